@@ -1,0 +1,7 @@
+#include "platform/animator.h"
+
+namespace korvane {
+
+void Animations::Advance(float) {}
+
+}  // namespace korvane

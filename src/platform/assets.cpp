@@ -1,0 +1,7 @@
+#include "platform/assets.h"
+
+namespace korvane {
+
+void Assets::Reset() {}
+
+}  // namespace korvane

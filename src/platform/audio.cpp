@@ -1,0 +1,7 @@
+#include "platform/audio.h"
+
+namespace korvane {
+
+void AudioMixer::Reset() {}
+
+}  // namespace korvane

@@ -1,0 +1,58 @@
+#include "platform/behaviour.h"
+
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+
+namespace korvane {
+
+std::string Behaviour::TypeName() const {
+  const ClassInfo* info = Class();
+  return info ? info->name() : "Behaviour";
+}
+
+namespace {
+const MethodInfo* Lookup(const Behaviour& b, std::string_view method, const char* use) {
+  const ClassInfo* info = b.Class();
+  const MethodInfo* m = info ? info->FindMethod(method) : nullptr;
+  if (!m)
+    Log::Write(std::string(use) + ": " + b.TypeName() + " has no method \"" + std::string(method) +
+               "\" registered for calls by name; add it to the class table");
+  return m;
+}
+}  // namespace
+
+void Behaviour::Invoke(std::string_view method, float delay) {
+  if (const MethodInfo* m = Lookup(*this, method, "Invoke")) {
+    auto& e = Engine::Get();
+    e.timedCalls().Add(this, m, e.time().now() + SecondsToTicks(delay), 0);
+  }
+}
+
+void Behaviour::InvokeRepeating(std::string_view method, float delay, float period) {
+  if (const MethodInfo* m = Lookup(*this, method, "InvokeRepeating")) {
+    auto& e = Engine::Get();
+    Ticks p = SecondsToTicks(period);
+    e.timedCalls().Add(this, m, e.time().now() + SecondsToTicks(delay), p > 0 ? p : 0);
+  }
+}
+
+void Behaviour::CancelInvoke(std::string_view method) { Engine::Get().timedCalls().Cancel(this, method); }
+
+bool Behaviour::IsInvoking(std::string_view method) const {
+  return Engine::Get().timedCalls().Pending(this, method);
+}
+
+bool Behaviour::CallMethod(std::string_view method, int arg) {
+  const MethodInfo* m = Lookup(*this, method, "call");
+  if (!m) return false;
+  m->call(*this, arg);
+  return true;
+}
+
+void Behaviour::StartRoutine(std::unique_ptr<Routine> routine) {
+  auto& e = Engine::Get();
+  e.timedCalls().AddRoutine(this, std::move(routine), e.time().now());
+}
+
+}  // namespace korvane

@@ -1,0 +1,52 @@
+#include "platform/class_info.h"
+
+#include <algorithm>
+
+#include "platform/behaviour.h"
+
+namespace korvane {
+
+namespace {
+std::vector<const ClassInfo*>& Registry() {
+  static std::vector<const ClassInfo*> all;
+  return all;
+}
+}  // namespace
+
+const MethodInfo* ClassInfo::FindMethod(std::string_view n) const {
+  for (auto& m : methods_)
+    if (m.name == n) return &m;
+  return nullptr;
+}
+
+const StaticInfo* ClassInfo::FindStatic(std::string_view n) const {
+  for (auto& s : statics_)
+    if (s.name == n) return &s;
+  return nullptr;
+}
+
+nlohmann::json ClassInfo::DumpFields(const Behaviour& b) const {
+  nlohmann::json j = nlohmann::json::object();
+  for (auto& f : fields_) j[f.name] = f.get(b);
+  return j;
+}
+
+void ClassInfo::RemapReferences(Behaviour& b, const CloneMap& map) const {
+  for (auto& f : fields_)
+    if (f.remap) f.remap(b, map);
+}
+
+const ClassInfo* ClassInfo::Find(std::string_view n) {
+  for (auto* c : Registry())
+    if (c->name() == n) return c;
+  return nullptr;
+}
+
+void ClassInfo::Register(const ClassInfo* info) {
+  auto& r = Registry();
+  if (std::find(r.begin(), r.end(), info) == r.end()) r.push_back(info);
+}
+
+const std::vector<const ClassInfo*>& ClassInfo::All() { return Registry(); }
+
+}  // namespace korvane

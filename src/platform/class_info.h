@@ -1,0 +1,144 @@
+#pragma once
+// Per-class tables of a behaviour: the methods that may be called by name (timed calls,
+// animation callbacks, tween completions, buttons), the public fields shown by dumps, and the
+// class-wide values the headless runner may read and write. One declaration per class serves
+// all of these, and copies of templates use the field list to re-point references.
+//
+//   KORVANE_CLASS(GameManager) inside the class body;
+//   KORVANE_DEFINE_CLASS(GameManager) { c.Method("CoutDown", &GameManager::CoutDown); ... }
+//   in the .cpp file, where `c` is a ClassBuilder<GameManager>.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/reflect_value.h"
+
+namespace korvane {
+
+class Behaviour;
+class Component;
+class CloneMap;
+
+struct MethodInfo {
+  std::string name;
+  bool takesInt = false;
+  std::function<void(Behaviour&, int)> call;
+};
+
+struct FieldInfo {
+  std::string name;
+  std::function<nlohmann::json(const Behaviour&)> get;
+  std::function<void(Behaviour&, const CloneMap&)> remap;  // empty for plain values
+};
+
+struct StaticInfo {
+  std::string name;
+  std::function<nlohmann::json()> get;
+  std::function<bool(const nlohmann::json&)> set;  // false when the value does not fit the type
+};
+
+class ClassInfo {
+ public:
+  explicit ClassInfo(std::string name) : name_(std::move(name)) {}
+
+  const std::string& name() const { return name_; }
+  const MethodInfo* FindMethod(std::string_view name) const;  // null when not registered
+  const StaticInfo* FindStatic(std::string_view name) const;  // null when not registered
+  const std::vector<MethodInfo>& methods() const { return methods_; }
+  const std::vector<FieldInfo>& fields() const { return fields_; }
+  const std::vector<StaticInfo>& statics() const { return statics_; }
+
+  nlohmann::json DumpFields(const Behaviour& b) const;      // {"field": value, ...}
+  void RemapReferences(Behaviour& b, const CloneMap& map) const;
+
+  static const ClassInfo* Find(std::string_view name);       // registered classes by name
+  static void Register(const ClassInfo* info);
+  static const std::vector<const ClassInfo*>& All();
+
+ private:
+  template <class T>
+  friend class ClassBuilder;
+  std::string name_;
+  std::vector<MethodInfo> methods_;
+  std::vector<FieldInfo> fields_;
+  std::vector<StaticInfo> statics_;
+};
+
+template <class T>
+class ClassBuilder {
+ public:
+  explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+
+  ClassBuilder& Method(std::string name, void (T::*m)()) {
+    info_.methods_.push_back({std::move(name), false,
+                              [m](Behaviour& b, int) { (static_cast<T&>(b).*m)(); }});
+    return *this;
+  }
+  ClassBuilder& Method(std::string name, void (T::*m)(int)) {
+    info_.methods_.push_back({std::move(name), true,
+                              [m](Behaviour& b, int arg) { (static_cast<T&>(b).*m)(arg); }});
+    return *this;
+  }
+
+  template <class V>
+  ClassBuilder& Field(std::string name, V T::*f) {
+    FieldInfo fi;
+    fi.name = std::move(name);
+    fi.get = [f](const Behaviour& b) { return ReflectValue<V>::ToJson(static_cast<const T&>(b).*f); };
+    if constexpr (ReflectValue<V>::kIsReference) {
+      fi.remap = [f](Behaviour& b, const CloneMap& map) {
+        ReflectValue<V>::Remap(static_cast<T&>(b).*f, map);
+      };
+    }
+    info_.fields_.push_back(std::move(fi));
+    return *this;
+  }
+
+  template <class V>
+  ClassBuilder& Static(std::string name, V* value) {
+    StaticInfo si;
+    si.name = std::move(name);
+    si.get = [value] { return ReflectValue<V>::ToJson(*value); };
+    si.set = [value](const nlohmann::json& j) { return ReflectValue<V>::FromJson(j, *value); };
+    info_.statics_.push_back(std::move(si));
+    return *this;
+  }
+
+ private:
+  ClassInfo& info_;
+};
+
+}  // namespace korvane
+
+// Declares the class table and the copy operation of a behaviour class.
+#define KORVANE_CLASS(T)                                                          \
+ public:                                                                          \
+  static const ::korvane::ClassInfo& StaticClass();                               \
+  const ::korvane::ClassInfo* Class() const override { return &StaticClass(); }   \
+  std::unique_ptr<::korvane::Component> Clone() const override {                  \
+    return std::make_unique<T>(*this);                                            \
+  }                                                                               \
+                                                                                  \
+ private:                                                                         \
+  static void Describe(::korvane::ClassBuilder<T>& c);
+
+// Defines the class table; the body that follows fills it through `c`.
+#define KORVANE_DEFINE_CLASS(T)                                   \
+  const ::korvane::ClassInfo& T::StaticClass() {                  \
+    static const ::korvane::ClassInfo info = [] {                 \
+      ::korvane::ClassInfo i(#T);                                 \
+      ::korvane::ClassBuilder<T> b(i);                            \
+      T::Describe(b);                                             \
+      return i;                                                   \
+    }();                                                          \
+    static const bool registered = (::korvane::ClassInfo::Register(&info), true); \
+    (void)registered;                                             \
+    return info;                                                  \
+  }                                                               \
+  void T::Describe([[maybe_unused]] ::korvane::ClassBuilder<T>& c)

@@ -1,0 +1,85 @@
+#include "platform/engine.h"
+
+#include <cassert>
+
+#include "platform/ads.h"
+#include "platform/animator.h"
+#include "platform/assets.h"
+#include "platform/audio.h"
+#include "platform/draw_list.h"
+#include "platform/particles.h"
+#include "platform/physics2d.h"
+#include "platform/settings_store.h"
+#include "platform/tweens.h"
+#include "platform/ui_events.h"
+
+namespace korvane {
+
+namespace {
+Engine* current = nullptr;
+}
+
+Engine::Engine(EngineDef def)
+    : store_(def.store ? std::move(def.store) : std::make_unique<MemorySettingsStore>()),
+      assets_(def.assets ? std::move(def.assets) : std::make_unique<Assets>()),
+      physics_(std::make_unique<Physics2D>()),
+      ui_(std::make_unique<EventSystem>()),
+      tweens_(std::make_unique<Tweens>()),
+      animations_(std::make_unique<Animations>()),
+      particles_(std::make_unique<Particles>()),
+      drawList_(std::make_unique<DrawList>()),
+      audio_(std::make_unique<AudioMixer>()),
+      ads_(std::make_unique<Ads>()),
+      random_(def.seed) {
+  assert(!current && "only one engine runs at a time");
+  current = this;
+  camera_.SetScreenSize(def.screenWidth, def.screenHeight);
+  world_ = std::make_unique<World>();
+}
+
+Engine::~Engine() {
+  world_.reset();
+  current = nullptr;
+}
+
+Engine& Engine::Get() {
+  assert(current && "no engine is running");
+  return *current;
+}
+
+bool Engine::Exists() { return current != nullptr; }
+
+void Engine::SwitchScene(int index) {
+  const SceneManager::Entry* e = scenes_.Get(index);
+  if (!e) return;
+  world_->ClearScene();
+  scenes_.SetCurrent(index);
+  events_.Record("scene", {{"index", index}, {"name", e->name}});
+  world_->BeginBuild();
+  e->build();
+  world_->EndBuild();
+}
+
+void Engine::LoadSceneNow(int index) { SwitchScene(index); }
+
+void Engine::Frame() {
+  input_.BeginFrame();
+  ui_->Process(input_, *world_);
+  const bool running = time_.timeScale > 0;
+  if (running) physics_->Step(*world_);
+  world_->RunStarts();
+  world_->RunFrames();
+  const float dt = time_.deltaTime();
+  if (time_.timeScale > 0) timedCalls_.RunDue(time_.now());
+  if (time_.timeScale > 0) tweens_->Advance(dt);
+  if (time_.timeScale > 0) {
+    animations_->Advance(dt);
+    particles_->Advance(dt);
+  }
+  time_.EndFrame();
+  world_->FreeDestroyed();
+  scenes_.EndFrame([this](int index) { SwitchScene(index); });
+  drawList_->Build(*world_, camera_);
+}
+
+}  // namespace korvane

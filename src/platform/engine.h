@@ -1,0 +1,104 @@
+#pragma once
+// The engine: owns the world, the scene manager, game time and every service, and runs the
+// fixed 60 Hz frame. One engine exists at a time; game code reaches it through Engine::Get().
+//
+// One frame, in this order:
+//   1. input is sampled; the UI event system delivers pointer events
+//   2. if the time scale is above 0: one physics step (trigger callbacks)
+//   3. start steps due, then per-frame steps of all active behaviours, in object order
+//   4. timed calls and routines due on game time (time scale above 0)
+//   5. tweens advance on game time (time scale above 0)
+//   6. animations and particle effects advance on game time (time scale above 0)
+//   7. a scene change asked for during the frame takes effect
+//   8. the draw list is produced for the backend
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/camera.h"
+#include "platform/event_log.h"
+#include "platform/game_time.h"
+#include "platform/input.h"
+#include "platform/random.h"
+#include "platform/scene_manager.h"
+#include "platform/timed_calls.h"
+#include "platform/world.h"
+
+namespace korvane {
+
+class SettingsStore;
+class Physics2D;
+class EventSystem;
+class Tweens;
+class Animations;
+class Particles;
+class DrawList;
+class AudioMixer;
+class Ads;
+class Assets;
+
+struct EngineDef {
+  int screenWidth = 1280;
+  int screenHeight = 720;
+  std::uint64_t seed = 1;
+  std::unique_ptr<SettingsStore> store;  // a memory store when empty
+  std::unique_ptr<Assets> assets;        // empty assets when none
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineDef def = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Get();     // the running engine
+  static bool Exists();
+
+  World& world() { return *world_; }
+  SceneManager& scenes() { return scenes_; }
+  TimedCalls& timedCalls() { return timedCalls_; }
+  GameTime& time() { return time_; }
+  Camera& camera() { return camera_; }
+  Input& input() { return input_; }
+  Random& random() { return random_; }
+  EventLog& events() { return events_; }
+  SettingsStore& store() { return *store_; }
+  Physics2D& physics() { return *physics_; }
+  EventSystem& ui() { return *ui_; }
+  Tweens& tweens() { return *tweens_; }
+  Animations& animations() { return *animations_; }
+  Particles& particles() { return *particles_; }
+  DrawList& drawList() { return *drawList_; }
+  AudioMixer& audio() { return *audio_; }
+  Ads& ads() { return *ads_; }
+  Assets& assets() { return *assets_; }
+
+  void Frame();                  // one fixed 60 Hz frame
+  void LoadSceneNow(int index);  // builds a scene at once (start-up, tests)
+
+ private:
+  void SwitchScene(int index);
+
+  // Services come first so that they outlive the objects that register with them.
+  std::unique_ptr<SettingsStore> store_;
+  std::unique_ptr<Assets> assets_;
+  std::unique_ptr<Physics2D> physics_;
+  std::unique_ptr<EventSystem> ui_;
+  std::unique_ptr<Tweens> tweens_;
+  std::unique_ptr<Animations> animations_;
+  std::unique_ptr<Particles> particles_;
+  std::unique_ptr<DrawList> drawList_;
+  std::unique_ptr<AudioMixer> audio_;
+  std::unique_ptr<Ads> ads_;
+  SceneManager scenes_;
+  TimedCalls timedCalls_;
+  GameTime time_;
+  Camera camera_;
+  Input input_;
+  Random random_;
+  EventLog events_;
+  std::unique_ptr<World> world_;
+};
+
+}  // namespace korvane

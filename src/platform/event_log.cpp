@@ -1,0 +1,19 @@
+#include "platform/event_log.h"
+
+#include <algorithm>
+
+namespace korvane {
+
+void EventLog::Record(const std::string& event, nlohmann::json details) {
+  if (!recording) return;
+  details["event"] = event;
+  events_.push_back(std::move(details));
+}
+
+size_t EventLog::Count(const std::string& event) const {
+  return static_cast<size_t>(std::count_if(events_.begin(), events_.end(), [&](const nlohmann::json& e) {
+    return e.value("event", "") == event;
+  }));
+}
+
+}  // namespace korvane

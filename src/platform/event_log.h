@@ -1,0 +1,23 @@
+#pragma once
+// What the platform did that tests and the headless runner want to see: sounds played,
+// adverts asked for, scenes loaded. Log lines live in Log.
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace korvane {
+
+class EventLog {
+ public:
+  bool recording = true;
+  void Record(const std::string& event, nlohmann::json details = nlohmann::json::object());
+  const std::vector<nlohmann::json>& events() const { return events_; }
+  size_t Count(const std::string& event) const;
+  void Clear() { events_.clear(); }
+
+ private:
+  std::vector<nlohmann::json> events_;
+};
+
+}  // namespace korvane

@@ -1,0 +1,103 @@
+#pragma once
+// Scene objects: name, tag, layer, own active flag, parent and ordered children, a transform
+// (local position, local scale, rotation about the screen axis in degrees) and components.
+// Objects under a screen-space root (the UI canvas) keep their transform in screen pixels;
+// their world position is converted through the main camera.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace korvane {
+
+class World;
+
+class GameObject {
+ public:
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+  Vec3 localPosition;
+  Vec3 localScale{1, 1, 1};
+  float rotation = 0;  // local, degrees about the screen axis
+
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+  ~GameObject();
+
+  bool activeSelf() const { return active_; }
+  bool activeInHierarchy() const;
+  void SetActive(bool active);  // runs activation or deactivation hooks at once
+
+  GameObject* parent() const { return parent_; }
+  const std::vector<GameObject*>& children() const { return children_; }
+  GameObject* child(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+  GameObject* FindChild(std::string_view childName) const;       // direct child by name
+  GameObject* FindDescendant(std::string_view childName) const;  // depth-first, first match
+  void SetParent(GameObject* newParent, bool worldPositionStays = true);
+  GameObject* root();
+
+  Vec3 position() const;            // world position
+  void SetPosition(Vec3 world);     // moves the object so that its world position is `world`
+  Vec3 lossyScale() const;          // product of local scales up to the root
+  float worldRotation() const;      // sum of rotations up to the root, degrees
+  Vec3 screenPosition() const;      // pixels (UI objects directly; scene objects via the camera)
+  bool inScreenSpace() const;       // under a screen-space root
+  void SetScreenSpaceRoot(bool on) { screenSpaceRoot_ = on; }
+
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  void GetComponents(std::vector<T*>& out) const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  }
+  // This object and its descendants, depth-first, in child order.
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    GetComponents(out);
+    for (auto* ch : children_) ch->GetComponentsInChildren(out, includeInactive);
+  }
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    std::vector<T*> found;
+    GetComponentsInChildren(found, includeInactive);
+    return found.empty() ? nullptr : found.front();
+  }
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
+    return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+  }
+  Component* AddComponent(std::unique_ptr<Component> c);
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  World& world() const { return *world_; }
+  std::uint64_t id() const { return id_; }      // creation sequence number, unique per run
+  bool destroyed() const { return destroyed_; }
+  bool isTemplate() const;                       // part of a template, never in play
+
+ private:
+  friend class World;
+  GameObject(World& world, std::string name, std::uint64_t id);
+  void CollectActive(std::vector<GameObject*>& out);
+
+  World* world_;
+  std::uint64_t id_;
+  bool active_ = true;
+  bool destroyed_ = false;
+  bool screenSpaceRoot_ = false;
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace korvane

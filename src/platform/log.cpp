@@ -1,0 +1,27 @@
+#include "platform/log.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace korvane {
+namespace {
+std::vector<std::string>& Kept() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+bool echo = false;
+}  // namespace
+
+void Log::Write(std::string_view line) {
+  Kept().emplace_back(line);
+  if (echo) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+}
+const std::vector<std::string>& Log::Lines() { return Kept(); }
+void Log::Clear() { Kept().clear(); }
+void Log::SetEcho(bool on) { echo = on; }
+bool Log::Contains(std::string_view line) {
+  const auto& k = Kept();
+  return std::find(k.begin(), k.end(), line) != k.end();
+}
+
+}  // namespace korvane

@@ -1,0 +1,19 @@
+#pragma once
+// The debug log: every line is kept in memory for tests and the headless runner to read,
+// and echoed to standard error when echo is on.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvane {
+
+class Log {
+ public:
+  static void Write(std::string_view line);           // appends one line
+  static const std::vector<std::string>& Lines();     // every line since the last Clear
+  static void Clear();                                 // forgets the kept lines
+  static void SetEcho(bool echo);                      // echo lines to stderr (default off)
+  static bool Contains(std::string_view line);         // a kept line equals `line`
+};
+
+}  // namespace korvane

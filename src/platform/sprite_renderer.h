@@ -1,0 +1,22 @@
+#pragma once
+// A sprite on a scene object: drawn at the object's world transform, so the sign of the
+// horizontal scale mirrors it (facing). Larger sorting orders are drawn later (in front).
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/picture.h"
+
+namespace korvane {
+
+class SpriteRenderer : public ComponentT<SpriteRenderer> {
+ public:
+  const Picture* picture = nullptr;
+  Color32 color;
+  int sortingOrder = 0;
+  bool enabled = true;
+
+  std::string TypeName() const override { return "SpriteRenderer"; }
+  nlohmann::json Dump() const override;
+  bool isVisible() const;  // drawn this frame and on screen for the main camera
+};
+
+}  // namespace korvane

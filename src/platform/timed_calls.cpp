@@ -1,0 +1,95 @@
+#include "platform/timed_calls.h"
+
+#include <algorithm>
+
+#include "platform/behaviour.h"
+#include "platform/class_info.h"
+
+namespace korvane {
+
+TimedCalls::TimedCalls() {
+  calls_.reserve(512);
+  routines_.reserve(32);
+}
+
+void TimedCalls::Add(Behaviour* target, const MethodInfo* method, Ticks due, Ticks period) {
+  calls_.push_back({target, method, due, period, nextSeq_++});
+}
+
+void TimedCalls::Cancel(const Behaviour* target, std::string_view method) {
+  std::erase_if(calls_, [&](const Call& c) { return c.target == target && c.method->name == method; });
+}
+
+bool TimedCalls::Pending(const Behaviour* target, std::string_view method) const {
+  return std::any_of(calls_.begin(), calls_.end(),
+                     [&](const Call& c) { return c.target == target && c.method->name == method; });
+}
+
+void TimedCalls::Schedule(RoutineSlot& slot, Resume r, Ticks now) {
+  switch (r.kind) {
+    case Resume::Kind::NextFrame: slot.due = now + 1; break;
+    case Resume::Kind::AfterSeconds: slot.due = now + SecondsToTicks(r.seconds); break;
+    case Resume::Kind::Ended: slot.routine.reset(); break;
+  }
+}
+
+void TimedCalls::AddRoutine(Behaviour* owner, std::unique_ptr<Routine> routine, Ticks now) {
+  RoutineSlot slot{owner, std::move(routine), now, nextSeq_++};
+  Resume first = slot.routine->Step();
+  Schedule(slot, first, now);
+  if (slot.routine) routines_.push_back(std::move(slot));
+}
+
+void TimedCalls::Forget(const Behaviour* target) {
+  std::erase_if(calls_, [&](const Call& c) { return c.target == target; });
+  for (auto& r : routines_)
+    if (r.owner == target) {
+      r.routine.reset();
+      r.forgotten = true;
+    }
+}
+
+void TimedCalls::RunDue(Ticks now) {
+  // Only calls and routines that existed when the step began take part in it.
+  const std::uint64_t limit = nextSeq_;
+  for (;;) {
+    Call* next = nullptr;
+    for (auto& c : calls_)
+      if (c.seq < limit && c.due <= now && (!next || c.due < next->due || (c.due == next->due && c.seq < next->seq)))
+        next = &c;
+    RoutineSlot* nextRoutine = nullptr;
+    for (auto& r : routines_)
+      if (r.routine && r.seq < limit && r.due <= now &&
+          (!nextRoutine || r.due < nextRoutine->due || (r.due == nextRoutine->due && r.seq < nextRoutine->seq)))
+        nextRoutine = &r;
+    if (!next && !nextRoutine) break;
+    bool callFirst = next && (!nextRoutine || next->due < nextRoutine->due ||
+                              (next->due == nextRoutine->due && next->seq < nextRoutine->seq));
+    if (callFirst) {
+      Behaviour* target = next->target;
+      const MethodInfo* method = next->method;
+      if (next->period > 0) {
+        next->due += next->period;
+      } else {
+        *next = calls_.back();
+        calls_.pop_back();
+      }
+      method->call(*target, 0);
+    } else {
+      // The step may start routines (moving the vector) or destroy the owner (forgetting
+      // the slot), so the routine is held outside the vector while it runs.
+      const std::uint64_t seq = nextRoutine->seq;
+      std::unique_ptr<Routine> running = std::move(nextRoutine->routine);
+      Resume r = running->Step();
+      auto it = std::find_if(routines_.begin(), routines_.end(),
+                             [&](const RoutineSlot& s) { return s.seq == seq; });
+      if (it != routines_.end() && !it->forgotten) {
+        it->routine = std::move(running);
+        Schedule(*it, r, now);
+      }
+    }
+  }
+  std::erase_if(routines_, [](const RoutineSlot& r) { return !r.routine; });
+}
+
+}  // namespace korvane

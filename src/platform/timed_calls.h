@@ -1,0 +1,53 @@
+#pragma once
+// Timed calls and routines on game time. Calls due at the same tick run in the order they
+// were asked for; a repeat is due at its previous due time + its period. A call asked for
+// while the step runs waits for the next step, so nothing ever runs inside its request.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/game_time.h"
+#include "platform/routines.h"
+
+namespace korvane {
+
+class Behaviour;
+struct MethodInfo;
+
+class TimedCalls {
+ public:
+  TimedCalls();
+  void Add(Behaviour* target, const MethodInfo* method, Ticks due, Ticks period);  // period 0: once
+  void Cancel(const Behaviour* target, std::string_view method);
+  bool Pending(const Behaviour* target, std::string_view method) const;
+  void AddRoutine(Behaviour* owner, std::unique_ptr<Routine> routine, Ticks now);
+  void Forget(const Behaviour* target);   // the behaviour's object is being destroyed
+  void RunDue(Ticks now);                 // the frame's timed-call step
+  size_t pendingCount() const { return calls_.size(); }
+  size_t routineCount() const { return routines_.size(); }
+
+ private:
+  struct Call {
+    Behaviour* target;
+    const MethodInfo* method;
+    Ticks due;
+    Ticks period;
+    std::uint64_t seq;
+  };
+  struct RoutineSlot {
+    Behaviour* owner;
+    std::unique_ptr<Routine> routine;
+    Ticks due;
+    std::uint64_t seq;
+    bool forgotten = false;
+  };
+  void Schedule(RoutineSlot& slot, Resume r, Ticks now);
+
+  std::vector<Call> calls_;
+  std::vector<RoutineSlot> routines_;
+  std::uint64_t nextSeq_ = 0;
+};
+
+}  // namespace korvane

@@ -1,0 +1,7 @@
+#include "platform/tweens.h"
+
+namespace korvane {
+
+void Tweens::Advance(float) {}
+
+}  // namespace korvane

@@ -1,0 +1,14 @@
+#pragma once
+// Placeholder until the service is written.
+#include "platform/camera.h"
+#include "platform/input.h"
+#include "platform/world.h"
+
+namespace korvane {
+
+class Tweens {
+ public:
+  void Advance(float dt);
+};
+
+}  // namespace korvane

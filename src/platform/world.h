@@ -1,0 +1,78 @@
+#pragma once
+// The objects of the running game: the current scene's objects, persistent objects that
+// survive scene changes, and templates (kept on an inactive shelf, copied by Instantiate).
+//
+// Lifecycle: while a scene is being built (`building`), adding objects runs no hooks. When the
+// build ends, creation steps run in the order objects were added (each followed by the
+// activation step of an active object), then start steps in the same order. Afterwards,
+// SetActive runs hooks at once, and a behaviour's start runs in the next start pass.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/game_object.h"
+
+namespace korvane {
+
+class Behaviour;
+
+class World {
+ public:
+  friend class GameObject;
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  GameObject* Create(std::string name, GameObject* parent = nullptr);   // a scene object
+  GameObject* CreateTemplate(std::string name);                        // a template root
+  // A copy of a template (or of any object) at the scene root; named template name + "(Clone)".
+  GameObject* Instantiate(const GameObject& original);
+  GameObject* Instantiate(const GameObject& original, Vec3 position, float rotation);
+  void Destroy(GameObject* obj);          // takes no further part at once; freed at frame end
+  void MarkPersistent(GameObject* obj);   // its root survives scene changes
+  bool IsPersistent(const GameObject* obj) const;
+
+  GameObject* Find(std::string_view name) const;   // first active scene object by name
+  const std::vector<GameObject*>& objects() const { return order_; }  // in creation order
+
+  // Scene building and the frame's lifecycle passes.
+  void BeginBuild();
+  void EndBuild();                         // creation, activation and start steps of the build
+  bool building() const { return building_; }
+  void RunStarts();                        // start steps due
+  void RunFrames();                        // per-frame steps of active behaviours
+  void ClearScene();                       // destroys every non-persistent object
+  void FreeDestroyed();                    // frees objects destroyed during the frame
+
+  // Listeners told when an object is destroyed, so services drop what refers to it.
+  void AddDestroyListener(std::function<void(GameObject*)> listener);
+
+  // Hooks used by GameObject.
+  void OnActiveChanged(GameObject* obj, bool nowActive);
+  void OnComponentAdded(GameObject* obj, Component* c);
+
+ private:
+  GameObject* NewObject(std::string name, GameObject* parent);
+  GameObject* CopyTree(const GameObject& original, GameObject* parent,
+                       std::vector<std::pair<const GameObject*, GameObject*>>& objs,
+                       std::vector<std::pair<const Component*, Component*>>& comps);
+  void Activate(GameObject* obj);
+  void MarkDestroyed(GameObject* obj);
+
+  std::vector<std::unique_ptr<GameObject>> owned_;
+  std::vector<GameObject*> order_;
+  GameObject* shelf_ = nullptr;  // inactive parent of all templates
+  std::vector<GameObject*> persistent_;
+  std::vector<std::function<void(GameObject*)>> destroyListeners_;
+  int copying_ = 0;
+  std::uint64_t nextId_ = 1;
+  bool building_ = false;
+  bool anyDestroyed_ = false;
+  size_t pendingStarts_ = 0;
+};
+
+}  // namespace korvane
