@@ -1,0 +1,333 @@
+// The settings file, format version 1: plain text, one record per line, each line ending in '\n'.
+//
+//   korvane-settings 1
+//   a%20b=-5
+//   coin=120
+//   end
+//
+// The header names the format and its version. Each entry is <key>=<value>, sorted by key bytes.
+// A key byte outside '!'..'~', and every '%' and '=', is written as %XX (two upper-case hex
+// digits), so keys with spaces, tabs, newlines, '=' or bytes that are not UTF-8 come back exactly,
+// and the first '=' of a line always ends the key. A value is a decimal 32-bit signed integer
+// with an optional '-'. The closing "end" line tells a whole file from one cut short.
+//
+// Any other content makes the file damaged: its readable entries are used, the file itself is
+// kept aside as <path>.damaged-<UTC time>[-n] and the store is written anew.
+//
+// Sections: the format · file operations · MemorySettingsStore · FileSettingsStore
+
+#include "platform/settings_store.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+
+#include "platform/log.h"
+
+namespace korvane {
+namespace {
+
+static_assert(sizeof(int) == 4, "stored values are 32-bit");
+
+using EntryMap = std::map<std::string, int, std::less<>>;
+
+constexpr std::string_view kHeader = "korvane-settings 1";
+constexpr std::string_view kEnd = "end";
+
+// ---- The format ----
+
+bool PlainKeyByte(unsigned char c) {
+  return c > ' ' && c < 0x7F && c != '%' && c != '=';
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+std::string EncodeKey(std::string_view key) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : key) {
+    if (PlainKeyByte(c)) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+bool DecodeKey(std::string_view text, std::string& key) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%') {
+      if (i + 2 >= text.size()) return false;
+      const int high = HexValue(text[i + 1]);
+      const int low = HexValue(text[i + 2]);
+      if (high < 0 || low < 0) return false;
+      key += static_cast<char>(high * 16 + low);
+      i += 2;
+    } else if (PlainKeyByte(static_cast<unsigned char>(text[i]))) {
+      key += text[i];
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string Encode(const std::vector<std::pair<std::string, int>>& entries) {
+  std::string text(kHeader);
+  text += '\n';
+  for (const auto& [key, value] : entries) {
+    text += EncodeKey(key);
+    text += '=';
+    text += std::to_string(value);
+    text += '\n';
+  }
+  text += kEnd;
+  text += '\n';
+  return text;
+}
+
+// Reads every entry it can into `entries` and returns the first fault, or "" for a whole file.
+// A repeated key keeps its first value; a line cut short is not trusted, as its number may be too.
+std::string Parse(std::string_view text, EntryMap& entries) {
+  if (text.empty()) return "the file is empty";
+  std::string fault;
+  const auto note = [&fault](std::size_t line, std::string_view what) {
+    if (fault.empty()) fault = "line " + std::to_string(line) + ": " + std::string(what);
+  };
+  bool ended = false;
+  for (std::size_t number = 1; !text.empty(); ++number) {
+    const std::size_t newline = text.find('\n');
+    if (newline == std::string_view::npos) {
+      note(number, "cut short");
+      break;
+    }
+    const std::string_view line = text.substr(0, newline);
+    text.remove_prefix(newline + 1);
+    if (ended) note(number, "text after the end line");
+    if (number == 1 && line == kHeader) continue;
+    if (number == 1) note(number, "no korvane-settings 1 header");
+    if (line == kEnd) {
+      ended = true;
+      continue;
+    }
+    const std::size_t equals = line.find('=');
+    std::string key;
+    if (equals == std::string_view::npos || !DecodeKey(line.substr(0, equals), key)) {
+      note(number, "not a key=value entry");
+      continue;
+    }
+    const std::string_view digits = line.substr(equals + 1);
+    int value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size()) {
+      note(number, "not a 32-bit whole number");
+    } else if (!entries.emplace(std::move(key), value).second) {
+      note(number, "key repeated");
+    }
+  }
+  if (!ended && fault.empty()) fault = "no end line";
+  return fault;
+}
+
+// ---- File operations ----
+
+std::string Failure(const std::string& step) {
+  return step + ": " + std::strerror(errno);
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& file) {
+  const std::filesystem::path folder = file.parent_path();
+  return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+// Returns 0 or the errno of the failure.
+int ReadWhole(const std::string& path, std::string& text) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  char buffer[4096];
+  int error = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      text.append(buffer, static_cast<std::size_t>(n));
+    } else if (n == 0) {
+      break;
+    } else if (errno != EINTR) {
+      error = errno;
+      break;
+    }
+  }
+  ::close(fd);
+  return error;
+}
+
+bool WriteWhole(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// A rename or a new entry lasts through a power cut only once its folder is flushed too.
+std::string FlushFolder(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return Failure("open folder " + folder.string());
+  // Some file systems cannot flush a folder (EINVAL); there is nothing more to do on those.
+  std::string error = ::fsync(fd) != 0 && errno != EINVAL
+                          ? Failure("flush folder " + folder.string())
+                          : std::string();
+  ::close(fd);
+  return error;
+}
+
+// Creates the folder and its missing parents, flushing each parent so the new folder lasts.
+std::string MakeFolders(const std::filesystem::path& folder) {
+  if (::mkdir(folder.c_str(), 0755) == 0) return FlushFolder(FolderOf(folder));
+  if (errno == EEXIST) return {};
+  const std::filesystem::path parent = FolderOf(folder);
+  if (errno != ENOENT || parent == folder) return Failure("create folder " + folder.string());
+  if (std::string error = MakeFolders(parent); !error.empty()) return error;
+  if (::mkdir(folder.c_str(), 0755) != 0) return Failure("create folder " + folder.string());
+  return FlushFolder(parent);
+}
+
+// Replaces the file whole: a temporary file in the same folder is flushed and renamed over it,
+// so a crash at any moment leaves the old file or the new one.
+std::string ReplaceFile(const std::string& path, std::string_view text) {
+  const std::filesystem::path folder = FolderOf(path);
+  if (std::string error = MakeFolders(folder); !error.empty()) return error;
+  const std::string temp = path + ".tmp";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return Failure("create " + temp);
+  std::string error;
+  if (!WriteWhole(fd, text)) error = Failure("write " + temp);
+  if (error.empty() && ::fsync(fd) != 0) error = Failure("flush " + temp);
+  if (::close(fd) != 0 && error.empty()) error = Failure("close " + temp);
+  if (error.empty() && ::rename(temp.c_str(), path.c_str()) != 0) error = Failure("rename " + temp);
+  if (!error.empty()) {
+    ::unlink(temp.c_str());
+    return error;
+  }
+  return FlushFolder(folder);
+}
+
+struct Aside {
+  std::string path;
+  std::string error;  // "" when the file is kept under `path`
+};
+
+// Links the file under a fresh name; a link never replaces an existing file, so an earlier
+// damaged copy is never overwritten. The next save's folder flush makes the link last.
+Aside KeepAside(const std::string& path) {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  ::gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+  const std::string base = path + ".damaged-" + stamp;
+  for (int n = 1;; ++n) {
+    std::string candidate = n == 1 ? base : base + "-" + std::to_string(n);
+    if (::link(path.c_str(), candidate.c_str()) == 0) return {std::move(candidate), {}};
+    if (errno != EEXIST) return {std::move(candidate), Failure("link")};
+  }
+}
+
+}  // namespace
+
+// ---- MemorySettingsStore ----
+
+int MemorySettingsStore::GetInt(std::string_view key) const {
+  const auto found = values_.find(key);
+  return found == values_.end() ? 0 : found->second;
+}
+
+void MemorySettingsStore::SetInt(std::string_view key, int value) {
+  if (const auto found = values_.find(key); found != values_.end()) {
+    found->second = value;
+  } else {
+    values_.emplace(key, value);
+  }
+}
+
+void MemorySettingsStore::DeleteAll() {
+  values_.clear();
+}
+
+std::vector<std::pair<std::string, int>> MemorySettingsStore::Entries() const {
+  return {values_.begin(), values_.end()};
+}
+
+// ---- FileSettingsStore ----
+
+FileSettingsStore::FileSettingsStore(std::string path) : path_(std::move(path)) {
+  Load();
+}
+
+int FileSettingsStore::GetInt(std::string_view key) const {
+  return values_.GetInt(key);
+}
+
+void FileSettingsStore::SetInt(std::string_view key, int value) {
+  values_.SetInt(key, value);
+  Save();
+}
+
+void FileSettingsStore::DeleteAll() {
+  values_.DeleteAll();
+  Save();
+}
+
+std::vector<std::pair<std::string, int>> FileSettingsStore::Entries() const {
+  return values_.Entries();
+}
+
+void FileSettingsStore::Load() {
+  std::string text;
+  const int readError = ReadWhole(path_, text);
+  if (readError == ENOENT || readError == ENOTDIR) return;  // a first start: nothing saved yet
+  EntryMap entries;
+  const std::string fault = readError != 0 ? std::string("cannot read: ") + std::strerror(readError)
+                                           : Parse(text, entries);
+  for (const auto& [key, value] : entries) values_.SetInt(key, value);
+  if (fault.empty()) return;
+  const std::string kept = std::to_string(entries.size()) + " readable entries kept";
+  const Aside aside = KeepAside(path_);
+  if (!aside.error.empty()) {
+    mustNotOverwrite_ = true;
+    Log::Write("settings: " + path_ + " is damaged (" + fault +
+               ") and could not be kept aside as " + aside.path + " (" + aside.error + "); " +
+               kept + ", changes will not be saved");
+    return;
+  }
+  Log::Write("settings: " + path_ + " is damaged (" + fault + "); kept aside as " + aside.path +
+             "; " + kept);
+  Save();
+}
+
+void FileSettingsStore::Save() {
+  std::string error = mustNotOverwrite_ ? "the damaged file there could not be kept aside"
+                                        : ReplaceFile(path_, Encode(values_.Entries()));
+  if (!error.empty()) {
+    Log::Write("settings: could not save " + path_ + " (" + error +
+               "); the change is kept in memory for this run only");
+  }
+}
+
+}  // namespace korvane

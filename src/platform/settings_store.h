@@ -1,0 +1,65 @@
+#pragma once
+// The settings store: the game's only saved progress, 32-bit integers by text key.
+// A key never written reads 0, which the game treats as the new-player state.
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace korvane {
+
+// Abstract so the desktop keeps a file and the browser build its local storage.
+class SettingsStore {
+ public:
+  virtual ~SettingsStore() = default;
+  virtual int GetInt(std::string_view key) const = 0;                    // 0 when never written
+  virtual void SetInt(std::string_view key, int value) = 0;              // durable at once
+  virtual void DeleteAll() = 0;                                          // durable at once
+  virtual std::vector<std::pair<std::string, int>> Entries() const = 0;  // sorted by key
+};
+
+// Keeps everything in memory; for tests and for runs that must leave nothing on disk.
+class MemorySettingsStore : public SettingsStore {
+ public:
+  int GetInt(std::string_view key) const override;
+  void SetInt(std::string_view key, int value) override;
+  void DeleteAll() override;
+  std::vector<std::pair<std::string, int>> Entries() const override;
+
+ private:
+  std::map<std::string, int, std::less<>> values_;
+};
+
+// One text file, rewritten whole and atomically on every change (format in settings_store.cpp).
+// A damaged file is kept aside under a new name and its readable entries are used; failures
+// are reported on the log and never stop the game: the value stays in memory for the run.
+class FileSettingsStore : public SettingsStore {
+ public:
+  explicit FileSettingsStore(std::string path);  // reads the file if present
+  FileSettingsStore(const FileSettingsStore&) = delete;
+  FileSettingsStore& operator=(const FileSettingsStore&) = delete;
+
+  const std::string& path() const { return path_; }
+  int GetInt(std::string_view key) const override;
+  void SetInt(std::string_view key, int value) override;
+  void DeleteAll() override;
+  std::vector<std::pair<std::string, int>> Entries() const override;
+
+ private:
+  void Load();
+  void Save();
+
+  std::string path_;
+  MemorySettingsStore values_;
+  // Set when a damaged file could not be kept aside: writing over it would lose it.
+  bool mustNotOverwrite_ = false;
+};
+
+// The store's file: the flag value if given, else env KORVANE_SETTINGS, else
+// $XDG_DATA_HOME/korvane/settings.txt, else ~/.local/share/korvane/settings.txt ($HOME),
+// else settings.txt in the working folder. Creates no folders.
+std::string ResolveSettingsPath(std::string_view flagValue);
+
+}  // namespace korvane
