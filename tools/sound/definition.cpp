@@ -43,9 +43,7 @@ class Node {
     return Node(value_.at(key), pointer_ / key, source_);
   }
 
-  Node Child(std::size_t index) const {
-    return Node(value_.at(index), pointer_ / index, source_);
-  }
+  Node Child(std::size_t index) const { return Node(value_.at(index), pointer_ / index, source_); }
 
   float AsNumber(double min, double max) const {
     if (!value_.is_number()) Fail("must be a number");
@@ -145,17 +143,19 @@ EnvelopeDef ReadEnvelope(const Node& node) {
 FilterDef ReadFilter(const Node& node) {
   node.ExpectObject({"type", "cutoff", "q"});
   FilterDef filter;
-  filter.type = static_cast<FilterType>(1 + node.Choice("type", {"lowpass", "highpass", "bandpass"}));
+  filter.type =
+      static_cast<FilterType>(1 + node.Choice("type", {"lowpass", "highpass", "bandpass"}));
   filter.cutoff = ReadGlide(node.Child("cutoff"), 20.0, kMaxFrequency);
   filter.q = node.Number("q", filter.q, 0.3, 30.0);
   return filter;
 }
 
 LayerDef ReadLayer(const Node& node, bool inInstrument) {
-  node.ExpectObject({"wave", "freq", "ratio", "duty", "vibrato", "start", "length", "gain", "env",
-                     "filter"});
+  node.ExpectObject(
+      {"wave", "freq", "ratio", "duty", "vibrato", "start", "length", "gain", "env", "filter"});
   LayerDef layer;
-  layer.wave = static_cast<Wave>(node.Choice("wave", {"sine", "triangle", "square", "saw", "noise"}));
+  layer.wave =
+      static_cast<Wave>(node.Choice("wave", {"sine", "triangle", "square", "saw", "noise"}));
   if (layer.wave == Wave::Noise) {
     for (const char* key : {"freq", "ratio", "duty", "vibrato"}) {
       if (node.Has(key)) node.Child(key).Fail("noise has no pitch");
@@ -344,9 +344,9 @@ void ReadMusic(const Node& node, Definition& definition) {
     for (const PatternLine& line : pattern->second.lines) {
       for (long repeat = 0; repeat < pattern->second.steps; repeat += line.steps) {
         for (const PatternNote& note : line.notes) {
-          definition.events.push_back(NoteEvent{line.voice, (step + repeat + note.step) * stepSeconds,
-                                                note.steps * stepSeconds, note.pitch,
-                                                note.velocity});
+          definition.events.push_back(
+              NoteEvent{line.voice, (step + repeat + note.step) * stepSeconds,
+                        note.steps * stepSeconds, note.pitch, note.velocity});
         }
       }
     }
@@ -359,7 +359,7 @@ void ReadMusic(const Node& node, Definition& definition) {
 
 float NoteFrequency(const std::string& name) {
   static const std::map<char, int> kSemitones{{'C', 0}, {'D', 2}, {'E', 4}, {'F', 5},
-                                               {'G', 7}, {'A', 9}, {'B', 11}};
+                                              {'G', 7}, {'A', 9}, {'B', 11}};
   const auto letter = name.empty() ? kSemitones.end() : kSemitones.find(name[0]);
   if (letter == kSemitones.end()) throw std::invalid_argument("not a note: " + name);
   int semitone = letter->second;

@@ -7,11 +7,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace korvane::sound {
 
@@ -35,36 +34,36 @@ struct Glide {
 };
 
 struct EnvelopeDef {
-  float attack = 0.002f;   // seconds, linear rise to full level
-  float decay = 0.0f;      // seconds to fall (exponentially) from full level to sustain
-  float sustain = 1.0f;    // level held until the gate closes
-  float release = 0.01f;   // seconds from the gate's end to silence
+  float attack = 0.002f;  // seconds, linear rise to full level
+  float decay = 0.0f;     // seconds to fall (exponentially) from full level to sustain
+  float sustain = 1.0f;   // level held until the gate closes
+  float release = 0.01f;  // seconds from the gate's end to silence
 };
 
 struct FilterDef {
   FilterType type = FilterType::None;
-  Glide cutoff;            // Hz
+  Glide cutoff;  // Hz
   float q = 0.707f;
 };
 
 struct LayerDef {
   Wave wave = Wave::Sine;
-  bool relative = false;   // freq multiplies the note's pitch instead of being in Hz
+  bool relative = false;  // freq multiplies the note's pitch instead of being in Hz
   Glide freq;
-  float duty = 0.5f;       // square waves only: fraction of the period spent high
+  float duty = 0.5f;          // square waves only: fraction of the period spent high
   float vibratoRate = 0.0f;   // Hz
   float vibratoDepth = 0.0f;  // semitones
-  float start = 0.0f;      // seconds after the note
-  float length = 0.0f;     // gate in seconds; 0 takes the note's length
+  float start = 0.0f;         // seconds after the note
+  float length = 0.0f;        // gate in seconds; 0 takes the note's length
   float gain = 1.0f;
   EnvelopeDef env;
   FilterDef filter;
 };
 
 struct EchoDef {
-  float time = 0.0f;       // seconds between repeats
-  float feedback = 0.0f;   // level of each repeat relative to the one before
-  float mix = 0.0f;        // level of the first repeat; 0 is no echo
+  float time = 0.0f;      // seconds between repeats
+  float feedback = 0.0f;  // level of each repeat relative to the one before
+  float mix = 0.0f;       // level of the first repeat; 0 is no echo
 };
 
 struct VoiceDef {
@@ -76,18 +75,18 @@ struct VoiceDef {
 
 struct NoteEvent {
   int voice = 0;
-  double start = 0.0;      // seconds
-  double gate = 0.0;       // seconds
-  float pitch = 1.0f;      // Hz; relative layers multiply it
+  double start = 0.0;  // seconds
+  double gate = 0.0;   // seconds
+  float pitch = 1.0f;  // Hz; relative layers multiply it
   float velocity = 1.0f;
 };
 
 struct Definition {
-  std::string name;        // the file name without extension, as the game refers to it
+  std::string name;  // the file name without extension, as the game refers to it
   bool loop = false;
   std::uint32_t seed = 1;
-  float peakDb = -1.0f;    // the rendered clip is normalised to this peak
-  double length = 0.0;     // seconds; for a loop the exact loop length, otherwise the note span
+  float peakDb = -1.0f;  // the rendered clip is normalised to this peak
+  double length = 0.0;   // seconds; for a loop the exact loop length, otherwise the note span
   std::vector<VoiceDef> voices;
   std::vector<NoteEvent> events;
 };

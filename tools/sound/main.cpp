@@ -1,15 +1,14 @@
 // korvane-synth: renders every definition in a folder to a WAV file and writes the index
 // sounds.json (name, file, length in seconds, loop flag) beside them. Format: docs/sound.md.
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <iostream>
-#include <vector>
-
-#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "sound/definition.h"
 #include "sound/synth.h"
@@ -44,9 +43,11 @@ int main(int argc, char** argv) {
   try {
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(definitionsDir)) {
-      if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+      if (entry.is_regular_file() && entry.path().extension() == ".json")
+        files.push_back(entry.path());
     }
-    if (files.empty()) throw std::runtime_error(definitionsDir.string() + ": no *.json definitions");
+    if (files.empty())
+      throw std::runtime_error(definitionsDir.string() + ": no *.json definitions");
     std::sort(files.begin(), files.end());
     fs::create_directories(outputDir);
 

@@ -90,7 +90,8 @@ class Filter {
     if (def_.type == FilterType::None) return input;
     if (cutoff != cutoff_) {
       cutoff_ = cutoff;
-      const double g = std::tan(std::numbers::pi * std::min(cutoff, kSampleRate * 0.45) / kSampleRate);
+      const double g =
+          std::tan(std::numbers::pi * std::min(cutoff, kSampleRate * 0.45) / kSampleRate);
       const double k = 1.0 / def_.q;
       a1_ = 1.0 / (1.0 + g * (g + k));
       a2_ = g * a1_;
@@ -157,8 +158,8 @@ void RenderLayer(const LayerDef& layer, const NoteEvent& event, float gain, Nois
     phase += step;
     phase -= std::floor(phase);
     value = filter.Process(value, GlideAt(layer.filter.cutoff, t, total));
-    bus[wrap ? index % size : index] += static_cast<float>(value * EnvelopeAt(layer.env, t, gate) *
-                                                          amplitude);
+    bus[wrap ? index % size : index] +=
+        static_cast<float>(value * EnvelopeAt(layer.env, t, gate) * amplitude);
   }
 }
 
