@@ -1,0 +1,51 @@
+#include "app/sim/object_dump.h"
+
+#include "platform/behaviour.h"
+#include "platform/class_info.h"
+
+namespace korvane {
+
+namespace {
+nlohmann::json Triple(Vec3 v) { return nlohmann::json::array({v.x, v.y, v.z}); }
+
+// Two components of one type on an object stay apart as "Type", "Type#2", ...
+void PutUnique(nlohmann::json& map, const std::string& key, nlohmann::json value) {
+  std::string k = key;
+  for (int n = 2; map.contains(k); ++n) k = key + "#" + std::to_string(n);
+  map[k] = std::move(value);
+}
+}  // namespace
+
+nlohmann::json DumpObject(const GameObject& obj) {
+  nlohmann::json behaviours = nlohmann::json::object();
+  nlohmann::json components = nlohmann::json::object();
+  for (const auto& c : obj.components()) {
+    if (const auto* b = dynamic_cast<const Behaviour*>(c.get())) {
+      const ClassInfo* info = b->Class();
+      PutUnique(behaviours, b->TypeName(), info ? info->DumpFields(*b) : nlohmann::json::object());
+    } else if (nlohmann::json state = c->Dump(); !state.empty()) {
+      PutUnique(components, c->TypeName(), std::move(state));
+    }
+  }
+  return {
+      {"name", obj.name},
+      {"active", obj.activeSelf()},
+      {"activeInHierarchy", obj.activeInHierarchy()},
+      {"layer", obj.layer},
+      {"tag", obj.tag},
+      {"position", Triple(obj.position())},
+      {"localScale", Triple(obj.localScale)},
+      {"parent", obj.parent() ? nlohmann::json(obj.parent()->name) : nlohmann::json(nullptr)},
+      {"behaviours", std::move(behaviours)},
+      {"components", std::move(components)},
+  };
+}
+
+bool MatchesDumpFilter(const GameObject& obj, std::string_view filter) {
+  if (std::string_view(obj.name).starts_with(filter)) return true;
+  for (const auto& c : obj.components())
+    if (c->TypeName() == filter) return true;
+  return false;
+}
+
+}  // namespace korvane

@@ -1,0 +1,279 @@
+#include "app/sim/script_runner.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <limits>
+#include <ostream>
+#include <string>
+
+#include "app/sim/object_dump.h"
+#include "platform/behaviour.h"
+#include "platform/class_info.h"
+#include "platform/log.h"
+#include "platform/settings_store.h"
+
+namespace korvane {
+
+// The arguments of a command: the line's words after the command's name.
+struct ScriptRunner::Args {
+  const ScriptLine& line;
+  size_t first;
+  size_t size() const { return line.size() - first; }
+  const std::string& operator[](size_t i) const { return line[first + i]; }
+  std::string_view RawFrom(size_t i) const { return line.RawFrom(first + i); }
+};
+
+struct ScriptRunner::Command {
+  std::string_view name;    // one or two words
+  std::string_view params;  // shown in the usage message
+  size_t minArgs, maxArgs;
+  bool needsGame;           // the first scene is built before it runs
+  void (*run)(ScriptRunner&, const Args&);
+};
+
+namespace {
+constexpr size_t kRestOfLine = std::numeric_limits<size_t>::max();
+constexpr int kDefaultDragFrames = 10;
+
+std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+// Single-precision values print in their shortest form (0.3, not 0.30000001192092896).
+nlohmann::json Tidy(nlohmann::json j) {
+  if (j.is_number_float()) {
+    const double d = j.get<double>();
+    const float f = static_cast<float>(d);
+    if (std::isfinite(d) && static_cast<double>(f) == d) {
+      char buf[32];
+      auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
+      double shortest = d;
+      std::from_chars(buf, end, shortest);
+      return shortest;
+    }
+  } else if (j.is_structured()) {
+    for (auto& v : j) v = Tidy(std::move(v));
+  }
+  return j;
+}
+
+const ClassInfo& FindClass(const std::string& name) {
+  const ClassInfo* info = ClassInfo::Find(name);
+  if (!info) throw ScriptError("no class named " + Quoted(name) + " is registered");
+  return *info;
+}
+
+// "Menu.level" names a class-wide value.
+const StaticInfo& FindStatic(const std::string& key) {
+  const size_t dot = key.find('.');
+  if (dot == std::string::npos)
+    throw ScriptError("expected CLASS.FIELD (such as Menu.level), not " + Quoted(key));
+  const ClassInfo& info = FindClass(key.substr(0, dot));
+  const std::string field = key.substr(dot + 1);
+  const StaticInfo* s = info.FindStatic(field);
+  if (!s) {
+    std::string known;
+    for (const auto& st : info.statics()) known += (known.empty() ? "" : ", ") + st.name;
+    throw ScriptError(info.name() + " has no class-wide value " + Quoted(field) +
+                      (known.empty() ? " (it has none)" : " (it has: " + known + ")"));
+  }
+  return *s;
+}
+
+int SceneIndex(const SceneManager& scenes, const std::string& nameOrIndex) {
+  const bool digits = !nameOrIndex.empty() && std::all_of(nameOrIndex.begin(), nameOrIndex.end(),
+                                                          [](char c) { return c >= '0' && c <= '9'; });
+  if (!digits) {
+    const int index = scenes.IndexOf(nameOrIndex);
+    if (index < 0) throw ScriptError("no scene is named " + Quoted(nameOrIndex));
+    return index;
+  }
+  const int index = ParseCount(nameOrIndex, "a scene's build index");
+  if (!scenes.Has(index)) throw ScriptError("no scene has build index " + nameOrIndex);
+  return index;
+}
+
+bool InPlay(const GameObject& o) { return !o.destroyed() && !o.isTemplate(); }
+}  // namespace
+
+ScriptRunner::ScriptRunner(HeadlessHost& host, std::ostream& out)
+    : host_(host), engine_(host.engine()), out_(out) {}
+
+void ScriptRunner::Execute(std::string_view text) {
+  using Kind = PointerEvent::Kind;
+  static const Command kCommands[] = {
+      {"store set", "KEY VALUE", 2, 2, false,
+       [](ScriptRunner& r, const Args& a) {
+         r.engine_.store().SetInt(a[0], ParseInt(a[1], "the value"));
+       }},
+      {"store get", "KEY", 1, 1, false,
+       [](ScriptRunner& r, const Args& a) {
+         r.Print({{"key", a[0]}, {"value", r.engine_.store().GetInt(a[0])}});
+       }},
+      {"store erase", "", 0, 0, false, [](ScriptRunner& r, const Args&) { r.engine_.store().DeleteAll(); }},
+      {"scene load", "NAME_OR_INDEX", 1, 1, false, [](ScriptRunner& r, const Args& a) { r.LoadScene(a[0]); }},
+      {"frames", "N", 1, 1, true,
+       [](ScriptRunner& r, const Args& a) { r.host_.RunFrames(ParseCount(a[0], "the number of frames")); }},
+      {"seconds", "S", 1, 1, true,
+       [](ScriptRunner& r, const Args& a) {
+         const double frames = std::round(ParseSeconds(a[0], "the number of seconds") * 60);
+         if (frames > std::numeric_limits<int>::max()) throw ScriptError("too many seconds at once");
+         r.host_.RunFrames(static_cast<int>(frames));
+       }},
+      {"pointer down", "X Y", 2, 2, true,
+       [](ScriptRunner& r, const Args& a) { r.Pointer(Kind::Down, {ParseFloat(a[0], "X"), ParseFloat(a[1], "Y")}); }},
+      {"pointer move", "X Y", 2, 2, true,
+       [](ScriptRunner& r, const Args& a) { r.Pointer(Kind::Move, {ParseFloat(a[0], "X"), ParseFloat(a[1], "Y")}); }},
+      {"pointer up", "X Y", 2, 2, true,
+       [](ScriptRunner& r, const Args& a) { r.Pointer(Kind::Up, {ParseFloat(a[0], "X"), ParseFloat(a[1], "Y")}); }},
+      {"drag", "X1 Y1 X2 Y2 [FRAMES]", 4, 5, true, [](ScriptRunner& r, const Args& a) { r.Drag(a); }},
+      {"key", "NAME", 1, 1, true,
+       [](ScriptRunner& r, const Args& a) {
+         r.engine_.input().QueueKey(a[0]);
+         r.host_.RunFrames(1);
+       }},
+      {"call", "CLASS METHOD [INT]", 2, 3, true, [](ScriptRunner& r, const Args& a) { r.Call(a); }},
+      {"static get", "CLASS.FIELD", 1, 1, false,
+       [](ScriptRunner& r, const Args& a) { r.Print({{"key", a[0]}, {"value", FindStatic(a[0]).get()}}); }},
+      {"static set", "CLASS.FIELD VALUE", 2, kRestOfLine, false,
+       [](ScriptRunner&, const Args& a) {
+         const StaticInfo& s = FindStatic(a[0]);
+         const std::string_view raw = a.RawFrom(1);
+         const nlohmann::json value = nlohmann::json::parse(raw, nullptr, false);
+         if (value.is_discarded()) throw ScriptError("the value " + std::string(raw) + " is not JSON");
+         if (!s.set(value))
+           throw ScriptError("the value " + std::string(raw) + " does not fit " + a[0] + " (now " +
+                             s.get().dump() + ")");
+       }},
+      {"dump", "[FILTER]", 0, 1, true, [](ScriptRunner& r, const Args& a) { r.Dump(a); }},
+      {"time", "", 0, 0, true,
+       [](ScriptRunner& r, const Args&) {
+         const GameTime& t = r.engine_.time();
+         r.Print({{"frame", t.frame()}, {"gameTime", t.seconds()}, {"timeScale", t.timeScale}});
+       }},
+      {"events", "", 0, 0, true, [](ScriptRunner& r, const Args&) { r.Events(); }},
+  };
+
+  const ScriptLine line(text);
+  if (line.size() == 0) return;
+  const Command* command = nullptr;
+  size_t nameWords = 0;
+  std::string followers;  // second words of the commands that start with the first word
+  for (const Command& c : kCommands) {
+    const size_t space = c.name.find(' ');
+    if (c.name.substr(0, space) != line[0]) continue;
+    if (space == std::string_view::npos) {
+      command = &c;
+      nameWords = 1;
+      break;
+    }
+    const std::string_view second = c.name.substr(space + 1);
+    followers += (followers.empty() ? "" : ", ") + std::string(second);
+    if (line.size() > 1 && line[1] == second) {
+      command = &c;
+      nameWords = 2;
+      break;
+    }
+  }
+  if (!command) {
+    if (followers.empty()) throw ScriptError("unknown command " + Quoted(line[0]));
+    throw ScriptError(line[0] + " must be followed by one of: " + followers);
+  }
+  const Args args{line, nameWords};
+  if (args.size() < command->minArgs || args.size() > command->maxArgs)
+    throw ScriptError("usage: " + std::string(command->name) +
+                      (command->params.empty() ? "" : " " + std::string(command->params)));
+  if (command->needsGame) StartGame();
+  command->run(*this, args);
+}
+
+int ScriptRunner::Run(std::istream& script, std::ostream& errors) {
+  std::string text;
+  for (int number = 1; std::getline(script, text); ++number) {
+    try {
+      Execute(text);
+    } catch (const std::exception& e) {
+      // Game code that throws (bad content, for one) stops the run at the line that got there.
+      errors << number << ": " << e.what() << '\n';
+      return 2;
+    }
+  }
+  return 0;
+}
+
+void ScriptRunner::StartGame() {
+  if (engine_.scenes().currentIndex() >= 0) return;
+  if (!engine_.scenes().Has(0)) throw ScriptError("no scene has build index 0 to start with");
+  engine_.LoadSceneNow(0);
+}
+
+void ScriptRunner::LoadScene(const std::string& nameOrIndex) {
+  const int index = SceneIndex(engine_.scenes(), nameOrIndex);
+  if (engine_.scenes().currentIndex() < 0) {
+    engine_.LoadSceneNow(index);
+    return;
+  }
+  // A load takes effect at the end of the frame, where the new scene is built and started.
+  engine_.scenes().Load(index);
+  host_.RunFrames(1);
+}
+
+void ScriptRunner::Pointer(PointerEvent::Kind kind, Vec2 at) {
+  engine_.input().QueuePointer({kind, at});
+  host_.RunFrames(1);
+}
+
+void ScriptRunner::Drag(const Args& a) {
+  const Vec2 from{ParseFloat(a[0], "X1"), ParseFloat(a[1], "Y1")};
+  const Vec2 to{ParseFloat(a[2], "X2"), ParseFloat(a[3], "Y2")};
+  const int frames = a.size() > 4 ? ParseCount(a[4], "FRAMES") : kDefaultDragFrames;
+  if (frames == 0) throw ScriptError("FRAMES must be 1 or more");
+  Pointer(PointerEvent::Kind::Down, from);
+  for (int i = 1; i <= frames; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(frames);
+    Pointer(PointerEvent::Kind::Move, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+  }
+  Pointer(PointerEvent::Kind::Up, to);
+}
+
+void ScriptRunner::Call(const Args& a) {
+  const ClassInfo& info = FindClass(a[0]);
+  const MethodInfo* method = info.FindMethod(a[1]);
+  if (!method) throw ScriptError(info.name() + " has no method " + Quoted(a[1]) + " registered for calls by name");
+  const bool hasArg = a.size() > 2;
+  if (method->takesInt && !hasArg) throw ScriptError(info.name() + "." + method->name + " takes an INT argument");
+  if (!method->takesInt && hasArg) throw ScriptError(info.name() + "." + method->name + " takes no argument");
+  const int arg = hasArg ? ParseInt(a[2], "INT") : 0;
+  for (GameObject* o : engine_.world().objects()) {
+    if (!InPlay(*o) || !o->activeInHierarchy()) continue;
+    for (const auto& c : o->components()) {
+      auto* b = dynamic_cast<Behaviour*>(c.get());
+      if (b && b->enabled && b->Class() == &info) {
+        method->call(*b, arg);
+        return;
+      }
+    }
+  }
+  throw ScriptError("no active " + info.name() + " in the scene");
+}
+
+void ScriptRunner::Dump(const Args& a) {
+  for (const GameObject* o : engine_.world().objects())
+    if (InPlay(*o) && (a.size() == 0 || MatchesDumpFilter(*o, a[0]))) Print(DumpObject(*o));
+}
+
+void ScriptRunner::Events() {
+  const auto& lines = Log::Lines();
+  const auto& recorded = engine_.events().events();
+  // Someone cleared them since: everything there now is new.
+  if (logSeen_ > lines.size()) logSeen_ = 0;
+  if (eventsSeen_ > recorded.size()) eventsSeen_ = 0;
+  for (; logSeen_ < lines.size(); ++logSeen_) Print({{"event", "log"}, {"line", lines[logSeen_]}});
+  for (; eventsSeen_ < recorded.size(); ++eventsSeen_) Print(recorded[eventsSeen_]);
+}
+
+void ScriptRunner::Print(const nlohmann::json& j) {
+  out_ << Tidy(j).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n' << std::flush;
+}
+
+}  // namespace korvane

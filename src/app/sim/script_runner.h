@@ -1,0 +1,46 @@
+#pragma once
+// Runs a scenario script against a headless host, one line at a time; the language is in
+// docs/scenarios.md. Every query writes one JSON object per line to `out`.
+//
+// The first scene is built lazily: at the first command that needs the game running (anything
+// but `store` and `static`), scene 0 is built, or the named scene when that command is a
+// `scene load`. Settings and class-wide values set before it are what the scene is built from.
+#include <cstddef>
+#include <iosfwd>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "app/sim/script_line.h"
+#include "backends/headless/headless_host.h"
+
+namespace korvane {
+
+class ScriptRunner {
+ public:
+  ScriptRunner(HeadlessHost& host, std::ostream& out);
+
+  void Execute(std::string_view line);                  // throws ScriptError for a bad line
+  int Run(std::istream& script, std::ostream& errors);  // 0, or 2 after "LINE: message"
+
+ private:
+  struct Args;
+  struct Command;
+
+  void StartGame();
+  void LoadScene(const std::string& nameOrIndex);
+  void Pointer(PointerEvent::Kind kind, Vec2 at);
+  void Drag(const Args& a);
+  void Call(const Args& a);
+  void Dump(const Args& a);
+  void Events();
+  void Print(const nlohmann::json& j);
+
+  HeadlessHost& host_;
+  Engine& engine_;
+  std::ostream& out_;
+  size_t logSeen_ = 0;
+  size_t eventsSeen_ = 0;
+};
+
+}  // namespace korvane

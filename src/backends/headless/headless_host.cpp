@@ -1,0 +1,26 @@
+#include "backends/headless/headless_host.h"
+
+#include "platform/assets.h"
+
+namespace korvane {
+
+namespace {
+EngineDef ToEngineDef(HeadlessDef def) {
+  EngineDef e;
+  e.screenWidth = def.screenWidth;
+  e.screenHeight = def.screenHeight;
+  e.seed = def.seed;
+  e.store = std::move(def.store);
+  return e;
+}
+}  // namespace
+
+HeadlessHost::HeadlessHost(HeadlessDef def) : engine_(ToEngineDef(std::move(def))) {}
+
+void HeadlessHost::RunFrames(int count) {
+  for (int i = 0; i < count; ++i) engine_.Frame();
+}
+
+std::string DefaultContentDir() { return KORVANE_CONTENT_DIR; }
+
+}  // namespace korvane

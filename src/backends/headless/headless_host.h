@@ -1,0 +1,34 @@
+#pragma once
+// The headless host: an engine with no window, no sound device and no clock, advanced frame by
+// frame on request. The scenario runner and the game's tests drive the game through it.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/settings_store.h"
+
+namespace korvane {
+
+struct HeadlessDef {
+  int screenWidth = 1280;
+  int screenHeight = 720;
+  std::uint64_t seed = 1;
+  std::unique_ptr<SettingsStore> store;  // a memory store when empty
+};
+
+class HeadlessHost {
+ public:
+  explicit HeadlessHost(HeadlessDef def = {});
+
+  Engine& engine() { return engine_; }
+  void RunFrames(int count);  // `count` fixed 60 Hz frames, back to back
+
+ private:
+  Engine engine_;
+};
+
+// The content folder of the source tree the program was built from.
+std::string DefaultContentDir();
+
+}  // namespace korvane

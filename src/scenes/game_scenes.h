@@ -1,0 +1,19 @@
+#pragma once
+// The game's entry point for every host: its classes and its scenes.
+#include <string>
+
+#include "platform/engine.h"
+
+namespace korvane {
+
+struct GameOptions {
+  std::string contentDir;  // the folder the scenes are built from
+};
+
+// Registers every game class's table, so class-wide values can be found by name.
+void RegisterGameClasses();
+
+// Registers the menu scene (build index 0, "Menu") and the battle scene (build index 1).
+void RegisterGameScenes(Engine& engine, const GameOptions& options);
+
+}  // namespace korvane
