@@ -20,21 +20,24 @@ const MethodInfo* Lookup(const Behaviour& b, std::string_view method, const char
                "\" registered for calls by name; add it to the class table");
   return m;
 }
-}  // namespace
 
-void Behaviour::Invoke(std::string_view method, float delay) {
-  if (const MethodInfo* m = Lookup(*this, method, "Invoke")) {
+// Destroy forgets an object's calls and routines; a request made after that would outlive it.
+bool Destroyed(const Behaviour& b) { return b.gameObject() && b.gameObject()->destroyed(); }
+
+void Schedule(Behaviour& b, std::string_view method, float delay, float period, const char* use) {
+  if (Destroyed(b)) return;
+  if (const MethodInfo* m = Lookup(b, method, use)) {
     auto& e = Engine::Get();
-    e.timedCalls().Add(this, m, e.time().now() + SecondsToTicks(delay), 0);
+    const Ticks p = SecondsToTicks(period);
+    e.timedCalls().Add(&b, m, e.time().now() + SecondsToTicks(delay), p > 0 ? p : 0);
   }
 }
+}  // namespace
+
+void Behaviour::Invoke(std::string_view method, float delay) { Schedule(*this, method, delay, 0, "Invoke"); }
 
 void Behaviour::InvokeRepeating(std::string_view method, float delay, float period) {
-  if (const MethodInfo* m = Lookup(*this, method, "InvokeRepeating")) {
-    auto& e = Engine::Get();
-    Ticks p = SecondsToTicks(period);
-    e.timedCalls().Add(this, m, e.time().now() + SecondsToTicks(delay), p > 0 ? p : 0);
-  }
+  Schedule(*this, method, delay, period, "InvokeRepeating");
 }
 
 void Behaviour::CancelInvoke(std::string_view method) { Engine::Get().timedCalls().Cancel(this, method); }
@@ -51,6 +54,7 @@ bool Behaviour::CallMethod(std::string_view method, int arg) {
 }
 
 void Behaviour::StartRoutine(std::unique_ptr<Routine> routine) {
+  if (Destroyed(*this)) return;
   auto& e = Engine::Get();
   e.timedCalls().AddRoutine(this, std::move(routine), e.time().now());
 }

@@ -22,6 +22,10 @@ class Behaviour : public Component {
  public:
   bool enabled = true;
 
+  Behaviour() = default;
+  // A copy (of a template or of a running object) has its own start step still to come.
+  Behaviour(const Behaviour& other) : Component(other), enabled(other.enabled) {}
+
   std::string TypeName() const override;
 
   virtual void OnStart() {}
@@ -29,7 +33,7 @@ class Behaviour : public Component {
   virtual void OnTriggerEnter(Collider2D* /*other*/) {}
   virtual void OnTriggerStay(Collider2D* /*other*/) {}
 
-  // Timed calls on game time; never run inside the request.
+  // Timed calls on game time; never run inside the request. A destroyed object asks in vain.
   void Invoke(std::string_view method, float delay);
   void InvokeRepeating(std::string_view method, float delay, float period);
   void CancelInvoke(std::string_view method);  // drops every pending call of that name
@@ -38,7 +42,8 @@ class Behaviour : public Component {
   // Calls a registered method by name; false (and a log line) when it is not registered.
   bool CallMethod(std::string_view method, int arg = 0);
 
-  // Runs a routine on this behaviour: it is resumed at once, then as it asks.
+  // Runs a routine on this behaviour: it is resumed at once, then as it asks. Not on a
+  // destroyed object.
   void StartRoutine(std::unique_ptr<Routine> routine);
 
   bool started() const { return started_; }

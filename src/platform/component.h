@@ -35,12 +35,14 @@ class Component {
   virtual void OnDeactivate() {}  // the object stopped being active in the hierarchy
 
   bool created() const { return created_; }
+  bool activated() const { return activated_; }  // OnActivate ran and OnDeactivate has not since
 
  private:
   friend class GameObject;
   friend class World;
   GameObject* owner_ = nullptr;
   bool created_ = false;
+  bool activated_ = false;  // keeps OnActivate and OnDeactivate paired when hooks switch objects
 };
 
 // Engine components implement Clone and TypeName through this helper.

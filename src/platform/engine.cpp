@@ -19,6 +19,11 @@ namespace {
 Engine* current = nullptr;
 }
 
+EngineDef::EngineDef() = default;
+EngineDef::~EngineDef() = default;
+EngineDef::EngineDef(EngineDef&&) noexcept = default;
+EngineDef& EngineDef::operator=(EngineDef&&) noexcept = default;
+
 Engine::Engine(EngineDef def)
     : store_(def.store ? std::move(def.store) : std::make_unique<MemorySettingsStore>()),
       assets_(def.assets ? std::move(def.assets) : std::make_unique<Assets>()),

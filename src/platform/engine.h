@@ -38,6 +38,12 @@ class Ads;
 class Assets;
 
 struct EngineDef {
+  // Out of line, so that users need not see the store's and the assets' full types.
+  EngineDef();
+  ~EngineDef();
+  EngineDef(EngineDef&&) noexcept;
+  EngineDef& operator=(EngineDef&&) noexcept;
+
   int screenWidth = 1280;
   int screenHeight = 720;
   std::uint64_t seed = 1;

@@ -34,18 +34,22 @@ void GameObject::CollectActive(std::vector<GameObject*>& out) {
   for (auto* c : children_) c->CollectActive(out);
 }
 
+void GameObject::CollectSubtree(std::vector<GameObject*>& out) {
+  out.push_back(this);
+  for (auto* c : children_) c->CollectSubtree(out);
+}
+
 void GameObject::SetActive(bool active) {
   if (active_ == active || destroyed_) return;
+  World::SubtreeList list(*world_);
   if (!active) {
-    std::vector<GameObject*> was;
-    CollectActive(was);
+    CollectActive(list.items);
     active_ = false;
-    for (auto* o : was) world_->OnActiveChanged(o, false);
+    for (auto* o : list.items) world_->OnActiveChanged(o, false);
   } else {
     active_ = true;
-    std::vector<GameObject*> now;
-    CollectActive(now);
-    for (auto* o : now) {
+    CollectActive(list.items);
+    for (auto* o : list.items) {
       // A hook earlier in this loop may have switched a later object off again.
       if (o->activeInHierarchy()) world_->OnActiveChanged(o, true);
     }
@@ -91,18 +95,32 @@ Vec3 Rotate(Vec3 v, float degrees) {
   const float c = static_cast<float>(std::cos(r)), s = static_cast<float>(std::sin(r));
   return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
 }
-}  // namespace
 
-// The position in the object's own space: world units for scene objects, pixels for UI.
-static Vec3 SpacePosition(const GameObject& o) {
-  if (!o.parent()) return o.localPosition;
-  const GameObject& p = *o.parent();
-  Vec3 ps = p.lossyScale();
-  Vec3 scaled{o.localPosition.x * ps.x, o.localPosition.y * ps.y, o.localPosition.z};
-  Vec3 r = Rotate(scaled, p.worldRotation());
-  Vec3 base = SpacePosition(p);
-  return {base.x + r.x, base.y + r.y, base.z + r.z};
+// A point in an object's own space, seen from its parent: scaled, rotated, then moved. Depth (z)
+// is not scaled, so a figure flattened to z scale 0 keeps its parts' depth order.
+Vec3 ToParentSpace(const GameObject& o, Vec3 p) {
+  return Rotate({p.x * o.localScale.x, p.y * o.localScale.y, p.z}, o.rotation) + o.localPosition;
 }
+
+Vec3 FromParentSpace(const GameObject& o, Vec3 p) {
+  const Vec3 r = Rotate(p - o.localPosition, -o.rotation);
+  const Vec3 s = o.localScale;
+  return {s.x != 0 ? r.x / s.x : 0, s.y != 0 ? r.y / s.y : 0, r.z};
+}
+
+// The position in the root's space: world units for scene objects, pixels for UI.
+Vec3 SpacePosition(const GameObject& o) {
+  Vec3 p = o.localPosition;
+  for (const GameObject* a = o.parent(); a; a = a->parent()) p = ToParentSpace(*a, p);
+  return p;
+}
+
+// A point of the root's space in the object's own space, undoing the chain from the root down.
+Vec3 IntoSpaceOf(const GameObject& o, Vec3 p) {
+  if (o.parent()) p = IntoSpaceOf(*o.parent(), p);
+  return FromParentSpace(o, p);
+}
+}  // namespace
 
 Vec3 GameObject::lossyScale() const {
   Vec3 s = localScale;
@@ -113,7 +131,10 @@ Vec3 GameObject::lossyScale() const {
 
 float GameObject::worldRotation() const {
   float r = rotation;
-  for (const GameObject* o = parent_; o; o = o->parent_) r += o->rotation;
+  for (const GameObject* o = parent_; o; o = o->parent_) {
+    if (o->localScale.x * o->localScale.y < 0) r = -r;
+    r += o->rotation;
+  }
   return r;
 }
 
@@ -136,14 +157,7 @@ void GameObject::SetPosition(Vec3 world) {
     Vec3 s = Engine::Get().camera().WorldToScreen(world);
     target = {s.x, s.y, world.z};
   }
-  if (!parent_) {
-    localPosition = target;
-    return;
-  }
-  Vec3 base = SpacePosition(*parent_);
-  Vec3 d = Rotate(target - base, -parent_->worldRotation());
-  Vec3 ps = parent_->lossyScale();
-  localPosition = {ps.x != 0 ? d.x / ps.x : 0, ps.y != 0 ? d.y / ps.y : 0, d.z};
+  localPosition = parent_ ? IntoSpaceOf(*parent_, target) : target;
 }
 
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
@@ -151,25 +165,21 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   for (GameObject* o = newParent; o; o = o->parent_)
     if (o == this) return;  // would make a cycle
   const bool wasActive = activeInHierarchy();
+  World::SubtreeList list(*world_);
+  if (wasActive) CollectActive(list.items);
   Vec3 world = position();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
   if (worldPositionStays) SetPosition(world);
+  // Moving under an inactive parent (or out of one) switches the subtree like SetActive.
   const bool nowActive = activeInHierarchy();
-  if (wasActive != nowActive) {
-    // Moving under an inactive parent (or out of one) switches the subtree like SetActive.
-    std::vector<GameObject*> subtree;
-    if (nowActive) {
-      CollectActive(subtree);
-    } else {
-      std::vector<GameObject*> all{this};
-      for (size_t i = 0; i < all.size(); ++i)
-        for (auto* c : all[i]->children_)
-          if (c->active_) all.push_back(c);
-      subtree = all;
-    }
-    for (auto* o : subtree) world_->OnActiveChanged(o, nowActive);
+  if (wasActive && !nowActive) {
+    for (auto* o : list.items) world_->OnActiveChanged(o, false);
+  } else if (!wasActive && nowActive) {
+    CollectActive(list.items);
+    for (auto* o : list.items)
+      if (o->activeInHierarchy()) world_->OnActiveChanged(o, true);
   }
 }
 

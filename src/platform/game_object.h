@@ -44,7 +44,7 @@ class GameObject {
   Vec3 position() const;            // world position
   void SetPosition(Vec3 world);     // moves the object so that its world position is `world`
   Vec3 lossyScale() const;          // product of local scales up to the root
-  float worldRotation() const;      // sum of rotations up to the root, degrees
+  float worldRotation() const;      // degrees; a mirroring parent (one negative scale) turns it back
   Vec3 screenPosition() const;      // pixels (UI objects directly; scene objects via the camera)
   bool inScreenSpace() const;       // under a screen-space root
   void SetScreenSpaceRoot(bool on) { screenSpaceRoot_ = on; }
@@ -88,7 +88,8 @@ class GameObject {
  private:
   friend class World;
   GameObject(World& world, std::string name, std::uint64_t id);
-  void CollectActive(std::vector<GameObject*>& out);
+  void CollectActive(std::vector<GameObject*>& out);   // active in the hierarchy, parents first
+  void CollectSubtree(std::vector<GameObject*>& out);  // every descendant, parents first
 
   World* world_;
   std::uint64_t id_;

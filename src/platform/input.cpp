@@ -4,7 +4,7 @@
 
 namespace korvane {
 
-bool Input::KeyWentDown(const std::string& key) const {
+bool Input::KeyWentDown(std::string_view key) const {
   return std::find(frameKeys_.begin(), frameKeys_.end(), key) != frameKeys_.end();
 }
 

@@ -2,6 +2,7 @@
 // The frame's input, filled by the backend before each frame: one pointer (the mouse and the
 // primary touch are the same pointer) and the keys that went down.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/math.h"
@@ -25,7 +26,7 @@ class Input {
   bool pointerWentUp() const { return wentUp_; }
   bool pointerHeld() const { return held_; }
   Vec2 pointerPosition() const { return position_; }
-  bool KeyWentDown(const std::string& key) const;
+  bool KeyWentDown(std::string_view key) const;
   const std::vector<PointerEvent>& frameEvents() const { return frame_; }
 
   void BeginFrame();  // moves the queue into the frame's view

@@ -1,5 +1,7 @@
 #include "platform/random.h"
 
+#include <cmath>
+
 namespace korvane {
 
 void Random::Seed(std::uint64_t seed) {
@@ -33,7 +35,8 @@ int Random::Range(int lo, int hi) {
 float Random::Range(float lo, float hi) {
   // 24 random bits over 2^24 - 1 steps, so both ends can come up.
   const float t = static_cast<float>(NextU32() >> 8) / static_cast<float>((1u << 24) - 1);
-  return lo + t * (hi - lo);
+  // lerp is exact at both ends, where lo + t * (hi - lo) can round past hi or short of it.
+  return std::lerp(lo, hi, t);
 }
 
 }  // namespace korvane

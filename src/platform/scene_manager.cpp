@@ -54,6 +54,7 @@ AsyncLoad* SceneManager::LoadAsync(int buildIndex) {
     Log::Write("scene load: no scene has build index " + std::to_string(buildIndex));
     return nullptr;
   }
+  finished_.reset();
   async_ = std::make_unique<AsyncLoad>();
   async_->index_ = buildIndex;
   return async_.get();
@@ -78,8 +79,8 @@ bool SceneManager::EndFrame(const std::function<void(int)>& switchTo) {
     async_->progress_ = 1.0f;
     async_->done_ = true;
   }
-  // The handle ends with the scene that asked for it.
-  std::unique_ptr<AsyncLoad> finished = std::move(async_);
+  // A load that another switch overtook ends here unfinished.
+  if (async_) finished_ = std::move(async_);
   switchTo(*target);
   return true;
 }

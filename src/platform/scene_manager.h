@@ -40,7 +40,7 @@ class SceneManager {
   void Load(std::string_view name);
   void Load(int buildIndex);
   void ReloadCurrent();
-  AsyncLoad* LoadAsync(int buildIndex);        // the handle lives until the switch
+  AsyncLoad* LoadAsync(int buildIndex);        // the handle lives until the next LoadAsync
 
   int currentIndex() const { return current_; }
   std::string currentName() const;
@@ -64,6 +64,7 @@ class SceneManager {
   int current_ = -1;
   std::optional<int> requested_;
   std::unique_ptr<AsyncLoad> async_;
+  std::unique_ptr<AsyncLoad> finished_;  // still readable (isDone) by persistent objects
 };
 
 }  // namespace korvane

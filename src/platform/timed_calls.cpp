@@ -26,6 +26,8 @@ bool TimedCalls::Pending(const Behaviour* target, std::string_view method) const
 }
 
 void TimedCalls::Schedule(RoutineSlot& slot, Resume r, Ticks now) {
+  // Each resumption is a new request: one that asks for 0 s waits for the next step.
+  slot.seq = nextSeq_++;
   switch (r.kind) {
     case Resume::Kind::NextFrame: slot.due = now + 1; break;
     case Resume::Kind::AfterSeconds: slot.due = now + SecondsToTicks(r.seconds); break;

@@ -58,11 +58,17 @@ GameObject* World::NewObject(std::string name, GameObject* parent) {
   return raw;
 }
 
-GameObject* World::Create(std::string name, GameObject* parent) {
-  GameObject* o = NewObject(std::move(name), parent);
-  if (!building_ && o->activeInHierarchy()) OnActiveChanged(o, true);
-  return o;
+World::SubtreeList::SubtreeList(World& w) : items(w.TakeList()), world_(w) {}
+World::SubtreeList::~SubtreeList() { --world_.listDepth_; }
+
+std::vector<GameObject*>& World::TakeList() {
+  if (listDepth_ == lists_.size()) lists_.emplace_back();
+  std::vector<GameObject*>& list = lists_[listDepth_++];
+  list.clear();
+  return list;
 }
+
+GameObject* World::Create(std::string name, GameObject* parent) { return NewObject(std::move(name), parent); }
 
 GameObject* World::CreateTemplate(std::string name) { return NewObject(std::move(name), shelf_); }
 
@@ -86,7 +92,7 @@ GameObject* World::CopyTree(const GameObject& original, GameObject* parent,
   return copy;
 }
 
-GameObject* World::Instantiate(const GameObject& original) {
+GameObject* World::Copy(const GameObject& original) {
   std::vector<std::pair<const GameObject*, GameObject*>> objs;
   std::vector<std::pair<const Component*, Component*>> comps;
   ++copying_;
@@ -98,91 +104,83 @@ GameObject* World::Instantiate(const GameObject& original) {
     to->RemapReferences(map);
     if (const ClassInfo* info = to->Class()) info->RemapReferences(static_cast<Behaviour&>(*to), map);
   }
-  if (!building_ && copy->activeInHierarchy()) {
-    std::vector<GameObject*> now;
-    copy->CollectActive(now);
-    for (auto* o : now)
-      if (o->activeInHierarchy()) OnActiveChanged(o, true);
-  }
+  return copy;
+}
+
+void World::Awaken(GameObject* copy) {
+  if (building_ || !copy->activeInHierarchy()) return;
+  SubtreeList now(*this);
+  copy->CollectActive(now.items);
+  for (auto* o : now.items)
+    if (o->activeInHierarchy()) Enable(o);
+}
+
+GameObject* World::Instantiate(const GameObject& original) {
+  GameObject* copy = Copy(original);
+  Awaken(copy);
   return copy;
 }
 
 GameObject* World::Instantiate(const GameObject& original, Vec3 position, float rotation) {
+  GameObject* copy = Copy(original);
   // Placed before its hooks run, so its creation and activation see where it stands.
-  const bool wasActive = original.active_;
-  const_cast<GameObject&>(original).active_ = false;
-  GameObject* copy = Instantiate(original);
-  const_cast<GameObject&>(original).active_ = wasActive;
   copy->localPosition = position;
   copy->rotation = rotation;
-  copy->active_ = false;
-  copy->SetActive(wasActive);
+  Awaken(copy);
   return copy;
 }
 
 void World::OnComponentAdded(GameObject* obj, Component* c) {
   c->OnAttach();
   if (copying_ || building_ || !obj->activeInHierarchy()) return;
-  Activate(obj);
+  BringUp(c);
 }
 
-void World::Activate(GameObject* obj) {
+void World::BringUp(Component* c) {
+  if (!c->created_) {
+    c->created_ = true;
+    if (dynamic_cast<Behaviour*>(c)) ++pendingStarts_;
+    c->OnCreate();
+    if (!c->owner_->activeInHierarchy()) return;  // its creation step switched it off again
+  }
+  if (!c->activated_) {
+    c->activated_ = true;
+    c->OnActivate();
+  }
+}
+
+void World::Enable(GameObject* obj) {
+  // Components that a hook adds meanwhile are brought up by AddComponent itself.
+  const size_t n = obj->components_.size();
+  for (size_t i = 0; i < n && obj->activeInHierarchy(); ++i) BringUp(obj->components_[i].get());
+}
+
+void World::Disable(GameObject* obj) {
   auto& comps = obj->components_;
   for (size_t i = 0; i < comps.size(); ++i) {
     Component* c = comps[i].get();
-    if (!c->created_) {
-      c->created_ = true;
-      if (dynamic_cast<Behaviour*>(c)) ++pendingStarts_;
-      c->OnCreate();
-      if (!obj->activeInHierarchy()) return;
-      c->OnActivate();
-    }
-    if (!obj->activeInHierarchy()) return;
+    if (!c->activated_) continue;
+    c->activated_ = false;
+    c->OnDeactivate();
   }
 }
 
 void World::OnActiveChanged(GameObject* obj, bool nowActive) {
   if (building_) return;
-  auto& comps = obj->components_;
-  if (!nowActive) {
-    for (size_t i = 0; i < comps.size(); ++i)
-      if (comps[i]->created_) comps[i]->OnDeactivate();
-    return;
-  }
-  for (size_t i = 0; i < comps.size(); ++i) {
-    Component* c = comps[i].get();
-    if (!c->created_) {
-      c->created_ = true;
-      if (dynamic_cast<Behaviour*>(c)) ++pendingStarts_;
-      c->OnCreate();
-      if (!obj->activeInHierarchy()) return;
-    }
-    c->OnActivate();
-    if (!obj->activeInHierarchy()) return;
-  }
+  if (nowActive)
+    Enable(obj);
+  else
+    Disable(obj);
 }
 
 void World::BeginBuild() { building_ = true; }
 
 void World::EndBuild() {
   building_ = false;
+  // Objects created by these hooks are appended and so are reached by this loop too.
   for (size_t i = 0; i < order_.size(); ++i) {
     GameObject* o = order_[i];
-    if (o->destroyed_ || !o->activeInHierarchy()) continue;
-    bool fresh = std::any_of(o->components_.begin(), o->components_.end(),
-                             [](auto& c) { return !c->created_; });
-    if (!fresh) continue;
-    auto& comps = o->components_;
-    for (size_t k = 0; k < comps.size(); ++k) {
-      Component* c = comps[k].get();
-      if (c->created_) continue;
-      c->created_ = true;
-      if (dynamic_cast<Behaviour*>(c)) ++pendingStarts_;
-      c->OnCreate();
-      if (!o->activeInHierarchy()) break;
-      c->OnActivate();
-      if (!o->activeInHierarchy()) break;
-    }
+    if (!o->destroyed_ && o->activeInHierarchy()) Enable(o);
   }
   RunStarts();
 }
@@ -205,6 +203,7 @@ void World::RunStarts() {
 }
 
 void World::RunFrames() {
+  // Objects created during the pass have not started, so the pass ends where it began.
   const size_t n = order_.size();
   for (size_t i = 0; i < n; ++i) {
     GameObject* o = order_[i];
@@ -219,9 +218,7 @@ void World::RunFrames() {
   }
 }
 
-void World::MarkDestroyed(GameObject* obj) {
-  obj->destroyed_ = true;
-  for (auto* c : obj->children_) MarkDestroyed(c);
+void World::Release(GameObject* obj) {
   for (auto& c : obj->components_) {
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
       Engine::Get().timedCalls().Forget(b);
@@ -234,13 +231,14 @@ void World::MarkDestroyed(GameObject* obj) {
 
 void World::Destroy(GameObject* obj) {
   if (!obj || obj->destroyed_ || obj == shelf_) return;
-  if (obj->activeInHierarchy()) {
-    std::vector<GameObject*> was;
-    obj->CollectActive(was);
-    for (auto* o : was) OnActiveChanged(o, false);
-  }
-  if (obj->destroyed_) return;  // a deactivation hook destroyed it already
-  MarkDestroyed(obj);
+  SubtreeList all(*this), wasActive(*this);
+  obj->CollectSubtree(all.items);
+  obj->CollectActive(wasActive.items);
+  // Flagged before the deactivation hooks, so that nothing they do can reach the subtree again.
+  for (auto* o : all.items) o->destroyed_ = true;
+  for (auto* o : wasActive.items) Disable(o);
+  // After the hooks, so that whatever they started is forgotten too.
+  for (auto* o : all.items) Release(o);
   if (obj->parent_) std::erase(obj->parent_->children_, obj);
   obj->parent_ = nullptr;
   std::erase(persistent_, obj);

@@ -7,6 +7,7 @@
 // activation step of an active object), then start steps in the same order. Afterwards,
 // SetActive runs hooks at once, and a behaviour's start runs in the next start pass.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,18 +57,39 @@ class World {
   void OnComponentAdded(GameObject* obj, Component* c);
 
  private:
+  // A list of objects for one walk over a subtree. Hooks run during a walk may start another
+  // one, so each depth has its own buffer; buffers are kept, so walks allocate nothing.
+  class SubtreeList {
+   public:
+    explicit SubtreeList(World& w);
+    ~SubtreeList();
+    SubtreeList(const SubtreeList&) = delete;
+    SubtreeList& operator=(const SubtreeList&) = delete;
+    std::vector<GameObject*>& items;
+
+   private:
+    World& world_;
+  };
+
   GameObject* NewObject(std::string name, GameObject* parent);
+  GameObject* Copy(const GameObject& original);
   GameObject* CopyTree(const GameObject& original, GameObject* parent,
                        std::vector<std::pair<const GameObject*, GameObject*>>& objs,
                        std::vector<std::pair<const Component*, Component*>>& comps);
-  void Activate(GameObject* obj);
-  void MarkDestroyed(GameObject* obj);
+  void Awaken(GameObject* copy);      // hooks of a fresh copy, unless a scene is being built
+  void Enable(GameObject* obj);       // creation (first time) and activation of its components
+  void Disable(GameObject* obj);      // deactivation of its activated components
+  void BringUp(Component* c);         // creation (first time) and activation of one component
+  void Release(GameObject* obj);      // a destroyed object lets go of calls and services
+  std::vector<GameObject*>& TakeList();
 
   std::vector<std::unique_ptr<GameObject>> owned_;
   std::vector<GameObject*> order_;
   GameObject* shelf_ = nullptr;  // inactive parent of all templates
   std::vector<GameObject*> persistent_;
   std::vector<std::function<void(GameObject*)>> destroyListeners_;
+  std::deque<std::vector<GameObject*>> lists_;  // deque: growing keeps the others in place
+  size_t listDepth_ = 0;
   int copying_ = 0;
   std::uint64_t nextId_ = 1;
   bool building_ = false;
