@@ -1,0 +1,18 @@
+#pragma once
+// A hero as the menu's hero panel shows and sells it; the battle's hero units carry their own
+// settings.
+#include <nlohmann/json.hpp>
+
+namespace korvane {
+
+struct Hero {
+  float health = 0;
+  float attack = 0;
+  float armor = 0;
+  float speed = 0;
+  int price = 0;  // coins
+};
+
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Hero, health, attack, armor, speed, price)
+
+}  // namespace korvane

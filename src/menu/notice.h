@@ -1,0 +1,18 @@
+#pragma once
+// A notice panel that, once completed by a button or an animation event, gives way to the
+// panel that follows it.
+#include "platform/behaviour.h"
+
+namespace korvane {
+
+class GameObject;
+
+class Notice : public Behaviour {
+  KORVANE_CLASS(Notice)
+ public:
+  GameObject* noticeComplete = nullptr;  // the panel shown in its place
+
+  void Complete();
+};
+
+}  // namespace korvane
