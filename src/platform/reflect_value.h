@@ -2,8 +2,10 @@
 // How a field's value is shown in dumps, set by the headless runner, and re-pointed when a
 // template is copied. Plain values go through nlohmann-json; references to objects and
 // components print the object's name and are remapped inside the copied hierarchy.
+#include <cstdint>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -32,14 +34,33 @@ struct ReflectValue {
   static constexpr bool kIsReference = false;
   static nlohmann::json ToJson(const V& v) { return nlohmann::json(v); }
   static bool FromJson(const nlohmann::json& j, V& out) {
-    try {
+    if constexpr (std::is_integral_v<V>) {
+      // Whole numbers in range only: 2.5 or true is not a level, and nothing wraps around.
+      if (!j.is_number_integer()) return false;
+      if (j.is_number_unsigned()) return Narrow(j.get<std::uint64_t>(), out);
+      return Narrow(j.get<std::int64_t>(), out);
+    } else if constexpr (std::is_floating_point_v<V>) {
+      if (!j.is_number()) return false;
       out = j.get<V>();
       return true;
-    } catch (const nlohmann::json::exception&) {
-      return false;
+    } else {
+      try {
+        out = j.get<V>();
+        return true;
+      } catch (const nlohmann::json::exception&) {
+        return false;
+      }
     }
   }
   static void Remap(V&, const CloneMap&) {}
+
+ private:
+  template <class W>
+  static bool Narrow(W w, V& out) {
+    if (!std::in_range<V>(w)) return false;
+    out = static_cast<V>(w);
+    return true;
+  }
 };
 
 template <>

@@ -1,0 +1,111 @@
+// Objects: world transforms through the parents, active in the hierarchy, reparenting, names
+// and the layer table.
+#include "platform/layers.h"
+#include "probe.h"
+
+using korvane::GameObject;
+using korvane::Vec3;
+
+namespace {
+
+using GameObjectTest = EngineTest;
+
+void ExpectNear(Vec3 actual, Vec3 expected) {
+  EXPECT_NEAR(actual.x, expected.x, 1e-5f);
+  EXPECT_NEAR(actual.y, expected.y, 1e-5f);
+  EXPECT_NEAR(actual.z, expected.z, 1e-5f);
+}
+
+TEST_F(GameObjectTest, WorldPositionAppliesEachParentsScaleRotationAndPositionInTurn) {
+  struct Level {
+    Vec3 position, scale;
+    float rotation;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Level> chain;  // root first; the last is the object itself
+    Vec3 world;
+  };
+  const Case cases[] = {
+      {"scaled parent", {{{1, 2, 0}, {2, 2, 1}, 0}, {{1, 0, 0}, {1, 1, 1}, 0}}, {3, 2, 0}},
+      {"turned parent", {{{1, 2, 0}, {1, 1, 1}, 90}, {{1, 0, 0}, {1, 1, 1}, 0}}, {1, 3, 0}},
+      {"depth adds up unscaled", {{{0, 0, 1}, {0.3f, 0.3f, 0}, 0}, {{0, 0, 2}, {1, 1, 1}, 0}}, {0, 0, 3}},
+      // A unit facing left by its scale, whose arm is turned a quarter: the hand stays on the
+      // arm's far end, above the unit's left side.
+      {"hand on the turned arm of a mirrored unit",
+       {{{0, 0, 0}, {-0.3f, 0.3f, 0}, 0}, {{1, 0, 0}, {1, 1, 1}, 90}, {{1, 0, 0}, {1, 1, 1}, 0}},
+       {-0.3f, 0.3f, 0}},
+      {"stretched and turned twice",
+       {{{5, 0, 0}, {2, 1, 1}, 90}, {{0, 1, 0}, {1, 3, 1}, -90}, {{1, 1, 0}, {1, 1, 1}, 0}},
+       {5, 6, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject* obj = nullptr;
+    for (const Level& l : c.chain) {
+      obj = world().Create("part", obj);
+      obj->localPosition = l.position;
+      obj->localScale = l.scale;
+      obj->rotation = l.rotation;
+    }
+    ExpectNear(obj->position(), c.world);
+
+    // SetPosition is the exact inverse, wherever the object hangs.
+    obj->SetPosition({-1.5f, 2.25f, 0.5f});
+    ExpectNear(obj->position(), {-1.5f, 2.25f, 0.5f});
+    world().Destroy(obj->root());
+  }
+}
+
+TEST_F(GameObjectTest, MirroringParentTurnsItsChildrenTheOtherWay) {
+  GameObject* unit = world().Create("unit");
+  GameObject* arm = world().Create("arm", unit);
+  arm->rotation = 30;
+  unit->rotation = 10;
+  EXPECT_FLOAT_EQ(arm->worldRotation(), 40);
+  unit->localScale = {-0.3f, 0.3f, 0};
+  EXPECT_FLOAT_EQ(arm->worldRotation(), -20);
+  EXPECT_EQ(arm->lossyScale(), (Vec3{-0.3f, 0.3f, 0}));
+}
+
+TEST_F(GameObjectTest, ReparentingUnderAnInactiveParentSwitchesTheSubtreeOff) {
+  GameObject* shelf = world().Create("shelf");
+  shelf->SetActive(false);
+  Probe* p = AddProbe(world(), "p");
+  AddProbe(world(), "q", p->gameObject());
+  p->gameObject()->localPosition = {2, 0, 0};
+  Journal().clear();
+
+  p->gameObject()->SetParent(shelf);
+  EXPECT_FALSE(p->gameObject()->activeInHierarchy());
+  EXPECT_TRUE(p->gameObject()->activeSelf());
+  p->gameObject()->SetParent(nullptr);
+  EXPECT_EQ(Journal(), (Lines{"p.deactivate", "q.deactivate", "p.activate", "q.activate"}));
+  EXPECT_EQ(p->gameObject()->position(), (Vec3{2, 0, 0})) << "the world position stays";
+
+  p->gameObject()->SetParent(p->gameObject()->child(0));
+  EXPECT_EQ(p->gameObject()->parent(), nullptr) << "an object cannot hang below itself";
+}
+
+TEST_F(GameObjectTest, FindReturnsTheFirstActiveSceneObjectOfThatName) {
+  GameObject* off = world().Create("Gate");
+  off->SetActive(false);
+  world().CreateTemplate("Gate");
+  GameObject* on = world().Create("Gate");
+  world().Create("Gate");
+  EXPECT_EQ(world().Find("Gate"), on);
+  EXPECT_EQ(world().Find("Tower"), nullptr);
+}
+
+TEST(LayersTest, LayerTableAndMasksByName) {
+  struct Case {
+    const char* name;
+    int layer;
+  };
+  const Case cases[] = {{"Default", 0}, {"Archer", 9}, {"enemy", 10}, {"Enemy", -1}, {"", -1}};
+  for (const Case& c : cases) EXPECT_EQ(korvane::NameToLayer(c.name), c.layer) << c.name;
+  EXPECT_EQ(korvane::LayerMask({"Archer", "enemy", "Enemy"}), (1 << 9) | (1 << 10));
+  EXPECT_EQ(korvane::LayerMask({}), 0);
+}
+
+}  // namespace
