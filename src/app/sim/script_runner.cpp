@@ -43,8 +43,9 @@ std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 nlohmann::json Tidy(nlohmann::json j) {
   if (j.is_number_float()) {
     const double d = j.get<double>();
+    if (!(std::abs(d) <= std::numeric_limits<float>::max())) return j;
     const float f = static_cast<float>(d);
-    if (std::isfinite(d) && static_cast<double>(f) == d) {
+    if (static_cast<double>(f) == d) {
       char buf[32];
       auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
       double shortest = d;
