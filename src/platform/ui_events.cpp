@@ -1,7 +1,258 @@
 #include "platform/ui_events.h"
 
+#include <algorithm>
+
+#include "platform/behaviour.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/reflect_value.h"
+#include "platform/ui_elements.h"
+#include "platform/world.h"
+
 namespace korvane {
 
-void EventSystem::Process(const Input&, World&) {}
+namespace {
+
+// A component takes events while it is enabled; its object must also be active.
+bool Receives(const Component* c) {
+  if (auto* b = dynamic_cast<const Behaviour*>(c)) return b->enabled;
+  if (auto* s = dynamic_cast<const ScrollRect*>(c)) return s->enabled;
+  return true;
+}
+
+template <class I>
+bool Handles(const GameObject* o) {
+  if (!o->activeInHierarchy()) return false;
+  for (const auto& c : o->components())
+    if (dynamic_cast<const I*>(c.get()) && Receives(c.get())) return true;
+  return false;
+}
+
+bool TakesClicks(const GameObject* o) {
+  return Handles<Button>(o) || Handles<IPointerClickHandler>(o);
+}
+bool TakesDrags(const GameObject* o) {
+  return Handles<IBeginDragHandler>(o) || Handles<IDragHandler>(o) || Handles<IEndDragHandler>(o);
+}
+
+// The element itself or its nearest ancestor that takes the event.
+template <class Takes>
+GameObject* Nearest(GameObject* o, Takes takes) {
+  for (; o; o = o->parent())
+    if (takes(o)) return o;
+  return nullptr;
+}
+
+// Every receiving handler on the object, re-checked before each call because a handler may
+// switch the object off, destroy it or add components to it.
+template <class I, class F>
+void Deliver(GameObject* o, F&& call) {
+  if (!o) return;
+  const auto& comps = o->components();
+  for (size_t i = 0; i < comps.size(); ++i) {
+    if (!o->activeInHierarchy()) return;
+    Component* c = comps[i].get();
+    if (auto* h = dynamic_cast<I*>(c); h && Receives(c)) call(*h);
+  }
+}
+
+bool IsHitTarget(const GameObject& o, Vec2 p) {
+  const Image* image = o.GetComponent<Image>();
+  if (!image || !image->enabled || !image->raycastTarget) return false;
+  const RectTransform* rect = o.GetComponent<RectTransform>();
+  return rect && rect->ContainsScreenPoint(p);
+}
+
+// Depth-first order puts later elements in front, so the walk runs it backwards: last child
+// first, and an element after its children.
+GameObject* Frontmost(GameObject* o, Vec2 p) {
+  if (!o->activeSelf() || o->destroyed()) return nullptr;
+  if (const auto* group = o->GetComponent<CanvasGroup>(); group && !group->blocksRaycasts)
+    return nullptr;
+  const auto& children = o->children();
+  for (size_t i = children.size(); i-- > 0;)
+    if (GameObject* hit = Frontmost(children[i], p)) return hit;
+  return IsHitTarget(*o, p) ? o : nullptr;
+}
+
+float ClampAxis(float delta, float toLowEdge, float toHighEdge) {
+  return std::clamp(delta, std::min(toLowEdge, toHighEdge), std::max(toLowEdge, toHighEdge));
+}
+
+}  // namespace
+
+nlohmann::json Button::Dump() const {
+  nlohmann::json bindings = nlohmann::json::array();
+  for (const Binding& b : onClick)
+    bindings.push_back({{"target", ReferenceName(b.target)}, {"method", b.method}, {"arg", b.arg}});
+  return {{"interactable", interactable}, {"onClick", std::move(bindings)}};
+}
+
+void Button::RemapReferences(const CloneMap& map) {
+  for (Binding& b : onClick) b.target = b.target ? map.Map(b.target) : nullptr;
+}
+
+void Button::Click() {
+  const GameObject* self = gameObject();
+  if (!interactable || !self || !self->activeInHierarchy()) return;
+  for (size_t i = 0; i < onClick.size(); ++i) {
+    const Binding b = onClick[i];  // a handler may change the list
+    if (!b.target) {
+      Log::Write("button " + self->name + ": binding " + std::to_string(i) + " has no target");
+      continue;
+    }
+    if (!b.target->activeInHierarchy()) continue;
+    bool called = false;
+    // By index, and only while the target stays on: a handler may change both.
+    const auto& comps = b.target->components();
+    for (size_t k = 0; k < comps.size() && b.target->activeInHierarchy(); ++k) {
+      auto* behaviour = dynamic_cast<Behaviour*>(comps[k].get());
+      const ClassInfo* info = behaviour ? behaviour->Class() : nullptr;
+      const MethodInfo* m = info ? info->FindMethod(b.method) : nullptr;
+      if (!m) continue;
+      m->call(*behaviour, b.arg);
+      called = true;
+    }
+    if (!called)
+      Log::Write("button " + self->name + ": no behaviour on \"" + b.target->name +
+                 "\" has the method \"" + b.method +
+                 "\" registered for calls by name; add it to the class table");
+  }
+}
+
+nlohmann::json CanvasGroup::Dump() const { return {{"blocksRaycasts", blocksRaycasts}}; }
+
+nlohmann::json ScrollRect::Dump() const {
+  return {{"enabled", enabled},
+          {"content", ReferenceName(content)},
+          {"horizontal", horizontal},
+          {"vertical", vertical}};
+}
+
+void ScrollRect::RemapReferences(const CloneMap& map) {
+  if (content) content = map.Map(content);
+}
+
+void ScrollRect::OnBeginDrag(const PointerEventData& e) {
+  // From the press, so the content stays under the finger once the drag threshold is passed.
+  dragStart_ = e.pressPosition;
+  if (content) contentStart_ = content->localPosition;
+}
+
+void ScrollRect::OnDrag(const PointerEventData& e) {
+  if (!content) return;
+  float dx = horizontal ? e.position.x - dragStart_.x : 0;
+  float dy = vertical ? e.position.y - dragStart_.y : 0;
+  content->localPosition = contentStart_;
+  const RectTransform* view = gameObject()->GetComponent<RectTransform>();
+  const RectTransform* inner = content->GetComponent<RectTransform>();
+  if (view && inner) {
+    float vl, vb, vr, vt, cl, cb, cr, ct;
+    view->ScreenRect(vl, vb, vr, vt);
+    inner->ScreenRect(cl, cb, cr, ct);
+    dx = ClampAxis(dx, vl - cl, vr - cr);
+    dy = ClampAxis(dy, vb - cb, vt - ct);
+  }
+  // The drag is in screen pixels; the content's position is in its parent's scaled pixels.
+  const Vec3 s = content->parent() ? content->parent()->lossyScale() : Vec3{1, 1, 1};
+  if (s.x != 0) content->localPosition.x += dx / s.x;
+  if (s.y != 0) content->localPosition.y += dy / s.y;
+}
+
+GameObject* EventSystem::HitTest(Vec2 screen, World& world) const {
+  const auto& objects = world.objects();
+  for (size_t i = objects.size(); i-- > 0;) {
+    GameObject* o = objects[i];
+    // The roots of screen space, as the draw list walks them.
+    if (!o->inScreenSpace() || (o->parent() && o->parent()->inScreenSpace())) continue;
+    if (!o->activeInHierarchy()) continue;
+    if (GameObject* hit = Frontmost(o, screen)) return hit;
+  }
+  return nullptr;
+}
+
+void EventSystem::Process(const Input& input, World& world) {
+  for (const PointerEvent& e : input.frameEvents()) {
+    switch (e.kind) {
+      case PointerEvent::Kind::Down:
+        Down(e.position, world);
+        break;
+      case PointerEvent::Kind::Move:
+        Move(e.position);
+        break;
+      case PointerEvent::Kind::Up:
+        Up(e.position, world);
+        break;
+    }
+  }
+}
+
+void EventSystem::Down(Vec2 p, World& world) {
+  if (listening_ != &world) {
+    listening_ = &world;
+    world.AddDestroyListener([this](GameObject* o) { Forget(o); });
+  }
+  // A second press without a release (a lost touch) ends the gesture that was running.
+  if (pressed_) EndGesture();
+  GameObject* hit = HitTest(p, world);
+  pressed_ = true;
+  dragging_ = false;
+  clickEligible_ = true;
+  data_ = {p, {0, 0}, p, nullptr};
+  clickTarget_ = Nearest(hit, TakesClicks);
+  dragTarget_ = Nearest(hit, TakesDrags);
+  Deliver<IPointerDownHandler>(Nearest(hit, Handles<IPointerDownHandler>),
+                               [&](IPointerDownHandler& h) { h.OnPointerDown(data_); });
+}
+
+void EventSystem::Move(Vec2 p) {
+  if (!pressed_) return;
+  data_.delta = {p.x - data_.position.x, p.y - data_.position.y};
+  data_.position = p;
+  if (!dragging_) {
+    const float dx = p.x - data_.pressPosition.x, dy = p.y - data_.pressPosition.y;
+    if (!dragTarget_ || dx * dx + dy * dy < kDragThreshold * kDragThreshold) return;
+    if (!TakesDrags(dragTarget_)) return;  // switched off since the press
+    dragging_ = true;
+    clickEligible_ = false;
+    data_.pointerDrag = dragTarget_;
+    Deliver<IBeginDragHandler>(dragTarget_, [&](IBeginDragHandler& h) { h.OnBeginDrag(data_); });
+  }
+  Deliver<IDragHandler>(dragTarget_, [&](IDragHandler& h) { h.OnDrag(data_); });
+}
+
+void EventSystem::Up(Vec2 p, World& world) {
+  if (!pressed_) return;
+  data_.delta = {p.x - data_.position.x, p.y - data_.position.y};
+  data_.position = p;
+  if (dragging_) {
+    // Hit-tested now, so an element that stopped blocking during the drag is seen through.
+    if (dragTarget_)
+      Deliver<IDropHandler>(Nearest(HitTest(p, world), Handles<IDropHandler>),
+                            [&](IDropHandler& h) { h.OnDrop(data_); });
+  } else if (clickEligible_ && clickTarget_ &&
+             Nearest(HitTest(p, world), TakesClicks) == clickTarget_) {
+    GameObject* target = clickTarget_;
+    Deliver<Button>(target, [](Button& b) { b.Click(); });
+    Deliver<IPointerClickHandler>(target, [&](IPointerClickHandler& h) { h.OnPointerClick(data_); });
+  }
+  EndGesture();
+}
+
+void EventSystem::EndGesture() {
+  if (dragging_)
+    Deliver<IEndDragHandler>(dragTarget_, [&](IEndDragHandler& h) { h.OnEndDrag(data_); });
+  pressed_ = dragging_ = clickEligible_ = false;
+  clickTarget_ = dragTarget_ = nullptr;
+  data_.pointerDrag = nullptr;
+}
+
+void EventSystem::Forget(const GameObject* destroyed) {
+  if (destroyed == clickTarget_) clickTarget_ = nullptr;
+  if (destroyed == dragTarget_) {
+    dragTarget_ = nullptr;
+    data_.pointerDrag = nullptr;
+  }
+}
 
 }  // namespace korvane

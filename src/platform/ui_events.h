@@ -1,14 +1,132 @@
 #pragma once
-// Placeholder until the service is written.
-#include "platform/camera.h"
+// Pointer events on UI elements. Sections:
+//   handler interfaces  - what behaviours inherit, besides Behaviour, to receive events
+//   Button, CanvasGroup, ScrollRect - the engine's own interactive elements
+//   EventSystem         - hit-testing and delivery, once per frame (docs/ui.md)
+//
+// Events of one gesture, in order: pointer down, begin-drag (once the pointer has moved
+// kDragThreshold pixels), drag on every move, then on release either drop followed by
+// end-drag, or (without a drag) a click when the release is over the element pressed.
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
 #include "platform/input.h"
-#include "platform/world.h"
+#include "platform/math.h"
 
 namespace korvane {
 
+class GameObject;
+class World;
+
+struct PointerEventData {
+  Vec2 position;                      // screen pixels, origin bottom left
+  Vec2 delta;                         // since the pointer's previous event
+  Vec2 pressPosition;                 // where the pointer went down
+  GameObject* pointerDrag = nullptr;  // the object being dragged, if a drag runs
+};
+
+class IPointerDownHandler {
+ public:
+  virtual ~IPointerDownHandler() = default;
+  virtual void OnPointerDown(const PointerEventData& e) = 0;
+};
+class IPointerClickHandler {
+ public:
+  virtual ~IPointerClickHandler() = default;
+  virtual void OnPointerClick(const PointerEventData& e) = 0;
+};
+class IBeginDragHandler {
+ public:
+  virtual ~IBeginDragHandler() = default;
+  virtual void OnBeginDrag(const PointerEventData& e) = 0;
+};
+class IDragHandler {
+ public:
+  virtual ~IDragHandler() = default;
+  virtual void OnDrag(const PointerEventData& e) = 0;
+};
+class IEndDragHandler {
+ public:
+  virtual ~IEndDragHandler() = default;
+  virtual void OnEndDrag(const PointerEventData& e) = 0;
+};
+class IDropHandler {
+ public:
+  virtual ~IDropHandler() = default;
+  virtual void OnDrop(const PointerEventData& e) = 0;
+};
+
+// A press and release on the button's element calls each binding's method by name on every
+// behaviour of its target that registers that method; an inactive target is skipped.
+class Button : public ComponentT<Button> {
+ public:
+  struct Binding {
+    GameObject* target = nullptr;
+    std::string method;
+    int arg = 0;  // passed to methods that take an int, ignored by the others
+  };
+  bool interactable = true;
+  std::vector<Binding> onClick;
+
+  std::string TypeName() const override { return "Button"; }
+  nlohmann::json Dump() const override;
+  void RemapReferences(const CloneMap& map) override;
+  void Click();  // what a click does; nothing when not interactable or not active
+};
+
+// With blocksRaycasts false, the group's object and its descendants are not hit-tested.
+class CanvasGroup : public ComponentT<CanvasGroup> {
+ public:
+  bool blocksRaycasts = true;
+
+  std::string TypeName() const override { return "CanvasGroup"; }
+  nlohmann::json Dump() const override;
+};
+
+// Dragging inside the scroll view moves its content along the enabled axes, clamped so the
+// content covers the view (or, when smaller, stays inside it). The view is the element's
+// own RectTransform. A disabled scroll view takes no drags.
+class ScrollRect : public ComponentT<ScrollRect>, public IBeginDragHandler, public IDragHandler {
+ public:
+  bool enabled = true;
+  GameObject* content = nullptr;
+  bool horizontal = true;
+  bool vertical = true;
+
+  std::string TypeName() const override { return "ScrollRect"; }
+  nlohmann::json Dump() const override;
+  void RemapReferences(const CloneMap& map) override;
+  void OnBeginDrag(const PointerEventData& e) override;
+  void OnDrag(const PointerEventData& e) override;
+
+ private:
+  Vec2 dragStart_;
+  Vec3 contentStart_;
+};
+
 class EventSystem {
  public:
-  void Process(const Input& input, World& world);
+  static constexpr float kDragThreshold = 5;  // pixels the pointer moves before a drag begins
+
+  void Process(const Input& input, World& world);      // the frame's pointer events
+  GameObject* HitTest(Vec2 screen, World& world) const;  // frontmost hit-tested element, or null
+  bool dragging() const { return dragging_; }
+
+ private:
+  void Down(Vec2 p, World& world);
+  void Move(Vec2 p);
+  void Up(Vec2 p, World& world);
+  void EndGesture();
+  void Forget(const GameObject* destroyed);
+
+  World* listening_ = nullptr;  // the world whose destructions clear the targets below
+  bool pressed_ = false;
+  bool dragging_ = false;
+  bool clickEligible_ = false;
+  GameObject* clickTarget_ = nullptr;
+  GameObject* dragTarget_ = nullptr;
+  PointerEventData data_;
 };
 
 }  // namespace korvane
