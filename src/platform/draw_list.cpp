@@ -1,7 +1,133 @@
 #include "platform/draw_list.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/camera.h"
+#include "platform/game_object.h"
+#include "platform/particles.h"
+#include "platform/sprite_renderer.h"
+#include "platform/world.h"
+
 namespace korvane {
 
-void DrawList::Build(const World&, const Camera&) {}
+namespace {
+
+// The centre of a rectangle whose pivot stands at `pivot`, `toCentre` away before turning.
+void PlaceCentre(DrawItem& item, Vec3 pivot, float toCentreX, float toCentreY, float degrees) {
+  const double r = degrees * std::numbers::pi / 180.0;
+  const float c = static_cast<float>(std::cos(r)), s = static_cast<float>(std::sin(r));
+  item.x = pivot.x + toCentreX * c - toCentreY * s;
+  item.y = pivot.y + toCentreX * s + toCentreY * c;
+  item.rotation = degrees;
+}
+
+void AddParticles(const ParticleEffect& effect, const Camera& camera, std::vector<DrawItem>& out) {
+  const Picture& pic = *effect.picture;
+  // A particle's size is its picture's longer side, so the picture keeps its proportions.
+  const float longer = static_cast<float>(std::max(std::max(pic.width, pic.height), 1));
+  const float k = camera.pixelsPerUnit() / longer;
+  for (const Particle& p : effect.particles()) {
+    DrawItem item;
+    item.kind = DrawItem::Kind::Particle;
+    item.picture = &pic;
+    const Vec3 s = camera.WorldToScreen(p.position);
+    item.x = s.x;
+    item.y = s.y;
+    item.width = pic.width * p.size * k;
+    item.height = pic.height * p.size * k;
+    item.rotation = p.rotation;
+    item.color = p.color;
+    item.order = effect.sortingOrder;
+    out.push_back(item);
+  }
+}
+
+}  // namespace
+
+DrawItem SpriteItem(const SpriteRenderer& sprite, const Camera& camera) {
+  const GameObject& o = *sprite.gameObject();
+  const Picture& pic = *sprite.picture;
+  const Vec3 scale = o.lossyScale();
+  const float k = camera.pixelsPerUnit() / kArtPixelsPerUnit;
+  DrawItem item;
+  item.kind = DrawItem::Kind::Sprite;
+  item.picture = &pic;
+  item.width = pic.width * scale.x * k;    // a negative scale mirrors, pivot included
+  item.height = pic.height * scale.y * k;
+  PlaceCentre(item, o.screenPosition(), (0.5f - pic.pivotX) * item.width,
+              (0.5f - pic.pivotY) * item.height, o.worldRotation());
+  item.color = sprite.color;
+  item.order = sprite.sortingOrder;
+  return item;
+}
+
+void DrawList::Build(const World& world, const Camera& camera) {
+  world_.clear();
+  for (const GameObject* o : world.objects()) {
+    if (!o->activeInHierarchy()) continue;
+    for (const auto& c : o->components()) {
+      if (auto* sprite = dynamic_cast<const SpriteRenderer*>(c.get())) {
+        if (sprite->enabled && sprite->picture) world_.push_back(SpriteItem(*sprite, camera));
+      } else if (auto* effect = dynamic_cast<const ParticleEffect*>(c.get())) {
+        if (effect->picture) AddParticles(*effect, camera, world_);
+      }
+    }
+  }
+  // std::stable_sort may allocate; sorting on (order, position) is stable and allocation-free.
+  keys_.clear();
+  for (size_t i = 0; i < world_.size(); ++i) {
+    const auto order = static_cast<std::uint32_t>(world_[i].order) ^ 0x80000000u;
+    keys_.push_back(static_cast<std::uint64_t>(order) << 32 | i);
+  }
+  std::sort(keys_.begin(), keys_.end());
+  items_.clear();
+  for (std::uint64_t key : keys_) items_.push_back(world_[key & 0xffffffffu]);
+
+  for (const GameObject* o : world.objects()) {
+    if (!o->inScreenSpace() || (o->parent() && o->parent()->inScreenSpace())) continue;
+    if (o->activeInHierarchy()) AddUi(*o);
+  }
+}
+
+void DrawList::AddUi(const GameObject& o) {
+  if (const auto* rect = o.GetComponent<RectTransform>()) {
+    float left, bottom, right, top;
+    rect->ScreenRect(left, bottom, right, top);
+    const Vec3 pivot = o.screenPosition();
+    const float fontScale = std::fabs(o.lossyScale().y);
+    DrawItem placed;
+    placed.layer = 1;
+    placed.width = right - left;
+    placed.height = top - bottom;
+    PlaceCentre(placed, pivot, (left + right) * 0.5f - pivot.x, (bottom + top) * 0.5f - pivot.y,
+                o.worldRotation());
+    for (const auto& c : o.components()) {
+      DrawItem item = placed;
+      if (auto* image = dynamic_cast<const Image*>(c.get())) {
+        if (!image->enabled) continue;
+        item.kind = DrawItem::Kind::Image;
+        item.picture = image->sprite;
+        item.color = image->color;
+        item.fillMethod = image->fillMethod;
+        item.fillAmount = image->fillAmount;
+      } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
+        if (!text->enabled || text->text.empty()) continue;
+        item.kind = DrawItem::Kind::Text;
+        item.text = text->text;
+        item.color = text->color;
+        item.fontSize = text->fontSize * fontScale;
+        item.align = text->align;
+        item.bold = text->bold;
+      } else {
+        continue;
+      }
+      items_.push_back(item);
+    }
+  }
+  for (const GameObject* child : o.children())
+    if (child->activeSelf() && !child->destroyed()) AddUi(*child);
+}
 
 }  // namespace korvane

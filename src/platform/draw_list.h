@@ -1,14 +1,59 @@
 #pragma once
-// Placeholder until the service is written.
-#include "platform/camera.h"
-#include "platform/input.h"
-#include "platform/world.h"
+// The draw list: what one frame shows, in drawing order, in screen pixels (origin bottom left,
+// y up). Backends only draw it, front to back as listed, each item a rectangle turned about its
+// centre. World items (sprites and particles) come first, sorted by sorting order with ties in
+// object order; the UI follows in hierarchy order, so it is always in front.
+// Building reuses the list's buffers: a steady-state frame allocates nothing.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/picture.h"
+#include "platform/ui_elements.h"
 
 namespace korvane {
 
+class Camera;
+class GameObject;
+class SpriteRenderer;
+class World;
+
+// Art is drawn at 100 pixels per world unit: a picture 100 px wide is 1 unit wide at scale 1.
+inline constexpr float kArtPixelsPerUnit = 100;
+
+struct DrawItem {
+  enum class Kind { Sprite, Image, Text, Particle };
+  Kind kind = Kind::Sprite;
+  const Picture* picture = nullptr;  // null for a plain rectangle or a text
+  float x = 0, y = 0;                // centre, screen pixels
+  float width = 0, height = 0;       // pixels; negative means mirrored along that axis
+  float rotation = 0;                // degrees, counter-clockwise
+  Color32 color;                     // multiplier
+  float fillAmount = 1;              // images: the part shown, 0..1
+  Image::Fill fillMethod = Image::Fill::None;
+  std::string_view text;             // texts: points into the Text component until its next change
+  float fontSize = 0;                // pixels
+  Text::Align align = Text::Align::Center;
+  bool bold = false;
+  int layer = 0;                     // 0 world, 1 UI
+  int order = 0;                     // sorting order (world items)
+};
+
 class DrawList {
  public:
-  void Build(const World& world, const Camera& camera);
+  void Build(const World& world, const Camera& camera);   // replaces the items
+  const std::vector<DrawItem>& items() const { return items_; }
+
+ private:
+  void AddUi(const GameObject& o);
+
+  std::vector<DrawItem> items_;
+  std::vector<DrawItem> world_;     // world items in object order, before sorting
+  std::vector<std::uint64_t> keys_; // sorting order and position in `world_`, for a stable sort
 };
+
+// A sprite's item as the camera shows it (also what SpriteRenderer::isVisible tests).
+DrawItem SpriteItem(const SpriteRenderer& sprite, const Camera& camera);
 
 }  // namespace korvane

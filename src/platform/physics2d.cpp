@@ -1,7 +1,300 @@
 #include "platform/physics2d.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/behaviour.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+
 namespace korvane {
 
-void Physics2D::Step(World&) {}
+// Index: shape geometry; colliders; the physics step; queries.
+
+namespace {
+
+Vec2 Sub(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
+float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+Vec2 AxisY(Vec2 axisX) { return {-axisX.y, axisX.x}; }
+
+Vec2 ToLocal(const WorldShape2D& s, Vec2 p) {
+  Vec2 d = Sub(p, s.centre);
+  return {Dot(d, s.axisX), Dot(d, AxisY(s.axisX))};
+}
+
+bool Contains(const WorldShape2D& s, Vec2 p) {
+  if (!s.box) {
+    Vec2 d = Sub(p, s.centre);
+    return Dot(d, d) <= s.radius * s.radius;
+  }
+  Vec2 l = ToLocal(s, p);
+  return std::fabs(l.x) <= s.halfSize.x && std::fabs(l.y) <= s.halfSize.y;
+}
+
+bool TouchesCircle(const WorldShape2D& s, Vec2 c, float r) {
+  if (!s.box) {
+    Vec2 d = Sub(c, s.centre);
+    const float reach = s.radius + r;
+    return Dot(d, d) <= reach * reach;
+  }
+  Vec2 l = ToLocal(s, c);
+  Vec2 outside{std::fabs(l.x) - s.halfSize.x, std::fabs(l.y) - s.halfSize.y};
+  outside = {std::max(outside.x, 0.0f), std::max(outside.y, 0.0f)};
+  return Dot(outside, outside) <= r * r;
+}
+
+float ProjectedRadius(const WorldShape2D& box, Vec2 axis) {
+  return box.halfSize.x * std::fabs(Dot(box.axisX, axis)) +
+         box.halfSize.y * std::fabs(Dot(AxisY(box.axisX), axis));
+}
+
+bool ShapesOverlap(const WorldShape2D& a, const WorldShape2D& b) {
+  if (!a.box) return TouchesCircle(b, a.centre, a.radius);
+  if (!b.box) return TouchesCircle(a, b.centre, b.radius);
+  // Two boxes are apart exactly when one of their four edge directions separates them.
+  const Vec2 d = Sub(b.centre, a.centre);
+  const Vec2 axes[] = {a.axisX, AxisY(a.axisX), b.axisX, AxisY(b.axisX)};
+  for (Vec2 axis : axes)
+    if (std::fabs(Dot(d, axis)) > ProjectedRadius(a, axis) + ProjectedRadius(b, axis)) return false;
+  return true;
+}
+
+// Where a ray from outside `s` along the unit direction `u` enters it, within `maxDistance`.
+bool RayEnters(const WorldShape2D& s, Vec2 o, Vec2 u, float maxDistance, float& t, Vec2& normal) {
+  if (!s.box) {
+    const Vec2 m = Sub(o, s.centre);
+    const float b = Dot(m, u);
+    const float disc = b * b - (Dot(m, m) - s.radius * s.radius);
+    if (b > 0 || disc < 0) return false;
+    t = -b - std::sqrt(disc);
+    if (t > maxDistance) return false;
+    if (s.radius == 0) {
+      normal = {-u.x, -u.y};
+    } else {
+      normal = {(m.x + u.x * t) / s.radius, (m.y + u.y * t) / s.radius};
+    }
+    return true;
+  }
+  const Vec2 lo = ToLocal(s, o);
+  const Vec2 lu{Dot(u, s.axisX), Dot(u, AxisY(s.axisX))};
+  const float origin[] = {lo.x, lo.y}, dir[] = {lu.x, lu.y}, half[] = {s.halfSize.x, s.halfSize.y};
+  float enter = -INFINITY, leave = INFINITY;
+  int axis = 0;
+  float side = 0;
+  for (int k = 0; k < 2; ++k) {
+    if (dir[k] == 0) {
+      if (std::fabs(origin[k]) > half[k]) return false;
+      continue;
+    }
+    float t1 = (-half[k] - origin[k]) / dir[k], t2 = (half[k] - origin[k]) / dir[k];
+    if (t1 > t2) std::swap(t1, t2);
+    if (t1 > enter) {
+      enter = t1;
+      axis = k;
+      side = dir[k] > 0 ? -1.0f : 1.0f;
+    }
+    leave = std::min(leave, t2);
+  }
+  if (enter > leave || enter < 0 || enter > maxDistance) return false;
+  t = enter;
+  const Vec2 n = axis == 0 ? s.axisX : AxisY(s.axisX);
+  normal = {n.x * side, n.y * side};
+  return true;
+}
+
+bool OnLayers(const Collider2D& c, int layerMask) {
+  const int layer = c.gameObject()->layer;
+  return layer >= 0 && layer < 32 && ((static_cast<unsigned>(layerMask) >> layer) & 1u);
+}
+
+}  // namespace
+
+// ---- Colliders ----
+
+bool Collider2D::takesPart() const {
+  return enabled && gameObject() && gameObject()->activeInHierarchy();
+}
+
+bool Collider2D::OverlapPoint(Vec2 p) const { return Contains(worldShape(), p); }
+
+bool Collider2D::OverlapCircle(Vec2 centre, float radius) const {
+  return TouchesCircle(worldShape(), centre, radius);
+}
+
+Vec3 Collider2D::Place(WorldShape2D& shape) const {
+  const GameObject& o = *gameObject();
+  const Vec3 p = o.position(), s = o.lossyScale();
+  const double r = o.worldRotation() * std::numbers::pi / 180.0;
+  const float c = static_cast<float>(std::cos(r)), sn = static_cast<float>(std::sin(r));
+  const Vec2 off{offset.x * s.x, offset.y * s.y};
+  shape.centre = {p.x + off.x * c - off.y * sn, p.y + off.x * sn + off.y * c};
+  shape.axisX = {c, sn};
+  return s;
+}
+
+nlohmann::json Collider2D::Dump() const {
+  return {{"isTrigger", isTrigger}, {"enabled", enabled}, {"offset", {offset.x, offset.y}}};
+}
+
+void Collider2D::OnAttach() {
+  physics_ = &Engine::Get().physics();
+  physics_->Add(this);
+}
+
+void Collider2D::OnDetach() {
+  if (physics_) physics_->Remove(this);
+  physics_ = nullptr;
+}
+
+void Collider2D::OnDeactivate() {
+  if (physics_) physics_->ForgetOverlaps(this);
+}
+
+std::unique_ptr<Component> CircleCollider2D::Clone() const {
+  return std::make_unique<CircleCollider2D>(*this);
+}
+
+nlohmann::json CircleCollider2D::Dump() const {
+  nlohmann::json j = Collider2D::Dump();
+  j["radius"] = radius;
+  return j;
+}
+
+WorldShape2D CircleCollider2D::worldShape() const {
+  WorldShape2D shape;
+  const Vec3 s = Place(shape);
+  shape.radius = radius * std::max(std::fabs(s.x), std::fabs(s.y));
+  return shape;
+}
+
+std::unique_ptr<Component> BoxCollider2D::Clone() const {
+  return std::make_unique<BoxCollider2D>(*this);
+}
+
+nlohmann::json BoxCollider2D::Dump() const {
+  nlohmann::json j = Collider2D::Dump();
+  j["size"] = {size.x, size.y};
+  return j;
+}
+
+WorldShape2D BoxCollider2D::worldShape() const {
+  WorldShape2D shape;
+  shape.box = true;
+  const Vec3 s = Place(shape);
+  shape.halfSize = {size.x * std::fabs(s.x) * 0.5f, size.y * std::fabs(s.y) * 0.5f};
+  return shape;
+}
+
+// ---- The physics step ----
+
+void Physics2D::Add(Collider2D* c) {
+  c->serial_ = nextSerial_++;
+  colliders_.push_back(c);
+}
+
+void Physics2D::Remove(Collider2D* c) {
+  std::erase(colliders_, c);
+  ForgetOverlaps(c);
+  for (Pair& p : found_) {
+    if (p.a == c) p.a = nullptr;
+    if (p.b == c) p.b = nullptr;
+  }
+}
+
+void Physics2D::ForgetOverlaps(const Collider2D* c) {
+  std::erase_if(overlaps_, [s = c->serial_](const Pair& p) { return p.first == s || p.second == s; });
+}
+
+void Physics2D::Step(World&) {
+  live_.clear();
+  shapes_.clear();
+  for (Collider2D* c : colliders_) {
+    if (!c->takesPart()) continue;
+    live_.push_back(c);
+    shapes_.push_back(c->worldShape());
+  }
+  // Pairs come out ordered by the serials of both colliders, which keeps `overlaps_` sorted.
+  found_.clear();
+  for (size_t i = 0; i < live_.size(); ++i) {
+    for (size_t j = i + 1; j < live_.size(); ++j) {
+      Collider2D* a = live_[i];
+      Collider2D* b = live_[j];
+      if ((!a->isTrigger && !b->isTrigger) || a->gameObject() == b->gameObject()) continue;
+      if (!ShapesOverlap(shapes_[i], shapes_[j])) continue;
+      Pair p{a->serial_, b->serial_, a, b, false};
+      p.entered = !std::binary_search(overlaps_.begin(), overlaps_.end(), p, KeyLess);
+      found_.push_back(p);
+    }
+  }
+  overlaps_.assign(found_.begin(), found_.end());
+  // Callbacks may switch off, destroy or create objects: `found_` is the snapshot they walk,
+  // and every call first checks that both colliders still take part.
+  for (Pair& p : found_) {
+    Dispatch(p, true);
+    Dispatch(p, false);
+  }
+  found_.clear();
+}
+
+void Physics2D::Dispatch(Pair& pair, bool aSide) {
+  auto lasts = [&pair] { return pair.a && pair.b && pair.a->takesPart() && pair.b->takesPart(); };
+  if (!lasts()) return;
+  // Checked before each look at the object too: a callback that loads a scene frees it.
+  const auto& comps = (aSide ? pair.a : pair.b)->gameObject()->components();
+  for (size_t k = 0; lasts() && k < comps.size(); ++k) {
+    auto* behaviour = dynamic_cast<Behaviour*>(comps[k].get());
+    if (!behaviour || !behaviour->enabled) continue;
+    Collider2D* other = aSide ? pair.b : pair.a;
+    if (pair.entered) {
+      behaviour->OnTriggerEnter(other);
+    } else {
+      behaviour->OnTriggerStay(other);
+    }
+  }
+}
+
+// ---- Queries ----
+
+void Physics2D::OverlapCircleAll(Vec2 centre, float radius, int layerMask,
+                                 std::vector<Collider2D*>& out) const {
+  out.clear();
+  for (Collider2D* c : colliders_)
+    if (OnLayers(*c, layerMask) && c->takesPart() && c->OverlapCircle(centre, radius))
+      out.push_back(c);
+}
+
+Collider2D* Physics2D::OverlapPoint(Vec2 p, int layerMask) const {
+  for (Collider2D* c : colliders_)
+    if (OnLayers(*c, layerMask) && c->takesPart() && c->OverlapPoint(p)) return c;
+  return nullptr;
+}
+
+RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask) const {
+  RaycastHit2D hit;
+  const float length = std::sqrt(Dot(direction, direction));
+  if (distance <= 0 || length == 0) {
+    hit.collider = OverlapPoint(origin, layerMask);
+    if (hit.collider) hit.point = hit.centroid = origin;
+    return hit;
+  }
+  const Vec2 u{direction.x / length, direction.y / length};
+  float best = INFINITY;
+  for (Collider2D* c : colliders_) {
+    if (!OnLayers(*c, layerMask) || !c->takesPart()) continue;
+    const WorldShape2D s = c->worldShape();
+    float t = 0;
+    Vec2 normal{-u.x, -u.y};
+    if (!Contains(s, origin) && !RayEnters(s, origin, u, distance, t, normal)) continue;
+    if (t >= best) continue;  // strictly nearer only, so ties keep the earliest created
+    best = t;
+    hit.collider = c;
+    hit.point = hit.centroid = {origin.x + u.x * t, origin.y + u.y * t};
+    hit.normal = normal;
+    hit.distance = t;
+    hit.fraction = std::isinf(distance) ? 0 : t / distance;
+  }
+  return hit;
+}
 
 }  // namespace korvane

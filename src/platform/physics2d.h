@@ -1,14 +1,129 @@
 #pragma once
-// Placeholder until the service is written.
-#include "platform/camera.h"
-#include "platform/input.h"
-#include "platform/world.h"
+// 2D colliders, overlap queries and trigger callbacks (see docs/physics.md).
+//
+// Only enabled colliders on objects active in the hierarchy take part (templates never do).
+// Every query reports colliders in the order they were created, never sorted by distance.
+// Triggers: a pair of overlapping colliders, at least one of them a trigger, gets
+// OnTriggerEnter on the first physics step of the overlap and OnTriggerStay on every later
+// step while it lasts, on the enabled behaviours of both objects. Switching an object off
+// ends its overlaps, so switching it on again where it stands is a new enter.
+#include <cstdint>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/math.h"
 
 namespace korvane {
 
+class Physics2D;
+class World;
+
+// A collider's shape in world space: a circle, or a box along its own (rotated) axes.
+struct WorldShape2D {
+  bool box = false;
+  Vec2 centre;
+  float radius = 0;   // circle
+  Vec2 halfSize;      // box, along its axes
+  Vec2 axisX{1, 0};   // box's x axis (unit length); its y axis is axisX turned a quarter left
+};
+
+class Collider2D : public Component {
+ public:
+  bool isTrigger = false;
+  Vec2 offset;            // from the object's position, in its local space
+  bool enabled = true;
+
+  Collider2D() = default;
+  // A copy is registered when it is attached to its own object.
+  Collider2D(const Collider2D& other)
+      : Component(other), isTrigger(other.isTrigger), offset(other.offset),
+        enabled(other.enabled) {}
+
+  virtual WorldShape2D worldShape() const = 0;          // from the object's transform now
+  bool takesPart() const;                                // enabled, object active in hierarchy
+  bool OverlapPoint(Vec2 p) const;                       // `p` inside or on the edge
+  bool OverlapCircle(Vec2 centre, float radius) const;   // touching counts
+
+  nlohmann::json Dump() const override;
+  void OnAttach() override;
+  void OnDetach() override;
+  void OnDeactivate() override;
+
+ protected:
+  // The shape's centre and axes from the object's transform; returns the object's lossy scale.
+  Vec3 Place(WorldShape2D& shape) const;
+
+ private:
+  friend class Physics2D;
+  Physics2D* physics_ = nullptr;  // where it is registered, so detaching needs no engine
+  std::uint64_t serial_ = 0;      // creation order, for query order and trigger pairs
+};
+
+class CircleCollider2D : public Collider2D {
+ public:
+  float radius = 0.5f;    // scaled by the larger of |scale x| and |scale y|
+
+  std::unique_ptr<Component> Clone() const override;
+  std::string TypeName() const override { return "CircleCollider2D"; }
+  nlohmann::json Dump() const override;
+  WorldShape2D worldShape() const override;
+};
+
+class BoxCollider2D : public Collider2D {
+ public:
+  Vec2 size{1, 1};        // scaled by |scale x| and |scale y|, turned with the object
+
+  std::unique_ptr<Component> Clone() const override;
+  std::string TypeName() const override { return "BoxCollider2D"; }
+  nlohmann::json Dump() const override;
+  WorldShape2D worldShape() const override;
+};
+
+// What a ray (or a point) query found. `collider` is null when it found nothing.
+struct RaycastHit2D {
+  Collider2D* collider = nullptr;
+  Vec2 point;             // where the ray enters the collider (the origin when it starts inside)
+  Vec2 normal;            // of the surface at `point`; opposite the ray when it starts inside
+  Vec2 centroid;          // of the query's shape at the hit: `point` for a ray
+  float distance = 0;     // from the origin to `point`
+  float fraction = 0;     // distance / the ray's length (0 for a point query)
+};
+
 class Physics2D {
  public:
-  void Step(World& world);
+  void Step(World& world);  // one physics step: trigger enter and stay callbacks
+
+  // Colliders overlapping the circle, on the layers in `layerMask`; `out` is cleared first.
+  void OverlapCircleAll(Vec2 centre, float radius, int layerMask,
+                        std::vector<Collider2D*>& out) const;
+  Collider2D* OverlapPoint(Vec2 p, int layerMask) const;  // first containing `p`, or null
+  // The nearest collider along the ray (ties: the earliest created). A distance of 0 (or
+  // less), or a zero direction, makes it a point query at `origin`.
+  RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask) const;
+
+ private:
+  friend class Collider2D;
+  struct Pair {
+    std::uint64_t first, second;  // serials, first < second
+    Collider2D* a;                // null once unregistered during the step
+    Collider2D* b;
+    bool entered;
+  };
+  static bool KeyLess(const Pair& x, const Pair& y) {
+    return x.first != y.first ? x.first < y.first : x.second < y.second;
+  }
+  void Add(Collider2D* c);
+  void Remove(Collider2D* c);
+  void ForgetOverlaps(const Collider2D* c);
+  void Dispatch(Pair& pair, bool aSide);
+
+  std::vector<Collider2D*> colliders_;
+  std::uint64_t nextSerial_ = 1;
+  // Buffers kept between steps so a steady-state step allocates nothing.
+  std::vector<Collider2D*> live_;
+  std::vector<WorldShape2D> shapes_;
+  std::vector<Pair> found_;    // this step's overlaps, the snapshot callbacks walk
+  std::vector<Pair> overlaps_; // overlaps seen at the last step, sorted by serials
 };
 
 }  // namespace korvane

@@ -1,0 +1,453 @@
+#include "platform/physics2d.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/layers.h"
+
+namespace korvane {
+namespace {
+
+const int kEnemies = LayerMask({"enemy"});
+const int kArchers = LayerMask({"Archer"});
+
+// Writes down every trigger callback it gets, and runs an optional reaction after it.
+class TriggerLog : public Behaviour {
+ public:
+  std::vector<std::string>* log = nullptr;
+  std::function<void(Collider2D*)> react;
+
+  std::unique_ptr<Component> Clone() const override { return std::make_unique<TriggerLog>(*this); }
+  void OnTriggerEnter(Collider2D* other) override { Note("enter", other); }
+  void OnTriggerStay(Collider2D* other) override { Note("stay", other); }
+
+ private:
+  void Note(const char* what, Collider2D* other) {
+    log->push_back(gameObject()->name + " " + what + " " + other->gameObject()->name);
+    if (react) react(other);
+  }
+};
+
+class PhysicsTest : public testing::Test {
+ protected:
+  template <class Shape>
+  Shape* Collider(const std::string& name, Vec3 at, int layer, bool trigger) {
+    GameObject* o = engine_.world().Create(name);
+    o->localPosition = at;
+    o->layer = layer;
+    auto* c = o->AddComponent<Shape>();
+    c->isTrigger = trigger;
+    return c;
+  }
+  GameObject* Circle(const std::string& name, Vec3 at, float radius, int layer = kLayerEnemy,
+                     bool trigger = false) {
+    auto* c = Collider<CircleCollider2D>(name, at, layer, trigger);
+    c->radius = radius;
+    return c->gameObject();
+  }
+  GameObject* Box(const std::string& name, Vec3 at, Vec2 size, int layer = kLayerEnemy,
+                  bool trigger = false) {
+    auto* c = Collider<BoxCollider2D>(name, at, layer, trigger);
+    c->size = size;
+    return c->gameObject();
+  }
+  TriggerLog* Listen(GameObject* o) {
+    auto* t = o->AddComponent<TriggerLog>();
+    t->log = &log_;
+    return t;
+  }
+  std::vector<std::string> CircleNames(Vec2 centre, float radius, int mask) {
+    std::vector<Collider2D*> found;
+    physics().OverlapCircleAll(centre, radius, mask, found);
+    std::vector<std::string> names;
+    for (auto* c : found) names.push_back(c->gameObject()->name);
+    return names;
+  }
+  std::vector<std::string> Step() {
+    log_.clear();
+    physics().Step(engine_.world());
+    return log_;
+  }
+  Physics2D& physics() { return engine_.physics(); }
+
+  Engine engine_;
+  std::vector<std::string> log_;
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(PhysicsTest, QueriesReportCreationOrderNotDistance) {
+  Circle("far", {3, 0, 0}, 0.5f);
+  Circle("near", {0.5f, 0, 0}, 0.5f);
+  Circle("middle", {2, 0, 0}, 0.5f);
+  EXPECT_EQ(CircleNames({0, 0}, 5, kEnemies), (Names{"far", "near", "middle"}));
+
+  Circle("wide", {0, 0, 0}, 4);
+  // The point lies in "far", "middle" and "wide"; the earliest created wins.
+  EXPECT_EQ(physics().OverlapPoint({2.6f, 0}, kEnemies)->gameObject()->name, "far");
+  EXPECT_EQ(physics().Raycast({2.6f, 0}, {}, 0, kEnemies).collider->gameObject()->name, "far");
+}
+
+TEST_F(PhysicsTest, OverlapCircleAllReusesTheCallersBuffer) {
+  Circle("a", {0, 0, 0}, 0.5f);
+  Circle("b", {1, 0, 0}, 0.5f);
+  std::vector<Collider2D*> found;
+  physics().OverlapCircleAll({0, 0}, 5, kEnemies, found);
+  ASSERT_EQ(found.size(), 2u);
+  const Collider2D* const* storage = found.data();
+  physics().OverlapCircleAll({10, 10}, 1, kEnemies, found);
+  EXPECT_TRUE(found.empty());
+  physics().OverlapCircleAll({1, 0}, 0.1f, kEnemies, found);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found.data(), storage);
+}
+
+TEST_F(PhysicsTest, ColliderOutOfPlayIsSkippedByEveryQuery) {
+  struct Case {
+    const char* name;
+    std::function<void(GameObject* target, GameObject* parent)> apply;
+  };
+  const Case cases[] = {
+      {"object switched off", [](GameObject* t, GameObject*) { t->SetActive(false); }},
+      {"parent switched off", [](GameObject*, GameObject* p) { p->SetActive(false); }},
+      {"collider disabled", [](GameObject* t, GameObject*) {
+         t->GetComponent<Collider2D>()->enabled = false;
+       }},
+      {"object destroyed", [](GameObject* t, GameObject*) { t->world().Destroy(t); }},
+      {"moved to another layer", [](GameObject* t, GameObject*) { t->layer = kLayerDefault; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine_.world().ClearScene();
+    GameObject* parent = engine_.world().Create("parent");
+    GameObject* target = Circle("target", {0, 0, 0}, 1);
+    target->SetParent(parent);
+    Circle("other", {0.5f, 0, 0}, 1);
+    c.apply(target, parent);
+    EXPECT_EQ(CircleNames({0, 0}, 0.1f, kEnemies), (Names{"other"}));
+    EXPECT_EQ(physics().OverlapPoint({-0.6f, 0}, kEnemies), nullptr);
+    EXPECT_EQ(physics().OverlapPoint({0, 0}, kEnemies)->gameObject()->name, "other");
+    EXPECT_EQ(physics().Raycast({-5, 0}, {1, 0}, 10, kEnemies).collider->gameObject()->name,
+              "other");
+  }
+}
+
+TEST_F(PhysicsTest, SwitchedBackOnTakesPartAgainInItsCreationPlace) {
+  GameObject* first = Circle("first", {0, 0, 0}, 1);
+  Circle("second", {0, 0, 0}, 1);
+  first->SetActive(false);
+  EXPECT_EQ(CircleNames({0, 0}, 1, kEnemies), (Names{"second"}));
+  first->SetActive(true);
+  EXPECT_EQ(CircleNames({0, 0}, 1, kEnemies), (Names{"first", "second"}));
+}
+
+TEST_F(PhysicsTest, TemplatesAndTheirCopies) {
+  GameObject* shelf = engine_.world().CreateTemplate("goblin");
+  shelf->layer = kLayerEnemy;
+  shelf->AddComponent<CircleCollider2D>()->radius = 1;
+  EXPECT_TRUE(CircleNames({0, 0}, 1, kEnemies).empty());
+
+  GameObject* copy = engine_.world().Instantiate(*shelf);
+  auto* collider = copy->GetComponent<CircleCollider2D>();
+  EXPECT_EQ(collider->radius, 1);
+  EXPECT_EQ(CircleNames({0, 0}, 1, kEnemies), (Names{"goblin(Clone)"}));
+}
+
+TEST_F(PhysicsTest, LayerMasksSelectLayers) {
+  Circle("archer", {0, 0, 0}, 1, kLayerArcher);
+  Circle("goblin", {0, 0, 0}, 1, kLayerEnemy);
+  Circle("rock", {0, 0, 0}, 1, kLayerDefault);
+  EXPECT_EQ(CircleNames({0, 0}, 1, kEnemies), (Names{"goblin"}));
+  EXPECT_EQ(CircleNames({0, 0}, 1, kArchers), (Names{"archer"}));
+  EXPECT_EQ(CircleNames({0, 0}, 1, LayerMask({"Archer", "enemy"})), (Names{"archer", "goblin"}));
+  EXPECT_EQ(CircleNames({0, 0}, 1, LayerMask({"Default"})), (Names{"rock"}));
+  EXPECT_TRUE(CircleNames({0, 0}, 1, 0).empty());
+  EXPECT_EQ(physics().OverlapPoint({0, 0}, kEnemies)->gameObject()->name, "goblin");
+}
+
+TEST_F(PhysicsTest, HeldUnitMovedToLayerZeroDropsOutOfArcherQueries) {
+  GameObject* held = Circle("archer0", {0, 0, 0}, 0.5f, kLayerArcher);
+  RaycastHit2D hit = physics().Raycast({0.1f, 0.1f}, {}, 0, kArchers);
+  ASSERT_EQ(hit.collider, held->GetComponent<Collider2D>());
+  held->layer = kLayerDefault;
+  EXPECT_TRUE(CircleNames({0, 0}, 0.5f, kArchers).empty());
+  held->layer = kLayerArcher;
+  EXPECT_EQ(CircleNames({0, 0}, 0.5f, kArchers), (Names{"archer0"}));
+}
+
+// Shapes in the world: scale, mirroring, offsets and turning.
+TEST_F(PhysicsTest, WorldShapesFollowTheTransform) {
+  struct Case {
+    const char* name;
+    std::function<GameObject*()> make;
+    Vec2 inside, outside;
+  };
+  const Case cases[] = {
+      {"circle radius scaled by the larger axis",
+       [&] {
+         GameObject* o = Circle("c", {0, 0, 0}, 1);
+         o->localScale = {0.3f, -2, 1};
+         return o;
+       },
+       {0, 1.9f}, {0, 2.1f}},
+      {"circle under a scaled parent",
+       [&] {
+         GameObject* p = engine_.world().Create("p");
+         p->localScale = {0.5f, 0.5f, 1};
+         GameObject* o = Circle("c", {4, 0, 0}, 1);
+         o->SetParent(p, false);
+         return o;
+       },
+       {2.4f, 0}, {2.6f, 0}},
+      {"offset mirrored by a negative scale",
+       [&] {
+         GameObject* o = Circle("c", {0, 0, 0}, 0.5f);
+         o->GetComponent<Collider2D>()->offset = {2, 0};
+         o->localScale = {-1, 1, 1};
+         return o;
+       },
+       {-2, 0}, {2, 0}},
+      {"box scaled per axis",
+       [&] {
+         GameObject* o = Box("b", {1, 1, 0}, {2, 1});
+         o->localScale = {-0.5f, 3, 1};
+         return o;
+       },
+       {1.45f, 2.45f}, {1.55f, 1}},
+      {"box turned a quarter",
+       [&] {
+         GameObject* o = Box("b", {0, 0, 0}, {4, 0.2f});
+         o->rotation = 90;
+         return o;
+       },
+       {0, 1.9f}, {1.9f, 0}},
+      {"box turned with its offset",
+       [&] {
+         GameObject* o = Box("b", {0, 0, 0}, {1, 1});
+         o->GetComponent<Collider2D>()->offset = {3, 0};
+         o->rotation = 90;
+         return o;
+       },
+       {0, 3}, {3, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine_.world().ClearScene();
+    Collider2D* collider = c.make()->GetComponent<Collider2D>();
+    EXPECT_TRUE(collider->OverlapPoint(c.inside));
+    EXPECT_FALSE(collider->OverlapPoint(c.outside));
+    EXPECT_EQ(physics().OverlapPoint(c.inside, kEnemies), collider);
+    EXPECT_EQ(physics().OverlapPoint(c.outside, kEnemies), nullptr);
+  }
+}
+
+TEST_F(PhysicsTest, CircleQueryAgainstShapes) {
+  Circle("circle", {0, 0, 0}, 1);
+  GameObject* box = Box("box", {10, 0, 0}, {2, 2});
+  box->rotation = 45;
+  Box("square", {20, 0, 0}, {2, 2});
+  struct Case {
+    Vec2 centre;
+    float radius;
+    Names expected;
+  };
+  const float diagonal = std::sqrt(2.0f);  // the turned box's corner sticks out this far
+  const Case cases[] = {
+      {{2.5f, 0}, 1.5f, {"circle"}},        // touching counts
+      {{2.5f, 0}, 1.49f, {}},
+      {{10 + diagonal + 0.5f, 0}, 0.51f, {"box"}},
+      {{10 + diagonal + 0.5f, 0}, 0.49f, {}},
+      {{10.9f, 0.9f}, 0.2f, {}},            // inside the box's unturned square, clear of the turned one
+      {{5, 0}, 6, {"circle", "box"}},
+      {{21.5f, 0}, 0.5f, {"square"}},       // touching an unturned box's edge counts
+      {{21.5f, 0}, 0.49f, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.centre.x << "," << c.centre.y << " r " << c.radius);
+    EXPECT_EQ(CircleNames(c.centre, c.radius, kEnemies), c.expected);
+  }
+}
+
+TEST_F(PhysicsTest, RaycastFindsTheNearestEntry) {
+  Circle("circle", {6, 0, 0}, 1);
+  Box("box", {3, 0, 0}, {2, 2});
+  Box("box twin", {3, 0, 0}, {2, 2});  // entered at the same distance: the earlier one counts
+  RaycastHit2D hit = physics().Raycast({0, 0}, {2, 0}, 10, kEnemies);
+  ASSERT_NE(hit.collider, nullptr);
+  EXPECT_EQ(hit.collider->gameObject()->name, "box");
+  EXPECT_FLOAT_EQ(hit.point.x, 2);
+  EXPECT_FLOAT_EQ(hit.point.y, 0);
+  EXPECT_FLOAT_EQ(hit.normal.x, -1);
+  EXPECT_FLOAT_EQ(hit.normal.y, 0);
+  EXPECT_FLOAT_EQ(hit.distance, 2);
+  EXPECT_FLOAT_EQ(hit.fraction, 0.2f);
+
+  hit = physics().Raycast({6, 5}, {0, -1}, 10, kEnemies);
+  EXPECT_EQ(hit.collider->gameObject()->name, "circle");
+  EXPECT_FLOAT_EQ(hit.point.y, 1);
+  EXPECT_FLOAT_EQ(hit.normal.y, 1);
+  EXPECT_FLOAT_EQ(hit.distance, 4);
+
+  EXPECT_EQ(physics().Raycast({0, 0}, {1, 0}, 1.9f, kEnemies).collider, nullptr);  // too short
+  EXPECT_EQ(physics().Raycast({0, 0}, {-1, 0}, 10, kEnemies).collider, nullptr);   // behind
+  EXPECT_EQ(physics().Raycast({0, 3}, {1, 0}, 10, kEnemies).collider, nullptr);    // above
+
+  hit = physics().Raycast({3.5f, 0}, {1, 0}, 10, kEnemies);  // starts inside the box
+  EXPECT_EQ(hit.collider->gameObject()->name, "box");
+  EXPECT_EQ(hit.distance, 0);
+  EXPECT_FLOAT_EQ(hit.point.x, 3.5f);
+  EXPECT_FLOAT_EQ(hit.normal.x, -1);
+}
+
+TEST_F(PhysicsTest, PointRaycastReportsTheOrigin) {
+  Circle("unit", {1, 1, 0}, 0.5f, kLayerArcher);
+  RaycastHit2D hit = physics().Raycast({1.2f, 0.9f}, {}, 0, kArchers);
+  ASSERT_NE(hit.collider, nullptr);
+  EXPECT_EQ(hit.point.x, 1.2f);
+  EXPECT_EQ(hit.point.y, 0.9f);
+  EXPECT_EQ(hit.centroid.x, 1.2f);
+  EXPECT_EQ(hit.distance, 0);
+  EXPECT_EQ(hit.fraction, 0);
+  EXPECT_EQ(physics().Raycast({3, 3}, {}, 0, kArchers).collider, nullptr);
+}
+
+TEST_F(PhysicsTest, TriggerEntersOnceThenStaysEachStep) {
+  GameObject* arrow = Box("arrow", {0, 0, 0}, {1, 0.2f}, kLayerDefault, true);
+  GameObject* goblin = Circle("goblin", {5, 0, 0}, 0.5f);
+  Listen(arrow);
+  Listen(goblin);
+
+  EXPECT_TRUE(Step().empty());
+  goblin->localPosition = {0.9f, 0, 0};
+  EXPECT_EQ(Step(), (Names{"arrow enter goblin", "goblin enter arrow"}));
+  EXPECT_EQ(Step(), (Names{"arrow stay goblin", "goblin stay arrow"}));
+  EXPECT_EQ(Step(), (Names{"arrow stay goblin", "goblin stay arrow"}));
+  goblin->localPosition = {5, 0, 0};
+  EXPECT_TRUE(Step().empty());
+  goblin->localPosition = {0, 0, 0};
+  EXPECT_EQ(Step(), (Names{"arrow enter goblin", "goblin enter arrow"}));
+}
+
+TEST_F(PhysicsTest, OnlyPairsWithATriggerGetCallbacks) {
+  GameObject* a = Circle("a", {0, 0, 0}, 1);
+  GameObject* b = Circle("b", {0.5f, 0, 0}, 1);
+  Listen(a);
+  Listen(b);
+  EXPECT_TRUE(Step().empty());
+  b->GetComponent<Collider2D>()->isTrigger = true;
+  EXPECT_EQ(Step(), (Names{"a enter b", "b enter a"}));
+}
+
+TEST_F(PhysicsTest, CallbacksGoToEveryEnabledBehaviourInPairOrder) {
+  GameObject* castle = Box("castle", {0, 0, 0}, {2, 2}, kLayerDefault, true);
+  GameObject* first = Circle("first", {0.5f, 0, 0}, 0.5f);
+  GameObject* second = Circle("second", {-0.5f, 0, 0}, 0.5f);
+  Listen(castle);
+  Listen(castle)->enabled = false;
+  Listen(castle);
+  Listen(first);
+  Listen(second);
+  EXPECT_EQ(Step(), (Names{"castle enter first", "castle enter first", "first enter castle",
+                           "castle enter second", "castle enter second", "second enter castle"}));
+}
+
+TEST_F(PhysicsTest, NoCallbacksWhileGameTimeIsStopped) {
+  GameObject* castle = Box("castle", {0, 0, 0}, {2, 2}, kLayerDefault, true);
+  Circle("goblin", {0, 0, 0}, 0.5f);
+  Listen(castle);
+  engine_.time().timeScale = 0;
+  engine_.Frame();
+  engine_.Frame();
+  EXPECT_TRUE(log_.empty());
+  engine_.time().timeScale = 1;
+  engine_.Frame();
+  EXPECT_EQ(log_, (Names{"castle enter goblin"}));
+  engine_.Frame();
+  EXPECT_EQ(log_, (Names{"castle enter goblin", "castle stay goblin"}));
+}
+
+TEST_F(PhysicsTest, CallbackSwitchingTheOtherOffEndsItsPairsSafely) {
+  GameObject* arrow = Circle("arrow", {0, 0, 0}, 0.5f, kLayerDefault, true);
+  GameObject* goblin = Circle("goblin", {0.2f, 0, 0}, 0.5f);
+  GameObject* witch = Circle("witch", {0.4f, 0, 0}, 0.5f, kLayerEnemy, true);
+  Listen(arrow)->react = [](Collider2D* other) { other->gameObject()->SetActive(false); };
+  Listen(arrow);
+  Listen(goblin);
+  Listen(witch);
+  // The arrow's first behaviour switches the goblin off before the arrow's second behaviour
+  // and the goblin hear of it, and the goblin's overlap with the witch is never reported;
+  // then the witch goes the same way.
+  EXPECT_EQ(Step(), (Names{"arrow enter goblin", "arrow enter witch"}));
+  EXPECT_TRUE(Step().empty());
+  goblin->SetActive(true);
+  EXPECT_EQ(Step(), (Names{"arrow enter goblin"}));
+}
+
+TEST_F(PhysicsTest, CallbackDestroyingObjectsIsSafe) {
+  GameObject* arrow = Circle("arrow", {0, 0, 0}, 0.5f, kLayerDefault, true);
+  GameObject* goblin = Circle("goblin", {0.2f, 0, 0}, 0.5f);
+  Circle("boss", {0.3f, 0, 0}, 0.5f);
+  Listen(arrow)->react = [this, arrow](Collider2D* other) {
+    engine_.world().Destroy(other->gameObject());
+    engine_.world().Destroy(arrow);
+  };
+  Listen(goblin);
+  EXPECT_EQ(Step(), (Names{"arrow enter goblin"}));
+  engine_.world().FreeDestroyed();
+  EXPECT_TRUE(Step().empty());
+  EXPECT_EQ(CircleNames({0, 0}, 1, kEnemies), (Names{"boss"}));
+}
+
+TEST_F(PhysicsTest, CallbackLoadingASceneIsSafe) {
+  engine_.scenes().Register(0, "Menu", [] {});
+  GameObject* arrow = Circle("arrow", {0, 0, 0}, 0.5f, kLayerDefault, true);
+  engine_.world().MarkPersistent(arrow);
+  Circle("goblin", {0.2f, 0, 0}, 0.5f);
+  Circle("boss", {0.3f, 0, 0}, 0.5f);
+  Listen(arrow)->react = [this](Collider2D*) { engine_.LoadSceneNow(0); };
+  EXPECT_EQ(Step(), (Names{"arrow enter goblin"}));
+  EXPECT_TRUE(Step().empty());
+}
+
+TEST_F(PhysicsTest, SwitchedOffAndOnBetweenStepsEntersAgain) {
+  GameObject* arrow = Circle("arrow", {0, 0, 0}, 0.5f, kLayerDefault, true);
+  GameObject* goblin = Circle("goblin", {0.2f, 0, 0}, 0.5f);
+  Listen(arrow);
+  Step();
+  goblin->SetActive(false);
+  goblin->SetActive(true);
+  EXPECT_EQ(Step(), (Names{"arrow enter goblin"}));
+}
+
+TEST_F(PhysicsTest, ObjectsCreatedInACallbackJoinAtTheNextStep) {
+  GameObject* castle = Circle("castle", {0, 0, 0}, 1, kLayerDefault, true);
+  Circle("goblin", {0, 0, 0}, 0.5f);
+  Listen(castle)->react = [this](Collider2D*) {
+    if (!engine_.world().Find("shield")) Circle("shield", {0, 0, 0}, 0.5f);
+  };
+  EXPECT_EQ(Step(), (Names{"castle enter goblin"}));
+  EXPECT_EQ(Step(), (Names{"castle stay goblin", "castle enter shield"}));
+}
+
+TEST_F(PhysicsTest, CopyOfATemplateKeepsItsShape) {
+  GameObject* shelf = engine_.world().CreateTemplate("arrow");
+  auto* box = shelf->AddComponent<BoxCollider2D>();
+  box->size = {0.5f, 0.1f};
+  box->isTrigger = true;
+  box->offset = {0.2f, 0};
+  GameObject* copy = engine_.world().Instantiate(*shelf);
+  const Collider2D* copied = copy->GetComponent<Collider2D>();
+  EXPECT_EQ(copied->TypeName(), "BoxCollider2D");
+  EXPECT_EQ(copied->Dump(),
+            (nlohmann::json{{"isTrigger", true}, {"enabled", true}, {"offset", {0.2f, 0.0f}},
+                            {"size", {0.5f, 0.1f}}}));
+}
+
+}  // namespace
+}  // namespace korvane
