@@ -1,15 +1,45 @@
 #include "scenes/game_scenes.h"
 
+#include "battle/castle.h"
+#include "battle/effect_destroy.h"
+#include "battle/game_manager.h"
+#include "battle/mediate.h"
+#include "battle/object_pooling.h"
+#include "battle/ui_manager.h"
+#include "battle/unit_manager.h"
+#include "menu/menu.h"
+#include "presentation/game_audio.h"
+#include "presentation/scale_background.h"
+#include "presentation/y_sorter.h"
+#include "scenes/audio_object.h"
+#include "scenes/battle_scene.h"
+#include "scenes/menu_scene.h"
+#include "units/enemy_controller.h"
+#include "units/player_controller.h"
+#include "units/skeleton_spr.h"
+
 namespace korvane {
 
-void RegisterGameClasses() {}
+void RegisterGameClasses() {
+  Audio::StaticClass();
+  Castle::StaticClass();
+  EffectDestroy::StaticClass();
+  EnemyController::StaticClass();
+  GameManager::StaticClass();
+  Mediate::StaticClass();
+  Menu::StaticClass();
+  ObjectPooling::StaticClass();
+  PlayerController::StaticClass();
+  ScaleBackground::StaticClass();
+  SkeletonSpr::StaticClass();
+  UIManager::StaticClass();
+  UnitManager::StaticClass();
+  YSorter::StaticClass();
+}
 
-// Until the scene assembly exists, each scene holds one object named after it.
-void RegisterGameScenes(Engine& engine, const GameOptions& /*options*/) {
-  for (const auto& [index, name] : {std::pair{0, "Menu"}, std::pair{1, "Battle"}}) {
-    std::string objectName = name;
-    engine.scenes().Register(index, name, [&engine, objectName] { engine.world().Create(objectName); });
-  }
+void RegisterGameScenes(Engine& engine, const GameOptions& options) {
+  RegisterMenuScene(engine, {options.contentDir, {}});
+  RegisterBattleScene(engine, {options.contentDir, {}});
 }
 
 }  // namespace korvane

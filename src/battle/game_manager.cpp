@@ -1,0 +1,243 @@
+#include "battle/game_manager.h"
+
+#include <string>
+
+#include "battle/object_pooling.h"
+#include "battle/ui_manager.h"
+#include "menu/menu.h"
+#include "menu/progress_keys.h"
+#include "platform/ads.h"
+#include "platform/animator.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/particles.h"
+#include "platform/settings_store.h"
+#include "presentation/game_audio.h"
+
+namespace korvane {
+
+GameManager* GameManager::instance = nullptr;
+
+KORVANE_DEFINE_CLASS(GameManager) {
+  c.Static("instance", &GameManager::instance);
+  c.Method("ToMenu", &GameManager::ToMenu);
+  c.Method("RetryNext", &GameManager::RetryNext);
+  c.Method("Pause", &GameManager::Pause);
+  c.Method("MusicAndSound", &GameManager::MusicAndSound);
+  c.Method("CoutDown", &GameManager::CoutDown);
+  c.Method("GenGoblin", &GameManager::GenGoblin);
+  c.Method("GenSkeleton", &GameManager::GenSkeleton);
+  c.Method("GenWitch", &GameManager::GenWitch);
+  c.Method("GenBoss", &GameManager::GenBoss);
+  c.Field("win", &GameManager::win);
+  c.Field("levels", &GameManager::levels);
+  c.Field("castleDestroyEff", &GameManager::castleDestroyEff);
+  c.Field("witchEff", &GameManager::witchEff);
+  c.Field("witchEffEnemy", &GameManager::witchEffEnemy);
+  c.Field("finishGameNotice", &GameManager::finishGameNotice);
+  c.Field("totalUnit", &GameManager::totalUnit);
+  c.Field("unitInBattle", &GameManager::unitInBattle);
+  c.Field("totalKilled", &GameManager::totalKilled);
+  c.Field("totalKill", &GameManager::totalKill);
+  c.Field("enemyPerWaves", &GameManager::enemyPerWaves);
+  c.Field("hero", &GameManager::hero);
+  c.Field("castleHp", &GameManager::castleHp);
+  c.Field("armySize", &GameManager::armySize);
+  c.Field("manaFillSpeed", &GameManager::manaFillSpeed);
+  c.Field("fillMinused", &GameManager::fillMinused);
+  c.Field("swordDame", &GameManager::swordDame);
+  c.Field("archerDame", &GameManager::archerDame);
+  c.Field("wizadRescurePercent", &GameManager::wizadRescurePercent);
+  c.Field("coinReward", &GameManager::coinReward);
+  c.Field("currentWave", &GameManager::currentWave);
+  c.Field("totalEnemy", &GameManager::totalEnemy);
+  c.Field("nextWave", &GameManager::nextWave);
+  c.Field("killPerWave", &GameManager::killPerWave);
+  c.Field("coutDownObj", &GameManager::coutDownObj);
+  c.Field("boss", &GameManager::boss);
+  c.Field("waveAnim", &GameManager::waveAnim);
+  c.Field("totalAnim", &GameManager::totalAnim);
+  c.Field("pausePanel", &GameManager::pausePanel);
+  c.Field("musicSpr", &GameManager::musicSpr);
+  c.Field("soundSpr", &GameManager::soundSpr);
+}
+
+GameManager::~GameManager() {
+  if (instance == this) instance = nullptr;
+}
+
+const Level& GameManager::level() const { return levels[static_cast<size_t>(Menu::level)]; }
+
+const Wave& GameManager::wave() const { return level().wave[static_cast<size_t>(currentWave)]; }
+
+void GameManager::OnCreate() {
+  instance = this;
+  SettingsStore& store = Engine::Get().store();
+  for (size_t i = 0; i < hero.size(); ++i)
+    if (store.GetInt(progress_keys::UseHero(static_cast<int>(i))) == 1) hero[i]->SetActive(true);
+}
+
+namespace {
+
+// Shows the stored switch on its picture: 0 (on) shows picture 1, 1 (off) picture 0.
+void ShowSwitch(int stored, const std::vector<const Picture*>& pictures,
+                void (UIManager::*show)(const Picture*)) {
+  if (stored == 0) (UIManager::instance->*show)(pictures[1]);
+  else if (stored == 1) (UIManager::instance->*show)(pictures[0]);
+}
+
+}  // namespace
+
+void GameManager::OnStart() {
+  SettingsStore& store = Engine::Get().store();
+  UIManager& ui = *UIManager::instance;
+  totalUnit = armySize[static_cast<size_t>(store.GetInt("armysizelevel"))];
+  ui.SetTotalUnit(totalUnit);
+  unitInBattle = 0;
+  ui.SetUnitInBattle(0);
+  ShowSwitch(store.GetInt("music"), musicSpr, &UIManager::SetMusicSpr);
+  ShowSwitch(store.GetInt("sound"), soundSpr, &UIManager::SetSoundSpr);
+
+  AudioChannel& music = *Audio::instance->source2;
+  music.clip = Audio::instance->bgAudio[0];
+  music.Play();
+  music.loop = true;
+
+  currentWave = 0;
+  ui.SetWaveText(0);
+  ui.SetBackGround();
+  enemyPerWaves = level().wave[0].size();
+  totalEnemy = 0;
+  for (const Wave& w : level().wave) totalEnemy += w.size();
+  killPerWave = 0;
+  totalKill = 0;
+  nextWave = false;
+  genedGoblin = genedSkeleton = genedWitch = genedBoss = 0;
+  InvokeRepeating("CoutDown", 0, 1);
+}
+
+void GameManager::OnFrame() {
+  if (nextWave) {
+    nextWave = false;
+    if (!win) coutDownObj->SetActive(true);
+    timeBetweenWave = 4;
+    InvokeRepeating("CoutDown", 0, 1);
+  }
+  UIManager::instance->FillMana();
+}
+
+void GameManager::ToMenu() {
+  Engine::Get().time().timeScale = 1;
+  Audio::instance->source2->Stop();
+  Engine::Get().scenes().Load("Menu");
+}
+
+// After the last level there is no next one to build: the player goes back to the map.
+void GameManager::RetryNext() {
+  if (win && Menu::level + 1 >= static_cast<int>(levels.size())) {
+    ToMenu();
+    return;
+  }
+  if (win) Menu::level = Menu::level + 1;
+  Engine::Get().time().timeScale = 1;
+  Engine::Get().scenes().ReloadCurrent();
+}
+
+void GameManager::Pause(int index) {
+  Engine& engine = Engine::Get();
+  switch (index) {
+    case 0:
+      engine.time().timeScale = 0;
+      engine.ads().ShowInterstitial();
+      pausePanel->SetActive(true);
+      break;
+    case 1:
+      engine.time().timeScale = 1;
+      engine.scenes().ReloadCurrent();
+      break;
+    case 2:
+      engine.time().timeScale = 1;
+      pausePanel->SetActive(false);
+      break;
+    case 3:
+      engine.time().timeScale = 1;
+      engine.scenes().Load(0);
+      break;
+    default:
+      break;
+  }
+}
+
+void GameManager::MusicAndSound(int index) {
+  if (index != 0 && index != 1) return;
+  const char* key = index == 0 ? "music" : "sound";
+  const std::vector<const Picture*>& pictures = index == 0 ? musicSpr : soundSpr;
+  AudioChannel& channel = index == 0 ? *Audio::instance->source2 : *Audio::instance->source;
+  void (UIManager::*show)(const Picture*) = index == 0 ? &UIManager::SetMusicSpr : &UIManager::SetSoundSpr;
+
+  SettingsStore& store = Engine::Get().store();
+  const int stored = store.GetInt(key);
+  if (stored != 0 && stored != 1) return;
+  store.SetInt(key, 1 - stored);
+  (UIManager::instance->*show)(pictures[static_cast<size_t>(stored)]);
+  channel.mute = stored == 0;
+}
+
+void GameManager::CoutDown() {
+  timeBetweenWave = timeBetweenWave - 1;
+  UIManager::instance->CoutDown(timeBetweenWave);
+  if (timeBetweenWave != 0) return;
+  CancelInvoke("CoutDown");
+  coutDownObj->SetActive(false);
+  killPerWave = 0;
+  genedGoblin = genedSkeleton = genedWitch = genedBoss = 0;
+  enemyPerWaves = wave().size();
+  InvokeRepeating("GenGoblin", 0, 2);
+  InvokeRepeating("GenBoss", 0, 2);
+  InvokeRepeating("GenSkeleton", 5, 2);
+  InvokeRepeating("GenWitch", 10, 2);
+}
+
+Vec3 GameManager::SpawnPosition() const {
+  Engine& engine = Engine::Get();
+  const Camera& camera = engine.camera();
+  const float width = static_cast<float>(camera.pixelWidth());
+  const float height = static_cast<float>(camera.pixelHeight());
+  const float x = camera.ScreenToWorld({width, 0, 0}).x;
+  const float h = engine.random().Range(0.3f * height, 0.8f * height);
+  const float y = camera.ScreenToWorld({0, h, 0}).y;
+  return {x, y, 0};
+}
+
+// A spawn counts only when an enemy reached the field: with its pool empty, the spawner
+// tries again at its next tick, so the wave's kills can still add up to its size.
+void GameManager::GenPooled(const char* method, int Wave::*count, int& gened,
+                            GameObject* (ObjectPooling::*get)(Vec3 posSpawn)) {
+  if (gened >= wave().*count) {
+    CancelInvoke(method);
+    return;
+  }
+  if ((ObjectPooling::instance->*get)(SpawnPosition()) != nullptr) gened = gened + 1;
+}
+
+void GameManager::GenGoblin() { GenPooled("GenGoblin", &Wave::goblin, genedGoblin, &ObjectPooling::GetGoblin); }
+
+void GameManager::GenSkeleton() {
+  GenPooled("GenSkeleton", &Wave::sheleman, genedSkeleton, &ObjectPooling::GetSheildmain);
+}
+
+void GameManager::GenWitch() { GenPooled("GenWitch", &Wave::witch, genedWitch, &ObjectPooling::GetEnemyWitch); }
+
+void GameManager::GenBoss() {
+  if (genedBoss >= wave().boss) {
+    CancelInvoke("GenBoss");
+    return;
+  }
+  Log::Write("gen a boss");
+  genedBoss = genedBoss + 1;
+  const GameObject* chosen = boss[static_cast<size_t>(Engine::Get().random().Range(0, 2))];
+  const Vec3 at = SpawnPosition();
+  gameObject()->world().Instantiate(*chosen, at, gameObject()->rotation);
+}
+
+}  // namespace korvane

@@ -1,0 +1,135 @@
+#include "battle/ui_manager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "battle/game_manager.h"
+#include "battle/unit_manager.h"
+#include "menu/menu.h"
+#include "platform/ads.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/settings_store.h"
+#include "platform/sprite_renderer.h"
+#include "platform/ui_elements.h"
+
+namespace korvane {
+
+UIManager* UIManager::instance = nullptr;
+
+KORVANE_DEFINE_CLASS(UIManager) {
+  c.Static("instance", &UIManager::instance);
+  c.Method("SlotSystem", &UIManager::SlotSystem);
+  c.Method("FillMana", &UIManager::FillMana);
+  c.Method("CheckMana", &UIManager::CheckMana);
+  c.Method("SetWinNotice", &UIManager::SetWinNotice);
+  c.Method("SetLoseNotice", &UIManager::SetLoseNotice);
+  c.Method("SetBackGround", &UIManager::SetBackGround);
+  c.Field("slots", &UIManager::slots);
+  c.Field("slotLock", &UIManager::slotLock);
+  c.Field("slotUnlock", &UIManager::slotUnlock);
+  c.Field("wave", &UIManager::wave);
+  c.Field("unitInBattle", &UIManager::unitInBattle);
+  c.Field("totalUnit", &UIManager::totalUnit);
+  c.Field("castleHealthBar", &UIManager::castleHealthBar);
+  c.Field("noticeBoard", &UIManager::noticeBoard);
+  c.Field("arrow", &UIManager::arrow);
+  c.Field("doiCanh", &UIManager::doiCanh);
+  c.Field("noticeText", &UIManager::noticeText);
+  c.Field("retryOrNextLevel", &UIManager::retryOrNextLevel);
+  c.Field("winNotice", &UIManager::winNotice);
+  c.Field("loseNotice", &UIManager::loseNotice);
+  c.Field("manaStatus", &UIManager::manaStatus);
+  c.Field("fillSpeedIndex", &UIManager::fillSpeedIndex);
+  c.Field("countDown", &UIManager::countDown);
+  c.Field("sound", &UIManager::sound);
+  c.Field("music", &UIManager::music);
+  c.Field("bgMid", &UIManager::bgMid);
+  c.Field("bgMidSpr", &UIManager::bgMidSpr);
+  c.Field("bgBehind", &UIManager::bgBehind);
+  c.Field("bgBehindSpr", &UIManager::bgBehindSpr);
+  c.Field("bgInfont", &UIManager::bgInfont);
+  c.Field("bgInfrontSpr", &UIManager::bgInfrontSpr);
+}
+
+UIManager::~UIManager() {
+  if (instance == this) instance = nullptr;
+}
+
+void UIManager::OnCreate() {
+  instance = this;
+  fillSpeedIndex = Engine::Get().store().GetInt("manalevel");
+  SlotSystem();
+}
+
+void UIManager::SetWaveText(int currentWave) {
+  const Level& level = GameManager::instance->level();
+  wave->text = "Wave: " + std::to_string(currentWave + 1) + "/" + std::to_string(level.wave.size());
+}
+
+void UIManager::SetUnitInBattle(int value) {
+  const Level& level = GameManager::instance->level();
+  unitInBattle->text = "Unit: " + std::to_string(value) + "/" + std::to_string(level.unitPerLevel);
+}
+
+void UIManager::SetTotalUnit(int value) { totalUnit->text = std::to_string(value); }
+
+void UIManager::CoutDown(int value) { countDown->text = std::to_string(value); }
+
+void UIManager::DressNotice(const std::vector<const Picture*>& pictures, const char* caption) {
+  noticeBoard->sprite = pictures[0];
+  arrow->sprite = pictures[1];
+  doiCanh->sprite = pictures[2];
+  noticeText->sprite = pictures[3];
+  retryOrNextLevel->text = caption;
+  Engine::Get().ads().ShowInterstitial();
+}
+
+void UIManager::SetWinNotice() { DressNotice(winNotice, "Next Level"); }
+
+void UIManager::SetLoseNotice() { DressNotice(loseNotice, "Retry"); }
+
+void UIManager::SetSoundSpr(const Picture* spr) { sound->sprite = spr; }
+
+void UIManager::SetMusicSpr(const Picture* spr) { music->sprite = spr; }
+
+// Levels 0-4, 5-9, 10-14 and 15-19 are the four bands; beyond them the scene's pictures stay.
+void UIManager::SetBackGround() {
+  if (Menu::level >= 20) return;
+  const size_t band = Menu::level <= 4 ? 0 : static_cast<size_t>(Menu::level / 5);
+  bgMid->picture = bgMidSpr[band];
+  bgBehind->picture = bgBehindSpr[band];
+  bgInfont->picture = bgInfrontSpr[band];
+}
+
+void UIManager::SlotSystem() {
+  totalSlot = Engine::Get().store().GetInt("totalslot") + 3;
+  for (size_t i = 0; i < slots.size(); ++i) {
+    Image& slot = *slots[i];
+    if (static_cast<int>(i) < totalSlot) {
+      slot.sprite = slotUnlock;
+      slot.raycastTarget = false;
+    } else {
+      slot.sprite = slotLock;
+      slot.gameObject()->GetComponent<UnitManager>()->ChangeUnitType();
+    }
+  }
+}
+
+void UIManager::FillMana() {
+  if (manaStatus->fillAmount >= 1.0f) return;
+  const float gain = GameManager::instance->manaFillSpeed[static_cast<size_t>(fillSpeedIndex)];
+  manaStatus->fillAmount = std::clamp(manaStatus->fillAmount + gain, 0.0f, 1.0f);
+  CheckMana();
+}
+
+void UIManager::CheckMana() {
+  const bool starved = manaStatus->fillAmount < 0.3f;
+  const Color32 tint = starved ? Color32{0, 0, 0, 255} : Color32{255, 255, 255, 255};
+  for (size_t i = static_cast<size_t>(std::max(totalSlot, 0)); i < slots.size(); ++i) {
+    slots[i]->raycastTarget = !starved;
+    slots[i]->color = tint;
+  }
+}
+
+}  // namespace korvane

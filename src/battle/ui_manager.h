@@ -1,0 +1,77 @@
+#pragma once
+// The battle display: wave, unit and deployment texts, the countdown, the end notice, the
+// music and sound switches, the three background layers per level band, the mana bar and the
+// slot row. One per battle scene; the battle logic reaches it through UIManager::instance.
+// The background layers are world sprites, since the UI is drawn over every sprite.
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/picture.h"
+
+namespace korvane {
+
+class Image;
+class SpriteRenderer;
+class Text;
+
+class UIManager : public Behaviour {
+  KORVANE_CLASS(UIManager)
+ public:
+  static UIManager* instance;
+
+  std::vector<Image*> slots;                    // the slot row; unit icons from `totalSlot` on
+  const Picture* slotLock = nullptr;
+  const Picture* slotUnlock = nullptr;
+
+ private:
+  int totalSlot = 3;
+
+ public:
+  Text* wave = nullptr;
+  Text* unitInBattle = nullptr;
+  Text* totalUnit = nullptr;
+  Image* castleHealthBar = nullptr;
+  Image* noticeBoard = nullptr;
+  Image* arrow = nullptr;
+  Image* doiCanh = nullptr;
+  Image* noticeText = nullptr;
+  Text* retryOrNextLevel = nullptr;
+  std::vector<const Picture*> winNotice;        // board, second, third, wording
+  std::vector<const Picture*> loseNotice;
+  Image* manaStatus = nullptr;
+  int fillSpeedIndex = 0;                       // the stored mana level
+  Text* countDown = nullptr;
+  Image* sound = nullptr;
+  Image* music = nullptr;
+  SpriteRenderer* bgMid = nullptr;
+  std::vector<const Picture*> bgMidSpr;         // per level band
+  SpriteRenderer* bgBehind = nullptr;
+  std::vector<const Picture*> bgBehindSpr;
+  SpriteRenderer* bgInfont = nullptr;
+  std::vector<const Picture*> bgInfrontSpr;
+
+  UIManager() = default;
+  UIManager(const UIManager&) = default;
+  ~UIManager() override;
+
+  void OnCreate() override;
+
+  void SetWaveText(int currentWave);
+  void SetUnitInBattle(int value);
+  void SetTotalUnit(int value);
+  void CoutDown(int value);
+  void SetWinNotice();
+  void SetLoseNotice();
+  void SetSoundSpr(const Picture* spr);
+  void SetMusicSpr(const Picture* spr);
+  void SetBackGround();
+
+  void SlotSystem();
+  void FillMana();
+  void CheckMana();
+
+ private:
+  void DressNotice(const std::vector<const Picture*>& pictures, const char* caption);
+};
+
+}  // namespace korvane

@@ -1,0 +1,7 @@
+#include "scenes/battle_scene.h"
+
+namespace korvane {
+
+void BuildPlayerSide(BattleScene&) {}
+
+}  // namespace korvane

@@ -1,0 +1,50 @@
+#include "scenes/rig.h"
+
+#include "platform/assets.h"
+#include "platform/game_object.h"
+#include "platform/sprite_renderer.h"
+#include "platform/world.h"
+
+namespace korvane {
+
+std::vector<RigPart> BuildRig(World& world, GameObject* root, const ContentReader& rig, Assets& pictures) {
+  std::vector<RigPart> parts;
+  const ContentReader list = rig.Array("parts", 1);
+  for (size_t i = 0; i < list.size(); ++i) {
+    const ContentReader entry = list.At(i);
+    RigPart part;
+    part.object = entry.String("object", 1);
+    part.sprite = entry.String("sprite");
+    const std::string parentName = entry.String("parent");
+    GameObject* parent = root;
+    if (!parentName.empty()) {
+      const RigPart* p = FindPart(parts, parentName);
+      if (!p) entry.Member("parent").Fail("the name of a part listed earlier");
+      parent = p->go;
+    }
+    part.go = world.Create(part.object, parent);
+    part.go->localPosition = {entry.Float("x"), entry.Float("y"), 0};
+    const std::string picture = entry.String("picture");
+    if (!picture.empty()) {
+      part.renderer = part.go->AddComponent<SpriteRenderer>();
+      part.renderer->picture = pictures.GetPicture(picture);
+      part.renderer->sortingOrder = entry.Int("order");
+    }
+    parts.push_back(std::move(part));
+  }
+  return parts;
+}
+
+const RigPart* FindPart(const std::vector<RigPart>& parts, std::string_view object) {
+  for (const RigPart& p : parts)
+    if (p.object == object) return &p;
+  return nullptr;
+}
+
+SpriteRenderer* FindSprite(const std::vector<RigPart>& parts, std::string_view sprite) {
+  for (const RigPart& p : parts)
+    if (!sprite.empty() && p.sprite == sprite) return p.renderer;
+  return nullptr;
+}
+
+}  // namespace korvane

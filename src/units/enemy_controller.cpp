@@ -1,0 +1,324 @@
+#include "units/enemy_controller.h"
+
+#include <cmath>
+#include <string>
+
+#include "battle/game_manager.h"
+#include "battle/ui_manager.h"
+#include "menu/menu.h"
+#include "menu/progress_keys.h"
+#include "platform/animator.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/particles.h"
+#include "platform/physics2d.h"
+#include "platform/settings_store.h"
+#include "platform/sprite_renderer.h"
+#include "presentation/game_audio.h"
+#include "units/player_controller.h"
+
+namespace korvane {
+
+EnemyController* EnemyController::instance = nullptr;
+
+KORVANE_DEFINE_CLASS(EnemyController) {
+  c.Static("instance", &EnemyController::instance);
+  c.Method("DisAppear", &EnemyController::DisAppear);
+  c.Method("Attack", &EnemyController::Attack);
+  c.Method("CheckDame", &EnemyController::CheckDame);
+  c.Method("GiveDame", &EnemyController::GiveDame);
+  c.Method("ContAttack", &EnemyController::ContAttack);
+  c.Method("FindEnemy", &EnemyController::FindEnemy);
+  c.Method("StartRescure", &EnemyController::StartRescure);
+  c.Method("Rescure", &EnemyController::Rescure);
+  c.Method("Rescure1", &EnemyController::Rescure1);
+  c.Field("index", &EnemyController::index);
+  c.Field("anim", &EnemyController::anim);
+  c.Field("spr", &EnemyController::spr);
+  c.Field("hitCol", &EnemyController::hitCol);
+  c.Field("target", &EnemyController::target);
+  c.Field("healthBar", &EnemyController::healthBar);
+  c.Field("rootHealth", &EnemyController::rootHealth);
+  c.Field("curretnHealth", &EnemyController::curretnHealth);
+  c.Field("isDie", &EnemyController::isDie);
+  c.Field("skeletonDie", &EnemyController::skeletonDie);
+  c.Field("attackRange", &EnemyController::attackRange);
+  c.Field("attack", &EnemyController::attack);
+  c.Field("randomMove", &EnemyController::randomMove);
+  c.Field("rescure", &EnemyController::rescure);
+  c.Field("targetName", &EnemyController::targetName);
+  c.Field("rescurePercent", &EnemyController::rescurePercent);
+  c.Field("randomDir", &EnemyController::randomDir);
+  c.Field("getHitObj", &EnemyController::getHitObj);
+  c.Field("castle", &EnemyController::castle);
+  c.Field("rescureTarget", &EnemyController::rescureTarget);
+  c.Field("witchIsAttack", &EnemyController::witchIsAttack);
+  c.Field("shadowSpr", &EnemyController::shadowSpr);
+  c.Field("hip", &EnemyController::hip);
+  c.Field("body", &EnemyController::body);
+  c.Field("armR", &EnemyController::armR);
+  c.Field("sword", &EnemyController::sword);
+  c.Field("armL", &EnemyController::armL);
+  c.Field("sheild", &EnemyController::sheild);
+  c.Field("head", &EnemyController::head);
+  c.Field("headAlive", &EnemyController::headAlive);
+  c.Field("legL", &EnemyController::legL);
+  c.Field("legR", &EnemyController::legR);
+  c.Field("bodySpr", &EnemyController::bodySpr);
+  c.Field("handRSpr", &EnemyController::handRSpr);
+  c.Field("swordSpr", &EnemyController::swordSpr);
+  c.Field("handLSpr", &EnemyController::handLSpr);
+  c.Field("sheildSpr", &EnemyController::sheildSpr);
+  c.Field("healdSpr", &EnemyController::healdSpr);
+  c.Field("eyeLSpr", &EnemyController::eyeLSpr);
+  c.Field("legLSpr", &EnemyController::legLSpr);
+  c.Field("legRSpr", &EnemyController::legRSpr);
+  c.Field("Club", &EnemyController::Club);
+  c.Field("jaw", &EnemyController::jaw);
+  c.Field("eyeAngry", &EnemyController::eyeAngry);
+  c.Field("eyeDead", &EnemyController::eyeDead);
+  c.Field("skirt", &EnemyController::skirt);
+  c.Field("skirtUpper", &EnemyController::skirtUpper);
+}
+
+EnemyController::~EnemyController() {
+  if (instance == this) instance = nullptr;
+}
+
+void EnemyController::OnCreate() {
+  instance = this;
+  anim = gameObject()->GetComponent<Animator>();
+  if (index != kSheildman) spr = gameObject()->GetComponent<SpriteRenderer>();
+  const bool rigged = index == kSheildman || index == kBoss;
+  const std::string kind = "enemy" + std::to_string(index);
+  moveState_ = rigged ? "walk" : kind + "move";
+  attackState_ = rigged ? "attack1" : kind + "attack";
+  deathState_ = index == kSheildman ? "death" : index == kBoss ? "die" : kind + "die";
+}
+
+void EnemyController::OnActivate() {
+  if (index == kSheildman || index == kBoss) skeletonDie = false;
+  PlayMove();
+  rootHealth = curretnHealth = index == kBoss ? 10.0f : 1.0f;
+  attack = false;
+  randomDir = Engine::Get().random().Range(0, 2);
+  castle = nullptr;
+  if (index == kEnemyWitch) {
+    witchIsAttack = false;
+    InvokeRepeating("FindEnemy", 0, 3);
+    InvokeRepeating("Rescure", 0, 1.5f);
+  } else {
+    InvokeRepeating("Attack", 0, 3);
+    InvokeRepeating("CheckDame", 0.1f, 1.5f);
+  }
+}
+
+// "ContAttack" and "StartRescure" are left pending: they run on a unit that is back in the pool.
+void EnemyController::OnDeactivate() {
+  targetName.clear();
+  isDie = false;
+  if (index == kEnemyWitch) {
+    CancelInvoke("FindEnemy");
+    CancelInvoke("Rescure");
+  } else {
+    CancelInvoke("Attack");
+    CancelInvoke("CheckDame");
+  }
+}
+
+void EnemyController::PlayMove() { anim->Play(moveState_); }
+void EnemyController::PlayAttack() { anim->Play(attackState_); }
+void EnemyController::PlayDeath() { anim->Play(deathState_); }
+
+// Shieldmen and bosses are drawn facing left, the others facing right.
+void EnemyController::FaceLeft() {
+  const bool mirrored = index == kSheildman || index == kBoss;
+  gameObject()->localScale = {mirrored ? 0.3f : -0.3f, 0.3f, 0};
+}
+
+void EnemyController::FaceRight() {
+  const bool mirrored = index == kSheildman || index == kBoss;
+  gameObject()->localScale = {mirrored ? -0.3f : 0.3f, 0.3f, 0};
+}
+
+void EnemyController::OnFrame() {
+  if (index == kSheildman) RestPose();
+  // An enemy dies only below 0; the state is asked for every frame and plays through once.
+  if (curretnHealth < 0) {
+    isDie = true;
+    attack = false;
+    if (index == kSheildman && !skeletonDie) skeletonDie = true;
+    PlayDeath();
+  }
+  healthBar->localScale = curretnHealth > 0 ? Vec3{curretnHealth / rootHealth, 1.5f, 0} : Vec3{0, 0, 0};
+  if (!isDie && Engine::Get().time().timeScale != 0) Move();
+  SortDrawing();
+}
+
+void EnemyController::RestPose() {
+  struct Rest {
+    GameObject* EnemyController::*part;
+    Vec3 at;
+    bool straighten;
+  };
+  static constexpr Rest kRest[] = {
+      {&EnemyController::hip, {0, 0.875f, 0}, false},
+      {&EnemyController::body, {0, 0, 0}, false},
+      {&EnemyController::armR, {-0.262f, 0.59f, 0}, false},
+      {&EnemyController::sword, {-0.489f, -0.612f, 0}, true},
+      {&EnemyController::armL, {0.413f, 0.599f, 0}, false},
+      {&EnemyController::sheild, {0.051f, -0.7f, 0}, false},
+      {&EnemyController::head, {-0.018f, 0.791f, 0}, false},
+      {&EnemyController::headAlive, {-0.394f, 0.357f, 0}, false},
+      {&EnemyController::legL, {0.151f, -0.123f, 0}, true},
+      {&EnemyController::legR, {-0.264f, -0.12f, 0}, true},
+  };
+  for (const Rest& r : kRest) {
+    GameObject* part = this->*r.part;
+    part->localPosition = r.at;
+    if (r.straighten) part->rotation = 0;
+  }
+}
+
+void EnemyController::Move() {
+  GameObject& self = *gameObject();
+  if (index == kEnemyWitch) {
+    if (!witchIsAttack) {
+      FaceLeft();
+      Vec3 p = self.position();
+      if (rescure) {
+        self.SetPosition({p.x - kCastStep, p.y, 0});
+        if (rescureTarget && !rescureTarget->activeInHierarchy()) rescureTarget = nullptr;
+      } else {
+        self.SetPosition({p.x - kMarchStep, p.y, 0});
+      }
+    }
+    // The shared spell effect goes home once the ally it sat on has left the field.
+    GameManager& gm = *GameManager::instance;
+    GameObject* effect = gm.witchEffEnemy->gameObject();
+    if (!effect->activeInHierarchy()) {
+      effect->SetActive(false);
+      effect->SetParent(gm.gameObject());
+    }
+  } else if (attack) {
+    Chase();
+  } else if (randomMove) {
+    Wander();
+  } else {
+    FaceLeft();
+    const Vec3 p = self.position();
+    self.SetPosition({p.x - kMarchStep, p.y, 0});
+  }
+}
+
+// Only the chase is scaled by frame time; the other steps are fixed per frame.
+void EnemyController::Chase() {
+  if (!target) return;
+  GameObject& self = *gameObject();
+  const Vec3 p = self.position();
+  const Vec3 t = target->position();
+  const bool rightOfTarget = p.x > t.x;
+  if (rightOfTarget) FaceLeft();
+  else FaceRight();
+  const Vec3 spot{rightOfTarget ? t.x + kStrikeOffset : t.x - kStrikeOffset, t.y, 0};
+  self.SetPosition(MoveTowards(p, spot, kChaseSpeed * Engine::Get().time().deltaTime()));
+}
+
+void EnemyController::Wander() {
+  GameObject& self = *gameObject();
+  const Camera& camera = Engine::Get().camera();
+  const float h = static_cast<float>(camera.pixelHeight());
+  const float yTop = camera.ScreenToWorld({0, 0.8375f * h, 0}).y;
+  const float yBottom = camera.ScreenToWorld({0, 0.1625f * h, 0}).y;
+
+  Vec3 p = self.position();
+  float dy = (Distance(p, {p.x, yTop, 0}) < 1 || randomDir == 1) ? -kWanderDrift : kWanderDrift;
+  FaceLeft();
+  p = {p.x - kMarchStep, p.y + dy, 0};
+  self.SetPosition(p);
+
+  if (Distance(p, {p.x, yBottom, 0}) < 1) dy = kWanderDrift;
+  else dy = randomDir == 1 ? -kWanderDrift : kWanderDrift;
+  FaceLeft();
+  self.SetPosition({p.x - kMarchStep, p.y + dy, 0});
+}
+
+void EnemyController::SortDrawing() {
+  const int base = static_cast<int>(-gameObject()->screenPosition().y);
+  switch (index) {
+    case kGoblin:
+    case kEnemyWitch:
+      spr->sortingOrder = base;
+      shadowSpr->sortingOrder = spr->sortingOrder - 1;
+      break;
+    case kSheildman: {
+      const int b = bodySpr->sortingOrder = base - 25;
+      handRSpr->sortingOrder = b - 5;
+      swordSpr->sortingOrder = b - 4;
+      handLSpr->sortingOrder = b + 2;
+      sheildSpr->sortingOrder = b + 7;
+      healdSpr->sortingOrder = b + 3;
+      eyeLSpr->sortingOrder = b + 4;
+      legLSpr->sortingOrder = b - 1;
+      legRSpr->sortingOrder = b - 2;
+      shadowSpr->sortingOrder = b - 10;
+      break;
+    }
+    case kBoss: {
+      const int b = bodySpr->sortingOrder = base - 20;
+      handLSpr->sortingOrder = b + 3;
+      handRSpr->sortingOrder = b - 20;
+      Club->sortingOrder = b - 19;
+      healdSpr->sortingOrder = b + 20;
+      jaw->sortingOrder = b + 21;
+      eyeAngry->sortingOrder = b + 22;
+      eyeDead->sortingOrder = b + 22;
+      skirt->sortingOrder = b + 1;
+      skirtUpper->sortingOrder = b + 4;
+      legLSpr->sortingOrder = b - 10;
+      legRSpr->sortingOrder = b - 10;
+      shadowSpr->sortingOrder = b - 10;
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void EnemyController::DisAppear() {
+  Engine& engine = Engine::Get();
+  Audio& audio = *Audio::instance;
+  audio.PlayOneShot(audio.deadClip, engine.random().Range(0, 4));
+
+  GameManager& gm = *GameManager::instance;
+  gm.killPerWave = gm.killPerWave + 1;
+  const int waves = static_cast<int>(gm.level().wave.size());
+  if (gm.enemyPerWaves == gm.killPerWave && gm.currentWave < waves - 1) {
+    gm.currentWave = gm.currentWave + 1;
+    UIManager::instance->SetWaveText(gm.currentWave);
+    gm.nextWave = true;
+  }
+  gm.totalKill = gm.totalKill + 1;
+
+  if (gm.totalEnemy == gm.totalKill) {
+    SettingsStore& store = engine.store();
+    const int unlocked = store.GetInt(progress_keys::kLevel);
+    if (Menu::level == unlocked) store.SetInt(progress_keys::kLevel, unlocked + 1);
+    engine.time().timeScale = 0;
+    gm.win = true;
+    store.SetInt(progress_keys::kCoin,
+                 store.GetInt(progress_keys::kCoin) + gm.coinReward[static_cast<size_t>(Menu::level)]);
+    audio.PlayOneShot(audio.finishClip, 1);
+    UIManager::instance->SetWinNotice();
+    gm.finishGameNotice->SetActive(true);
+  }
+
+  if (target)
+    if (auto* unit = target->GetComponent<PlayerController>()) unit->beingAttack = false;
+  gameObject()->SetActive(false);
+}
+
+void EnemyController::OnTriggerEnter(Collider2D* other) { CastleTouched(other); }
+void EnemyController::OnTriggerStay(Collider2D* other) { CastleTouched(other); }
+
+}  // namespace korvane
