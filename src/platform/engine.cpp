@@ -81,6 +81,8 @@ void Engine::Frame() {
     animations_->Advance(dt);
     particles_->Advance(dt);
   }
+  // Sound plays on real time: music goes on while the game is paused.
+  audio_->Advance(static_cast<float>(kFrameSeconds));
   time_.EndFrame();
   world_->FreeDestroyed();
   scenes_.EndFrame([this](int index) { SwitchScene(index); });
