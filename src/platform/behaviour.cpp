@@ -1,5 +1,7 @@
 #include "platform/behaviour.h"
 
+#include <algorithm>
+
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -29,7 +31,8 @@ void Schedule(Behaviour& b, std::string_view method, float delay, float period, 
   if (const MethodInfo* m = Lookup(b, method, use)) {
     auto& e = Engine::Get();
     const Ticks p = SecondsToTicks(period);
-    e.timedCalls().Add(&b, m, e.time().now() + SecondsToTicks(delay), p > 0 ? p : 0);
+    // A delay below 0 means as soon as possible, like 0: never before the current time.
+    e.timedCalls().Add(&b, m, e.time().now() + SecondsToTicks(std::max(delay, 0.0f)), p > 0 ? p : 0);
   }
 }
 }  // namespace

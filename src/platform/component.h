@@ -36,13 +36,16 @@ class Component {
 
   bool created() const { return created_; }
   bool activated() const { return activated_; }  // OnActivate ran and OnDeactivate has not since
+  bool isBehaviour() const { return isBehaviour_; }  // see AsBehaviour in behaviour.h
 
  private:
+  friend class Behaviour;
   friend class GameObject;
   friend class World;
   GameObject* owner_ = nullptr;
   bool created_ = false;
   bool activated_ = false;  // keeps OnActivate and OnDeactivate paired when hooks switch objects
+  bool isBehaviour_ = false;
 };
 
 // Engine components implement Clone and TypeName through this helper.

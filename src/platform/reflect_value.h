@@ -98,12 +98,13 @@ struct ReflectValue<bool> {
   static void Remap(bool&, const CloneMap&) {}
 };
 
-template <class P>
-struct ReflectValue<P*, std::enable_if_t<std::is_base_of_v<GameObject, P>>> {
+// Exact, so that a field or class-wide value of this type needs no full GameObject type.
+template <>
+struct ReflectValue<GameObject*> {
   static constexpr bool kIsReference = true;
-  static nlohmann::json ToJson(P* const& p) { return ReferenceName(p); }
-  static bool FromJson(const nlohmann::json&, P*&) { return false; }
-  static void Remap(P*& p, const CloneMap& map) { p = static_cast<P*>(map.Map(static_cast<GameObject*>(p))); }
+  static nlohmann::json ToJson(GameObject* const& p) { return ReferenceName(p); }
+  static bool FromJson(const nlohmann::json&, GameObject*&) { return false; }
+  static void Remap(GameObject*& p, const CloneMap& map) { p = map.Map(p); }
 };
 
 template <class P>

@@ -7,6 +7,14 @@
 
 namespace korvane {
 
+namespace {
+// Orders the heap so that its front is the call due first (ties: the one asked for first).
+template <class A, class B>
+bool DueLater(const A& a, const B& b) {
+  return a.due != b.due ? a.due > b.due : a.seq > b.seq;
+}
+}  // namespace
+
 TimedCalls::TimedCalls() {
   calls_.reserve(512);
   routines_.reserve(32);
@@ -14,10 +22,12 @@ TimedCalls::TimedCalls() {
 
 void TimedCalls::Add(Behaviour* target, const MethodInfo* method, Ticks due, Ticks period) {
   calls_.push_back({target, method, due, period, nextSeq_++});
+  std::push_heap(calls_.begin(), calls_.end(), DueLater<Call, Call>);
 }
 
 void TimedCalls::Cancel(const Behaviour* target, std::string_view method) {
-  std::erase_if(calls_, [&](const Call& c) { return c.target == target && c.method->name == method; });
+  const size_t n = std::erase_if(calls_, [&](const Call& c) { return c.target == target && c.method->name == method; });
+  if (n) std::make_heap(calls_.begin(), calls_.end(), DueLater<Call, Call>);
 }
 
 bool TimedCalls::Pending(const Behaviour* target, std::string_view method) const {
@@ -43,7 +53,8 @@ void TimedCalls::AddRoutine(Behaviour* owner, std::unique_ptr<Routine> routine, 
 }
 
 void TimedCalls::Forget(const Behaviour* target) {
-  std::erase_if(calls_, [&](const Call& c) { return c.target == target; });
+  const size_t n = std::erase_if(calls_, [&](const Call& c) { return c.target == target; });
+  if (n) std::make_heap(calls_.begin(), calls_.end(), DueLater<Call, Call>);
   for (auto& r : routines_)
     if (r.owner == target) {
       r.routine.reset();
@@ -52,28 +63,27 @@ void TimedCalls::Forget(const Behaviour* target) {
 }
 
 void TimedCalls::RunDue(Ticks now) {
-  // Only calls and routines that existed when the step began take part in it.
+  // Only calls and routines that existed when the step began take part in it. A call asked
+  // for meanwhile is due no earlier than now, so it sorts after every older call due now:
+  // once one is at the front, nothing older is due.
   const std::uint64_t limit = nextSeq_;
   for (;;) {
-    Call* next = nullptr;
-    for (auto& c : calls_)
-      if (c.seq < limit && c.due <= now && (!next || c.due < next->due || (c.due == next->due && c.seq < next->seq)))
-        next = &c;
+    const Call* next = nullptr;
+    if (!calls_.empty() && calls_.front().seq < limit && calls_.front().due <= now) next = &calls_.front();
     RoutineSlot* nextRoutine = nullptr;
     for (auto& r : routines_)
-      if (r.routine && r.seq < limit && r.due <= now &&
-          (!nextRoutine || r.due < nextRoutine->due || (r.due == nextRoutine->due && r.seq < nextRoutine->seq)))
+      if (r.routine && r.seq < limit && r.due <= now && (!nextRoutine || DueLater(*nextRoutine, r)))
         nextRoutine = &r;
     if (!next && !nextRoutine) break;
-    bool callFirst = next && (!nextRoutine || next->due < nextRoutine->due ||
-                              (next->due == nextRoutine->due && next->seq < nextRoutine->seq));
-    if (callFirst) {
+    if (next && (!nextRoutine || DueLater(*nextRoutine, *next))) {
       Behaviour* target = next->target;
       const MethodInfo* method = next->method;
-      if (next->period > 0) {
-        next->due += next->period;
+      // Rescheduled or removed before the call, which may ask for or cancel calls itself.
+      std::pop_heap(calls_.begin(), calls_.end(), DueLater<Call, Call>);
+      if (calls_.back().period > 0) {
+        calls_.back().due += calls_.back().period;
+        std::push_heap(calls_.begin(), calls_.end(), DueLater<Call, Call>);
       } else {
-        *next = calls_.back();
         calls_.pop_back();
       }
       method->call(*target, 0);

@@ -19,7 +19,8 @@ struct MethodInfo;
 class TimedCalls {
  public:
   TimedCalls();
-  void Add(Behaviour* target, const MethodInfo* method, Ticks due, Ticks period);  // period 0: once
+  // Period 0: once. `due` is not before the current game time.
+  void Add(Behaviour* target, const MethodInfo* method, Ticks due, Ticks period);
   void Cancel(const Behaviour* target, std::string_view method);
   bool Pending(const Behaviour* target, std::string_view method) const;
   void AddRoutine(Behaviour* owner, std::unique_ptr<Routine> routine, Ticks now);
@@ -45,7 +46,7 @@ class TimedCalls {
   };
   void Schedule(RoutineSlot& slot, Resume r, Ticks now);
 
-  std::vector<Call> calls_;
+  std::vector<Call> calls_;  // a heap: the call due first is at the front
   std::vector<RoutineSlot> routines_;
   std::uint64_t nextSeq_ = 0;
 };

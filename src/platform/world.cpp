@@ -102,7 +102,8 @@ GameObject* World::Copy(const GameObject& original) {
   PairCloneMap map(objs, comps);
   for (auto& [from, to] : comps) {
     to->RemapReferences(map);
-    if (const ClassInfo* info = to->Class()) info->RemapReferences(static_cast<Behaviour&>(*to), map);
+    if (Behaviour* b = AsBehaviour(to))
+      if (const ClassInfo* info = b->Class()) info->RemapReferences(*b, map);
   }
   return copy;
 }
@@ -139,7 +140,7 @@ void World::OnComponentAdded(GameObject* obj, Component* c) {
 void World::BringUp(Component* c) {
   if (!c->created_) {
     c->created_ = true;
-    if (dynamic_cast<Behaviour*>(c)) ++pendingStarts_;
+    if (c->isBehaviour()) ++pendingStarts_;
     c->OnCreate();
     if (!c->owner_->activeInHierarchy()) return;  // its creation step switched it off again
   }
@@ -192,7 +193,7 @@ void World::RunStarts() {
     if (o->destroyed_ || !o->activeInHierarchy()) continue;
     auto& comps = o->components_;
     for (size_t k = 0; k < comps.size(); ++k) {
-      auto* b = dynamic_cast<Behaviour*>(comps[k].get());
+      Behaviour* b = AsBehaviour(comps[k].get());
       if (!b || !b->created_ || b->started_ || !b->enabled) continue;
       b->started_ = true;
       --pendingStarts_;
@@ -210,7 +211,7 @@ void World::RunFrames() {
     if (o->destroyed_ || !o->activeInHierarchy()) continue;
     auto& comps = o->components_;
     for (size_t k = 0; k < comps.size(); ++k) {
-      auto* b = dynamic_cast<Behaviour*>(comps[k].get());
+      Behaviour* b = AsBehaviour(comps[k].get());
       if (!b || !b->started_ || !b->enabled) continue;
       b->OnFrame();
       if (!o->activeInHierarchy()) break;
@@ -220,7 +221,7 @@ void World::RunFrames() {
 
 void World::Release(GameObject* obj) {
   for (auto& c : obj->components_) {
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+    if (Behaviour* b = AsBehaviour(c.get())) {
       Engine::Get().timedCalls().Forget(b);
       if (b->created_ && !b->started_) --pendingStarts_;
     }
