@@ -8,6 +8,7 @@
 
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/particles.h"
 #include "platform/sprite_renderer.h"
 #include "platform/ui_elements.h"
 
@@ -146,6 +147,40 @@ TEST_F(DrawListTest, SortedBySortingOrderWithTiesInObjectOrder) {
   sprites[59]->sortingOrder = -1000;
   EXPECT_EQ(drawn().front(), std::make_pair(-1000, 59));
   EXPECT_EQ(drawn().back(), std::make_pair(5, 56));
+}
+
+TEST_F(DrawListTest, ParticlesDrawnAtTheirEffectsSortingOrder) {
+  Sprite("front", {0, 0, 0}, 5);
+  GameObject* spark = engine_.world().Create("spark");
+  spark->localPosition = {1, -1, 0};
+  auto* effect = spark->AddComponent<ParticleEffect>();
+  effect->picture = &wide_;
+  effect->burst = 3;
+  effect->rate = 0;
+  effect->startSize = 0.5f;
+  effect->startColor = {9, 9, 9, 9};
+  effect->sortingOrder = 0;
+  effect->Stop();
+  effect->Play();
+  engine_.world().Create("bare")->AddComponent<ParticleEffect>()->burst = 3;  // no picture
+  Sprite("back", {0, 0, 0}, -5);
+
+  const auto& items = Build();
+  ASSERT_EQ(items.size(), 5u);
+  EXPECT_EQ(items[0].order, -5);
+  EXPECT_EQ(items[4].order, 5);
+  for (size_t i = 1; i < 4; ++i) {
+    EXPECT_EQ(items[i].kind, DrawItem::Kind::Particle);
+    EXPECT_EQ(items[i].picture, &wide_);
+    EXPECT_FLOAT_EQ(items[i].x, 640 + 72);
+    EXPECT_FLOAT_EQ(items[i].y, 360 - 72);
+    // The picture's longer side is the particle's size, 0.5 units.
+    EXPECT_FLOAT_EQ(items[i].width, 36);
+    EXPECT_FLOAT_EQ(items[i].height, 18);
+    EXPECT_EQ(items[i].color, (Color32{9, 9, 9, 9}));
+  }
+  effect->Stop();
+  EXPECT_EQ(Build().size(), 2u);
 }
 
 TEST_F(DrawListTest, OnlySpritesInPlayAreDrawn) {
