@@ -35,31 +35,32 @@ bool TimedCalls::Pending(const Behaviour* target, std::string_view method) const
                      [&](const Call& c) { return c.target == target && c.method->name == method; });
 }
 
-void TimedCalls::Schedule(RoutineSlot& slot, Resume r, Ticks now) {
-  // Each resumption is a new request: one that asks for 0 s waits for the next step.
-  slot.seq = nextSeq_++;
-  switch (r.kind) {
-    case Resume::Kind::NextFrame: slot.due = now + 1; break;
-    case Resume::Kind::AfterSeconds: slot.due = now + SecondsToTicks(r.seconds); break;
-    case Resume::Kind::Ended: slot.routine.reset(); break;
-  }
-}
 
 void TimedCalls::AddRoutine(Behaviour* owner, std::unique_ptr<Routine> routine, Ticks now) {
-  RoutineSlot slot{owner, std::move(routine), now, nextSeq_++};
-  Resume first = slot.routine->Step();
-  Schedule(slot, first, now);
-  if (slot.routine) routines_.push_back(std::move(slot));
+  // Listed (empty) while its first resumption runs, so that Destroy can reach it meanwhile.
+  const std::uint64_t seq = nextSeq_++;
+  routines_.push_back({owner, nullptr, now, seq});
+  const Resume first = routine->Step();
+  Resumed(seq, std::move(routine), first, now);
+}
+
+void TimedCalls::Resumed(std::uint64_t seq, std::unique_ptr<Routine> routine, Resume r, Ticks now) {
+  auto it = std::find_if(routines_.begin(), routines_.end(), [&](const RoutineSlot& s) { return s.seq == seq; });
+  if (it == routines_.end()) return;  // its owner was destroyed meanwhile
+  if (r.kind == Resume::Kind::Ended) {
+    routines_.erase(it);
+    return;
+  }
+  it->routine = std::move(routine);
+  // Each resumption is a new request: one that asks for 0 s waits for the next step.
+  it->seq = nextSeq_++;
+  it->due = now + (r.kind == Resume::Kind::NextFrame ? 1 : SecondsToTicks(r.seconds));
 }
 
 void TimedCalls::Forget(const Behaviour* target) {
   const size_t n = std::erase_if(calls_, [&](const Call& c) { return c.target == target; });
   if (n) std::make_heap(calls_.begin(), calls_.end(), DueLater<Call, Call>);
-  for (auto& r : routines_)
-    if (r.owner == target) {
-      r.routine.reset();
-      r.forgotten = true;
-    }
+  std::erase_if(routines_, [&](const RoutineSlot& r) { return r.owner == target; });
 }
 
 void TimedCalls::RunDue(Ticks now) {
@@ -88,20 +89,14 @@ void TimedCalls::RunDue(Ticks now) {
       }
       method->call(*target, 0);
     } else {
-      // The step may start routines (moving the vector) or destroy the owner (forgetting
-      // the slot), so the routine is held outside the vector while it runs.
+      // The step may start routines (moving the vector) or destroy the owner (dropping the
+      // slot), so the routine is held outside the vector while it runs.
       const std::uint64_t seq = nextRoutine->seq;
       std::unique_ptr<Routine> running = std::move(nextRoutine->routine);
-      Resume r = running->Step();
-      auto it = std::find_if(routines_.begin(), routines_.end(),
-                             [&](const RoutineSlot& s) { return s.seq == seq; });
-      if (it != routines_.end() && !it->forgotten) {
-        it->routine = std::move(running);
-        Schedule(*it, r, now);
-      }
+      const Resume r = running->Step();
+      Resumed(seq, std::move(running), r, now);
     }
   }
-  std::erase_if(routines_, [](const RoutineSlot& r) { return !r.routine; });
 }
 
 }  // namespace korvane

@@ -39,12 +39,12 @@ class TimedCalls {
   };
   struct RoutineSlot {
     Behaviour* owner;
-    std::unique_ptr<Routine> routine;
+    std::unique_ptr<Routine> routine;  // empty while it is being resumed
     Ticks due;
     std::uint64_t seq;
-    bool forgotten = false;
   };
-  void Schedule(RoutineSlot& slot, Resume r, Ticks now);
+  // A resumption has ended: the routine goes back to its slot, unless its owner went meanwhile.
+  void Resumed(std::uint64_t seq, std::unique_ptr<Routine> routine, Resume r, Ticks now);
 
   std::vector<Call> calls_;  // a heap: the call due first is at the front
   std::vector<RoutineSlot> routines_;

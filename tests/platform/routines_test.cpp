@@ -88,6 +88,19 @@ TEST_F(RoutinesTest, RoutinesEndWithTheirObjectEvenWhenItIsDestroyedInsideOne) {
   EXPECT_EQ(engine.timedCalls().routineCount(), 0u);
 }
 
+TEST_F(RoutinesTest, RoutineWhoseFirstResumptionDestroysItsObjectIsNotResumedAgain) {
+  Run("r", {}, [&](size_t) { engine.world().Destroy(owner->gameObject()); });
+  EXPECT_EQ(engine.timedCalls().routineCount(), 0u);
+  Frames(3);
+  EXPECT_EQ(Journal(), (Lines{"r@0", "owner.deactivate"}));
+}
+
+TEST_F(RoutinesTest, RoutineThatEndsAtOnceLeavesNothingBehindEvenWhileTimeStandsStill) {
+  engine.time().timeScale = 0;
+  Run("r", {Resume::Ended()});
+  EXPECT_EQ(engine.timedCalls().routineCount(), 0u);
+}
+
 TEST_F(RoutinesTest, DestroyedObjectStartsNoRoutine) {
   engine.world().Destroy(owner->gameObject());
   Journal().clear();
