@@ -39,8 +39,12 @@ Resume LoadingRoutine::Poll() {
   return Resume::NextFrame();
 }
 
-void LoadingRoutine::Reset() { throw std::logic_error("not supported"); }
+void LoadingRoutine::Reset() {
+  throw std::logic_error("not supported");
+}
 
-void LoadingRoutine::Dispose() { state_ = State::Ended; }
+void LoadingRoutine::Dispose() {
+  state_ = State::Ended;
+}
 
 }  // namespace korvane

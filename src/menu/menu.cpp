@@ -120,7 +120,9 @@ void Menu::SetCoinText() {
   coinsText->text = std::to_string(Engine::Get().store().GetInt(progress_keys::kCoin));
 }
 
-void Menu::ToCredit() { creditPanel->SetActive(true); }
+void Menu::ToCredit() {
+  creditPanel->SetActive(true);
+}
 
 void Menu::Exit(int index) {
   if (transparentPanel->activeInHierarchy()) transparentPanel->SetActive(false);
@@ -148,7 +150,8 @@ void Menu::SlideIn(GameObject* panel) {
 }
 
 void Menu::SlideOut(GameObject* panel) {
-  Engine::Get().tweens().MoveTo(panel, kHiddenPosition, kCloseSeconds, Ease::InOutBack, nullptr, "");
+  Engine::Get().tweens().MoveTo(panel, kHiddenPosition, kCloseSeconds, Ease::InOutBack, nullptr,
+                                "");
 }
 
 }  // namespace korvane

@@ -26,28 +26,28 @@ class Text;
 class Menu : public Behaviour {
   KORVANE_CLASS(Menu)
  public:
-  ScrollRect* bgScroll = nullptr;               // the level map's scroll view
-  static int level;                             // chosen level index; outlives the scene, never saved
-  GameObject* transparentPanel = nullptr;       // blocking layer behind an open slide-in panel
+  ScrollRect* bgScroll = nullptr;          // the level map's scroll view
+  static int level;                        // chosen level index; outlives the scene, never saved
+  GameObject* transparentPanel = nullptr;  // blocking layer behind an open slide-in panel
   GameObject* creditPanel = nullptr;
-  GameObject* roadMap = nullptr;                // the level map
-  GameObject* smallPanel = nullptr;             // shown with the map
-  GameObject* battleInfo = nullptr;             // the briefing
-  Text* levelText = nullptr;                    // briefing title
-  Text* coinReward = nullptr;                   // briefing reward line
-  std::vector<Image*> heroCanEquip;             // briefing picture per hero; its length is the hero count
-  std::vector<GameObject*> equipBtn;            // equip button per hero
-  std::vector<int> reward;                      // coin reward shown per level index
-  Image* mapAvatar = nullptr;                   // map picture of the chosen level's band
-  std::vector<const Picture*> MapAvatarSpr;     // one per band of five levels
+  GameObject* roadMap = nullptr;      // the level map
+  GameObject* smallPanel = nullptr;   // shown with the map
+  GameObject* battleInfo = nullptr;   // the briefing
+  Text* levelText = nullptr;          // briefing title
+  Text* coinReward = nullptr;         // briefing reward line
+  std::vector<Image*> heroCanEquip;   // briefing picture per hero; its length is the hero count
+  std::vector<GameObject*> equipBtn;  // equip button per hero
+  std::vector<int> reward;            // coin reward shown per level index
+  Image* mapAvatar = nullptr;         // map picture of the chosen level's band
+  std::vector<const Picture*> MapAvatarSpr;  // one per band of five levels
 
-  GameObject* upgradeButton = nullptr;          // the upgrade panel's buy button
-  GameObject* updatePanel = nullptr;            // the upgrade panel (slides in)
-  std::vector<Image*> upgradeBorderLight;       // highlight per upgrade type
-  Text* upgradeInfo = nullptr;                  // description of the selected type
-  std::vector<std::string> textInfor;           // description per upgrade type
-  const Picture* upgraded = nullptr;            // a filled pip
-  std::vector<Image*> castleHpLevel;            // pip bars and price tables per upgrade type
+  GameObject* upgradeButton = nullptr;     // the upgrade panel's buy button
+  GameObject* updatePanel = nullptr;       // the upgrade panel (slides in)
+  std::vector<Image*> upgradeBorderLight;  // highlight per upgrade type
+  Text* upgradeInfo = nullptr;             // description of the selected type
+  std::vector<std::string> textInfor;      // description per upgrade type
+  const Picture* upgraded = nullptr;       // a filled pip
+  std::vector<Image*> castleHpLevel;       // pip bars and price tables per upgrade type
   std::vector<int> castleCost;
   std::vector<Image*> armySizeLevel;
   std::vector<int> armysizeCost;
@@ -59,23 +59,23 @@ class Menu : public Behaviour {
   std::vector<int> archerCost;
   std::vector<Image*> witchLevel;
   std::vector<int> witchCost;
-  Text* costUpgrade = nullptr;                  // price of the selected upgrade
+  Text* costUpgrade = nullptr;  // price of the selected upgrade
 
-  GameObject* heroPanel = nullptr;              // the hero panel (slides in)
-  std::vector<Hero> hero;                       // hero records
-  Text* heroCost = nullptr;                     // price or "Purchased"
+  GameObject* heroPanel = nullptr;  // the hero panel (slides in)
+  std::vector<Hero> hero;           // hero records
+  Text* heroCost = nullptr;         // price or "Purchased"
   GameObject* buyHeroBtn = nullptr;
-  Text* health = nullptr;                       // the selected hero's figures
+  Text* health = nullptr;  // the selected hero's figures
   Text* attack = nullptr;
   Text* armor = nullptr;
   Text* speed = nullptr;
-  std::vector<const Picture*> heroSprite;       // picture per hero
-  Image* _heroAvatar = nullptr;                 // large picture of the selected hero
-  std::vector<Image*> heroBorder;               // selection frame per hero
+  std::vector<const Picture*> heroSprite;  // picture per hero
+  Image* _heroAvatar = nullptr;            // large picture of the selected hero
+  std::vector<Image*> heroBorder;          // selection frame per hero
   Text* heroName = nullptr;
-  std::vector<std::string> names;               // name per hero
-  std::vector<GameObject*> towerLevel;          // level marker per level
-  Text* coinsText = nullptr;                    // the coin balance
+  std::vector<std::string> names;       // name per hero
+  std::vector<GameObject*> towerLevel;  // level marker per level
+  Text* coinsText = nullptr;            // the coin balance
   GameObject* Loadingscreen = nullptr;
 
   void OnCreate() override;
@@ -124,9 +124,9 @@ class Menu : public Behaviour {
   std::vector<Image*>* PipBar(int type);
   std::vector<int>* PriceTable(int type);
 
-  int upgradeType = 0;          // selected upgrade type, 0..5
-  int heroType = 0;             // selected hero index
-  AsyncLoad* ao = nullptr;      // the running load of the battle scene
+  int upgradeType = 0;      // selected upgrade type, 0..5
+  int heroType = 0;         // selected hero index
+  AsyncLoad* ao = nullptr;  // the running load of the battle scene
 };
 
 }  // namespace korvane

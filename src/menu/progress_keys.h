@@ -14,7 +14,11 @@ inline constexpr std::string_view kUpgrade[6] = {"castlelevel", "armysizelevel",
                                                  "swordlevel",  "archerlevel",   "witchlevel"};
 
 // Hero families: the index in decimal, no padding ("hero2", "usehero2").
-inline std::string Hero(int index) { return "hero" + std::to_string(index); }
-inline std::string UseHero(int index) { return "usehero" + std::to_string(index); }
+inline std::string Hero(int index) {
+  return "hero" + std::to_string(index);
+}
+inline std::string UseHero(int index) {
+  return "usehero" + std::to_string(index);
+}
 
 }  // namespace korvane::progress_keys

@@ -15,7 +15,8 @@ void BuildTutorial(BattleScene& scene) {
   // A root of its own, built after the battle's canvas, stands in front of the whole HUD.
   GameObject* canvas = ui.Canvas("TutorialCanvas");
   Image* shade = ui.AddImage(canvas, "Tutorial", "ui_white", {640, 360});
-  shade->gameObject()->GetComponent<RectTransform>()->size = {UiBuilder::kReferenceWidth, UiBuilder::kReferenceHeight};
+  shade->gameObject()->GetComponent<RectTransform>()->size = {UiBuilder::kReferenceWidth,
+                                                              UiBuilder::kReferenceHeight};
   shade->color = {0, 0, 0, 140};
   GameObject* overlay = shade->gameObject();
   auto* tutorial = overlay->AddComponent<Tutorial>();
@@ -23,13 +24,16 @@ void BuildTutorial(BattleScene& scene) {
   const Vec2 page = UiBuilder::Point(layout.Member("page"));
   const Vec2 centre{640, 360};
   auto inOverlay = [&](Vec2 p) { return Vec2{p.x - centre.x, p.y - centre.y}; };
-  tutorial->tut1 = ui.AddImage(overlay, "TutorialPage1", "tutorial_page1", inOverlay(page))->gameObject();
-  tutorial->tut2 = ui.AddImage(overlay, "TutorialPage2", "tutorial_page2", inOverlay(page))->gameObject();
-  tutorial->next = ui.AddPictureButton(overlay, "TutorialNext", "btn_next", inOverlay(UiBuilder::Point(layout.Member("next"))),
-                                       1, {{overlay, "Next", 0}});
+  tutorial->tut1 =
+      ui.AddImage(overlay, "TutorialPage1", "tutorial_page1", inOverlay(page))->gameObject();
+  tutorial->tut2 =
+      ui.AddImage(overlay, "TutorialPage2", "tutorial_page2", inOverlay(page))->gameObject();
+  tutorial->next = ui.AddPictureButton(overlay, "TutorialNext", "btn_next",
+                                       inOverlay(UiBuilder::Point(layout.Member("next"))), 1,
+                                       {{overlay, "Next", 0}});
   tutorial->skip = ui.AddTextButton(overlay, "TutorialSkip", "btn_wide_green",
-                                    inOverlay(UiBuilder::Point(layout.Member("skip"))), layout.Float("skipScale", 0),
-                                    "Start", {{overlay, "Skip", 0}});
+                                    inOverlay(UiBuilder::Point(layout.Member("skip"))),
+                                    layout.Float("skipScale", 0), "Start", {{overlay, "Skip", 0}});
 }
 
 }  // namespace korvane
