@@ -1,0 +1,27 @@
+#pragma once
+// A drop target: a slot of the row (its child at index 1 is the icon it holds) or the
+// field-wide target "Background". A drop on a twin icon raises that icon's level; a drop over
+// the field deploys a unit of the dragged icon's kind and level, within the level's limits.
+#include "platform/behaviour.h"
+#include "platform/ui_events.h"
+
+namespace korvane {
+
+class GameObject;
+
+class Slot : public Behaviour, public IDropHandler {
+  KORVANE_CLASS(Slot)
+ public:
+  Slot() = default;
+  Slot(const Slot&) = default;
+
+  GameObject* item() const;   // the first child, or none
+
+  void OnDrop(const PointerEventData& e) override;
+
+ private:
+  bool Upgrade(GameObject& dragged);   // false when the drop ends here
+  void Field(GameObject& dragged, Vec2 screen);
+};
+
+}  // namespace korvane

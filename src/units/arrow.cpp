@@ -1,0 +1,45 @@
+#include "units/arrow.h"
+
+#include "battle/game_manager.h"
+#include "battle/mediate.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/layers.h"
+#include "platform/physics2d.h"
+#include "platform/sprite_renderer.h"
+#include "presentation/game_audio.h"
+#include "units/enemy_controller.h"
+#include "units/player_controller.h"
+
+namespace korvane {
+
+KORVANE_DEFINE_CLASS(Arrow) {
+  c.Field("spr", &Arrow::spr);
+  c.Field("angle", &Arrow::angle);
+  c.Field("arrowLevel", &Arrow::arrowLevel);
+  c.Field("dame", &Arrow::dame);
+  c.Field("parent", &Arrow::parent);
+}
+
+void Arrow::OnCreate() { spr = gameObject()->GetComponent<SpriteRenderer>(); }
+
+void Arrow::OnActivate() { angle = Mediate::angles; }
+
+void Arrow::OnFrame() {
+  if (!spr->isVisible()) gameObject()->SetActive(false);
+  gameObject()->rotation = angle;
+}
+
+// The damage follows the upgrade level of the archer that fired, even after it has fallen.
+void Arrow::OnTriggerEnter(Collider2D* other) {
+  GameObject& hit = *other->gameObject();
+  auto* enemy = hit.GetComponent<EnemyController>();
+  if (hit.layer != kLayerEnemy || !enemy) return;
+  Audio& audio = *Audio::instance;
+  audio.PlayOneShot(audio.archerClip, 1);
+  const int level = parent->GetComponent<PlayerController>()->archerDameLevel;
+  enemy->curretnHealth = enemy->curretnHealth - GameManager::instance->archerDame[static_cast<size_t>(level)];
+  gameObject()->SetActive(false);
+}
+
+}  // namespace korvane
