@@ -1,7 +1,433 @@
 #include "platform/animator.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "platform/assets.h"
+#include "platform/content_reader.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/named_calls.h"
+#include "platform/sprite_renderer.h"
+#include "platform/ui_elements.h"
+
 namespace korvane {
 
-void Animations::Advance(float) {}
+namespace {
+
+// ---- Reading clips -----------------------------------------------------------------------
+
+// A picture named by a key, looked up once the whole file has been read.
+struct PendingPicture {
+  size_t clip, track, key;
+  std::string name;
+};
+
+AnimatedProperty ReadProperty(const ContentReader& r) {
+  static constexpr std::pair<std::string_view, AnimatedProperty> kNames[] = {
+      {"position", AnimatedProperty::Position}, {"rotation", AnimatedProperty::Rotation},
+      {"scale", AnimatedProperty::Scale},       {"picture", AnimatedProperty::Picture},
+      {"active", AnimatedProperty::Active}};
+  const std::string name = r.AsString();
+  for (const auto& [text, property] : kNames)
+    if (name == text) return property;
+  r.Fail("one of \"position\", \"rotation\", \"scale\", \"picture\", \"active\"");
+}
+
+std::string ReadPath(const ContentReader& r) {
+  std::string path = r.AsString();
+  // "arm//hand", "/arm" and "arm/" name no part: a slip, not a path.
+  if (!path.empty() && (path.front() == '/' || path.back() == '/' || path.find("//") != std::string::npos))
+    r.Fail("a path of part names separated by \"/\" (\"\" for the animated object)");
+  return path;
+}
+
+void ReadValue(const ContentReader& v, AnimatedProperty property, AnimationKey& key,
+               std::string& pictureName) {
+  switch (property) {
+    case AnimatedProperty::Position:
+    case AnimatedProperty::Scale:
+      if (!v.exists() || !v.json().is_array() || v.size() != 2) v.Fail("an array [x, y]");
+      key.value = {v.At(0).AsFloat(), v.At(1).AsFloat()};
+      break;
+    case AnimatedProperty::Rotation:
+      key.value.x = v.AsFloat();
+      break;
+    case AnimatedProperty::Picture:
+      pictureName = v.AsString(1);
+      break;
+    case AnimatedProperty::Active:
+      key.active = v.AsBool();
+      break;
+  }
+}
+
+AnimationTrack ReadTrack(const ContentReader& r, float length, size_t clip, size_t track,
+                         std::vector<PendingPicture>& pictures) {
+  AnimationTrack t;
+  if (r.Has("path")) t.path = ReadPath(r.Member("path"));
+  t.property = ReadProperty(r.Member("property"));
+  const ContentReader keys = r.Array("keys", 1);
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const ContentReader k = keys.At(i);
+    AnimationKey key;
+    key.time = k.Float("time", 0, length);
+    std::string pictureName;
+    ReadValue(k.Member("value"), t.property, key, pictureName);
+    if (!pictureName.empty()) pictures.push_back({clip, track, i, std::move(pictureName)});
+    t.keys.push_back(key);
+  }
+  return t;
+}
+
+AnimationClip ReadClip(const ContentReader& r, size_t index, std::vector<PendingPicture>& pictures) {
+  AnimationClip clip;
+  clip.name = r.String("name", 1);
+  const ContentReader length = r.Member("length");
+  clip.length = length.AsFloat();
+  if (!(clip.length > 0)) length.Fail("a number above 0");
+  if (r.Has("loop")) clip.loop = r.Bool("loop");
+  if (r.Has("tracks")) {
+    const ContentReader tracks = r.Array("tracks");
+    for (size_t i = 0; i < tracks.size(); ++i)
+      clip.tracks.push_back(ReadTrack(tracks.At(i), clip.length, index, i, pictures));
+  }
+  if (r.Has("events")) {
+    const ContentReader events = r.Array("events");
+    for (size_t i = 0; i < events.size(); ++i) {
+      const ContentReader e = events.At(i);
+      clip.events.push_back({e.Float("time", 0, clip.length), e.String("method", 1)});
+    }
+  }
+  return clip;
+}
+
+// ---- Playing clips -----------------------------------------------------------------------
+
+GameObject* FindPart(GameObject* root, std::string_view path) {
+  GameObject* o = root;
+  while (o && !path.empty()) {
+    const size_t slash = path.find('/');
+    o = o->FindChild(path.substr(0, slash));
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  }
+  return o;
+}
+
+bool Interpolated(AnimatedProperty p) {
+  return p == AnimatedProperty::Position || p == AnimatedProperty::Rotation ||
+         p == AnimatedProperty::Scale;
+}
+
+std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+}  // namespace
+
+// ---- Animator ----------------------------------------------------------------------------
+
+Animator::Animator(const Animator& other)
+    : ComponentT<Animator>(other), states(other.states), entryState(other.entryState) {}
+
+void Animator::AddState(std::string name, std::string clip) {
+  states.push_back({std::move(name), std::move(clip)});
+}
+
+int Animator::FindState(std::string_view name) const {
+  for (size_t i = 0; i < states.size(); ++i)
+    if (states[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+int Animator::EntryIndex() const {
+  if (states.empty()) return -1;
+  const int i = entryState.empty() ? 0 : FindState(entryState);
+  return i >= 0 ? i : 0;
+}
+
+const std::string& Animator::currentState() const {
+  static const std::string kNone;
+  const int i = state_ >= 0 ? state_ : EntryIndex();
+  return i >= 0 ? states[static_cast<size_t>(i)].name : kNone;
+}
+
+float Animator::stateTime() const { return static_cast<float>(TicksToSeconds(time_)); }
+
+void Animator::Play(std::string_view state) {
+  const int i = FindState(state);
+  if (i < 0) {
+    if (service_)
+      service_->LogOnce('s', state, {}, [&] {
+        return "Animator on " + Quoted(gameObject()->name) + ": no state " + Quoted(state) +
+               "; add it to the animator's states";
+      });
+    return;
+  }
+  if (i != state_) Start(i);
+}
+
+void Animator::Start(int state) {
+  state_ = state;
+  time_ = 0;
+  fresh_ = true;
+  ++starts_;
+  const AnimatorState& s = states[static_cast<size_t>(state)];
+  const std::string& clipName = s.clip.empty() ? s.name : s.clip;
+  clip_ = service_ ? service_->FindClip(clipName) : nullptr;
+  if (!clip_ && service_)
+    service_->LogOnce('c', clipName, {}, [&] {
+      return "Animator on " + Quoted(gameObject()->name) + ": state " + Quoted(s.name) +
+             " plays clip " + Quoted(clipName) + ", which is not loaded";
+    });
+}
+
+nlohmann::json Animator::Dump() const {
+  return {{"state", currentState()},
+          {"time", stateTime()},
+          {"clip", clip_ ? nlohmann::json(clip_->name) : nlohmann::json(nullptr)}};
+}
+
+void Animator::OnAttach() {
+  service_ = &Engine::Get().animations();
+  service_->Add(this);
+}
+
+void Animator::OnDetach() {
+  if (service_) service_->Remove(this);
+  service_ = nullptr;
+}
+
+void Animator::OnDeactivate() {
+  state_ = -1;
+  clip_ = nullptr;
+  time_ = 0;
+  fresh_ = true;
+  ++starts_;
+}
+
+void Animator::Advance(Ticks dt) {
+  if (state_ < 0) {
+    if (states.empty()) return;
+    if (!entryState.empty() && FindState(entryState) < 0)
+      service_->LogOnce('e', entryState, {}, [&] {
+        return "Animator on " + Quoted(gameObject()->name) + ": entry state " + Quoted(entryState) +
+               " is not among its states; starting " + Quoted(states.front().name);
+      });
+    Start(EntryIndex());
+  }
+  if (!clip_) return;
+  const AnimationClip& clip = *clip_;
+  const Ticks length = std::max<Ticks>(SecondsToTicks(clip.length), 1);
+  Ticks from = std::min(time_, length), to = from + dt;
+  bool fromIncluded = fresh_;
+  fresh_ = false;
+  for (;;) {
+    const Ticks end = std::min(to, length);
+    time_ = end;
+    const Round round = FireEvents(clip, from, end, fromIncluded);
+    if (round == Round::SwitchedOff) return;
+    if (round == Round::StateChanged || !clip.loop || to < length) break;
+    // The next cycle starts at the end of this one, with its events at time 0.
+    to -= length;
+    from = 0;
+    fromIncluded = true;
+  }
+  if (clip_) ApplyPose();
+}
+
+Animator::Round Animator::FireEvents(const AnimationClip& clip, Ticks from, Ticks to,
+                                     bool fromIncluded) {
+  GameObject& self = *gameObject();
+  for (const AnimationEvent& e : clip.events) {
+    const Ticks t = SecondsToTicks(e.time);
+    if (t > to) break;
+    if (t < from || (t == from && !fromIncluded)) continue;
+    const std::uint32_t starts = starts_;
+    if (CallOnBehaviours(self, e.method) == 0)
+      service_->LogOnce('m', clip.name, e.method, [&] {
+        return "animation clip " + Quoted(clip.name) + ": no behaviour on " + Quoted(self.name) +
+               " registers " + Quoted(e.method) + " for calls by name; add it to the class table";
+      });
+    if (!self.activeInHierarchy()) return Round::SwitchedOff;
+    if (starts_ != starts) return Round::StateChanged;
+  }
+  return Round::Done;
+}
+
+const Animator::Binding& Animator::Bind(const AnimationClip& clip) {
+  Binding* b = nullptr;
+  for (Binding& candidate : bindings_)
+    if (candidate.clip == &clip) b = &candidate;
+  if (b && b->generation == service_->generation_) return *b;
+  if (!b) b = &bindings_.emplace_back();
+  b->clip = &clip;
+  b->generation = service_->generation_;
+  b->parts.clear();
+  for (const AnimationTrack& track : clip.tracks) {
+    Part& part = b->parts.emplace_back();
+    part.object = FindPart(gameObject(), track.path);
+    if (!part.object) {
+      service_->LogOnce('p', clip.name, track.path, [&] {
+        return "animation clip " + Quoted(clip.name) + ": " + Quoted(gameObject()->name) +
+               " has no part " + Quoted(track.path);
+      });
+      continue;
+    }
+    if (track.property != AnimatedProperty::Picture) continue;
+    part.sprite = part.object->GetComponent<SpriteRenderer>();
+    part.image = part.sprite ? nullptr : part.object->GetComponent<Image>();
+    if (!part.sprite && !part.image)
+      service_->LogOnce('i', clip.name, track.path, [&] {
+        return "animation clip " + Quoted(clip.name) + ": part " + Quoted(track.path) + " of " +
+               Quoted(gameObject()->name) + " has no sprite or image for its picture track";
+      });
+  }
+  return *b;
+}
+
+void Animator::ApplyPose() {
+  const AnimationClip& clip = *clip_;
+  const Binding& binding = Bind(clip);
+  const float t = stateTime();
+  GameObject& self = *gameObject();
+  const std::uint32_t starts = starts_;
+  for (size_t i = 0; i < clip.tracks.size(); ++i) {
+    const AnimationTrack& track = clip.tracks[i];
+    const Part& part = binding.parts[i];
+    if (!part.object || track.keys.empty()) continue;
+    const auto& keys = track.keys;
+    const auto next = std::upper_bound(keys.begin(), keys.end(), t,
+                                       [](float v, const AnimationKey& k) { return v < k.time; });
+    const AnimationKey& key = next == keys.begin() ? *next : *(next - 1);
+    Vec2 v = key.value;
+    if (Interpolated(track.property) && next != keys.begin() && next != keys.end()) {
+      const float f = (t - key.time) / (next->time - key.time);
+      v = {key.value.x + (next->value.x - key.value.x) * f,
+           key.value.y + (next->value.y - key.value.y) * f};
+    }
+    GameObject& o = *part.object;
+    switch (track.property) {
+      case AnimatedProperty::Position:
+        o.localPosition.x = v.x;
+        o.localPosition.y = v.y;
+        break;
+      case AnimatedProperty::Rotation:
+        o.rotation = v.x;
+        break;
+      case AnimatedProperty::Scale:
+        o.localScale.x = v.x;
+        o.localScale.y = v.y;
+        break;
+      case AnimatedProperty::Picture:
+        if (part.sprite) part.sprite->picture = key.picture;
+        if (part.image) part.image->sprite = key.picture;
+        break;
+      case AnimatedProperty::Active:
+        o.SetActive(key.active);
+        // Hooks of the part may switch the figure off or play another state.
+        if (!self.activeInHierarchy() || starts_ != starts) return;
+        break;
+    }
+  }
+}
+
+// ---- Animations --------------------------------------------------------------------------
+
+template <class MakeLine>
+void Animations::LogOnce(char kind, std::string_view a, std::string_view b, MakeLine&& makeLine) {
+  for (const std::string& k : logged_) {
+    const std::string_view key = k;
+    if (key.size() == a.size() + b.size() + 2 && key[0] == kind && key.substr(1, a.size()) == a &&
+        key[a.size() + 1] == '\n' && key.substr(a.size() + 2) == b)
+      return;
+  }
+  std::string key(1, kind);
+  key.append(a).append(1, '\n').append(b);
+  logged_.push_back(std::move(key));
+  Log::Write(makeLine());
+}
+
+void Animations::AddClip(AnimationClip clip) {
+  auto byTime = [](const auto& x, const auto& y) { return x.time < y.time; };
+  std::stable_sort(clip.events.begin(), clip.events.end(), byTime);
+  for (AnimationTrack& t : clip.tracks) std::stable_sort(t.keys.begin(), t.keys.end(), byTime);
+  auto it = clips_.find(clip.name);
+  if (it != clips_.end()) {
+    it->second = std::move(clip);
+    ++generation_;  // its tracks may name other parts now
+    return;
+  }
+  std::string name = clip.name;
+  clips_.emplace(std::move(name), std::move(clip));
+}
+
+const AnimationClip* Animations::FindClip(std::string_view name) const {
+  auto it = clips_.find(name);
+  return it == clips_.end() ? nullptr : &it->second;
+}
+
+bool Animations::LoadClipsFromJson(const nlohmann::json& doc, std::string_view fileName,
+                                   std::string& error) {
+  const std::string file(fileName);
+  std::vector<AnimationClip> read;
+  std::vector<PendingPicture> pictures;
+  try {
+    const ContentReader root(doc, file);
+    const ContentReader list = doc.is_array() ? root : root.Array("clips");
+    for (size_t i = 0; i < list.size(); ++i) {
+      const ContentReader entry = list.At(i);
+      read.push_back(ReadClip(entry, i, pictures));
+      for (size_t j = 0; j < i; ++j)
+        if (read[j].name == read[i].name) entry.Member("name").Fail("a clip name not used before in the file");
+    }
+  } catch (const ContentError& e) {
+    error = e.what();
+    return false;
+  }
+  if (!pictures.empty()) {
+    Assets& assets = Engine::Get().assets();
+    for (const PendingPicture& p : pictures)
+      read[p.clip].tracks[p.track].keys[p.key].picture = assets.GetPicture(p.name);
+  }
+  for (AnimationClip& clip : read) AddClip(std::move(clip));
+  return true;
+}
+
+void Animations::Add(Animator* a) {
+  if (!listening_) {
+    // A destroyed object may be a part some animator holds: every animator finds its parts again.
+    a->gameObject()->world().AddDestroyListener([this](GameObject*) { ++generation_; });
+    listening_ = true;
+  }
+  animators_.push_back(a);
+}
+
+void Animations::Remove(Animator* a) {
+  auto it = std::find(animators_.begin(), animators_.end(), a);
+  if (it == animators_.end()) return;
+  if (advancing_) {
+    *it = nullptr;  // the pass walks by index; the hole is closed after it
+    holes_ = true;
+  } else {
+    animators_.erase(it);
+  }
+}
+
+void Animations::Advance(float dt) {
+  const Ticks ticks = SecondsToTicks(dt);
+  if (ticks <= 0) return;
+  advancing_ = true;
+  // Animators added by callbacks wait for the next frame.
+  const size_t n = animators_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Animator* a = animators_[i];
+    if (a && a->gameObject()->activeInHierarchy()) a->Advance(ticks);
+  }
+  advancing_ = false;
+  if (holes_) {
+    std::erase(animators_, nullptr);
+    holes_ = false;
+  }
+}
 
 }  // namespace korvane

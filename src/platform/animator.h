@@ -1,14 +1,155 @@
 #pragma once
-// Placeholder until the service is written.
-#include "platform/camera.h"
-#include "platform/input.h"
-#include "platform/world.h"
+// Animation: clips from content, the animator that plays them as named states, and the
+// service that advances every animator once per frame on game time (docs/animation.md).
+//
+//   Clips      AnimationClip: length, looping, keyframed tracks of a figure's parts, callbacks
+//   Animator   states by name; Play(state) never restarts the state already playing
+//   Animations the clip registry, the JSON loader and the per-frame pass
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/component.h"
+#include "platform/game_time.h"
+#include "platform/math.h"
+#include "platform/picture.h"
 
 namespace korvane {
 
+class Animations;
+class GameObject;
+class Image;
+class SpriteRenderer;
+
+// ---- Clips -------------------------------------------------------------------------------
+
+enum class AnimatedProperty {
+  Position,  // local x, y (z kept); interpolated
+  Rotation,  // local degrees; interpolated
+  Scale,     // local x, y (z kept); interpolated
+  Picture,   // the part's sprite (or UI image) picture; stepped
+  Active,    // the part's own active flag; stepped
+};
+
+struct AnimationKey {
+  float time = 0;                    // seconds from the clip's start
+  Vec2 value;                        // position and scale; rotation uses x
+  const Picture* picture = nullptr;  // picture tracks
+  bool active = true;                // active tracks
+};
+
+struct AnimationTrack {
+  std::string path;                  // part below the animator's object: "", "body", "arm/hand"
+  AnimatedProperty property = AnimatedProperty::Position;
+  std::vector<AnimationKey> keys;    // in time order, at least one
+};
+
+struct AnimationEvent {
+  float time = 0;                    // seconds from the clip's start, 0 to the length
+  std::string method;                // called by name on the behaviours of the animator's object
+};
+
+struct AnimationClip {
+  std::string name;
+  float length = 1;                  // seconds, above 0
+  bool loop = false;                 // else the last pose holds once the end is reached
+  std::vector<AnimationTrack> tracks;
+  std::vector<AnimationEvent> events;  // Animations::AddClip keeps them in time order
+};
+
+// ---- Animator ----------------------------------------------------------------------------
+
+struct AnimatorState {
+  std::string name;
+  std::string clip;                  // the clip's name; the state's own name when empty
+};
+
+class Animator : public ComponentT<Animator> {
+ public:
+  // Editor settings.
+  std::vector<AnimatorState> states;
+  std::string entryState;            // starts when nothing else was asked for; first state if empty
+
+  Animator() = default;
+  // A copy keeps the settings only: it starts afresh and finds the parts of its own figure.
+  Animator(const Animator& other);
+
+  void AddState(std::string name, std::string clip = {});
+  // Starts `state` from its beginning, unless it is the one playing; an unknown name changes
+  // nothing and is logged once.
+  void Play(std::string_view state);
+  const std::string& currentState() const;  // the entry state until another one is played
+  float stateTime() const;                  // seconds into the current state's clip
+  const AnimationClip* currentClip() const { return clip_; }
+
+  std::string TypeName() const override { return "Animator"; }
+  nlohmann::json Dump() const override;
+  void OnAttach() override;
+  void OnDetach() override;
+  void OnDeactivate() override;  // switched on again, it starts over from the entry state
+
+ private:
+  friend class Animations;
+  struct Part {
+    GameObject* object = nullptr;    // null when the path names no part
+    SpriteRenderer* sprite = nullptr;
+    Image* image = nullptr;
+  };
+  struct Binding {                   // the parts of one clip's tracks, in track order
+    const AnimationClip* clip = nullptr;
+    std::uint64_t generation = 0;
+    std::vector<Part> parts;
+  };
+  enum class Round { Done, SwitchedOff, StateChanged };
+
+  int FindState(std::string_view name) const;
+  int EntryIndex() const;
+  void Start(int state);
+  void Advance(Ticks dt);
+  Round FireEvents(const AnimationClip& clip, Ticks from, Ticks to, bool fromIncluded);
+  void ApplyPose();
+  const Binding& Bind(const AnimationClip& clip);
+
+  Animations* service_ = nullptr;
+  int state_ = -1;                   // index in `states`; -1 until the first state starts
+  const AnimationClip* clip_ = nullptr;
+  Ticks time_ = 0;
+  bool fresh_ = true;                // events at time 0 are still to fire
+  std::uint32_t starts_ = 0;         // counts state starts, so a callback's Play is noticed
+  std::vector<Binding> bindings_;
+};
+
+// ---- Animations --------------------------------------------------------------------------
+
 class Animations {
  public:
-  void Advance(float dt);
+  void AddClip(AnimationClip clip);                            // replaces a same-named clip
+  const AnimationClip* FindClip(std::string_view name) const;  // null when not loaded
+  // Reads {"clips": [...]} or a bare list of clips (format in docs/animation.md). On failure
+  // nothing changes and `error` names the file, the JSON pointer and what was expected.
+  bool LoadClipsFromJson(const nlohmann::json& doc, std::string_view fileName, std::string& error);
+
+  void Add(Animator* a);
+  void Remove(Animator* a);
+  void Advance(float dt);  // every animator whose object is active in the hierarchy
+
+ private:
+  friend class Animator;
+  // Writes makeLine() unless a line was written for the same (kind, a, b) before.
+  template <class MakeLine>
+  void LogOnce(char kind, std::string_view a, std::string_view b, MakeLine&& makeLine);
+
+  std::map<std::string, AnimationClip, std::less<>> clips_;  // nodes stay put: animators hold pointers
+  std::vector<Animator*> animators_;
+  std::vector<std::string> logged_;
+  std::uint64_t generation_ = 1;     // bumped when parts may have gone: bindings are found again
+  bool listening_ = false;
+  bool advancing_ = false;
+  bool holes_ = false;
 };
 
 }  // namespace korvane

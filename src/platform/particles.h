@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/game_time.h"
 #include "platform/math.h"
 #include "platform/picture.h"
 
@@ -48,8 +49,11 @@ class ParticleEffect : public ComponentT<ParticleEffect> {
   void Advance(float dt);       // called by Particles
 
  private:
+  void Emit(int count);         // new particles at the object's position, in random directions
+
   std::vector<Particle> particles_;
-  float elapsed_ = 0, emitDebt_ = 0;
+  Ticks elapsed_ = 0;           // of the current emission cycle; ticks, so a duration ends on its frame
+  float emitDebt_ = 0;          // particles owed by the rate, below one
   bool emitting_ = false;
 };
 
