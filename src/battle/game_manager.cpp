@@ -116,9 +116,13 @@ void GameManager::OnStart() {
   InvokeRepeating("CoutDown", 0, 1);
 }
 
+// The cleared wave's spawners stop with it: one still waiting for its first tick would
+// compare its counter with the next wave's count and release that wave's enemy during the
+// countdown, before the counters are reset, and the wave would then be one kill ahead.
 void GameManager::OnFrame() {
   if (nextWave) {
     nextWave = false;
+    for (const char* spawner : {"GenGoblin", "GenBoss", "GenSkeleton", "GenWitch"}) CancelInvoke(spawner);
     if (!win) coutDownObj->SetActive(true);
     timeBetweenWave = 4;
     InvokeRepeating("CoutDown", 0, 1);

@@ -22,8 +22,8 @@ std::vector<const SoundClip*> Clips(std::initializer_list<std::string_view> name
 GameObject* BuildAudioObject(World& world) {
   GameObject* obj = world.Create("Audio");
   auto* audio = obj->AddComponent<Audio>();
-  audio->source = world.Create("effects", obj)->AddComponent<AudioChannel>();
-  audio->source2 = world.Create("music", obj)->AddComponent<AudioChannel>();
+  audio->source = world.Create("source", obj)->AddComponent<AudioChannel>();
+  audio->source2 = world.Create("source2", obj)->AddComponent<AudioChannel>();
   audio->finishClip = Clips({"lose_jingle", "win_jingle"});
   audio->bgAudio = Clips({"music_battle", "music_map"});
   audio->swordClip = Clips({"sword_hit_0", "sword_hit_1", "sword_hit_2", "sword_hit_3"});
