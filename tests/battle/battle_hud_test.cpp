@@ -1,0 +1,108 @@
+// The castle's place and health, the slot row and mana bar, and the background bands.
+#include "../fixtures/battle/battle_fixture.h"
+#include "battle/castle.h"
+#include "platform/sprite_renderer.h"
+
+namespace korvane::testing {
+namespace {
+
+class BattleHudTest : public BattleTest {};
+
+TEST_F(BattleHudTest, TheCastleStandsAtTheLeftEdgeMidHeightWithItsUpgradedHealth) {
+  struct Case {
+    int width, height, castleLevel;
+  };
+  for (Case c : {Case{1280, 720, 0}, Case{800, 600, 3}, Case{2400, 1080, 9}, Case{720, 1280, 0}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    Load(0, [&](SettingsStore& s) { s.SetInt("castlelevel", c.castleLevel); }, c.width, c.height);
+    const Castle& castle = *Castle::instance;
+    EXPECT_EQ(castle.health, gm().castleHp[static_cast<size_t>(c.castleLevel)]);
+    const Vec3 screen = castle.gameObject()->screenPosition();
+    EXPECT_NEAR(screen.x, 0, 1e-3f);
+    EXPECT_NEAR(screen.y, c.height / 2.0f, 1e-3f);
+    EXPECT_EQ(castle.gameObject()->position().z, 0);
+    EXPECT_EQ(castle.gameObject()->tag, "castle");
+  }
+}
+
+TEST_F(BattleHudTest, AFreshStoreGivesThreeFixedSlotsAndRandomIconsAfterThem) {
+  Load(0);
+  ASSERT_GT(ui().slots.size(), 3u);
+  for (size_t i = 0; i < ui().slots.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Image& slot = *ui().slots[i];
+    if (i < 3) {
+      EXPECT_EQ(slot.sprite->name, "slotUnlock");
+      EXPECT_FALSE(slot.raycastTarget);
+    } else {
+      const std::string& name = slot.sprite->name;
+      EXPECT_TRUE(name == "icon_archer0" || name == "icon_sword0" || name == "icon_witch0") << name;
+    }
+  }
+}
+
+TEST_F(BattleHudTest, IconsStayBlackUntilTheRefillingBarReachesThreeTenthsAndTheBarStopsAtOne) {
+  Load(0);
+  Image& mana = *ui().manaStatus;
+  const float gain = gm().manaFillSpeed[0];
+  mana.fillAmount = 0;
+  int frames = 0;
+  while (mana.fillAmount + gain < 0.3f) {
+    Frames(1);
+    ++frames;
+    ASSERT_LT(frames, 1000);
+    for (size_t i = 3; i < ui().slots.size(); ++i) {
+      ASSERT_EQ(ui().slots[i]->color, (Color32{0, 0, 0, 255}));
+      ASSERT_FALSE(ui().slots[i]->raycastTarget);
+    }
+  }
+  Frames(1);
+  ASSERT_GE(mana.fillAmount, 0.3f);
+  for (size_t i = 3; i < ui().slots.size(); ++i) {
+    EXPECT_EQ(ui().slots[i]->color, (Color32{255, 255, 255, 255}));
+    EXPECT_TRUE(ui().slots[i]->raycastTarget);
+  }
+  for (size_t i = 0; i < 3; ++i) EXPECT_FALSE(ui().slots[i]->raycastTarget) << "fixed slots never take touches";
+  Frames(2000);
+  EXPECT_EQ(mana.fillAmount, 1.0f);
+}
+
+TEST_F(BattleHudTest, TheBarAlsoRefillsWhileTimeIsStopped) {
+  Load(0);
+  ui().manaStatus->fillAmount = 0.5f;
+  engine().time().timeScale = 0;
+  Frames(10);
+  EXPECT_NEAR(ui().manaStatus->fillAmount, 0.5f + 10 * gm().manaFillSpeed[0], 1e-5f);
+}
+
+TEST_F(BattleHudTest, TheBackgroundFollowsTheLevelBand) {
+  Load(0);
+  struct Case {
+    int level;
+    const char* behind;
+  };
+  for (Case c : {Case{4, "bg0_behind"}, Case{5, "bg1_behind"}, Case{14, "bg2_behind"}, Case{19, "bg3_behind"},
+                 Case{20, "bg3_behind"}}) {
+    SCOPED_TRACE(c.level);
+    Menu::level = c.level;
+    ui().SetBackGround();
+    EXPECT_EQ(ui().bgBehind->picture->name, c.behind) << "level 20 keeps what the scene shows";
+    EXPECT_EQ(ui().bgMid->picture->name, std::string(c.behind).replace(4, 6, "mid"));
+    EXPECT_EQ(ui().bgInfont->picture->name, std::string(c.behind).replace(4, 6, "infront"));
+  }
+}
+
+TEST_F(BattleHudTest, TheTextsReadAsThePlayerSeesThem) {
+  Load(1, [](SettingsStore& s) { s.SetInt("armysizelevel", 2); });
+  EXPECT_EQ(ui().wave->text, "Wave: 1/1");
+  EXPECT_EQ(ui().unitInBattle->text, "Unit: 0/8");
+  EXPECT_EQ(ui().totalUnit->text, std::to_string(gm().armySize[2]));
+  ui().SetUnitInBattle(2);
+  EXPECT_EQ(ui().unitInBattle->text, "Unit: 2/8");
+  ui().SetLoseNotice();
+  EXPECT_EQ(ui().retryOrNextLevel->text, "Retry");
+  EXPECT_EQ(ui().noticeText->sprite->name, "notice_lose_text");
+}
+
+}  // namespace
+}  // namespace korvane::testing
