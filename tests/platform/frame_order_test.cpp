@@ -1,6 +1,8 @@
 // The order of one frame, and what still runs while the time scale is 0.
+#include "platform/animator.h"
 #include "platform/physics2d.h"
 #include "platform/routines.h"
+#include "platform/tweens.h"
 #include "probe.h"
 
 using korvane::GameObject;
@@ -32,22 +34,38 @@ namespace {
 
 class FrameOrderTest : public EngineTest {
  protected:
-  // "A" with a probe and a trigger circle over "Rock"; scene 1 notes that it was built.
+  // "A" with a probe, a trigger circle over "Rock" and an animator whose "hit" calls back at
+  // its start; scene 1 notes that it was built.
   FrameOrderTest() {
+    std::string error;
+    EXPECT_TRUE(engine.animations().LoadClipsFromJson(nlohmann::json::parse(R"({"clips": [
+        {"name": "idle", "length": 1, "loop": true},
+        {"name": "hit", "length": 1, "events": [{"time": 0, "method": "Ping"}]}]})"),
+                                                     "clips.json", error))
+        << error;
     engine.scenes().Register(1, "Next", [] { Note("build"); });
     StartScene([&] {
       a = AddProbe(world(), "A");
       auto* circle = a->gameObject()->AddComponent<korvane::CircleCollider2D>();
       circle->isTrigger = true;
       a->gameObject()->AddComponent<Toucher>();
+      auto* animator = a->gameObject()->AddComponent<korvane::Animator>();
+      animator->AddState("idle");
+      animator->AddState("hit");
       world().Create("Rock")->AddComponent<korvane::CircleCollider2D>();
     });
     Journal().clear();
   }
+  // A timed call, a tween and an animation callback, each due in the coming frame.
+  void AskForTimedWork() {
+    a->Invoke("Tick", 0);
+    engine.tweens().MoveTo(a->gameObject(), {1, 0, 0}, 0, korvane::Ease::Linear, a->gameObject(), "Tock");
+    a->gameObject()->GetComponent<korvane::Animator>()->Play("hit");
+  }
   // Asks for one of each kind of work, to be done in the coming frame.
   void AskForEverything() {
     AddProbe(world(), "N");  // its start is due
-    a->Invoke("Tick", 0);
+    AskForTimedWork();
     a->onFrame = [this](Probe& p) {
       engine.scenes().Load(1);
       p.onFrame = nullptr;
@@ -57,14 +75,14 @@ class FrameOrderTest : public EngineTest {
   Probe* a = nullptr;
 };
 
-TEST_F(FrameOrderTest, FrameRunsPhysicsStartsFramesTimedWorkThenTheSceneChange) {
+TEST_F(FrameOrderTest, FrameRunsPhysicsStartsFramesTimedWorkTweensAnimationsThenTheSceneChange) {
   a->StartRoutine(std::make_unique<EveryFrame>());
   engine.Frame();
   AskForEverything();
   engine.Frame();
   // Oldest due first: the routine has waited since the last frame, the call since this one.
-  EXPECT_EQ(Journal(), (Lines{"A.stay", "N.start", "A.frame", "N.frame", "routine", "A.Tick",
-                              "A.deactivate", "N.deactivate", "build"}));
+  EXPECT_EQ(Journal(), (Lines{"A.stay", "N.start", "A.frame", "N.frame", "routine", "A.Tick", "A.Tock",
+                              "A.Ping 0", "A.deactivate", "N.deactivate", "build"}));
 }
 
 TEST_F(FrameOrderTest, AtTimeScaleZeroOnlyInputStartsFramesAndTheSceneChangeRun) {
@@ -91,16 +109,17 @@ TEST_F(FrameOrderTest, TimedWorkWaitsOutTheStopAndResumesWithGameTime) {
   engine.time().timeScale = 0;
   a->quiet = true;
   a->StartRoutine(std::make_unique<EveryFrame>());
-  a->Invoke("Tick", 0);
+  AskForTimedWork();
   Journal().clear();
   Frames(20);
-  EXPECT_TRUE(Journal().empty()) << "no trigger, timed call or routine while time stands still";
+  EXPECT_TRUE(Journal().empty())
+      << "no trigger, timed call, routine, tween or animation callback while time stands still";
 
   engine.time().timeScale = 1;
   engine.Frame();
-  EXPECT_EQ(Journal(), (Lines{"A.enter", "A.Tick"}));
+  EXPECT_EQ(Journal(), (Lines{"A.enter", "A.Tick", "A.Tock", "A.Ping 0"}));
   engine.Frame();
-  EXPECT_EQ(Journal(), (Lines{"A.enter", "A.Tick", "A.stay", "routine"}))
+  EXPECT_EQ(Journal(), (Lines{"A.enter", "A.Tick", "A.Tock", "A.Ping 0", "A.stay", "routine"}))
       << "\"next frame\" is the first frame after game time has moved on";
 }
 
