@@ -1,0 +1,65 @@
+#include "backends/web/web_library.h"
+
+#include <cstdlib>
+
+#include <nlohmann/json.hpp>
+
+extern "C" {
+int korvane_storage_available();
+char* korvane_storage_keys(const char* prefix);
+int korvane_storage_has(const char* key);
+char* korvane_storage_get(const char* key);
+int korvane_storage_set(const char* key, const char* value);
+void korvane_storage_remove(const char* key);
+void korvane_audio_add_clip(const char* name, const float* samples, int count, int rate);
+void korvane_audio_play(int channel, const char* clip, int loop, int muted, float volume);
+void korvane_audio_oneshot(int channel, const char* clip, int muted, float volume);
+void korvane_audio_stop(int channel);
+void korvane_audio_mute(int channel, int muted);
+void korvane_audio_loop(int channel, int loop);
+void korvane_page_ready();
+int korvane_page_covered();
+}
+
+namespace korvane::web {
+namespace {
+// Strings from JavaScript arrive in memory the caller frees.
+std::string Take(char* text) {
+  if (!text) return {};
+  std::string out(text);
+  std::free(text);
+  return out;
+}
+}  // namespace
+
+bool StorageAvailable() { return korvane_storage_available() != 0; }
+
+std::vector<std::string> StorageKeys(std::string_view prefix) {
+  const nlohmann::json keys = nlohmann::json::parse(Take(korvane_storage_keys(std::string(prefix).c_str())));
+  return keys.get<std::vector<std::string>>();
+}
+
+bool StorageHas(const std::string& key) { return korvane_storage_has(key.c_str()) != 0; }
+std::string StorageGet(const std::string& key) { return Take(korvane_storage_get(key.c_str())); }
+bool StorageSet(const std::string& key, const std::string& value) {
+  return korvane_storage_set(key.c_str(), value.c_str()) != 0;
+}
+void StorageRemove(const std::string& key) { korvane_storage_remove(key.c_str()); }
+
+void AudioAddClip(const std::string& name, const std::vector<float>& samples, int sampleRate) {
+  korvane_audio_add_clip(name.c_str(), samples.data(), static_cast<int>(samples.size()), sampleRate);
+}
+void AudioPlay(int channel, const std::string& clip, bool loop, bool muted, float volume) {
+  korvane_audio_play(channel, clip.c_str(), loop, muted, volume);
+}
+void AudioOneShot(int channel, const std::string& clip, bool muted, float volume) {
+  korvane_audio_oneshot(channel, clip.c_str(), muted, volume);
+}
+void AudioStop(int channel) { korvane_audio_stop(channel); }
+void AudioMute(int channel, bool muted) { korvane_audio_mute(channel, muted); }
+void AudioLoop(int channel, bool loop) { korvane_audio_loop(channel, loop); }
+
+void PageReady() { korvane_page_ready(); }
+bool PageCovered() { return korvane_page_covered() != 0; }
+
+}  // namespace korvane::web

@@ -1,0 +1,163 @@
+#include "backends/web/webgl_renderer.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/draw_list.h"
+
+namespace korvane {
+namespace {
+
+constexpr int kMaxQuads = 16383;  // four corners each, so the 16-bit indices stay below 65536
+
+constexpr const char* kVertexShader = R"(
+attribute vec2 position;
+attribute vec2 texel;
+attribute vec4 color;
+uniform vec2 screen;
+varying vec2 vTexel;
+varying vec4 vColor;
+void main() {
+  gl_Position = vec4(position / screen * 2.0 - 1.0, 0.0, 1.0);
+  vTexel = texel;
+  vColor = color;
+})";
+
+constexpr const char* kFragmentShader = R"(
+precision mediump float;
+uniform sampler2D page;
+varying vec2 vTexel;
+varying vec4 vColor;
+void main() {
+  gl_FragColor = texture2D(page, vTexel) * vColor;
+})";
+
+GLuint Compile(GLenum kind, const char* source) {
+  const GLuint shader = glCreateShader(kind);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[512] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    throw std::runtime_error(std::string("WebGL shader: ") + log);
+  }
+  return shader;
+}
+
+GLuint Upload(int width, int height, const std::uint8_t* pixels) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  // Pages are not powers of two: WebGL 1 then needs clamped, unmipmapped textures.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  return texture;
+}
+
+}  // namespace
+
+WebGlRenderer::WebGlRenderer(const char* canvas, AtlasArt art, float pictureScale)
+    : fonts_(std::move(art.fonts)), fontPage_(art.fontPage()) {
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.alpha = false;
+  attributes.antialias = false;
+  attributes.depth = false;
+  attributes.stencil = false;
+  attributes.majorVersion = 1;
+  context_ = emscripten_webgl_create_context(canvas, &attributes);
+  if (context_ <= 0) throw std::runtime_error("this browser offers no WebGL");
+  emscripten_webgl_make_context_current(context_);
+
+  program_ = glCreateProgram();
+  glAttachShader(program_, Compile(GL_VERTEX_SHADER, kVertexShader));
+  glAttachShader(program_, Compile(GL_FRAGMENT_SHADER, kFragmentShader));
+  glBindAttribLocation(program_, 0, "position");
+  glBindAttribLocation(program_, 1, "texel");
+  glBindAttribLocation(program_, 2, "color");
+  glLinkProgram(program_);
+  glUseProgram(program_);
+  screenUniform_ = glGetUniformLocation(program_, "screen");
+  glUniform1i(glGetUniformLocation(program_, "page"), 0);
+
+  for (std::size_t i = 0; i < art.pages.size(); ++i) {
+    RgbaImage& image = art.pages[i];
+    // The glyph page is rendered at the fonts' own sizes, whatever the pictures' zoom.
+    const float zoom = static_cast<int>(i) == fontPage_ ? 1.0f : pictureScale;
+    pages_.push_back({Upload(image.width, image.height, image.pixels.data()), zoom / static_cast<float>(image.width),
+                      zoom / static_cast<float>(image.height)});
+    image.pixels = {};  // the texture holds them now
+  }
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  plain_ = {Upload(1, 1, white), 0, 0};
+
+  std::vector<std::uint16_t> indices;
+  for (int q = 0; q < kMaxQuads; ++q) {
+    const auto first = static_cast<std::uint16_t>(q * 4);
+    for (int corner : {0, 1, 2, 0, 2, 3}) indices.push_back(static_cast<std::uint16_t>(first + corner));
+  }
+  glGenBuffers(1, &indexBuffer_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof indices[0]), indices.data(),
+               GL_STATIC_DRAW);
+  glGenBuffers(1, &vertexBuffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  glEnableVertexAttribArray(0);
+  glEnableVertexAttribArray(1);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
+  // The pages keep straight alpha; the canvas itself is opaque.
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+WebGlRenderer::~WebGlRenderer() { emscripten_webgl_destroy_context(context_); }
+
+void WebGlRenderer::Draw(const DrawList& list, const Letterbox& box, int bufferW, int bufferH) {
+  glViewport(0, 0, bufferW, bufferH);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  // The viewport is the letterboxed screen; GL counts its rows from the bottom.
+  const float bottom = static_cast<float>(bufferH) - box.top - box.screenHeight * box.scale;
+  glViewport(static_cast<GLint>(box.left), static_cast<GLint>(bottom), static_cast<GLsizei>(box.screenWidth * box.scale),
+             static_cast<GLsizei>(box.screenHeight * box.scale));
+  glUniform2f(screenUniform_, box.screenWidth, box.screenHeight);
+
+  boundTexture_ = 0;
+  vertices_.clear();
+  for (const DrawItem& item : list.items()) {
+    quads_.clear();
+    AppendQuads(item, fonts_, fontPage_, quads_);
+    for (const Quad& q : quads_) {
+      const Page& page = q.page >= 0 && q.page < static_cast<int>(pages_.size()) ? pages_[static_cast<std::size_t>(q.page)]
+                                                                                 : plain_;
+      if (page.texture != boundTexture_ || vertices_.size() >= kMaxQuads * 4) {
+        Flush();
+        boundTexture_ = page.texture;
+      }
+      for (int c = 0; c < 4; ++c)
+        vertices_.push_back({q.corner[c].x, q.corner[c].y, q.texel[c].x * page.uScale, q.texel[c].y * page.vScale,
+                             q.color.r, q.color.g, q.color.b, q.color.a});
+    }
+  }
+  Flush();
+}
+
+void WebGlRenderer::Flush() {
+  if (vertices_.empty()) return;
+  glBindTexture(GL_TEXTURE_2D, boundTexture_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+               GL_STREAM_DRAW);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+  vertices_.clear();
+}
+
+}  // namespace korvane
