@@ -25,6 +25,12 @@ const StaticInfo* ClassInfo::FindStatic(std::string_view n) const {
   return nullptr;
 }
 
+const FieldInfo* ClassInfo::FindField(std::string_view n) const {
+  for (auto& f : fields_)
+    if (f.name == n) return &f;
+  return nullptr;
+}
+
 nlohmann::json ClassInfo::DumpFields(const Behaviour& b) const {
   nlohmann::json j = nlohmann::json::object();
   for (auto& f : fields_) j[f.name] = f.get(b);

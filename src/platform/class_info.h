@@ -34,7 +34,8 @@ struct MethodInfo {
 struct FieldInfo {
   std::string name;
   std::function<nlohmann::json(const Behaviour&)> get;
-  std::function<void(Behaviour&, const CloneMap&)> remap;  // empty for plain values
+  std::function<bool(Behaviour&, const nlohmann::json&)> set;  // false when the value does not fit
+  std::function<void(Behaviour&, const CloneMap&)> remap;       // empty for plain values
 };
 
 struct StaticInfo {
@@ -50,6 +51,7 @@ class ClassInfo {
   const std::string& name() const { return name_; }
   const MethodInfo* FindMethod(std::string_view name) const;  // null when not registered
   const StaticInfo* FindStatic(std::string_view name) const;  // null when not registered
+  const FieldInfo* FindField(std::string_view name) const;    // null when not registered
   const std::vector<MethodInfo>& methods() const { return methods_; }
   const std::vector<FieldInfo>& fields() const { return fields_; }
   const std::vector<StaticInfo>& statics() const { return statics_; }
@@ -91,6 +93,9 @@ class ClassBuilder {
     FieldInfo fi;
     fi.name = std::move(name);
     fi.get = [f](const Behaviour& b) { return ReflectValue<V>::ToJson(static_cast<const T&>(b).*f); };
+    fi.set = [f](Behaviour& b, const nlohmann::json& j) {
+      return ReflectValue<V>::FromJson(j, static_cast<T&>(b).*f);
+    };
     if constexpr (ReflectValue<V>::kIsReference) {
       fi.remap = [f](Behaviour& b, const CloneMap& map) {
         ReflectValue<V>::Remap(static_cast<T&>(b).*f, map);

@@ -94,8 +94,12 @@ int ContentReader::AsInt(int min, int max) const {
 float ContentReader::AsFloat(float min, float max) const {
   if (!value_ || !value_->is_number()) Fail(FloatExpectation(min, max));
   const double d = value_->get<double>();
-  if (d < min || d > max || d < -FLT_MAX || d > FLT_MAX) Fail(FloatExpectation(min, max));
-  return static_cast<float>(d);
+  if (d < -FLT_MAX || d > FLT_MAX) Fail(FloatExpectation(min, max));
+  // The limits are floats, so the value is compared as the float the game will hold: 0.9 in
+  // a file must pass a limit of 0.9f.
+  const float f = static_cast<float>(d);
+  if (f < min || f > max) Fail(FloatExpectation(min, max));
+  return f;
 }
 
 std::string ContentReader::AsString(size_t minLength) const {

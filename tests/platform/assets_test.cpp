@@ -52,7 +52,7 @@ class AssetsTest : public testing::Test {
 
 TEST_F(AssetsTest, ReadsGiveTheValuesOfAWellFormedTable) {
   Write(content / "levels.json",
-        R"({"levels": [{"reward": 120, "speed": 0.5, "name": "meadow", "boss": true,
+        R"({"levels": [{"reward": 120, "speed": 0.5, "rate": 0.9, "name": "meadow", "boss": true,
                         "wave": {"goblin": 3, "sheildman": 1}}]})");
   const Assets assets = Make();
   const ContentDocument doc = assets.Open("levels.json");
@@ -60,6 +60,8 @@ TEST_F(AssetsTest, ReadsGiveTheValuesOfAWellFormedTable) {
 
   EXPECT_EQ(level.Int("reward", 0), 120);
   EXPECT_FLOAT_EQ(level.Float("speed", 0, 1), 0.5f);
+  // 0.9 in the file is a double just above 0.9f; as the float the game holds it is in range.
+  EXPECT_EQ(level.Float("rate", 0, 0.9f), 0.9f);
   EXPECT_EQ(level.String("name", 1), "meadow");
   EXPECT_TRUE(level.Bool("boss"));
   std::string wave;
