@@ -40,7 +40,7 @@ void LoseTarget(EnemyController& e) {
 
 }  // namespace
 
-// A unit is claimed by one enemy at a time. Arrows share the layer and are passed over.
+// A unit is claimed by one enemy at a time. Anything else on the layer is passed over.
 GameObject* EnemyController::FindPlayer(Vec3 center, float radius) {
   static const int kArcherMask = LayerMask({"Archer"});
   Engine::Get().physics().OverlapCircleAll({center.x, center.y}, radius, kArcherMask, hitCol);
