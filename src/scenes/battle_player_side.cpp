@@ -2,6 +2,7 @@
 //   slots    - each unit icon held as the second child of a drop target, the field target
 //   units    - the archer, swordsman, witch and arrow templates on their pools
 //   heroes   - the four hero objects with the parts of their rigs
+//   command  - the army command with its selection marker and merge effect
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,7 @@
 #include "battle/slot.h"
 #include "platform/animator.h"
 #include "platform/layers.h"
+#include "platform/particles.h"
 #include "platform/physics2d.h"
 #include "platform/sprite_renderer.h"
 #include "platform/ui_elements.h"
@@ -16,6 +18,7 @@
 #include "scenes/battle_scene.h"
 #include "scenes/rig.h"
 #include "units/arrow.h"
+#include "units/player_army.h"
 #include "units/player_controller.h"
 
 namespace korvane {
@@ -173,6 +176,35 @@ void BuildHero(BattleScene& s, GameObject* hero, const ContentReader& entry, con
   for (const auto& [field, member] : kParts) unit->*member = FindSprite(parts, field);
 }
 
+// ---- command -----------------------------------------------------------------------------
+
+void BuildArmyCommand(BattleScene& s, const ContentReader& table) {
+  World& world = *s.world;
+  Assets& pictures = s.engine->assets();
+  GameObject* root = world.Create("PlayerArmy");
+  auto* army = root->AddComponent<PlayerArmy>();
+  army->speed = table.Float("speed", 0.01f);
+
+  army->selectedArrow = world.Create("selectedArrow");
+  army->selectedArrow->localScale = {0.3f, 0.3f, 0};
+  auto* marker = army->selectedArrow->AddComponent<SpriteRenderer>();
+  marker->picture = pictures.GetPicture("selection_marker");
+  marker->sortingOrder = -1000;  // over the ground, under every unit
+  army->selectedArrow->SetActive(false);
+
+  GameObject* fx = world.Create("mergeEffect", root);
+  army->effect = fx->AddComponent<ParticleEffect>();
+  army->effect->picture = pictures.GetPicture("fx_merge_star");
+  army->effect->duration = 0.6f;
+  army->effect->burst = 30;
+  army->effect->rate = 0;
+  army->effect->lifetime = 0.7f;
+  army->effect->speed = 2;
+  army->effect->startSize = 0.3f;
+  army->effect->sortingOrder = 100;
+  fx->SetActive(false);
+}
+
 }  // namespace
 
 void BuildPlayerSide(BattleScene& s) {
@@ -193,6 +225,8 @@ void BuildPlayerSide(BattleScene& s) {
   const ContentReader heroes = units.Array("heroes", s.heroes.size());
   for (size_t i = 0; i < s.heroes.size(); ++i)
     BuildHero(s, s.heroes[i], heroes.At(i), rigsDoc.root(), units.Object("hero"));
+
+  BuildArmyCommand(s, units.Object("army"));
 }
 
 }  // namespace korvane

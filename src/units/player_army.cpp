@@ -1,0 +1,114 @@
+#include "units/player_army.h"
+
+#include "battle/game_manager.h"
+#include "battle/ui_manager.h"
+#include "platform/animator.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/layers.h"
+#include "platform/particles.h"
+#include "platform/tweens.h"
+#include "units/player_controller.h"
+
+namespace korvane {
+
+KORVANE_DEFINE_CLASS(PlayerArmy) {
+  c.Method("MoveComplete", &PlayerArmy::MoveComplete);
+  c.Field("canMove", &PlayerArmy::canMove);
+  c.Field("hitCol", &PlayerArmy::hitCol);
+  c.Field("obj", &PlayerArmy::obj);
+  c.Field("selectedArrow", &PlayerArmy::selectedArrow);
+  c.Field("speed", &PlayerArmy::speed);
+  c.Field("effect", &PlayerArmy::effect);
+}
+
+namespace {
+
+int ArcherMask() {
+  static const int mask = LayerMask({"Archer"});
+  return mask;
+}
+
+GameObject* Held(const RaycastHit2D& hit) { return hit.collider ? hit.collider->gameObject() : nullptr; }
+
+}  // namespace
+
+// The release comes before the hold, so it uses the marker placed while the finger was down.
+void PlayerArmy::OnFrame() {
+  Engine& engine = Engine::Get();
+  const Input& input = engine.input();
+  const Vec2 touch = input.pointerPosition();
+  const Vec3 world = engine.camera().ScreenToWorld({touch.x, touch.y, 0});
+  if (input.pointerWentDown()) {
+    hit = engine.physics().Raycast({world.x, world.y}, {0, 0}, 0, ArcherMask());
+    // Off "Archer" while held, so that neither the drop query nor an enemy finds it.
+    if (GameObject* held = Held(hit); held && held->layer == kLayerArcher) held->layer = kLayerDefault;
+    canMove = true;
+  }
+  if (input.pointerWentUp() && hit.collider) Release();
+  if (canMove && hit.collider) {
+    if (!selectedArrow->activeSelf()) selectedArrow->SetActive(true);
+    selectedArrow->SetPosition({world.x, world.y, 0});
+  }
+  if (!effect->isPlaying()) {
+    effect->gameObject()->SetActive(false);
+    effect->gameObject()->SetParent(gameObject());
+  }
+}
+
+void PlayerArmy::Release() {
+  canMove = false;
+  selectedArrow->SetActive(false);
+  obj = GetUnit(selectedArrow->position(), kDropRadius);
+  GameObject& heldObject = *Held(hit);
+  auto* held = heldObject.GetComponent<PlayerController>();
+  auto* found = obj ? obj->GetComponent<PlayerController>() : nullptr;
+  if (held && found) {
+    if (held->index == found->index && held->unitLevel == found->unitLevel && found->unitLevel < kMaxMergeLevel)
+      Merge(*held, *found);
+    else if (held->index == found->index)
+      Move(*held, true);
+  } else if (held) {
+    Move(*held, heldObject.tag != "castle");
+  }
+  if (heldObject.layer == kLayerDefault) heldObject.layer = kLayerArcher;
+}
+
+void PlayerArmy::Move(PlayerController& held, bool turn) {
+  GameObject& unit = *held.gameObject();
+  const Vec3 to = selectedArrow->position();
+  held.beingMoved = true;
+  // Anything but a move towards greater x counts as moving left.
+  if (turn) held.Face(to.x > unit.position().x);
+  held.anim->Play(held.MoveState());
+  Engine::Get().tweens().MoveTo(&unit, to, Distance(unit.position(), to) / speed, Ease::Linear, gameObject(),
+                                "MoveComplete");
+}
+
+void PlayerArmy::Merge(PlayerController& held, PlayerController& twin) {
+  held.gameObject()->SetActive(false);
+  twin.unitLevel = twin.unitLevel + 1;
+  twin.rootHealth = twin.rootHealth * 2;
+  twin.currentHealth = twin.rootHealth;
+  if (!twin.IsHero()) twin.anim->Play(twin.IdleState());
+  GameObject& fx = *effect->gameObject();
+  fx.SetPosition(twin.gameObject()->position());
+  fx.SetParent(twin.gameObject());
+  fx.SetActive(true);
+  GameManager& gm = *GameManager::instance;
+  gm.unitInBattle = gm.unitInBattle - 1;
+  UIManager::instance->SetUnitInBattle(gm.unitInBattle);
+}
+
+GameObject* PlayerArmy::GetUnit(Vec3 center, float radius) {
+  Engine::Get().physics().OverlapCircleAll({center.x, center.y}, radius, ArcherMask(), hitCol);
+  return hitCol.empty() ? nullptr : hitCol.front()->gameObject();
+}
+
+// Acts on the selection of the moment, which a later press may have changed.
+void PlayerArmy::MoveComplete() {
+  if (GameObject* held = Held(hit))
+    if (auto* unit = held->GetComponent<PlayerController>()) unit->beingMoved = false;
+}
+
+}  // namespace korvane
