@@ -8,6 +8,8 @@
 #include <ostream>
 #include <string>
 
+#include "app/common/scene_query.h"
+#include "app/common/screenshot.h"
 #include "app/sim/object_dump.h"
 #include "platform/behaviour.h"
 #include "platform/class_info.h"
@@ -153,6 +155,8 @@ void ScriptRunner::Execute(std::string_view text) {
          r.Print({{"frame", t.frame()}, {"gameTime", t.seconds()}, {"timeScale", t.timeScale}});
        }},
       {"events", "", 0, 0, true, [](ScriptRunner& r, const Args&) { r.Events(); }},
+      {"screenshot", "PATH", 1, 1, true,
+       [](ScriptRunner& r, const Args& a) { WriteScreenshot(r.engine_, a[0]); }},
   };
 
   const ScriptLine line(text);
@@ -245,17 +249,9 @@ void ScriptRunner::Call(const Args& a) {
   if (method->takesInt && !hasArg) throw ScriptError(info.name() + "." + method->name + " takes an INT argument");
   if (!method->takesInt && hasArg) throw ScriptError(info.name() + "." + method->name + " takes no argument");
   const int arg = hasArg ? ParseInt(a[2], "INT") : 0;
-  for (GameObject* o : engine_.world().objects()) {
-    if (!InPlay(*o) || !o->activeInHierarchy()) continue;
-    for (const auto& c : o->components()) {
-      auto* b = dynamic_cast<Behaviour*>(c.get());
-      if (b && b->enabled && b->Class() == &info) {
-        method->call(*b, arg);
-        return;
-      }
-    }
-  }
-  throw ScriptError("no active " + info.name() + " in the scene");
+  Behaviour* b = FirstActive(engine_.world(), info);
+  if (!b) throw ScriptError("no active " + info.name() + " in the scene");
+  method->call(*b, arg);
 }
 
 void ScriptRunner::Dump(const Args& a) {

@@ -1,0 +1,63 @@
+#include "app/common/app_options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <iostream>
+
+#include "platform/content_reader.h"
+
+namespace korvane {
+
+std::optional<ScreenSize> ParseSize(std::string_view text) {
+  const size_t x = text.find('x');
+  if (x == std::string_view::npos) return std::nullopt;
+  ScreenSize s{};
+  const auto whole = [](std::string_view part, int& out) {
+    auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), out);
+    return ec == std::errc() && end == part.data() + part.size() && out > 0;
+  };
+  if (!whole(text.substr(0, x), s.width) || !whole(text.substr(x + 1), s.height)) return std::nullopt;
+  return s;
+}
+
+void AddCommonOptions(CLI::App& app, CommonOptions& options) {
+  app.add_option("--settings", options.settings,
+                 "settings file (else $KORVANE_SETTINGS, else the per-user data folder)");
+  app.add_option("--seed", options.seed, "seed of the random source")
+      ->capture_default_str()
+      ->check([](const std::string& v) {
+        // Digits only: the unsigned conversion would wrap a negative seed round.
+        const bool digits = !v.empty() && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
+        return digits ? std::string() : "expected a whole number of 0 or more, not " + v;
+      });
+  app.add_option("--size", options.size, "screen size in pixels, WxH")
+      ->capture_default_str()
+      ->check([](const std::string& v) {
+        return ParseSize(v) ? std::string() : "expected WIDTHxHEIGHT in pixels, such as 1280x720, not " + v;
+      });
+  app.add_option("--content", options.content, "content folder")->capture_default_str()->check(CLI::ExistingDirectory);
+}
+
+std::optional<int> ParseCommandLine(CLI::App& app, int argc, char** argv) {
+  try {
+    app.parse(argc, argv);
+    return std::nullopt;
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) return app.exit(e);  // --help
+    std::cerr << app.get_name() << ": " << e.what() << "\n(" << app.get_name() << " --help lists the options)\n";
+    return 2;
+  }
+}
+
+std::filesystem::path BuiltContentDir() { return KORVANE_BUILT_CONTENT_DIR; }
+
+std::unique_ptr<Assets> LoadGameAssets(AssetsDef def, const std::filesystem::path& built) {
+  auto assets = std::make_unique<Assets>(std::move(def));
+  std::string error;
+  if (!assets->LoadAtlasIndex((built / "art/atlas.json").string(), error) ||
+      !assets->LoadSoundIndex((built / "sounds/sounds.json").string(), error))
+    throw ContentError(error);
+  return assets;
+}
+
+}  // namespace korvane

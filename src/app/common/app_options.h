@@ -1,0 +1,47 @@
+#pragma once
+// What the game and the headless runner have in common on their command lines and at start:
+// the options both take, checked the same way, and the game's assets with the built atlas and
+// sounds.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <CLI/CLI.hpp>
+
+#include "platform/assets.h"
+
+namespace korvane {
+
+struct ScreenSize {
+  int width, height;
+};
+
+// "1280x720": two whole numbers of pixels, 1 or more.
+std::optional<ScreenSize> ParseSize(std::string_view text);
+
+struct CommonOptions {
+  std::string settings;        // the settings file; ResolveSettingsPath picks one when empty
+  std::uint64_t seed = 1;
+  std::string size = "1280x720";
+  std::string content;         // the content folder
+  ScreenSize screen() const { return *ParseSize(size); }  // after a successful parse
+};
+
+// Adds --settings, --seed, --size and --content, with their checks, to `app`.
+void AddCommonOptions(CLI::App& app, CommonOptions& options);
+
+// Parses the command line; the exit code when the program is to stop there: 0 after --help,
+// 2 after a bad flag, told on standard error with the hint to --help.
+std::optional<int> ParseCommandLine(CLI::App& app, int argc, char** argv);
+
+// The folder the build wrote the atlas (art/) and the sounds (sounds/) to.
+std::filesystem::path BuiltContentDir();
+
+// Assets over `def` with the built atlas index (art/atlas.json) and sound index
+// (sounds/sounds.json) of `built` loaded. Throws ContentError with the index's message.
+std::unique_ptr<Assets> LoadGameAssets(AssetsDef def, const std::filesystem::path& built = BuiltContentDir());
+
+}  // namespace korvane

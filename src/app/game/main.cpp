@@ -1,0 +1,187 @@
+// korvane: the game in a window (SDL2). Options: korvane --help; the window's keys and input:
+// backends/sdl/sdl_loop.h. Exit codes: 0 when the window is closed, 1 when there is no display,
+// 2 for a bad flag or content the game cannot read.
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <CLI/CLI.hpp>
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+
+#include "app/common/app_options.h"
+#include "app/common/scene_query.h"
+#include "app/game/status_file.h"
+#include "app/sim/object_dump.h"
+#include "backends/headless/headless_host.h"
+#include "backends/sdl/sdl_audio.h"
+#include "backends/sdl/sdl_loop.h"
+#include "backends/sdl/sdl_window.h"
+#include "backends/software/atlas_art.h"
+#include "menu/menu.h"
+#include "platform/behaviour.h"
+#include "platform/log.h"
+#include "platform/settings_store.h"
+#include "scenes/battle_scene.h"
+#include "scenes/game_scenes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kStatusEveryFrames = 6;
+
+struct GameFlags {
+  korvane::CommonOptions common;
+  bool fullscreen = false;
+  int level = 0;  // 1-based as the map shows it; 0 opens the menu
+  std::string statusFile;
+  std::string screenshot = "korvane-screenshot.png";
+  bool dumpOnExit = false;
+};
+
+// Escape pauses a running battle the way its pause button does.
+void PauseBattle(korvane::Engine& engine) {
+  const korvane::ClassInfo* manager = korvane::ClassInfo::Find("GameManager");
+  if (!manager || engine.time().timeScale <= 0) return;
+  const korvane::MethodInfo* pause = manager->FindMethod("Pause");
+  korvane::Behaviour* b = korvane::FirstActive(engine.world(), *manager);
+  if (pause && b) pause->call(*b, 0);
+}
+
+int LevelCount(const korvane::Assets& content) {
+  return static_cast<int>(content.Open("battle/levels.json").root().Array("levels", 1).size());
+}
+
+// The settings file's folder is made on first start; the store itself makes no folders.
+std::unique_ptr<korvane::SettingsStore> OpenStore(const std::string& flag) {
+  const fs::path file = korvane::ResolveSettingsPath(flag);
+  std::error_code ec;
+  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+  return std::make_unique<korvane::FileSettingsStore>(file.string());
+}
+
+// SDL falls back to a window that shows nowhere when there is no display; that is only
+// wanted when asked for by name (SDL_VIDEODRIVER).
+bool OpenDisplay() {
+  std::string why;
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    why = SDL_GetError();
+  } else {
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if (!std::getenv("SDL_VIDEODRIVER") && (driver == "offscreen" || driver == "dummy")) {
+      why = "neither DISPLAY nor WAYLAND_DISPLAY leads to a screen";
+      SDL_Quit();
+    }
+  }
+  if (why.empty()) return true;
+  std::cerr << "korvane: no display found (" << why << ").\nOn a machine without a screen, try: xvfb-run ./play\n";
+  return false;
+}
+
+int Play(const GameFlags& flags) {
+  korvane::Log::SetEcho(true);
+  const korvane::AssetsDef content{flags.common.content, {}};
+  std::unique_ptr<korvane::Assets> assets;
+  korvane::AtlasArt art;
+  try {
+    assets = korvane::LoadGameAssets(content);
+    art = korvane::LoadAtlasArt(*assets, korvane::BuiltContentDir() / "art/atlas.json");
+    const int levels = LevelCount(korvane::Assets(content));
+    if (flags.level > levels) {
+      std::cerr << "korvane: --level: expected a level from 1 to " << levels << ", not " << flags.level << "\n";
+      return 2;
+    }
+  } catch (const std::exception& e) {
+    std::cerr << "korvane: " << e.what() << "\n";
+    return 2;
+  }
+
+  if (!OpenDisplay()) return 1;
+  int code = 0;
+  {
+    const korvane::ScreenSize screen = flags.common.screen();
+    korvane::EngineDef def;
+    def.screenWidth = screen.width;
+    def.screenHeight = screen.height;
+    def.seed = flags.common.seed;
+    def.store = OpenStore(flags.common.settings);
+    def.assets = std::move(assets);
+    korvane::Engine engine(std::move(def));
+    std::string audioError;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      audioError = SDL_GetError();
+    } else if (auto backend = korvane::SdlAudioBackend::Open(audioError)) {
+      engine.audio().SetBackend(std::move(backend));
+    }
+    if (!audioError.empty()) std::cerr << "korvane: playing without sound (" << audioError << ")\n";
+
+    try {
+      korvane::SdlWindow window({"Korvane", screen.width, screen.height, flags.fullscreen}, art);
+      korvane::RegisterGameClasses();
+      korvane::RegisterGameScenes(engine, {flags.common.content});
+      if (flags.level > 0) {
+        korvane::Menu::level = flags.level - 1;
+        engine.LoadSceneNow(korvane::kBattleSceneIndex);
+      } else {
+        engine.LoadSceneNow(0);
+      }
+
+      korvane::SdlLoopHooks hooks;
+      hooks.onEscape = [&] { PauseBattle(engine); };
+      if (!flags.statusFile.empty()) {
+        hooks.afterFrame = [&] {
+          if (engine.time().frame() % kStatusEveryFrames == 0)
+            korvane::WriteStatusFile(flags.statusFile,
+                                     korvane::StatusOf(engine, [&](korvane::Vec2 p) { return window.ToWindow(p); }));
+        };
+      }
+      hooks.onScreenshot = [&](const korvane::RgbaImage& image) {
+        try {
+          korvane::WritePng(flags.screenshot, image);
+          std::cerr << "korvane: screenshot written to " << flags.screenshot << "\n";
+        } catch (const std::exception& e) {
+          std::cerr << "korvane: " << e.what() << "\n";
+        }
+      };
+      korvane::RunSdlLoop(engine, window, hooks);
+      if (flags.dumpOnExit)
+        for (const korvane::GameObject* o : engine.world().objects())
+          if (!o->destroyed() && !o->isTemplate()) std::cout << korvane::DumpObject(*o).dump() << '\n';
+    } catch (const korvane::ContentError& e) {
+      std::cerr << "korvane: " << e.what() << "\n";
+      code = 2;
+    } catch (const std::exception& e) {
+      std::cerr << "korvane: " << e.what() << "\n";
+      code = 1;
+    }
+    // The audio backend closes its device with the engine, before SDL shuts down.
+  }
+  SDL_Quit();
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app("Korvane, the castle-defence game, in a window.", "korvane");
+  GameFlags flags;
+  flags.common.content = korvane::DefaultContentDir();
+  korvane::AddCommonOptions(app, flags.common);
+  app.add_flag("--fullscreen", flags.fullscreen, "start in fullscreen (F11 toggles it)");
+  app.add_option("--level", flags.level, "start in the battle of level N (1 is the first), skipping the menu")
+      ->check([](const std::string& v) {
+        const bool positive = !v.empty() && v.size() < 9 && v.find_first_not_of("0123456789") == std::string::npos &&
+                              std::stoi(v) >= 1;
+        return positive ? std::string() : "expected a level number of 1 or more, not " + v;
+      });
+  app.add_option("--status-file", flags.statusFile,
+                 "keep a JSON file up to date with the scene and where its buttons are in the window (for tests)");
+  app.add_option("--screenshot", flags.screenshot, "where F12 writes a PNG of the window")->capture_default_str();
+  app.add_flag("--dump-on-exit", flags.dumpOnExit, "on exit, print every object of the scene as JSON lines");
+  if (const auto stop = korvane::ParseCommandLine(app, argc, argv)) return *stop;
+  return Play(flags);
+}

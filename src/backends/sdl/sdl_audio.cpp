@@ -1,0 +1,140 @@
+#include "backends/sdl/sdl_audio.h"
+
+#include <algorithm>
+
+#include "platform/log.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr int kMaxVoices = 64;
+
+// The device lock for one change of the voices.
+class DeviceLock {
+ public:
+  explicit DeviceLock(SDL_AudioDeviceID device) : device_(device) { SDL_LockAudioDevice(device_); }
+  ~DeviceLock() { SDL_UnlockAudioDevice(device_); }
+  DeviceLock(const DeviceLock&) = delete;
+  DeviceLock& operator=(const DeviceLock&) = delete;
+
+ private:
+  SDL_AudioDeviceID device_;
+};
+
+// A WAV file as mono float samples at `rate`; empty with `error` set when it cannot be read.
+std::vector<float> ReadWav(const std::string& file, int rate, std::string& error) {
+  SDL_AudioSpec spec;
+  Uint8* data = nullptr;
+  Uint32 bytes = 0;
+  if (!SDL_LoadWAV(file.c_str(), &spec, &data, &bytes)) {
+    error = SDL_GetError();
+    return {};
+  }
+  std::vector<float> out;
+  SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, rate);
+  if (stream && SDL_AudioStreamPut(stream, data, static_cast<int>(bytes)) == 0 && SDL_AudioStreamFlush(stream) == 0) {
+    out.resize(static_cast<size_t>(SDL_AudioStreamAvailable(stream)) / sizeof(float));
+    const int got = SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size() * sizeof(float)));
+    out.resize(got > 0 ? static_cast<size_t>(got) / sizeof(float) : 0);
+  } else {
+    error = SDL_GetError();
+  }
+  if (stream) SDL_FreeAudioStream(stream);
+  SDL_FreeWAV(data);
+  return out;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& error) {
+  SDL_AudioSpec want{};
+  want.freq = 48000;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = &SdlAudioBackend::Mix;
+  std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
+  want.userdata = backend.get();
+  // The device opens paused, so the callback runs only once the backend is complete.
+  backend->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &backend->spec_,
+                                         SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+  if (backend->device_ == 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  SDL_PauseAudioDevice(backend->device_, 0);
+  return backend;
+}
+
+SdlAudioBackend::SdlAudioBackend() { voices_.reserve(kMaxVoices); }
+
+SdlAudioBackend::~SdlAudioBackend() {
+  if (device_ != 0) SDL_CloseAudioDevice(device_);
+}
+
+void SdlAudioBackend::Mix(void* self, Uint8* stream, int length) {
+  auto& b = *static_cast<SdlAudioBackend*>(self);
+  auto* out = reinterpret_cast<float*>(stream);
+  const int channels = b.spec_.channels;
+  const size_t frames = static_cast<size_t>(length) / sizeof(float) / static_cast<size_t>(channels);
+  std::fill(out, out + frames * static_cast<size_t>(channels), 0.0f);
+  for (Voice& v : b.voices_) {
+    const std::vector<float>& s = *v.samples;
+    for (size_t f = 0; f < frames && v.at < s.size(); ++f) {
+      if (!v.muted) {
+        const float sample = s[v.at] * v.volume;
+        for (int c = 0; c < channels; ++c) out[f * static_cast<size_t>(channels) + static_cast<size_t>(c)] += sample;
+      }
+      if (++v.at == s.size() && v.loop) v.at = 0;
+    }
+  }
+  std::erase_if(b.voices_, [](const Voice& v) { return v.at >= v.samples->size(); });
+  for (size_t i = 0; i < frames * static_cast<size_t>(channels); ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+const std::vector<float>* SdlAudioBackend::Samples(const SoundClip& clip) {
+  if (clip.file.empty()) return nullptr;
+  auto it = loaded_.find(clip.file);
+  if (it == loaded_.end()) {
+    std::string error;
+    it = loaded_.emplace(clip.file, ReadWav(clip.file, spec_.freq, error)).first;
+    if (it->second.empty()) Log::Write("sound \"" + clip.name + "\" is silent: " + clip.file + ": " + error);
+  }
+  return it->second.empty() ? nullptr : &it->second;
+}
+
+void SdlAudioBackend::Start(const AudioChannel& channel, const SoundClip& clip, bool isClip, bool loop) {
+  const std::vector<float>* samples = Samples(clip);
+  DeviceLock lock(device_);
+  if (isClip) std::erase_if(voices_, [&](const Voice& v) { return v.channel == &channel && v.clip; });
+  if (!samples || voices_.size() >= kMaxVoices) return;
+  voices_.push_back({&channel, samples, 0, std::clamp(channel.volume, 0.0f, 1.0f), isClip, loop, channel.mute});
+}
+
+void SdlAudioBackend::OnPlay(const AudioChannel& channel, const SoundClip& clip, bool loop) {
+  Start(channel, clip, true, loop);
+}
+
+void SdlAudioBackend::OnOneShot(const AudioChannel& channel, const SoundClip& clip) {
+  Start(channel, clip, false, false);
+}
+
+void SdlAudioBackend::OnStop(const AudioChannel& channel) {
+  DeviceLock lock(device_);
+  std::erase_if(voices_, [&](const Voice& v) { return v.channel == &channel; });
+}
+
+void SdlAudioBackend::OnMute(const AudioChannel& channel, bool muted) {
+  DeviceLock lock(device_);
+  for (Voice& v : voices_)
+    if (v.channel == &channel) v.muted = muted;
+}
+
+void SdlAudioBackend::OnLoop(const AudioChannel& channel, bool loop) {
+  DeviceLock lock(device_);
+  for (Voice& v : voices_)
+    if (v.channel == &channel && v.clip) v.loop = loop;
+}
+
+}  // namespace korvane

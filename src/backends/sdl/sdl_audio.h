@@ -1,0 +1,55 @@
+#pragma once
+// Sound through SDL's audio device: the mixer's channels become voices mixed in SDL's callback.
+// A channel has at most one clip voice (its music or loop) and any number of one-shot voices
+// over it; muting silences a channel's voices while they keep running, so unmuting resumes
+// where the sound has got to. WAVs are read with SDL_LoadWAV on first use and kept, converted
+// to mono float at the device's rate.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/audio.h"
+
+namespace korvane {
+
+class SdlAudioBackend : public AudioBackend {
+ public:
+  // Opens the default output device (SDL's audio must be initialised); null with `error` set
+  // when there is none, and the game then plays silent.
+  static std::unique_ptr<SdlAudioBackend> Open(std::string& error);
+  ~SdlAudioBackend() override;
+  SdlAudioBackend(const SdlAudioBackend&) = delete;
+  SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
+
+  void OnPlay(const AudioChannel& channel, const SoundClip& clip, bool loop) override;
+  void OnStop(const AudioChannel& channel) override;
+  void OnOneShot(const AudioChannel& channel, const SoundClip& clip) override;
+  void OnMute(const AudioChannel& channel, bool muted) override;
+  void OnLoop(const AudioChannel& channel, bool loop) override;
+
+ private:
+  struct Voice {
+    const AudioChannel* channel;      // only compared, never followed: the channel may be gone
+    const std::vector<float>* samples;
+    size_t at = 0;
+    float volume = 1;
+    bool clip = false;                // the channel's clip rather than a one-shot
+    bool loop = false;
+    bool muted = false;
+  };
+
+  SdlAudioBackend();
+  static void Mix(void* self, Uint8* stream, int length);
+  const std::vector<float>* Samples(const SoundClip& clip);
+  void Start(const AudioChannel& channel, const SoundClip& clip, bool isClip, bool loop);
+
+  SDL_AudioDeviceID device_ = 0;
+  SDL_AudioSpec spec_{};
+  std::map<std::string, std::vector<float>, std::less<>> loaded_;  // by file; empty when unreadable
+  std::vector<Voice> voices_;  // shared with the callback: changed only under the device lock
+};
+
+}  // namespace korvane

@@ -1,0 +1,112 @@
+#include "backends/sdl/sdl_loop.h"
+
+#include "backends/sdl/fixed_step.h"
+#include "platform/draw_list.h"
+#include "platform/engine.h"
+
+namespace korvane {
+
+namespace {
+
+struct LoopState {
+  bool quit = false;
+  bool screenshot = false;
+  bool mouseHeld = false;
+  bool fingerHeld = false;
+  SDL_FingerID finger = 0;  // the primary touch while fingerHeld
+};
+
+void Queue(Input& input, PointerEvent::Kind kind, Vec2 at) { input.QueuePointer({kind, at}); }
+
+void OnEvent(const SDL_Event& e, SdlWindow& window, Engine& engine, const SdlLoopHooks& hooks, LoopState& s) {
+  using Kind = PointerEvent::Kind;
+  Input& input = engine.input();
+  switch (e.type) {
+    case SDL_QUIT:
+      s.quit = true;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || s.fingerHeld) break;
+      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      if (!down && !s.mouseHeld) break;
+      s.mouseHeld = down;
+      Queue(input, down ? Kind::Down : Kind::Up,
+            window.FromLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID || s.fingerHeld) break;
+      Queue(input, Kind::Move, window.FromLogical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // Only the first finger down is the pointer, until it lifts.
+      if (e.type == SDL_FINGERDOWN && !s.fingerHeld && !s.mouseHeld) {
+        s.fingerHeld = true;
+        s.finger = e.tfinger.fingerId;
+      } else if (!s.fingerHeld || e.tfinger.fingerId != s.finger) {
+        break;
+      }
+      const Vec2 at = window.FromNormalized(e.tfinger.x, e.tfinger.y);
+      const Kind kind = e.type == SDL_FINGERDOWN ? Kind::Down : e.type == SDL_FINGERUP ? Kind::Up : Kind::Move;
+      if (kind == Kind::Up) s.fingerHeld = false;
+      Queue(input, kind, at);
+      break;
+    }
+    case SDL_KEYDOWN:
+      if (e.key.repeat) break;
+      switch (e.key.keysym.sym) {
+        case SDLK_d:
+          input.QueueKey("D");
+          break;
+        case SDLK_ESCAPE:
+          input.QueueKey("escape");
+          if (hooks.onEscape) hooks.onEscape();
+          break;
+        case SDLK_F11:
+          window.ToggleFullscreen();
+          break;
+        case SDLK_F12:
+          s.screenshot = true;
+          break;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void RunSdlLoop(Engine& engine, SdlWindow& window, const SdlLoopHooks& hooks) {
+  LoopState state;
+  FixedStep step;
+  RgbaImage capture;
+  const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 last = SDL_GetPerformanceCounter();
+  while (!state.quit) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) OnEvent(e, window, engine, hooks, state);
+    if (state.quit) break;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const int frames = step.Advance(static_cast<double>(now - last) / ticksPerSecond);
+    last = now;
+    // A display faster than 60 Hz, or a hidden window that does not wait for vsync, owes no
+    // frame every time round: give the processor back.
+    if (frames == 0) SDL_Delay(1);
+    for (int i = 0; i < frames; ++i) {
+      engine.Frame();
+      if (hooks.afterFrame) hooks.afterFrame();
+    }
+    const bool shoot = state.screenshot && hooks.onScreenshot;
+    window.Draw(engine.drawList(), shoot ? &capture : nullptr);
+    if (shoot) hooks.onScreenshot(capture);
+    state.screenshot = false;
+  }
+}
+
+}  // namespace korvane

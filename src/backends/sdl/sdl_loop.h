@@ -1,0 +1,26 @@
+#pragma once
+// The desktop game's main loop: SDL events become the engine's input, logic runs at a fixed
+// 60 Hz on real time (FixedStep), and the window is drawn once per displayed frame (vsync).
+//
+// Input: the left mouse button and the first finger down are the one pointer (the mouse
+// events SDL makes up from touches are dropped, so a tap counts once). SDL has already brought
+// mouse and finger positions to the virtual screen; y is turned to point up. Keys: D is queued
+// as "D" (the name the menu checks), Escape as "escape"; F11 toggles fullscreen; F12 takes a
+// screenshot of the window. The window's close button (or SIGINT/SIGTERM) ends the loop.
+#include <functional>
+
+#include "backends/sdl/sdl_window.h"
+
+namespace korvane {
+
+class Engine;
+
+struct SdlLoopHooks {
+  std::function<void()> onEscape;                      // Escape went down; runs between frames
+  std::function<void()> afterFrame;                    // after every logic frame
+  std::function<void(const RgbaImage&)> onScreenshot;  // F12: the window as just drawn
+};
+
+void RunSdlLoop(Engine& engine, SdlWindow& window, const SdlLoopHooks& hooks);
+
+}  // namespace korvane

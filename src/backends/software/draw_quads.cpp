@@ -1,0 +1,147 @@
+#include "backends/software/draw_quads.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string_view>
+
+namespace korvane {
+
+namespace {
+
+// The item's own axes: local points are offsets from its centre before it is turned and
+// mirrored.
+struct ItemFrame {
+  float cx, cy, c, s, sx, sy;
+
+  explicit ItemFrame(const DrawItem& item)
+      : cx(item.x),
+        cy(item.y),
+        c(static_cast<float>(std::cos(item.rotation * std::numbers::pi / 180.0))),
+        s(static_cast<float>(std::sin(item.rotation * std::numbers::pi / 180.0))),
+        sx(item.width < 0 ? -1.0f : 1.0f),
+        sy(item.height < 0 ? -1.0f : 1.0f) {}
+
+  Vec2 At(float x, float y) const {
+    x *= sx;
+    y *= sy;
+    return {cx + x * c - y * s, cy + x * s + y * c};
+  }
+
+  // A rectangle in local points showing the page rectangle (u0, v0)-(u1, v1), v0 at its top.
+  Quad Rect(float left, float bottom, float right, float top, float u0, float v0, float u1, float v1) const {
+    Quad q;
+    q.corner = {At(left, bottom), At(right, bottom), At(right, top), At(left, top)};
+    q.texel = {Vec2{u0, v1}, Vec2{u1, v1}, Vec2{u1, v0}, Vec2{u0, v0}};
+    return q;
+  }
+};
+
+void AppendPicture(const DrawItem& item, std::vector<Quad>& out) {
+  const ItemFrame frame(item);
+  const float halfW = std::fabs(item.width) / 2, halfH = std::fabs(item.height) / 2;
+  float right = halfW, top = halfH;
+  float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+  if (item.picture) {
+    u0 = static_cast<float>(item.picture->x);
+    v0 = static_cast<float>(item.picture->y);
+    u1 = u0 + static_cast<float>(item.picture->width);
+    v1 = v0 + static_cast<float>(item.picture->height);
+  }
+  if (item.fillMethod != Image::Fill::None) {
+    const float shown = std::clamp(item.fillAmount, 0.0f, 1.0f);
+    if (shown <= 0) return;
+    // A horizontal fill keeps the left part, a vertical one the bottom part.
+    if (item.fillMethod == Image::Fill::Horizontal) {
+      right = -halfW + 2 * halfW * shown;
+      u1 = u0 + (u1 - u0) * shown;
+    } else {
+      top = -halfH + 2 * halfH * shown;
+      v0 = v1 - (v1 - v0) * shown;
+    }
+  }
+  Quad q = frame.Rect(-halfW, -halfH, right, top, u0, v0, u1, v1);
+  q.color = item.color;
+  if (!item.picture) {
+    q.page = -1;
+  } else if (item.picture->page < 0) {
+    q.page = -1;
+    q.color = kMissingPictureColor;
+  } else {
+    q.page = item.picture->page;
+  }
+  out.push_back(q);
+}
+
+// Bytes beyond ASCII show as '?', once per UTF-8 character.
+char Shown(unsigned char byte) { return byte < 0x80 ? static_cast<char>(byte) : '?'; }
+bool Continues(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+float LineWidth(std::string_view line, const GlyphFont& font) {
+  float width = 0;
+  char previous = 0;
+  for (unsigned char byte : line) {
+    if (Continues(byte)) continue;
+    const char ch = Shown(byte);
+    if (const Glyph* g = font.Find(ch)) width += g->xadvance + font.Kerning(previous, ch);
+    previous = ch;
+  }
+  return width;
+}
+
+void AppendText(const DrawItem& item, const GlyphFonts& fonts, int fontPage, std::vector<Quad>& out) {
+  const GlyphFont* font = fonts.Pick(item.bold, item.fontSize);
+  if (!font) font = fonts.Pick(!item.bold, item.fontSize);
+  if (!font || item.fontSize <= 0) return;
+  const ItemFrame frame(item);
+  const float k = item.fontSize / font->pixelHeight;
+  const float lineHeight = (font->ascent - font->descent + font->lineGap) * k;
+  const auto lines = static_cast<float>(std::count(item.text.begin(), item.text.end(), '\n') + 1);
+  // The block of lines is centred on the item, as the rectangle is sized for it.
+  float baseline = (lines * lineHeight - font->lineGap * k) / 2 - font->ascent * k;
+  const float halfW = std::fabs(item.width) / 2;
+
+  std::string_view rest = item.text;
+  while (true) {
+    const size_t end = rest.find('\n');
+    const std::string_view line = rest.substr(0, end);
+    const float width = LineWidth(line, *font) * k;
+    float pen = item.align == Text::Align::Left    ? -halfW
+                : item.align == Text::Align::Right ? halfW - width
+                                                   : -width / 2;
+    char previous = 0;
+    for (unsigned char byte : line) {
+      if (Continues(byte)) continue;
+      const char ch = Shown(byte);
+      const Glyph* g = font->Find(ch);
+      if (!g) continue;
+      pen += font->Kerning(previous, ch) * k;
+      previous = ch;
+      if (g->w > 0 && g->h > 0) {
+        const float left = pen + g->xoff * k, top = baseline - g->yoff * k;
+        Quad q = frame.Rect(left, top - static_cast<float>(g->h) * k, left + static_cast<float>(g->w) * k, top,
+                            static_cast<float>(g->x), static_cast<float>(g->y), static_cast<float>(g->x + g->w),
+                            static_cast<float>(g->y + g->h));
+        q.page = fontPage;
+        q.color = item.color;
+        out.push_back(q);
+      }
+      pen += g->xadvance * k;
+    }
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+    baseline -= lineHeight;
+  }
+}
+
+}  // namespace
+
+void AppendQuads(const DrawItem& item, const GlyphFonts& fonts, int fontPage, std::vector<Quad>& out) {
+  if (item.kind == DrawItem::Kind::Text) {
+    AppendText(item, fonts, fontPage, out);
+  } else {
+    AppendPicture(item, out);
+  }
+}
+
+}  // namespace korvane

@@ -1,0 +1,31 @@
+#pragma once
+// What a backend puts on screen for one draw item: textured quads. A sprite or image is one
+// quad (cut by its fill fraction, mirrored by a negative size, turned about the item's centre);
+// a text is one quad per glyph from the glyph page; a picture-less image is a plain rectangle,
+// and a picture without pixels a rectangle in kMissingPictureColor.
+// The SDL renderer and the software rasteriser draw the same quads, so they agree.
+#include <array>
+#include <vector>
+
+#include "backends/software/glyph_fonts.h"
+#include "platform/draw_list.h"
+
+namespace korvane {
+
+struct Quad {
+  int page = -1;                 // an atlas page, `fontPage` for glyphs, -1 for a plain colour
+  // Corners in screen pixels (origin bottom left, y up) and the texture points they show, in
+  // page pixels (origin top left), in the order bottom left, bottom right, top right, top left
+  // of the unturned, unmirrored rectangle.
+  std::array<Vec2, 4> corner;
+  std::array<Vec2, 4> texel;
+  Color32 color;
+};
+
+// The colour a picture without pixels is drawn in, so a missing picture cannot go unseen.
+inline constexpr Color32 kMissingPictureColor{255, 0, 255, 255};
+
+// Appends the item's quads to `out`; glyphs use texture page `fontPage`.
+void AppendQuads(const DrawItem& item, const GlyphFonts& fonts, int fontPage, std::vector<Quad>& out);
+
+}  // namespace korvane

@@ -1,0 +1,73 @@
+#include "backends/software/software_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/draw_list.h"
+
+namespace korvane {
+
+RgbaImage BlankScreen(int width, int height) {
+  RgbaImage image{width, height, std::vector<std::uint8_t>(static_cast<size_t>(width) * height * 4, 0)};
+  for (size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+  return image;
+}
+
+void SoftwareRenderer::Draw(const DrawList& list, RgbaImage& target) {
+  quads_.clear();
+  for (const DrawItem& item : list.items()) AppendQuads(item, art_.fonts, art_.fontPage(), quads_);
+  for (const Quad& q : quads_) DrawQuad(q, target);
+}
+
+void SoftwareRenderer::DrawQuad(const Quad& q, RgbaImage& target) const {
+  const RgbaImage* page = q.page >= 0 && q.page < static_cast<int>(art_.pages.size()) ? &art_.pages[q.page] : nullptr;
+  if (q.page >= 0 && !page) return;
+  // The quad is a parallelogram: corner 0 plus s times edge 0-1 plus t times edge 0-3.
+  const Vec2 o = q.corner[0];
+  const Vec2 e1{q.corner[1].x - o.x, q.corner[1].y - o.y};
+  const Vec2 e2{q.corner[3].x - o.x, q.corner[3].y - o.y};
+  const float det = e1.x * e2.y - e1.y * e2.x;
+  if (std::fabs(det) < 1e-6f) return;
+  float minX = o.x, maxX = o.x, minY = o.y, maxY = o.y;
+  for (const Vec2& c : q.corner) {
+    minX = std::min(minX, c.x);
+    maxX = std::max(maxX, c.x);
+    minY = std::min(minY, c.y);
+    maxY = std::max(maxY, c.y);
+  }
+  const int x0 = std::max(0, static_cast<int>(std::floor(minX)));
+  const int x1 = std::min(target.width, static_cast<int>(std::ceil(maxX)));
+  const int y0 = std::max(0, static_cast<int>(std::floor(minY)));
+  const int y1 = std::min(target.height, static_cast<int>(std::ceil(maxY)));
+  const Vec2 du{q.texel[1].x - q.texel[0].x, q.texel[1].y - q.texel[0].y};
+  const Vec2 dv{q.texel[3].x - q.texel[0].x, q.texel[3].y - q.texel[0].y};
+
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      const float px = static_cast<float>(x) + 0.5f - o.x, py = static_cast<float>(y) + 0.5f - o.y;
+      const float s = (px * e2.y - py * e2.x) / det;
+      const float t = (e1.x * py - e1.y * px) / det;
+      if (s < 0 || s >= 1 || t < 0 || t >= 1) continue;
+      float r = q.color.r, g = q.color.g, b = q.color.b, a = q.color.a;
+      if (page) {
+        const int u = std::clamp(static_cast<int>(std::floor(q.texel[0].x + s * du.x + t * dv.x)), 0, page->width - 1);
+        const int v = std::clamp(static_cast<int>(std::floor(q.texel[0].y + s * du.y + t * dv.y)), 0, page->height - 1);
+        const std::uint8_t* texel = page->At(u, v);
+        r = r * texel[0] / 255;
+        g = g * texel[1] / 255;
+        b = b * texel[2] / 255;
+        a = a * texel[3] / 255;
+      }
+      if (a <= 0) continue;
+      // Screen y goes up, image rows go down.
+      std::uint8_t* dst = target.At(x, target.height - 1 - y);
+      const float k = a / 255;
+      dst[0] = static_cast<std::uint8_t>(std::lround(r * k + dst[0] * (1 - k)));
+      dst[1] = static_cast<std::uint8_t>(std::lround(g * k + dst[1] * (1 - k)));
+      dst[2] = static_cast<std::uint8_t>(std::lround(b * k + dst[2] * (1 - k)));
+      dst[3] = static_cast<std::uint8_t>(std::lround(a + dst[3] * (1 - k)));
+    }
+  }
+}
+
+}  // namespace korvane

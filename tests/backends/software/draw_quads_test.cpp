@@ -1,0 +1,198 @@
+#include "backends/software/draw_quads.h"
+
+#include <gtest/gtest.h>
+
+namespace korvane {
+namespace {
+
+// A 40 x 20 picture at (10, 30) on page 2, drawn 40 x 20 about (100, 50).
+Picture Pic() {
+  Picture p;
+  p.name = "pic";
+  p.page = 2;
+  p.x = 10;
+  p.y = 30;
+  p.width = 40;
+  p.height = 20;
+  return p;
+}
+
+DrawItem Item(const Picture* picture) {
+  DrawItem item;
+  item.kind = DrawItem::Kind::Image;
+  item.picture = picture;
+  item.x = 100;
+  item.y = 50;
+  item.width = 40;
+  item.height = 20;
+  return item;
+}
+
+void ExpectNear(Vec2 got, Vec2 want, const char* what) {
+  EXPECT_NEAR(got.x, want.x, 1e-3) << what;
+  EXPECT_NEAR(got.y, want.y, 1e-3) << what;
+}
+
+struct PictureCase {
+  const char* name;
+  void (*change)(DrawItem&);
+  std::array<Vec2, 4> corner;  // bottom left, bottom right, top right, top left of the picture
+  std::array<Vec2, 4> texel;
+};
+
+TEST(DrawQuads, PictureIsPlacedCutMirroredAndTurned) {
+  const Picture pic = Pic();
+  const PictureCase cases[] = {
+      {"plain", [](DrawItem&) {}, {{{80, 40}, {120, 40}, {120, 60}, {80, 60}}}, {{{10, 50}, {50, 50}, {50, 30}, {10, 30}}}},
+      // The picture's left edge shows on the right.
+      {"mirrored", [](DrawItem& i) { i.width = -40; }, {{{120, 40}, {80, 40}, {80, 60}, {120, 60}}},
+       {{{10, 50}, {50, 50}, {50, 30}, {10, 30}}}},
+      {"upside down", [](DrawItem& i) { i.height = -20; }, {{{80, 60}, {120, 60}, {120, 40}, {80, 40}}},
+       {{{10, 50}, {50, 50}, {50, 30}, {10, 30}}}},
+      // Counter-clockwise: the bottom edge ends up on the right.
+      {"turned 90", [](DrawItem& i) { i.rotation = 90; }, {{{110, 30}, {110, 70}, {90, 70}, {90, 30}}},
+       {{{10, 50}, {50, 50}, {50, 30}, {10, 30}}}},
+      {"horizontal fill keeps the left quarter",
+       [](DrawItem& i) {
+         i.fillMethod = Image::Fill::Horizontal;
+         i.fillAmount = 0.25f;
+       },
+       {{{80, 40}, {90, 40}, {90, 60}, {80, 60}}}, {{{10, 50}, {20, 50}, {20, 30}, {10, 30}}}},
+      {"vertical fill keeps the bottom half",
+       [](DrawItem& i) {
+         i.fillMethod = Image::Fill::Vertical;
+         i.fillAmount = 0.5f;
+       },
+       {{{80, 40}, {120, 40}, {120, 50}, {80, 50}}}, {{{10, 50}, {50, 50}, {50, 40}, {10, 40}}}},
+      // Mirroring applies to what the fill kept: the left part of the picture, shown on the right.
+      {"mirrored fill",
+       [](DrawItem& i) {
+         i.width = -40;
+         i.fillMethod = Image::Fill::Horizontal;
+         i.fillAmount = 0.5f;
+       },
+       {{{120, 40}, {100, 40}, {100, 60}, {120, 60}}}, {{{10, 50}, {30, 50}, {30, 30}, {10, 30}}}},
+  };
+  for (const PictureCase& c : cases) {
+    DrawItem item = Item(&pic);
+    item.color = {10, 20, 30, 40};
+    c.change(item);
+    std::vector<Quad> quads;
+    AppendQuads(item, {}, 9, quads);
+    ASSERT_EQ(quads.size(), 1u) << c.name;
+    EXPECT_EQ(quads[0].page, 2) << c.name;
+    EXPECT_EQ(quads[0].color, (Color32{10, 20, 30, 40})) << c.name;
+    for (int i = 0; i < 4; ++i) {
+      ExpectNear(quads[0].corner[i], c.corner[i], c.name);
+      ExpectNear(quads[0].texel[i], c.texel[i], c.name);
+    }
+  }
+}
+
+TEST(DrawQuads, EmptyFillDrawsNothing) {
+  const Picture pic = Pic();
+  DrawItem item = Item(&pic);
+  item.fillMethod = Image::Fill::Horizontal;
+  item.fillAmount = 0;
+  std::vector<Quad> quads;
+  AppendQuads(item, {}, 9, quads);
+  EXPECT_TRUE(quads.empty());
+}
+
+TEST(DrawQuads, PlainRectangleAndMissingPictureHaveNoTexture) {
+  Picture missing;
+  missing.name = "nowhere";  // a placeholder: no page
+  DrawItem plain = Item(nullptr);
+  plain.color = {1, 2, 3, 4};
+  std::vector<Quad> quads;
+  AppendQuads(plain, {}, 9, quads);
+  AppendQuads(Item(&missing), {}, 9, quads);
+  ASSERT_EQ(quads.size(), 2u);
+  EXPECT_EQ(quads[0].page, -1);
+  EXPECT_EQ(quads[0].color, (Color32{1, 2, 3, 4}));
+  EXPECT_EQ(quads[1].page, -1);
+  EXPECT_EQ(quads[1].color, kMissingPictureColor);
+}
+
+// One face, 10 px high (ascent 8, descent -2): "A" is 5 x 8 at (100, 200) in the page and
+// advances 6; the pair "AA" is kerned by -1.
+GlyphFonts Fonts() {
+  GlyphFont f;
+  f.name = "regular10";
+  f.pixelHeight = 10;
+  f.ascent = 8;
+  f.descent = -2;
+  f.glyphs['A' - GlyphFont::kFirst] = {100, 200, 5, 8, 0, -8, 6};
+  f.glyphs[' ' - GlyphFont::kFirst] = {0, 0, 0, 0, 0, 0, 3};
+  f.kerning = {{'A', 'A', -1}};
+  GlyphFonts fonts;
+  fonts.fonts.push_back(f);
+  return fonts;
+}
+
+DrawItem TextItem(const char* text, Text::Align align) {
+  DrawItem item;
+  item.kind = DrawItem::Kind::Text;
+  item.text = text;
+  item.fontSize = 20;  // twice the face's size
+  item.align = align;
+  item.width = 100;
+  item.height = 40;
+  return item;
+}
+
+TEST(DrawQuads, TextLinesAreKernedAlignedAndCentred) {
+  const GlyphFonts fonts = Fonts();
+  struct Case {
+    const char* text;
+    Text::Align align;
+    std::vector<Vec2> bottomLeft;  // of each glyph quad
+  };
+  // "AA" is (6 + 6 - 1) * 2 = 22 px wide; the line is 20 px high with its baseline 6 below the
+  // centre, so a glyph spans from 6 below to 10 above.
+  const Case cases[] = {
+      {"AA", Text::Align::Center, {{-11, -6}, {-1, -6}}},
+      {"AA", Text::Align::Left, {{-50, -6}, {-40, -6}}},
+      {"AA", Text::Align::Right, {{28, -6}, {38, -6}}},
+      {"A A", Text::Align::Left, {{-50, -6}, {-32, -6}}},
+      // Two lines of 20 px centred: baselines 4 above and 16 below the centre.
+      {"A\nA", Text::Align::Left, {{-50, 4}, {-50, -16}}},
+      {"A\xC3\xA9", Text::Align::Left, {{-50, -6}}},  // no glyph for '?' here: only the A shows
+  };
+  for (const Case& c : cases) {
+    std::vector<Quad> quads;
+    AppendQuads(TextItem(c.text, c.align), fonts, 7, quads);
+    ASSERT_EQ(quads.size(), c.bottomLeft.size()) << c.text;
+    for (size_t i = 0; i < quads.size(); ++i) {
+      ExpectNear(quads[i].corner[0], c.bottomLeft[i], c.text);
+      ExpectNear(quads[i].corner[2], {c.bottomLeft[i].x + 10, c.bottomLeft[i].y + 16}, c.text);
+      ExpectNear(quads[i].texel[0], {100, 208}, c.text);
+      EXPECT_EQ(quads[i].page, 7);
+    }
+  }
+}
+
+TEST(DrawQuads, FacePickedIsTheSmallestThatNeedsNoEnlarging) {
+  GlyphFonts fonts;
+  for (auto [name, bold, size] : {std::tuple{"regular32", false, 32.0f}, {"bold32", true, 32.0f}, {"bold64", true, 64.0f}}) {
+    GlyphFont f;
+    f.name = name;
+    f.bold = bold;
+    f.pixelHeight = size;
+    fonts.fonts.push_back(f);
+  }
+  const struct {
+    bool bold;
+    float pixels;
+    const char* face;
+  } cases[] = {{true, 20, "bold32"}, {true, 32, "bold32"}, {true, 40, "bold64"}, {true, 90, "bold64"},
+               {false, 50, "regular32"}};
+  for (const auto& c : cases) {
+    const GlyphFont* f = fonts.Pick(c.bold, c.pixels);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->name, c.face) << c.pixels;
+  }
+}
+
+}  // namespace
+}  // namespace korvane
