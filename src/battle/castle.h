@@ -16,6 +16,8 @@ class Castle : public Behaviour {
   ~Castle() override;
 
   void OnStart() override;
+  // The castle falls at the first blow that leaves its health below 0, and never stands again.
+  bool Fallen() const { return health < 0; }
 };
 
 }  // namespace korvane

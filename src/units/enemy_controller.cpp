@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "battle/castle.h"
 #include "battle/game_manager.h"
 #include "battle/ui_manager.h"
 #include "menu/menu.h"
@@ -300,7 +301,10 @@ void EnemyController::DisAppear() {
   }
   gm.totalKill = gm.totalKill + 1;
 
-  if (gm.totalEnemy == gm.totalKill) {
+  // A battle lost by the castle's fall stays lost: the ruin burns for a moment before time
+  // stops, and the last enemy dying then must not pay out a win over the loss notice.
+  const bool castleFallen = Castle::instance && Castle::instance->Fallen();
+  if (gm.totalEnemy == gm.totalKill && !castleFallen) {
     SettingsStore& store = engine.store();
     const int unlocked = store.GetInt(progress_keys::kLevel);
     if (Menu::level == unlocked) store.SetInt(progress_keys::kLevel, unlocked + 1);

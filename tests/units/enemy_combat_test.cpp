@@ -231,5 +231,19 @@ TEST_F(EnemyCombatTest, TheCastleStandsAtZeroFallsAtTheNextBlowAndFallsOnlyOnce)
   EXPECT_EQ(castle.health, -0.05f);
 }
 
+TEST_F(EnemyCombatTest, TheLastEnemyDyingWhileTheRuinBurnsDoesNotWinTheLostBattle) {
+  LoadQuiet([](SettingsStore& store) { store.SetInt("coin", 7); });
+  Castle& castle = *Castle::instance;
+  castle.health = -0.05f;
+  gm().totalKill = gm().totalEnemy - 1;
+  E& last = Spawn(E::kGoblin, {0, 0});
+  last.DisAppear();
+  EXPECT_FALSE(gm().win);
+  EXPECT_EQ(engine().store().GetInt("coin"), 7);
+  EXPECT_EQ(engine().store().GetInt("level"), 0);
+  EXPECT_EQ(OneShots("win_jingle"), 0);
+  EXPECT_EQ(gm().totalKill, gm().totalEnemy) << "the kill is still counted";
+}
+
 }  // namespace
 }  // namespace korvane::testing
