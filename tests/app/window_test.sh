@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# Plays the real game in a window under Xvfb: menu, map, briefing, loading, the battle's
+# tutorial, one unit dragged onto the field; then a screenshot of the window, and the game is
+# closed and must exit with 0 and no sanitizer report. Clicks aim at the positions the game
+# writes to its --status-file. Usage: window_test.sh PATH_TO_KORVANE
+# Exit 77 (skipped) when xvfb-run or xdotool is missing.
+set -euo pipefail
+
+korvane=${1:?usage: window_test.sh PATH_TO_KORVANE}
+here=$(cd "$(dirname "$0")" && pwd)
+
+if [ "${WINDOW_TEST_INSIDE:-}" != 1 ]; then
+  for tool in xvfb-run xdotool; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
+      exit 77
+    fi
+  done
+  export WINDOW_TEST_INSIDE=1
+  exec xvfb-run -a -s "-screen 0 1280x720x24" "$0" "$@"
+fi
+
+work=$(mktemp -d)
+game_pid=
+cleanup() {
+  if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then kill -KILL "$game_pid" 2>/dev/null || true; fi
+  if [ -n "${KEEP_WINDOW_TEST:-}" ]; then echo "kept: $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  echo "--- the game's standard error:"; cat "$work/err.txt" || true
+  echo "--- last status:"; cat "$work/status.json" 2>/dev/null || true
+  exit 1
+}
+
+# Mesa's software GL driver is kept loaded to the end, so what it still holds at exit is not
+# mistaken for a leak once it is unloaded; D-Bus keeps a connection for the whole process.
+asan_runtime=$(ldd "$korvane" | awk '/libasan/ {print $3}')
+preload=
+if [ -n "$asan_runtime" ]; then
+  preload=$asan_runtime
+  for dri in /usr/lib/x86_64-linux-gnu/dri/swrast_dri.so /usr/lib/*/dri/swrast_dri.so; do
+    if [ -f "$dri" ]; then preload="$preload:$dri"; break; fi
+  done
+fi
+export LSAN_OPTIONS="suppressions=$here/window_lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+
+LD_PRELOAD=$preload "$korvane" --settings "$work/settings.txt" --size 1280x720 \
+  --status-file "$work/status.json" --screenshot "$work/shot.png" --dump-on-exit \
+  >"$work/dump.jsonl" 2>"$work/err.txt" &
+game_pid=$!
+
+# Waits until the status shows scene $1 with element $2 (any element when empty).
+wait_for() {
+  local scene=$1 element=${2:-} tries=0
+  until [ -f "$work/status.json" ] &&
+    jq -e --arg s "$scene" --arg e "$element" \
+      '.scene == $s and ($e == "" or any(.elements[]; .name == $e))' "$work/status.json" >/dev/null 2>&1; do
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for $scene ${element}"
+    tries=$((tries + 1))
+    [ "$tries" -lt 600 ] || fail "no $scene ${element} after 60 s"
+    sleep 0.1
+  done
+}
+
+at() { jq -r --arg e "$1" 'first(.elements[] | select(.name == $e)) | "\(.x | floor) \(.y | floor)"' "$work/status.json"; }
+
+window=
+click() {
+  wait_for "$1" "$2"
+  read -r x y < <(at "$2")
+  xdotool mousemove --window "$window" "$x" "$y" sleep 0.1 mousedown 1 sleep 0.1 mouseup 1
+  sleep 0.5
+}
+
+wait_for Menu
+window=$(xdotool search --sync --name '^Korvane$' | head -1)
+[ -n "$window" ] || fail "no window named Korvane"
+
+click Menu TitleNotice
+click Menu PlayButton
+click Menu Marker0
+click Menu BattleButton
+wait_for Battle
+# The tutorial is shown on a first game: through its pages, then its Start button.
+shows() { jq -e --arg e "$1" 'any(.elements[]; .name == $e)' "$work/status.json" >/dev/null; }
+wait_for Battle TutorialNext
+for _ in 1 2 3 4; do
+  shows TutorialNext || break
+  click Battle TutorialNext
+done
+click Battle TutorialSkip
+shows TutorialSkip && fail "the tutorial stayed open"
+
+# Drag the first unit icon onto the middle of the field.
+wait_for Battle slot3
+read -r x y < <(at slot3)
+xdotool mousemove --window "$window" "$x" "$y" sleep 0.2 mousedown 1 sleep 0.2
+for step in 1 2 3 4 5 6 7 8; do
+  xdotool mousemove --window "$window" "$((x + (640 - x) * step / 8))" "$((y + (420 - y) * step / 8))" sleep 0.05
+done
+xdotool sleep 0.2 mouseup 1
+sleep 1
+
+xdotool key --window "$window" F12
+for _ in $(seq 50); do [ -s "$work/shot.png" ] && break; sleep 0.1; done
+[ -s "$work/shot.png" ] || fail "F12 wrote no screenshot"
+
+# The window's close button and SIGTERM end the game the same way.
+kill -TERM "$game_pid"
+code=0
+wait "$game_pid" || code=$?
+game_pid=
+[ "$code" -eq 0 ] || fail "the game exited with $code"
+if grep -E "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:" "$work/err.txt"; then fail "sanitizer report"; fi
+
+# The screenshot is the whole window, and not one flat colour.
+read -r width height < <(python3 -c '
+import struct, sys
+d = open(sys.argv[1], "rb").read(24)
+assert d[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+print(*struct.unpack(">II", d[16:24]))' "$work/shot.png")
+[ "$width" = 1280 ] && [ "$height" = 720 ] || fail "the screenshot is ${width}x${height}, not 1280x720"
+[ "$(stat -c %s "$work/shot.png")" -gt 20000 ] || fail "the screenshot is nearly empty"
+
+# The battle was on, with a player unit on the field.
+jq -e -s 'any(.[]; .name == "GameManager" or (.behaviours | has("GameManager")))' "$work/dump.jsonl" >/dev/null ||
+  fail "the dump on exit shows no battle"
+jq -e -s 'any(.[]; .layer == 9 and .activeInHierarchy and (.name | startswith("hero") | not) and (.behaviours | has("PlayerController")))' \
+  "$work/dump.jsonl" >/dev/null || fail "no player unit on the field"
+echo "PASS: menu to battle in a window, a unit deployed, screenshot taken, clean exit"
