@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the web version into build/web/site/: index.html, index.js, index.wasm and index.data
-# (the content and a half-size atlas, preloaded). Any static web host can serve that folder.
+# (the content tables and a half-size atlas, preloaded). Any static web host can serve that folder.
 # KORVANE_ATLAS may name a korvane-atlas to use; otherwise the release tree's is built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,12 +23,28 @@ if [ ! -f "$art/atlas.json" ] || [ -n "$(find content/art "$atlas" -newer "$art/
     --font bold32="$fonts/DejaVuSans-Bold.ttf:32" \
     --font bold64="$fonts/DejaVuSans-Bold.ttf:64" \
     content/art
+  # Flat colours and bold outlines lose nothing a player sees in 256-colour pages, at a quarter of the bytes.
+  pngquant --quality 70-95 --speed 1 --strip --force --ext .png "$art"/*.png
+  python3 -c 'import json, sys; p = sys.argv[1]; d = json.load(open(p)); json.dump(d, open(p, "w"), separators=(",", ":"))' "$art/atlas.json"
 fi
+
+# The content tables the game reads, without the spaces that make them easy to edit.
+content=build/web/content
+rm -rf "$content"
+python3 - "$content" <<'PY'
+import json, pathlib, sys
+out = pathlib.Path(sys.argv[1])
+for folder in ["anim", "battle", "menu", "sounds", "art"]:
+    for source in sorted(pathlib.Path("content", folder).rglob("*.json")):
+        target = out / source.relative_to("content")
+        target.parent.mkdir(parents=True, exist_ok=True)
+        target.write_text(json.dumps(json.loads(source.read_text()), separators=(",", ":"), ensure_ascii=False))
+PY
 
 # Debian's emscripten runs its JavaScript optimiser on Debian's node-acorn.
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S src/backends/web -B build/web/wasm -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
-  -DKORVANE_WEB_ART="$PWD/$art" >/dev/null
+  -DKORVANE_WEB_ART="$PWD/$art" -DKORVANE_WEB_CONTENT="$PWD/$content" >/dev/null
 cmake --build build/web/wasm
 
 site=build/web/site

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Installs what the web build and its browser test need, when any is missing: Debian's
-# emscripten (and node-acorn, which its JavaScript optimiser needs), chromium and node; and,
+# emscripten (and node-acorn, which its JavaScript optimiser needs), pngquant, chromium and node; and,
 # with --test, playwright-core in tools/web-test/ at the version its package-lock.json names.
 # Runs apt-get directly as root, through sudo otherwise.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(emscripten node-acorn chromium python3)
+packages=(emscripten node-acorn chromium pngquant python3)
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)
 

@@ -1,7 +1,7 @@
 // The browser test: the web build in Debian's chromium, headless, as a phone held sideways
 // (844x390, touch, mobile). It plays from the first tap into a battle with touch alone, deploys
 // a unit by dragging its icon with touch events, and checks the saved progress after a reload.
-// Run by tests/web/run.sh, which builds the site first; the site folder is the first argument.
+// Run by tests/web/run.sh, which builds the site first; KORVANE_WEB_SITE may name another site folder.
 import {execFileSync} from 'node:child_process';
 import {createReadStream, existsSync} from 'node:fs';
 import {createServer} from 'node:http';
@@ -14,7 +14,7 @@ const here = new URL('.', import.meta.url).pathname;
 const require = createRequire(join(here, '../../tools/web-test/package.json'));
 const {chromium} = require('playwright-core');
 
-const site = resolve(process.argv[2] || join(here, '../../build/web/site'));
+const site = resolve(process.env.KORVANE_WEB_SITE || join(here, '../../build/web/site'));
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream'};
 
 let server, browser, origin;

@@ -1,6 +1,6 @@
 #include "backends/sdl/sdl_loop.h"
 
-#include "backends/sdl/fixed_step.h"
+#include "backends/common/fixed_step.h"
 #include "platform/draw_list.h"
 #include "platform/engine.h"
 

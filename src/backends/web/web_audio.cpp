@@ -6,7 +6,6 @@
 
 #include "backends/web/web_library.h"
 #include "platform/assets.h"
-#include "platform/content_reader.h"
 #include "sound/definition.h"
 #include "sound/synth.h"
 
@@ -36,16 +35,11 @@ void SynthesiseSounds(const std::filesystem::path& definitions, Assets& assets) 
     if (entry.path().extension() == ".json") files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   for (const auto& file : files) {
-    try {
-      const sound::Definition definition = sound::LoadDefinition(file);
-      const std::vector<float> samples = sound::Render(definition);
-      web::AudioAddClip(definition.name, samples, sound::kSampleRate);
-      assets.AddSound({definition.name, file.filename().string(),
-                       static_cast<float>(static_cast<double>(samples.size()) / sound::kSampleRate),
-                       definition.loop});
-    } catch (const sound::DefinitionError& e) {
-      throw ContentError(e.what());
-    }
+    const sound::Definition definition = sound::LoadDefinition(file);
+    const std::vector<float> samples = sound::Render(definition);
+    web::AudioAddClip(definition.name, samples, sound::kSampleRate);
+    assets.AddSound({definition.name, file.filename().string(),
+                     static_cast<float>(static_cast<double>(samples.size()) / sound::kSampleRate), definition.loop});
   }
 }
 

@@ -21,7 +21,7 @@ class WebAudioBackend : public AudioBackend {
 };
 
 // Renders every definition in `definitions` (content/sounds) into the page's clips and adds
-// its clip to `assets` with the rendered length. Throws ContentError for a faulty definition.
+// its clip to `assets` with the rendered length. Throws sound::DefinitionError for a faulty one.
 void SynthesiseSounds(const std::filesystem::path& definitions, Assets& assets);
 
 }  // namespace korvane

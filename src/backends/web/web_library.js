@@ -1,5 +1,5 @@
 // The page's services for the game's C++ (declared in web_library.h). Local storage and
-// WebAudio are reached here; the page shell (shell.html) owns the audio context and the
+// WebAudio are reached here; the page (index.html) owns the audio context and the
 // overlays, and unlocks the audio at the first tap.
 mergeInto(LibraryManager.library, {
   $korvaneText: function(text) {

@@ -1,7 +1,8 @@
-// The game in the browser. The page (shell.html) shows "Tap to start" once this file says it is
+// The game in the browser. The page (index.html) shows "Tap to start" once this file says it is
 // ready; the first tap unlocks the sound and starts the game at the canvas's shape. Logic runs
 // in fixed 60 Hz frames paid out from the browser's animation frames by an accumulator, so a
-// 120 Hz phone plays at the speed of a 60 Hz one.
+// 120 Hz phone plays at the speed of a 60 Hz one. Exceptions are not caught in the page: a throw
+// (content the game refuses, a browser without WebGL) stops it, and the page shows the message.
 //
 // Sections: start-up · input · the frame · the page's status queries
 #include <emscripten.h>
@@ -18,7 +19,7 @@
 
 #include "app/sim/object_dump.h"
 #include "backends/common/letterbox.h"
-#include "backends/sdl/fixed_step.h"
+#include "backends/common/fixed_step.h"
 #include "backends/web/local_storage_settings_store.h"
 #include "backends/web/web_audio.h"
 #include "backends/web/web_library.h"
@@ -262,18 +263,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* korvane_status() {
 int main() {
   korvane::Log::SetEcho(true);
   korvane::WebGame& g = game();
-  try {
-    g.assets = std::make_unique<korvane::Assets>(korvane::AssetsDef{korvane::kContent, {}});
-    std::string error;
-    if (!g.assets->LoadAtlasIndex(korvane::kAtlasIndex, error)) throw korvane::ContentError(error);
-    const float scale = korvane::RestorePictureSizes(*g.assets);
-    korvane::SynthesiseSounds(std::string(korvane::kContent) + "/sounds", *g.assets);
-    g.renderer = std::make_unique<korvane::WebGlRenderer>(korvane::kCanvas, korvane::LoadAtlasArt(*g.assets, korvane::kAtlasIndex),
-                                                          scale);
-  } catch (const std::exception& e) {
-    korvane::Log::Write(std::string("korvane: ") + e.what());
-    return 1;
+  g.assets = std::make_unique<korvane::Assets>(korvane::AssetsDef{korvane::kContent, {}});
+  std::string error;
+  if (!g.assets->LoadAtlasIndex(korvane::kAtlasIndex, error)) {
+    korvane::Log::Write("korvane: " + error);
+    std::abort();
   }
+  const float scale = korvane::RestorePictureSizes(*g.assets);
+  korvane::SynthesiseSounds(std::string(korvane::kContent) + "/sounds", *g.assets);
+  g.renderer = std::make_unique<korvane::WebGlRenderer>(korvane::kCanvas, korvane::LoadAtlasArt(*g.assets, korvane::kAtlasIndex),
+                                                        scale);
   korvane::ListenForInput();
   korvane::web::PageReady();
   return 0;
