@@ -261,6 +261,17 @@ TEST_F(ScenarioTest, StaticSetWritesTheClassWideValue) {
   EXPECT_EQ(Probe::level, 12);
 }
 
+TEST_F(ScenarioTest, FieldSetWritesTheFieldOnEveryMatchingObjectIncludingSwitchedOffOnes) {
+  Run({"field set guard Probe.added -7"});
+  const std::vector<json> guards = Run({"dump Probe"});
+  ASSERT_EQ(guards.size(), 2u);
+  for (const auto& g : guards) EXPECT_EQ(g["behaviours"]["Probe"]["added"], -7) << g["name"];
+  EXPECT_EQ(ErrorOf("field set guard Probe.added many"), "the value many is not JSON");
+  EXPECT_EQ(ErrorOf(R"(field set guard Probe.added "many")"), R"(the value "many" does not fit Probe.added)");
+  EXPECT_EQ(ErrorOf("field set guard Probe.wings 1"), R"(Probe has no field "wings" shown in dumps)");
+  EXPECT_EQ(ErrorOf("field set tower Probe.added 1"), R"(no object matching "tower" has a Probe)");
+}
+
 TEST_F(ScenarioTest, StoreAndStaticCommandsDoNotStartTheGame) {
   Run({"store set coin 5", "static set Probe.level 2", "store get coin", "static get Probe.level"});
   EXPECT_EQ(engine().scenes().currentIndex(), -1);

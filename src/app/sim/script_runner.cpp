@@ -97,6 +97,12 @@ int SceneIndex(const SceneManager& scenes, const std::string& nameOrIndex) {
 }
 
 bool InPlay(const GameObject& o) { return !o.destroyed() && !o.isTemplate(); }
+
+nlohmann::json ParseJsonValue(std::string_view raw) {
+  const nlohmann::json value = nlohmann::json::parse(raw, nullptr, false);
+  if (value.is_discarded()) throw ScriptError("the value " + std::string(raw) + " is not JSON");
+  return value;
+}
 }  // namespace
 
 ScriptRunner::ScriptRunner(HeadlessHost& host, std::ostream& out)
@@ -142,12 +148,12 @@ void ScriptRunner::Execute(std::string_view text) {
        [](ScriptRunner&, const Args& a) {
          const StaticInfo& s = FindStatic(a[0]);
          const std::string_view raw = a.RawFrom(1);
-         const nlohmann::json value = nlohmann::json::parse(raw, nullptr, false);
-         if (value.is_discarded()) throw ScriptError("the value " + std::string(raw) + " is not JSON");
-         if (!s.set(value))
+         if (!s.set(ParseJsonValue(raw)))
            throw ScriptError("the value " + std::string(raw) + " does not fit " + a[0] + " (now " +
                              s.get().dump() + ")");
        }},
+      {"field set", "FILTER CLASS.FIELD VALUE", 3, kRestOfLine, true,
+       [](ScriptRunner& r, const Args& a) { r.SetField(a); }},
       {"dump", "[FILTER]", 0, 1, true, [](ScriptRunner& r, const Args& a) { r.Dump(a); }},
       {"time", "", 0, 0, true,
        [](ScriptRunner& r, const Args&) {
@@ -252,6 +258,29 @@ void ScriptRunner::Call(const Args& a) {
   Behaviour* b = FirstActive(engine_.world(), info);
   if (!b) throw ScriptError("no active " + info.name() + " in the scene");
   method->call(*b, arg);
+}
+
+void ScriptRunner::SetField(const Args& a) {
+  const size_t dot = a[1].find('.');
+  if (dot == std::string::npos)
+    throw ScriptError("expected CLASS.FIELD (such as EnemyController.curretnHealth), not " + Quoted(a[1]));
+  const ClassInfo& info = FindClass(a[1].substr(0, dot));
+  const std::string name = a[1].substr(dot + 1);
+  const FieldInfo* field = info.FindField(name);
+  if (!field) throw ScriptError(info.name() + " has no field " + Quoted(name) + " shown in dumps");
+  const std::string_view raw = a.RawFrom(2);
+  const nlohmann::json value = ParseJsonValue(raw);
+  int changed = 0;
+  for (GameObject* o : engine_.world().objects()) {
+    if (!InPlay(*o) || !MatchesDumpFilter(*o, a[0])) continue;
+    for (const auto& c : o->components()) {
+      if (c->Class() != &info) continue;
+      if (!field->set(static_cast<Behaviour&>(*c), value))
+        throw ScriptError("the value " + std::string(raw) + " does not fit " + a[1]);
+      ++changed;
+    }
+  }
+  if (changed == 0) throw ScriptError("no object matching " + Quoted(a[0]) + " has a " + info.name());
 }
 
 void ScriptRunner::Dump(const Args& a) {

@@ -32,6 +32,7 @@ class ScriptRunner {
   void Pointer(PointerEvent::Kind kind, Vec2 at);
   void Drag(const Args& a);
   void Call(const Args& a);
+  void SetField(const Args& a);
   void Dump(const Args& a);
   void Events();
   void Print(const nlohmann::json& j);
