@@ -129,8 +129,8 @@ std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 Animator::Animator(const Animator& other)
     : ComponentT<Animator>(other), states(other.states), entryState(other.entryState) {}
 
-void Animator::AddState(std::string name, std::string clip) {
-  states.push_back({std::move(name), std::move(clip)});
+void Animator::AddState(std::string name, std::string clip, std::string next) {
+  states.push_back({std::move(name), std::move(clip), std::move(next)});
 }
 
 int Animator::FindState(std::string_view name) const {
@@ -232,7 +232,13 @@ void Animator::Advance(Ticks dt) {
     from = 0;
     fromIncluded = true;
   }
-  if (clip_) ApplyPose();
+  if (!clip_) return;
+  ApplyPose();
+  // Like an editor transition on exit time: the last pose is shown, then the next state starts.
+  if (clip_ == &clip && !clip.loop && time_ >= length && gameObject()->activeInHierarchy()) {
+    const std::string& next = states[static_cast<size_t>(state_)].next;
+    if (!next.empty()) Play(next);
+  }
 }
 
 Animator::Round Animator::FireEvents(const AnimationClip& clip, Ticks from, Ticks to,

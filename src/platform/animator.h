@@ -66,6 +66,7 @@ struct AnimationClip {
 struct AnimatorState {
   std::string name;
   std::string clip;                  // the clip's name; the state's own name when empty
+  std::string next;                  // a non-looping clip's end goes on to this state; none when empty
 };
 
 class Animator : public ComponentT<Animator> {
@@ -78,7 +79,7 @@ class Animator : public ComponentT<Animator> {
   // A copy keeps the settings only: it starts afresh and finds the parts of its own figure.
   Animator(const Animator& other);
 
-  void AddState(std::string name, std::string clip = {});
+  void AddState(std::string name, std::string clip = {}, std::string next = {});
   // Starts `state` from its beginning, unless it is the one playing; an unknown name changes
   // nothing and is logged once.
   void Play(std::string_view state);

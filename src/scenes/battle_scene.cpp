@@ -148,11 +148,12 @@ class Hud {
   const ContentReader& layout_;
 };
 
-// An animator on a HUD text that idles until the deployment refusals play their state.
+// An animator on a HUD text that idles until a deployment refusal plays its state, and goes
+// back to idle when that ends, so the next refusal plays it again.
 Animator* RefusalAnimator(GameObject* obj, const char* state) {
   auto* anim = obj->AddComponent<Animator>();
   anim->AddState("hud_idle");
-  anim->AddState(state);
+  anim->AddState(state, {}, "hud_idle");
   return anim;
 }
 

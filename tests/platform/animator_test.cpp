@@ -110,6 +110,19 @@ TEST_F(AnimatorTest, DeathStateAskedForEveryFrameRunsToItsEndAndCallsBackOnce) {
   EXPECT_FLOAT_EQ(f.anim->stateTime(), 0) << "another state starts from its beginning";
 }
 
+TEST_F(AnimatorTest, AStateWithANextStateGoesOnToItAtItsEndSoItCanBePlayedAgain) {
+  Figure f = MakeFigure("notice");
+  f.anim->AddState("flash", "die", "swing");
+  f.anim->Play("flash");
+  Frames(30);
+  EXPECT_EQ(f.anim->currentState(), "swing") << "the end of the clip goes on to the next state";
+  EXPECT_FLOAT_EQ(f.arm->localPosition.x, 3) << "after the clip's last pose";
+  EXPECT_EQ(Count("notice.Tick"), 1) << "the end callback still fires once";
+  f.anim->Play("flash");
+  EXPECT_EQ(f.anim->currentState(), "flash") << "played again from the start";
+  EXPECT_FLOAT_EQ(f.anim->stateTime(), 0);
+}
+
 TEST_F(AnimatorTest, LoopingClipFiresItsCallbacksInTimeOrderEveryCycle) {
   Figure f = MakeFigure("unit");
   f.anim->Play("swing");
