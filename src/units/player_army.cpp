@@ -86,6 +86,9 @@ void PlayerArmy::Move(PlayerController& held, bool turn) {
 }
 
 void PlayerArmy::Merge(PlayerController& held, PlayerController& twin) {
+  // The held unit leaves the field alive: an enemy's claim on it ends with it, or the pooled
+  // unit would come back unclaimable at its next deployment.
+  held.beingAttack = false;
   held.gameObject()->SetActive(false);
   twin.unitLevel = twin.unitLevel + 1;
   twin.rootHealth = twin.rootHealth * 2;

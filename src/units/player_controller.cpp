@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/castle.h"
 #include "battle/game_manager.h"
 #include "battle/ui_manager.h"
 #include "menu/progress_keys.h"
@@ -259,7 +260,9 @@ void PlayerController::DisAppear() {
     UIManager::instance->SetUnitInBattle(gm.unitInBattle);
     gm.totalKilled = gm.totalKilled + 1;
     const int armyLevel = engine.store().GetInt(progress_keys::kUpgrade[1]);
-    if (gm.totalKilled == gm.armySize[static_cast<size_t>(armyLevel)]) {
+    // A battle already lost by the castle's fall is not lost a second time while its ruin burns.
+    const bool castleFallen = Castle::instance && Castle::instance->Fallen();
+    if (gm.totalKilled == gm.armySize[static_cast<size_t>(armyLevel)] && !castleFallen) {
       engine.time().timeScale = 0;
       audio.PlayOneShot(audio.finishClip, 0);
       UIManager::instance->SetLoseNotice();

@@ -88,9 +88,11 @@ TEST_F(ArmyCommandTest, TwoLevelOneArchersMergeIntoOneOfLevelTwo) {
   PlayerController& held = Unit("icon_archer1", 1, 0.4f, 0.5f);
   PlayerController& twin = Unit("icon_archer1", 1, 0.7f, 0.5f);
   twin.currentHealth = 0.5f;
+  held.beingAttack = true;
   ASSERT_EQ(gm().unitInBattle, 2);
   Command(held, twin.gameObject()->position());
   EXPECT_FALSE(held.gameObject()->activeSelf());
+  EXPECT_FALSE(held.beingAttack) << "an enemy's claim ends with the unit that left";
   EXPECT_EQ(twin.unitLevel, 2);
   EXPECT_EQ(twin.rootHealth, 2 * twin.health[1].health);
   EXPECT_EQ(twin.currentHealth, twin.rootHealth);

@@ -1,6 +1,8 @@
 // A deployed unit's life: health and bar by kind and level, death at 0, the loss count with
 // the knight's exception, and drawing order.
+#include "battle/castle.h"
 #include "player_fixture.h"
+#include "platform/ads.h"
 #include "platform/sprite_renderer.h"
 
 namespace korvane::testing {
@@ -82,6 +84,20 @@ TEST_F(PlayerUnitTest, TheBattleIsLostWhenTheFallenReachTheArmySizeExactly) {
     EXPECT_EQ(engine().time().timeScale, lost ? 0.0f : 1.0f);
     EXPECT_EQ(gm().finishGameNotice->activeSelf(), lost);
   }
+}
+
+TEST_F(PlayerUnitTest, AUnitFallingWhileTheFallenCastleBurnsDoesNotLoseTheBattleAgain) {
+  LoadQuiet();
+  Castle::instance->health = -0.05f;
+  gm().totalKilled = gm().armySize[0] - 1;
+  PlayerController* unit = Deploy("icon_sword0", 0, 0.5f, 0.5f);
+  ASSERT_NE(unit, nullptr);
+  const int adverts = engine().ads().requests();
+  unit->currentHealth = -3;
+  ASSERT_TRUE(RunUntil([&] { return !unit->gameObject()->activeSelf(); }, 120));
+  EXPECT_EQ(gm().totalKilled, gm().armySize[0]) << "the fall is still counted";
+  EXPECT_EQ(engine().time().timeScale, 1.0f);
+  EXPECT_EQ(engine().ads().requests(), adverts);
 }
 
 TEST_F(PlayerUnitTest, OnlyTheKnightsFallIsNotCounted) {
