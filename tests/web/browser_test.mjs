@@ -167,3 +167,13 @@ test('a phone plays from the first tap into a battle with touch, and keeps its p
   assert.deepEqual(errors, []);
   await context.close();
 });
+
+test('held upright, a phone is asked to turn and the game waits', async () => {
+  const context = await browser.newContext({viewport: {width: 390, height: 844}, isMobile: true, hasTouch: true});
+  const page = await context.newPage();
+  await page.goto(origin + '/');
+  await page.waitForSelector('#start.ready', {timeout: 30000});
+  assert.ok(await page.isVisible('#turn'));
+  assert.equal(await page.evaluate(() => Module.korvaneCovered()), true);
+  await context.close();
+});
