@@ -1,6 +1,7 @@
 #include "battle/castle.h"
 
 #include "battle/game_manager.h"
+#include "menu/progress_keys.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/settings_store.h"
@@ -25,7 +26,7 @@ void Castle::OnStart() {
   const float y = camera.ScreenToWorld({0, 0.5f * static_cast<float>(camera.pixelHeight()), 0}).y;
   gameObject()->SetPosition({x, y, 0});
   instance = this;
-  health = GameManager::instance->castleHp[static_cast<size_t>(engine.store().GetInt("castlelevel"))];
+  health = GameManager::instance->castleHp[static_cast<size_t>(progress_keys::UpgradeLevel(engine.store(), 0))];
 }
 
 }  // namespace korvane

@@ -91,7 +91,7 @@ void ShowSwitch(int stored, const std::vector<const Picture*>& pictures,
 void GameManager::OnStart() {
   SettingsStore& store = Engine::Get().store();
   UIManager& ui = *UIManager::instance;
-  totalUnit = armySize[static_cast<size_t>(store.GetInt("armysizelevel"))];
+  totalUnit = armySize[static_cast<size_t>(progress_keys::UpgradeLevel(store, 1))];
   ui.SetTotalUnit(totalUnit);
   unitInBattle = 0;
   ui.SetUnitInBattle(0);

@@ -6,6 +6,7 @@
 #include "battle/game_manager.h"
 #include "battle/unit_manager.h"
 #include "menu/menu.h"
+#include "menu/progress_keys.h"
 #include "platform/ads.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -58,7 +59,7 @@ UIManager::~UIManager() {
 
 void UIManager::OnCreate() {
   instance = this;
-  fillSpeedIndex = Engine::Get().store().GetInt("manalevel");
+  fillSpeedIndex = progress_keys::UpgradeLevel(Engine::Get().store(), 2);
   SlotSystem();
 }
 
@@ -103,7 +104,10 @@ void UIManager::SetBackGround() {
 }
 
 void UIManager::SlotSystem() {
-  totalSlot = Engine::Get().store().GetInt("totalslot") + 3;
+  // No part of the game writes "totalslot"; a hand-edited value is kept inside the row, so
+  // the mana tint never walks outside it.
+  const long long boundary = Engine::Get().store().GetInt("totalslot") + 3LL;
+  totalSlot = static_cast<int>(std::clamp<long long>(boundary, 0, static_cast<long long>(slots.size())));
   for (size_t i = 0; i < slots.size(); ++i) {
     Image& slot = *slots[i];
     if (static_cast<int>(i) < totalSlot) {

@@ -17,7 +17,7 @@ bool IsUpgradeType(int type) {
   return type >= 0 && type < kUpgradeTypes;
 }
 int StoredLevel(int type) {
-  return Engine::Get().store().GetInt(progress_keys::kUpgrade[type]);
+  return progress_keys::UpgradeLevel(Engine::Get().store(), type);
 }
 }  // namespace
 

@@ -1,7 +1,10 @@
 #pragma once
 // The settings-store keys the menu reads and writes. "Tutorial" is the only capitalised one.
+#include <algorithm>
 #include <string>
 #include <string_view>
+
+#include "platform/settings_store.h"
 
 namespace korvane::progress_keys {
 
@@ -12,6 +15,13 @@ inline constexpr std::string_view kTutorial = "Tutorial";
 // Upgrade level keys in upgrade-type order: castle, army size, mana, sword, archer, witch.
 inline constexpr std::string_view kUpgrade[6] = {"castlelevel", "armysizelevel", "manalevel",
                                                  "swordlevel",  "archerlevel",   "witchlevel"};
+
+// The game writes upgrade levels 0 to 9 only, and every per-level table has those ten entries.
+// A level outside them (a store edited by hand) reads as the nearest one, never past a table.
+inline constexpr int kTopUpgradeLevel = 9;
+inline int UpgradeLevel(const SettingsStore& store, int type) {
+  return std::clamp(store.GetInt(kUpgrade[type]), 0, kTopUpgradeLevel);
+}
 
 // Hero families: the index in decimal, no padding ("hero2", "usehero2").
 inline std::string Hero(int index) {

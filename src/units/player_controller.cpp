@@ -90,9 +90,9 @@ void PlayerController::OnCreate() {
   anim = gameObject()->GetComponent<Animator>();
   spr = gameObject()->GetComponent<SpriteRenderer>();
   const SettingsStore& store = Engine::Get().store();
-  swordDameLevel = store.GetInt(progress_keys::kUpgrade[3]);
-  archerDameLevel = store.GetInt(progress_keys::kUpgrade[4]);
-  witchRescureLevel = store.GetInt(progress_keys::kUpgrade[5]);
+  swordDameLevel = progress_keys::UpgradeLevel(store, 3);
+  archerDameLevel = progress_keys::UpgradeLevel(store, 4);
+  witchRescureLevel = progress_keys::UpgradeLevel(store, 5);
   healthBar = gameObject()->FindChild("healthbar");
 }
 
@@ -259,7 +259,7 @@ void PlayerController::DisAppear() {
     gm.unitInBattle = gm.unitInBattle - 1;
     UIManager::instance->SetUnitInBattle(gm.unitInBattle);
     gm.totalKilled = gm.totalKilled + 1;
-    const int armyLevel = engine.store().GetInt(progress_keys::kUpgrade[1]);
+    const int armyLevel = progress_keys::UpgradeLevel(engine.store(), 1);
     // A battle already lost by the castle's fall is not lost a second time while its ruin burns.
     const bool castleFallen = Castle::instance && Castle::instance->Fallen();
     if (gm.totalKilled == gm.armySize[static_cast<size_t>(armyLevel)] && !castleFallen) {
