@@ -10,6 +10,7 @@
 
 #include "app/common/scene_query.h"
 #include "app/common/screenshot.h"
+#include "app/sim/autoplay.h"
 #include "app/sim/object_dump.h"
 #include "platform/behaviour.h"
 #include "platform/class_info.h"
@@ -163,6 +164,10 @@ void ScriptRunner::Execute(std::string_view text) {
       {"events", "", 0, 0, true, [](ScriptRunner& r, const Args&) { r.Events(); }},
       {"screenshot", "PATH", 1, 1, true,
        [](ScriptRunner& r, const Args& a) { WriteScreenshot(r.engine_, a[0]); }},
+      {"autoplay", "[SECONDS]", 0, 1, true,
+       [](ScriptRunner& r, const Args& a) {
+         r.Print(Autoplay(r.host_).Command(a.size() > 0 ? ParseSeconds(a[0], "the number of seconds") : 600));
+       }},
   };
 
   const ScriptLine line(text);
