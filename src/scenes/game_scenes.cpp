@@ -38,8 +38,8 @@ void RegisterGameClasses() {
 }
 
 void RegisterGameScenes(Engine& engine, const GameOptions& options) {
-  RegisterMenuScene(engine, {options.contentDir, {}});
-  RegisterBattleScene(engine, {options.contentDir, {}});
+  RegisterMenuScene(engine, {options.contentDir, options.contentOverride});
+  RegisterBattleScene(engine, {options.contentDir, options.contentOverride});
 }
 
 }  // namespace korvane

@@ -437,6 +437,17 @@ TEST_F(SimProgramTest, TheStoreCarriesOverBetweenRunsWithTheSameSettingsFile) {
   EXPECT_EQ(Sim(flag, "store get coin\n").out, "{\"key\":\"coin\",\"value\":0}\n");
 }
 
+TEST_F(SimProgramTest, ContentFilesInTheContentFolderReplaceTheGamesOwn) {
+  std::filesystem::create_directories(dir_ / "mods/battle");
+  std::ofstream(dir_ / "mods/battle/levels.json") << R"({"levels": [{"unitPerLevel": 3, "wave": [{"goblin": -1}]}]})";
+  const Outcome o = Sim("--content '" + (dir_ / "mods").string() + "'", "scene load 1\n");
+  EXPECT_EQ(o.exitCode, 2);
+  EXPECT_NE(o.err.find("mods/battle/levels.json"), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("/levels/0/wave/0/goblin"), std::string::npos) << o.err;
+  EXPECT_EQ(Sim("--content '" + dir_.string() + "'", "store get coin\n").exitCode, 0)
+      << "a folder without game files changes nothing";
+}
+
 TEST_F(SimProgramTest, BadOptionsExitWith2NamingTheOption) {
   const std::pair<std::string, std::string> cases[] = {
       {"--seed abc", "--seed"},

@@ -35,7 +35,8 @@ void AddCommonOptions(CLI::App& app, CommonOptions& options) {
       ->check([](const std::string& v) {
         return ParseSize(v) ? std::string() : "expected WIDTHxHEIGHT in pixels, such as 1280x720, not " + v;
       });
-  app.add_option("--content", options.content, "content folder")->capture_default_str()->check(CLI::ExistingDirectory);
+  app.add_option("--content", options.content, "folder whose files replace the same-named content files")
+      ->check(CLI::ExistingDirectory);
 }
 
 std::optional<int> ParseCommandLine(CLI::App& app, int argc, char** argv) {

@@ -26,7 +26,7 @@ struct CommonOptions {
   std::string settings;        // the settings file; ResolveSettingsPath picks one when empty
   std::uint64_t seed = 1;
   std::string size = "1280x720";
-  std::string content;         // the content folder
+  std::string content;         // files here replace the same-named content files; may be empty
   ScreenSize screen() const { return *ParseSize(size); }  // after a successful parse
 };
 

@@ -84,7 +84,7 @@ bool OpenDisplay() {
 
 int Play(const GameFlags& flags) {
   korvane::Log::SetEcho(true);
-  const korvane::AssetsDef content{flags.common.content, {}};
+  const korvane::AssetsDef content{korvane::DefaultContentDir(), flags.common.content};
   std::unique_ptr<korvane::Assets> assets;
   korvane::AtlasArt art;
   try {
@@ -122,7 +122,7 @@ int Play(const GameFlags& flags) {
     try {
       korvane::SdlWindow window({"Korvane", screen.width, screen.height, flags.fullscreen}, art);
       korvane::RegisterGameClasses();
-      korvane::RegisterGameScenes(engine, {flags.common.content});
+      korvane::RegisterGameScenes(engine, {korvane::DefaultContentDir(), flags.common.content});
       if (flags.level > 0) {
         korvane::Menu::level = flags.level - 1;
         engine.LoadSceneNow(korvane::kBattleSceneIndex);
@@ -169,7 +169,6 @@ int Play(const GameFlags& flags) {
 int main(int argc, char** argv) {
   CLI::App app("Korvane, the castle-defence game, in a window.", "korvane");
   GameFlags flags;
-  flags.common.content = korvane::DefaultContentDir();
   korvane::AddCommonOptions(app, flags.common);
   app.add_flag("--fullscreen", flags.fullscreen, "start in fullscreen (F11 toggles it)");
   app.add_option("--level", flags.level, "start in the battle of level N (1 is the first), skipping the menu")

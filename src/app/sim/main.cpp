@@ -16,7 +16,6 @@
 int main(int argc, char** argv) {
   CLI::App app("Runs a Korvane scenario script without a window and prints JSON lines.", "korvane-sim");
   korvane::CommonOptions options;
-  options.content = korvane::DefaultContentDir();
   korvane::AddCommonOptions(app, options);
   std::string script;
   app.add_option("script", script, "scenario file (standard input when absent)")->check(CLI::ExistingFile);
@@ -29,9 +28,11 @@ int main(int argc, char** argv) {
     def.screenHeight = screen.height;
     def.seed = options.seed;
     def.store = std::make_unique<korvane::FileSettingsStore>(korvane::ResolveSettingsPath(options.settings));
+    // The built atlas gives pictures their sizes, so positions and hit-tests match the game's.
+    def.assets = korvane::LoadGameAssets({korvane::DefaultContentDir(), options.content});
     korvane::HeadlessHost host(std::move(def));
     korvane::RegisterGameClasses();
-    korvane::RegisterGameScenes(host.engine(), {options.content});
+    korvane::RegisterGameScenes(host.engine(), {korvane::DefaultContentDir(), options.content});
 
     korvane::ScriptRunner runner(host, std::cout);
     if (script.empty()) return runner.Run(std::cin, std::cerr);

@@ -11,6 +11,7 @@ EngineDef ToEngineDef(HeadlessDef def) {
   e.screenHeight = def.screenHeight;
   e.seed = def.seed;
   e.store = std::move(def.store);
+  e.assets = std::move(def.assets);
   return e;
 }
 }  // namespace

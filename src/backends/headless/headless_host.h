@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/assets.h"
 #include "platform/engine.h"
 #include "platform/settings_store.h"
 
@@ -15,6 +16,7 @@ struct HeadlessDef {
   int screenHeight = 720;
   std::uint64_t seed = 1;
   std::unique_ptr<SettingsStore> store;  // a memory store when empty
+  std::unique_ptr<Assets> assets;        // placeholders only when empty
 };
 
 class HeadlessHost {
