@@ -35,8 +35,6 @@ namespace {
 
 static_assert(sizeof(int) == 4, "stored values are 32-bit");
 
-using EntryMap = std::map<std::string, int, std::less<>>;
-
 constexpr std::string_view kHeader = "korvane-settings 1";
 constexpr std::string_view kEnd = "end";
 
@@ -86,7 +84,9 @@ bool DecodeKey(std::string_view text, std::string& key) {
   return true;
 }
 
-std::string Encode(const std::vector<std::pair<std::string, int>>& entries) {
+}  // namespace
+
+std::string SettingsFileText(const std::vector<std::pair<std::string, int>>& entries) {
   std::string text(kHeader);
   text += '\n';
   for (const auto& [key, value] : entries) {
@@ -100,9 +100,8 @@ std::string Encode(const std::vector<std::pair<std::string, int>>& entries) {
   return text;
 }
 
-// Reads every entry it can into `entries` and returns the first fault, or "" for a whole file.
 // A repeated key keeps its first value; a line cut short is not trusted, as its number may be too.
-std::string Parse(std::string_view text, EntryMap& entries) {
+std::string ParseSettingsFile(std::string_view text, SettingsEntries& entries) {
   if (text.empty()) return "the file is empty";
   std::string fault;
   const auto note = [&fault](std::size_t line, std::string_view what) {
@@ -142,6 +141,8 @@ std::string Parse(std::string_view text, EntryMap& entries) {
   if (!ended && fault.empty()) fault = "no end line";
   return fault;
 }
+
+namespace {
 
 // ---- File operations ----
 
@@ -302,9 +303,9 @@ void FileSettingsStore::Load() {
   std::string text;
   const int readError = ReadWhole(path_, text);
   if (readError == ENOENT || readError == ENOTDIR) return;  // a first start: nothing saved yet
-  EntryMap entries;
+  SettingsEntries entries;
   const std::string fault = readError != 0 ? std::string("cannot read: ") + std::strerror(readError)
-                                           : Parse(text, entries);
+                                           : ParseSettingsFile(text, entries);
   for (const auto& [key, value] : entries) values_.SetInt(key, value);
   if (fault.empty()) return;
   const std::string kept = std::to_string(entries.size()) + " readable entries kept";
@@ -323,7 +324,7 @@ void FileSettingsStore::Load() {
 
 void FileSettingsStore::Save() {
   std::string error = mustNotOverwrite_ ? "the damaged file there could not be kept aside"
-                                        : ReplaceFile(path_, Encode(values_.Entries()));
+                                        : ReplaceFile(path_, SettingsFileText(values_.Entries()));
   if (!error.empty()) {
     Log::Write("settings: could not save " + path_ + " (" + error +
                "); the change is kept in memory for this run only");

@@ -57,6 +57,14 @@ class FileSettingsStore : public SettingsStore {
   bool mustNotOverwrite_ = false;
 };
 
+using SettingsEntries = std::map<std::string, int, std::less<>>;
+
+// The file's text for `entries` (sorted by key), as FileSettingsStore writes it.
+std::string SettingsFileText(const std::vector<std::pair<std::string, int>>& entries);
+// Reads every entry it can from a file's text into `entries` and returns the first fault
+// ("line 3: not a 32-bit whole number"), or "" for a whole file.
+std::string ParseSettingsFile(std::string_view text, SettingsEntries& entries);
+
 // The store's file: the flag value if given, else env KORVANE_SETTINGS, else
 // $XDG_DATA_HOME/korvane/settings.txt, else ~/.local/share/korvane/settings.txt ($HOME),
 // else settings.txt in the working folder. Creates no folders.
