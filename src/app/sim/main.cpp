@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/common/app_options.h"
+#include "app/sim/campaign.h"
 #include "app/sim/script_runner.h"
 #include "backends/headless/headless_host.h"
 #include "platform/settings_store.h"
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
   korvane::AddCommonOptions(app, options);
   std::string script;
   app.add_option("script", script, "scenario file (standard input when absent)")->check(CLI::ExistingFile);
+  korvane::CampaignOptions campaignOptions;
+  CLI::App* campaign = korvane::AddCampaignCommand(app, campaignOptions);
   if (const auto stop = korvane::ParseCommandLine(app, argc, argv)) return *stop;
 
   try {
@@ -27,13 +30,16 @@ int main(int argc, char** argv) {
     def.screenWidth = screen.width;
     def.screenHeight = screen.height;
     def.seed = options.seed;
-    def.store = std::make_unique<korvane::FileSettingsStore>(korvane::ResolveSettingsPath(options.settings));
+    // A campaign starts from a fresh store unless it is given a settings file.
+    if (!campaign->parsed() || !options.settings.empty())
+      def.store = std::make_unique<korvane::FileSettingsStore>(korvane::ResolveSettingsPath(options.settings));
     // The built atlas gives pictures their sizes, so positions and hit-tests match the game's.
     def.assets = korvane::LoadGameAssets({korvane::DefaultContentDir(), options.content});
     korvane::HeadlessHost host(std::move(def));
     korvane::RegisterGameClasses();
     korvane::RegisterGameScenes(host.engine(), {korvane::DefaultContentDir(), options.content});
 
+    if (campaign->parsed()) return korvane::RunCampaign(host, std::move(campaignOptions), std::cout, std::cerr);
     korvane::ScriptRunner runner(host, std::cout);
     if (script.empty()) return runner.Run(std::cin, std::cerr);
     std::ifstream file(script);

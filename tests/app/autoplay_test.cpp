@@ -1,0 +1,165 @@
+// The player bot against the game's own content: a first battle won from a fresh store, one
+// game per seed and script, and the opening of the campaign played from the menu.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/sim/campaign.h"
+#include "app/sim/script_runner.h"
+#include "backends/headless/headless_host.h"
+#include "menu/menu.h"
+#include "platform/log.h"
+#include "scenes/game_scenes.h"
+
+namespace korvane {
+namespace {
+
+using nlohmann::json;
+
+// A game on a fresh memory store with the given seed, as korvane-sim builds it.
+class Game {
+ public:
+  explicit Game(std::uint64_t seed) : host_(Def(seed)) {
+    Log::Clear();
+    Menu::level = 0;
+    RegisterGameClasses();
+    RegisterGameScenes(host_.engine(), {DefaultContentDir()});
+  }
+
+  // Runs a scenario script; what it printed, one JSON object per line.
+  std::string Script(const std::string& text) {
+    std::ostringstream out, errors;
+    std::istringstream in(text);
+    EXPECT_EQ(ScriptRunner(host_, out).Run(in, errors), 0) << errors.str();
+    return out.str();
+  }
+
+  HeadlessHost& host() { return host_; }
+
+ private:
+  static HeadlessDef Def(std::uint64_t seed) {
+    HeadlessDef def;
+    def.seed = seed;
+    return def;
+  }
+  HeadlessHost host_;
+};
+
+json LastLine(const std::string& out) {
+  const size_t end = out.find_last_not_of('\n');
+  const size_t start = out.rfind('\n', end);
+  return json::parse(out.substr(start == std::string::npos ? 0 : start + 1, end + 1));
+}
+
+TEST(AutoplayTest, WinsTheFirstBattleFromAFreshStoreThroughTheTutorial) {
+  Game game(7);
+  const std::string out = game.Script("scene load 1\nautoplay 300\nstore get Tutorial\nstore get level\n");
+  std::vector<json> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
+  ASSERT_EQ(lines.size(), 3u) << out;
+  const json& battle = lines[0];
+  EXPECT_EQ(battle["level"], 1);
+  EXPECT_TRUE(battle["over"]);
+  EXPECT_TRUE(battle["won"]) << battle;
+  EXPECT_GT(battle["castleHealth"].get<double>(), 0);
+  EXPECT_EQ(battle["coinsEarned"], 50);
+  // Between one and three minutes of play.
+  EXPECT_GE(battle["seconds"].get<double>(), 60);
+  EXPECT_LE(battle["seconds"].get<double>(), 180);
+  EXPECT_EQ(lines[1]["value"], 1) << "the tutorial was closed through its button";
+  EXPECT_EQ(lines[2]["value"], 1) << "the win unlocked level 2";
+}
+
+TEST(AutoplayTest, ASeedAndAScriptGiveOneGame) {
+  const std::string script = "store set Tutorial 1\nscene load 1\nautoplay 40\ndump\ntime\n";
+  auto run = [&](std::uint64_t seed) { return std::hash<std::string>{}(Game(seed).Script(script)); };
+  const size_t first = run(3);
+  EXPECT_EQ(run(3), first);
+  // The hash holds the battle: another seed draws other icons and lanes, and so another game.
+  EXPECT_NE(run(4), first);
+}
+
+TEST(AutoplayTest, AFinishedBattleGoesOnThroughItsNoticeButton) {
+  Game game(5);
+  const std::string out =
+      game.Script("store set Tutorial 1\nscene load 1\nautoplay 300\nautoplay 1\nstatic get Menu.level\n");
+  EXPECT_EQ(LastLine(out)["value"], 1) << "after the win, \"Next Level\" fought level 2\n" << out;
+}
+
+TEST(AutoplayTest, RefusesToPlayWhereNoBattleRuns) {
+  Game game(1);
+  std::ostringstream out, errors;
+  std::istringstream in("autoplay 5\n");
+  EXPECT_EQ(ScriptRunner(game.host(), out).Run(in, errors), 2);
+  EXPECT_NE(errors.str().find("1: autoplay plays a battle"), std::string::npos) << errors.str();
+}
+
+// The opening of the campaign from the menu, buying as it goes: each level falls within two
+// battles, and the coins of the wins are what the menu sold from.
+TEST(CampaignTest, TheFirstLevelsFallWithinTwoBattlesEach) {
+  Game game(1);
+  game.host().engine().LoadSceneNow(0);
+  CampaignOptions options;
+  options.levels = 5;
+  options.attempts = 2;
+  Campaign campaign(game.host(), options);
+  const std::vector<LevelResult> results = campaign.Run();
+  ASSERT_EQ(results.size(), 5u);
+  int earned = 0;
+  for (const LevelResult& r : results) {
+    EXPECT_TRUE(r.last.won) << "level " << r.level + 1 << " after " << r.attempts << " battles";
+    EXPECT_LE(r.attempts, 2);
+    earned += r.last.coinsEarned;
+  }
+  EXPECT_EQ(results[0].attempts, 1) << "level 1 falls at the first battle";
+  EXPECT_TRUE(results[0].bought.empty()) << "nothing is bought before the first coin";
+  bool bought = false;
+  for (const LevelResult& r : results) bought = bought || !r.bought.empty();
+  EXPECT_TRUE(bought) << "the coins bought upgrades on the way";
+  EXPECT_LT(game.host().engine().store().GetInt("coin"), earned);
+
+  std::ostringstream table;
+  PrintCampaign(results, campaign.levelCount(), table);
+  EXPECT_NE(table.str().find("| 5 | "), std::string::npos) << table.str();
+  EXPECT_NE(table.str().find("5 of 5 levels won"), std::string::npos) << table.str();
+}
+
+// The command line: `campaign` from a fresh store, or from the settings file it is given, which
+// then holds what the campaign won.
+TEST(CampaignTest, TheCommandPrintsItsTableAndKeepsAGivenStore) {
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "korvane_campaign_test";
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path settings = dir / "settings.txt";
+  std::filesystem::remove(settings);
+  auto sim = [&](const std::string& args, std::string& out) {
+    const std::string command = std::string("'") + KORVANE_SIM_PATH + "' " + args + " > '" +
+                                (dir / "out").string() + "' 2> /dev/null < /dev/null";
+    const int status = std::system(command.c_str());
+    std::ifstream file(dir / "out");
+    out.assign(std::istreambuf_iterator<char>(file), {});
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  std::string out;
+  EXPECT_EQ(sim("campaign --levels 1 --attempts 1 --seed 2", out), 0);
+  EXPECT_NE(out.find("| 1 | 1 | won |"), std::string::npos) << out;
+  EXPECT_EQ(sim("campaign --levels 1 --settings '" + settings.string() + "'", out), 0);
+  std::ofstream(dir / "script") << "store get level\nstore get coin\n";
+  EXPECT_EQ(sim("--settings '" + settings.string() + "' '" + (dir / "script").string() + "'", out), 0);
+  EXPECT_EQ(out, "{\"key\":\"level\",\"value\":1}\n{\"key\":\"coin\",\"value\":50}\n");
+  EXPECT_EQ(sim("campaign --attempts 0", out), 2) << "a campaign needs one battle per level at least";
+}
+
+}  // namespace
+}  // namespace korvane
