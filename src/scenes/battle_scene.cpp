@@ -6,6 +6,7 @@
 #include "scenes/battle_scene.h"
 
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -44,11 +45,17 @@ std::vector<Level> ReadLevels(const ContentReader& root) {
     Level level;
     level.unitPerLevel = entry.Int("unitPerLevel", 0);
     const ContentReader waves = entry.Array("wave", 1);
+    // The battle counts enemies in int: a wave's and a level's totals must fit one.
+    constexpr long long kMostEnemies = std::numeric_limits<int>::max();
+    long long levelEnemies = 0;
     for (size_t w = 0; w < waves.size(); ++w) {
       const ContentReader r = waves.At(w);
       Wave wave{r.Int("goblin", 0), r.Int("sheleman", 0), r.Int("witch", 0), r.Int("boss", 0)};
+      const long long enemies = 0LL + wave.goblin + wave.sheleman + wave.witch + wave.boss;
       // A wave is cleared only at an enemy's removal, so an empty one would never end.
-      if (wave.size() == 0) r.Fail("a wave with at least one enemy");
+      if (enemies == 0) r.Fail("a wave with at least one enemy");
+      levelEnemies += enemies;
+      if (levelEnemies > kMostEnemies) r.Fail("at most 2147483647 enemies in a level");
       level.wave.push_back(wave);
     }
     levels.push_back(std::move(level));
