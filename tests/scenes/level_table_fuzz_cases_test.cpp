@@ -27,11 +27,14 @@ TEST(LevelTableFuzzCases, AWaveTooLargeToCountIsRefused) {
     const char* wave;
     const char* where;
   };
-  // Counts that each pass on their own but whose sum is beyond a 32-bit count of enemies.
+  // Counts that each pass on their own but whose sum, in a wave or in the whole level, is
+  // beyond a 32-bit count of enemies.
   const Case cases[] = {
       {R"({"goblin": 2147483647, "sheleman": 1, "witch": 0, "boss": 0})", "/levels/0/wave/0"},
       {R"({"goblin": 2147483647, "sheleman": 0, "witch": 0, "boss": 2147483647})", "/levels/0/wave/0"},
       {R"({"goblin": 0, "sheleman": 1073741824, "witch": 1073741824, "boss": 0})", "/levels/0/wave/0"},
+      {R"({"goblin": 1073741824, "sheleman": 0, "witch": 0, "boss": 0},
+          {"goblin": 1073741824, "sheleman": 0, "witch": 0, "boss": 0})", "/levels/0"},
   };
   const fs::path overrides = fs::temp_directory_path() / ("korvane_level_cases_" + std::to_string(::getpid()));
   fs::create_directories(overrides / "battle");
@@ -51,7 +54,7 @@ TEST(LevelTableFuzzCases, AWaveTooLargeToCountIsRefused) {
       ADD_FAILURE() << "the table was taken";
     } catch (const ContentError& e) {
       const std::string message = e.what();
-      EXPECT_NE(message.find("battle/levels.json: " + std::string(c.where) + ":"), std::string::npos) << message;
+      EXPECT_NE(message.find("battle/levels.json: " + std::string(c.where)), std::string::npos) << message;
     }
     Log::Clear();
   }
