@@ -75,8 +75,8 @@ TEST(AutoplayTest, WinsTheFirstBattleFromAFreshStoreThroughTheTutorial) {
   EXPECT_TRUE(battle["won"]) << battle;
   EXPECT_GT(battle["castleHealth"].get<double>(), 0);
   EXPECT_EQ(battle["coinsEarned"], 50);
-  // Between one and three minutes of play.
-  EXPECT_GE(battle["seconds"].get<double>(), 60);
+  // About a minute of play, three at most.
+  EXPECT_GE(battle["seconds"].get<double>(), 45);
   EXPECT_LE(battle["seconds"].get<double>(), 180);
   EXPECT_EQ(lines[1]["value"], 1) << "the tutorial was closed through its button";
   EXPECT_EQ(lines[2]["value"], 1) << "the win unlocked level 2";

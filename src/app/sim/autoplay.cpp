@@ -39,6 +39,9 @@ constexpr int kFirstIcon = 3;       // the row's first entries are fixed picture
 constexpr int kTopIconLevel = 2;    // the icon and merge tables end at level 2
 constexpr float kWounded = 0.7f;    // of full health: a witch is worth a place
 constexpr float kFrontLine = 0.5f;  // of the screen width: archers and witches stay behind it
+constexpr float kGate = 0.22f;      // of the screen width: an enemy this near the castle is met
+constexpr float kFinishReach = 0.25f;  // of the screen height: well inside an archer's range
+constexpr float kGuardReach = 0.05f;  // of the screen height: a guard this near is there already
 
 // Where each kind takes its post, in fractions of the screen width.
 constexpr float kPostX[] = {0.22f, 0.34f, 0.16f};
@@ -107,15 +110,20 @@ std::vector<FieldUnit> ReadUnits(Engine& engine, const ObjectPooling& pools, con
   return units;
 }
 
-// Screen positions of the living enemies, bosses included.
-std::vector<Vec2> ReadEnemies(Engine& engine) {
-  std::vector<Vec2> enemies;
+struct FieldEnemy {
+  Vec2 screen;
+  bool emptyBar;  // standing with its health bar gone: a sword no longer strikes it, an arrow does
+};
+
+// The living enemies, bosses included.
+std::vector<FieldEnemy> ReadEnemies(Engine& engine) {
+  std::vector<FieldEnemy> enemies;
   for (const GameObject* o : engine.world().objects()) {
     if (o->isTemplate() || !o->activeInHierarchy()) continue;
     const auto* enemy = o->GetComponent<EnemyController>();
     if (!enemy || enemy->isDie || enemy->curretnHealth < 0) continue;
     const Vec3 s = engine.camera().WorldToScreen(o->position());
-    enemies.push_back({s.x, s.y});
+    enemies.push_back({{s.x, s.y}, enemy->healthBar->localScale.x == 0});
   }
   return enemies;
 }
@@ -205,18 +213,8 @@ bool Autoplay::Decide() {
   const float width = static_cast<float>(engine_.camera().pixelWidth());
   const float height = static_cast<float>(engine_.camera().pixelHeight());
 
-  // Twin icons make one icon of the next level, for nothing but a drag.
-  const std::vector<Icon> icons = ReadIcons(ui);
-  for (size_t a = 0; a < icons.size(); ++a)
-    for (size_t b = a + 1; b < icons.size(); ++b)
-      if (icons[a].ready && icons[b].ready && icons[a].level < kTopIconLevel &&
-          icons[a].picture == icons[b].picture) {
-        Drag(icons[a].centre, icons[b].centre, kDragMoves);
-        return true;
-      }
-
   const std::vector<FieldUnit> units = ReadUnits(engine_, pools, gm);
-  const std::vector<Vec2> enemies = ReadEnemies(engine_);
+  const std::vector<FieldEnemy> enemies = ReadEnemies(engine_);
   const int cap = gm.level().unitPerLevel;
   const bool full = gm.unitInBattle >= cap || gm.totalUnit <= 0;
 
@@ -230,6 +228,35 @@ bool Autoplay::Decide() {
     const RaycastHit2D hit = engine_.physics().Raycast({w.x, w.y}, {0, 0}, 0, ArcherMask());
     return hit.collider && hit.collider->gameObject() == u.unit->gameObject();
   };
+
+  // An enemy at the gate: the nearest free melee unit goes to meet it, so that it stops there.
+  const Vec2* gate = nullptr;
+  for (const FieldEnemy& e : enemies)
+    if (e.screen.x < kGate * width && (!gate || e.screen.x < gate->x)) gate = &e.screen;
+  if (gate) {
+    const FieldUnit* guard = nullptr;
+    float best = 0;
+    for (const FieldUnit& u : units) {
+      if (!u.unit->IsMelee() || u.unit->beingAttack) continue;
+      const float dx = u.screen.x - gate->x, dy = u.screen.y - gate->y;
+      const float d = dx * dx + dy * dy;
+      if ((!guard || d < best) && pressFinds(u, pressPoint(u))) guard = &u, best = d;
+    }
+    if (guard && best > kGuardReach * kGuardReach * height * height) {
+      Drag(pressPoint(*guard), {gate->x + kGuardReach * height, gate->y}, kDragMoves);
+      return true;
+    }
+  }
+
+  // Twin icons make one icon of the next level, for nothing but a drag.
+  const std::vector<Icon> icons = ReadIcons(ui);
+  for (size_t a = 0; a < icons.size(); ++a)
+    for (size_t b = a + 1; b < icons.size(); ++b)
+      if (icons[a].ready && icons[b].ready && icons[a].level < kTopIconLevel &&
+          icons[a].picture == icons[b].picture) {
+        Drag(icons[a].centre, icons[b].centre, kDragMoves);
+        return true;
+      }
 
   // With the army at its cap, two wounded twins make one whole unit of the next level and
   // free a place.
@@ -294,8 +321,8 @@ bool Autoplay::Decide() {
       // The lane of the enemy nearest the castle, or the middle of the spawn band.
       float lane = 0.55f * height;
       float nearest = width * 2;
-      for (const Vec2& e : enemies)
-        if (e.x < nearest) nearest = e.x, lane = e.y;
+      for (const FieldEnemy& e : enemies)
+        if (e.screen.x < nearest) nearest = e.screen.x, lane = e.screen.y;
       const float spread = kSpread[count[pick->kind] % std::size(kSpread)] * height;
       const Vec2 target{kPostX[pick->kind] * width,
                         std::clamp(lane + spread, 0.2f * height, 0.78f * height)};
@@ -307,9 +334,30 @@ bool Autoplay::Decide() {
     }
   }
 
-  // An archer or witch that wandered past the front line walks back to its post.
+  // An enemy whose bar is gone stands until an arrow finishes it: the nearest archer walks
+  // into range, just behind it.
+  for (const FieldEnemy& e : enemies) {
+    if (!e.emptyBar) continue;
+    const FieldUnit* archer = nullptr;
+    float best = 0;
+    for (const FieldUnit& u : units) {
+      if (u.unit->index != PlayerController::kArcher) continue;
+      const float dx = u.screen.x - e.screen.x, dy = u.screen.y - e.screen.y;
+      if ((!archer || dx * dx + dy * dy < best) && pressFinds(u, pressPoint(u)))
+        archer = &u, best = dx * dx + dy * dy;
+    }
+    if (archer && best > kFinishReach * kFinishReach * height * height) {
+      Drag(pressPoint(*archer), {e.screen.x - kFinishReach * height, e.screen.y}, kDragMoves);
+      return true;
+    }
+  }
+
+  // An archer or witch that wandered past the front line walks back to its post, unless an
+  // archer is out there to finish an enemy.
+  const bool finishing = std::any_of(enemies.begin(), enemies.end(), [](const FieldEnemy& e) { return e.emptyBar; });
   for (const FieldUnit& u : units) {
-    if (u.unit->IsMelee() || u.unit->beingMoved || u.screen.x < kFrontLine * width) continue;
+    if (finishing) break;
+    if (u.unit->IsMelee() || u.screen.x < kFrontLine * width) continue;
     const Vec2 press = pressPoint(u);
     if (!pressFinds(u, press)) continue;
     Drag(press, {kPostX[u.unit->index] * width, u.screen.y}, kDragMoves);

@@ -26,6 +26,7 @@ constexpr int kSlideFrames = 50;    // a panel's slide, in or out, is over by th
 constexpr int kLoadFrames = 600;    // the loading screen hands over well before this
 constexpr int kScrollMoves = 12;
 constexpr int kHeroes = 4;
+constexpr int kSaveForHeroFrom = 5;  // levels won before the coins go to a hero first
 constexpr const char* kUpgradeNames[] = {"castle", "army", "mana", "sword", "archer", "witch"};
 
 std::string Clock(double seconds) {
@@ -68,42 +69,45 @@ void Campaign::PastTitle() {
 
 void Campaign::Shop(LevelResult& result, int levelsWon) {
   SettingsStore& store = engine_.store();
-  const int target = std::min(progress_keys::kTopUpgradeLevel, (levelsWon + 1) / 2);
+  bool ownsHero = false;
+  for (int i = 0; i < kHeroes; ++i) ownsHero = ownsHero || store.GetInt(progress_keys::Hero(i)) == 1;
+  if (levelsWon >= kSaveForHeroFrom && !ownsHero) {
+    bot_.Tap("HeroesButton");
+    bot_.Wait(kSlideFrames);
+    int cheapest = -1, cheapestPrice = 0;
+    for (int i = 0; i < kHeroes; ++i) {
+      bot_.Tap("SelectHero" + std::to_string(i));
+      const int price = PriceShown("HeroCost");
+      if (price >= 0 && (cheapest < 0 || price < cheapestPrice)) cheapest = i, cheapestPrice = price;
+    }
+    // The panel sells only for more coins than the price.
+    if (cheapest >= 0 && Coins() > cheapestPrice) {
+      bot_.Tap("SelectHero" + std::to_string(cheapest));
+      bot_.Tap("BuyHeroButton");
+      bot_.Tap("EquipButton" + std::to_string(cheapest));
+      result.bought.push_back(engine_.world().Find("HeroName")->GetComponent<Text>()->text);
+      ownsHero = true;
+    }
+    bot_.Tap("HeroClose");
+    bot_.Wait(kSlideFrames);
+    if (!ownsHero) return;  // saving
+  }
+
   bot_.Tap("UpgradesButton");
   bot_.Wait(kSlideFrames);
   for (;;) {
-    int type = -1;
-    for (int t = 0; t < 6; ++t)
-      if (progress_keys::UpgradeLevel(store, t) < target &&
-          (type < 0 || progress_keys::UpgradeLevel(store, t) < progress_keys::UpgradeLevel(store, type)))
-        type = t;
-    if (type < 0) break;
+    int type = 0;
+    for (int t = 1; t < 6; ++t)
+      if (progress_keys::UpgradeLevel(store, t) < progress_keys::UpgradeLevel(store, type)) type = t;
+    if (progress_keys::UpgradeLevel(store, type) >= progress_keys::kTopUpgradeLevel) break;
     bot_.Tap("UpgradeType" + std::to_string(type));
     const int price = PriceShown("CostUpgrade");
-    // The panel sells only for more coins than the price.
     if (price < 0 || Coins() <= price) break;
     bot_.Tap("UpgradeButton");
     result.bought.push_back(std::string(kUpgradeNames[type]) + " " +
                            std::to_string(progress_keys::UpgradeLevel(store, type)));
   }
   bot_.Tap("UpgradeClose");
-  bot_.Wait(kSlideFrames);
-
-  bot_.Tap("HeroesButton");
-  bot_.Wait(kSlideFrames);
-  int cheapest = -1, cheapestPrice = 0;
-  for (int i = 0; i < kHeroes; ++i) {
-    bot_.Tap("SelectHero" + std::to_string(i));
-    const int price = PriceShown("HeroCost");  // "Purchased" once owned
-    if (price >= 0 && (cheapest < 0 || price < cheapestPrice)) cheapest = i, cheapestPrice = price;
-  }
-  if (cheapest >= 0 && Coins() > cheapestPrice) {
-    bot_.Tap("SelectHero" + std::to_string(cheapest));
-    bot_.Tap("BuyHeroButton");
-    bot_.Tap("EquipButton" + std::to_string(cheapest));
-    result.bought.push_back(engine_.world().Find("HeroName")->GetComponent<Text>()->text);
-  }
-  bot_.Tap("HeroClose");
   bot_.Wait(kSlideFrames);
 }
 

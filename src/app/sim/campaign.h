@@ -5,9 +5,9 @@
 // it spends its coins. A lost battle is retried through the notice's button; a battle that
 // never ends is left through the pause panel and counts as lost.
 //
-// The spending policy is fixed: before each battle every upgrade is raised, the lowest first
-// (ties in the panel's order), up to half the number of levels won, rounded up, while the coins
-// last; what is left buys the cheapest hero not yet owned, who is equipped at once.
+// The spending policy is fixed: before each battle the lowest upgrade is raised (ties in the
+// panel's order) while the coins last; from the fifth win on, until a hero is owned, the coins
+// are saved for the cheapest hero, who is equipped as soon as it is bought.
 #include <functional>
 #include <iosfwd>
 #include <string>
