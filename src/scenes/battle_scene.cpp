@@ -5,6 +5,7 @@
 //   build     - BuildBattleScene, in the order the creation steps need
 #include "scenes/battle_scene.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <limits>
 #include <string>
@@ -17,9 +18,11 @@
 #include "battle/object_pooling.h"
 #include "battle/ui_manager.h"
 #include "battle/unit_manager.h"
+#include "menu/menu.h"
 #include "platform/animator.h"
 #include "platform/draw_list.h"
 #include "platform/layers.h"
+#include "platform/log.h"
 #include "platform/particles.h"
 #include "platform/physics2d.h"
 #include "platform/sprite_renderer.h"
@@ -429,7 +432,9 @@ void BuildCastle(BattleScene& s, GameManager& gm, Assets& pictures) {
   s.castle->AddComponent<SpriteRenderer>()->picture = pictures.GetPicture("castle");
   auto* collider = s.castle->AddComponent<BoxCollider2D>();
   collider->isTrigger = true;
-  collider->size = {3, 6};
+  // Tall enough to cover the whole battle band (a third of the screen's height above and below
+  // mid-height at this camera), so no enemy can walk past the castle and never be removed.
+  collider->size = {3, 14};
   s.castleBehaviour = s.castle->AddComponent<Castle>();
 
   const float midHeight = static_cast<float>(camera.pixelHeight()) * 0.5f;
@@ -479,6 +484,15 @@ void BuildBattleScene(Engine& engine, const AssetsDef& contentDef) {
   UIManager ui;
   GameManager gm;
   gm.levels = ReadLevels(levelsDoc.root());
+  // The map only offers levels of the table; a level chosen from elsewhere (a script, an old
+  // --level) is fought as the nearest level the table has rather than read past it.
+  const int lastLevel = static_cast<int>(gm.levels.size()) - 1;
+  if (Menu::level < 0 || Menu::level > lastLevel) {
+    const int chosen = Menu::level;
+    Menu::level = std::clamp(Menu::level, 0, lastLevel);
+    Log::Write("battle: level index " + std::to_string(chosen) + " is not in the level table; fighting level index " +
+               std::to_string(Menu::level));
+  }
   ReadTables(gm, tablesDoc.root());
   const ContentReader tables = tablesDoc.root();
   const ContentReader layout = hudDoc.root();
