@@ -1,0 +1,164 @@
+// The logic cost of one frame of a peak battle, and its heap allocations per frame (the goal
+// is none). Every pool is in use: ten each of archers, swordsmen, witches, goblins, shieldmen
+// and enemy witches, the arrows the archers shoot, two bosses and a hero, all fighting. No one
+// may die during the measurement, so every fighter is given health that outlasts it.
+//
+// Sound goes to a silent backend, as on the desktop where the device mixes it: the headless
+// backend's recording of every sound for tests (a JSON event each, kept for the run) is no part
+// of a battle's cost. PeakBattleFrameRecordingSound keeps it, to show what it costs.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "alloc_counter.h"
+#include "backends/headless/headless_host.h"
+#include "battle/castle.h"
+#include "battle/game_manager.h"
+#include "battle/object_pooling.h"
+#include "menu/menu.h"
+#include "menu/progress_keys.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/settings_store.h"
+#include "scenes/battle_scene.h"
+#include "scenes/game_scenes.h"
+#include "units/enemy_controller.h"
+#include "units/player_controller.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace korvane;
+
+constexpr float kEndless = 1e9f;
+constexpr int kCountdownFrames = 200;
+constexpr int kWarmUpFrames = 600;  // ten seconds: the fight is on and every buffer has its size
+
+// One level whose single wave the bench fills by hand; the spawners find its pools taken.
+fs::path LevelOverride() {
+  const fs::path dir = fs::temp_directory_path() / ("korvane_battle_bench_" + std::to_string(::getpid()));
+  fs::create_directories(dir / "battle");
+  std::ofstream(dir / "battle/levels.json")
+      << R"({"levels": [{"unitPerLevel": 30, "wave": [{"goblin": 10, "sheleman": 10, "witch": 10, "boss": 0}]}]})";
+  return dir;
+}
+
+class SilentAudio : public AudioBackend {
+ public:
+  void OnPlay(const AudioChannel&, const SoundClip&, bool) override {}
+  void OnStop(const AudioChannel&) override {}
+  void OnOneShot(const AudioChannel&, const SoundClip&) override {}
+  void OnMute(const AudioChannel&, bool) override {}
+  void OnLoop(const AudioChannel&, bool) override {}
+};
+
+template <class T>
+void Endless(GameObject* o, float T::*current, float T::*root) {
+  T* c = o->GetComponent<T>();
+  c->*current = kEndless;
+  c->*root = kEndless;
+}
+
+struct PeakBattle {
+  fs::path overrides = LevelOverride();
+  std::unique_ptr<Engine> engine;
+
+  explicit PeakBattle(bool recordSound) {
+    EngineDef def;
+    def.store = std::make_unique<MemorySettingsStore>();
+    def.store->SetInt("Tutorial", 1);
+    def.store->SetInt(progress_keys::UseHero(0), 1);
+    engine = std::make_unique<Engine>(std::move(def));
+    if (!recordSound) engine->audio().SetBackend(std::make_unique<SilentAudio>());
+    RegisterGameClasses();
+    RegisterGameScenes(*engine, {.contentDir = DefaultContent()});
+    RegisterBattleScene(*engine, {DefaultContent(), overrides});
+    Menu::level = 0;
+    engine->LoadSceneNow(kBattleSceneIndex);
+    for (int i = 0; i < kCountdownFrames; ++i) engine->Frame();
+
+    ObjectPooling& pools = *ObjectPooling::instance;
+    const Camera& camera = engine->camera();
+    const auto at = [&](float fx, float fy) {
+      return camera.ScreenToWorld({fx * static_cast<float>(camera.pixelWidth()),
+                                   fy * static_cast<float>(camera.pixelHeight()), 0});
+    };
+    for (int i = 0; i < ObjectPooling::kPoolSize; ++i) {
+      const float row = 0.25f + 0.05f * static_cast<float>(i);
+      for (auto take : {&ObjectPooling::GetAcher, &ObjectPooling::GetSword, &ObjectPooling::GetWitch}) {
+        GameObject* unit = (pools.*take)();
+        const float column = take == &ObjectPooling::GetAcher ? 0.3f : take == &ObjectPooling::GetWitch ? 0.35f : 0.5f;
+        unit->SetPosition(at(column, row));
+        unit->SetActive(true);
+        Endless(unit, &PlayerController::currentHealth, &PlayerController::rootHealth);
+      }
+      // The wave's spawners may have sent some already; the rest come out here.
+      pools.GetGoblin(at(0.6f, row));
+      pools.GetSheildmain(at(0.65f, row));
+      pools.GetEnemyWitch(at(0.8f, row));
+    }
+    GameManager& gm = *GameManager::instance;
+    for (int b = 0; b < 2; ++b)
+      engine->world().Instantiate(*gm.boss[static_cast<size_t>(b)], at(0.7f, 0.4f + 0.2f * static_cast<float>(b)), 0);
+    for (GameObject* o : engine->world().objects()) {
+      if (o->isTemplate() || !o->activeInHierarchy()) continue;
+      if (o->GetComponent<EnemyController>()) Endless(o, &EnemyController::curretnHealth, &EnemyController::rootHealth);
+      if (o->GetComponent<PlayerController>()) Endless(o, &PlayerController::currentHealth, &PlayerController::rootHealth);
+    }
+    Castle::instance->health = kEndless;
+  }
+  ~PeakBattle() {
+    engine.reset();
+    fs::remove_all(overrides);
+  }
+
+  static std::string DefaultContent() { return DefaultContentDir(); }
+
+  int InUse() const {
+    int n = 0;
+    for (const GameObject* o : engine->world().objects())
+      if (!o->isTemplate() && !o->destroyed() && o->activeInHierarchy() &&
+          (o->GetComponent<PlayerController>() || o->GetComponent<EnemyController>()))
+        ++n;
+    return n;
+  }
+  int ArrowsInFlight() const {
+    int n = 0;
+    for (const GameObject* a : ObjectPooling::instance->pooledArrow) n += a->activeInHierarchy();
+    return n;
+  }
+};
+
+void MeasurePeakBattle(benchmark::State& state, bool recordSound) {
+  PeakBattle battle(recordSound);
+  Engine& engine = *battle.engine;
+  for (int i = 0; i < kWarmUpFrames; ++i) engine.Frame();
+  std::size_t allocations = 0;
+  double arrows = 0;
+  for (auto _ : state) {
+    const std::size_t before = korvane_bench_allocations();
+    engine.Frame();
+    allocations += korvane_bench_allocations() - before;
+    state.PauseTiming();
+    arrows += battle.ArrowsInFlight();
+    state.ResumeTiming();
+  }
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) / frames);
+  state.counters["arrows_in_flight"] = benchmark::Counter(arrows / frames);
+  state.counters["fighters"] = static_cast<double>(battle.InUse());
+}
+
+void PeakBattleFrame(benchmark::State& state) { MeasurePeakBattle(state, false); }
+void PeakBattleFrameRecordingSound(benchmark::State& state) { MeasurePeakBattle(state, true); }
+
+}  // namespace
+
+BENCHMARK(PeakBattleFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PeakBattleFrameRecordingSound)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();
