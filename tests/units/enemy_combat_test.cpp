@@ -6,6 +6,7 @@
 #include "enemy_fixture.h"
 #include "platform/ads.h"
 #include "platform/animator.h"
+#include "platform/camera.h"
 #include "platform/layers.h"
 #include "platform/physics2d.h"
 
@@ -243,6 +244,21 @@ TEST_F(EnemyCombatTest, TheLastEnemyDyingWhileTheRuinBurnsDoesNotWinTheLostBattl
   EXPECT_EQ(engine().store().GetInt("level"), 0);
   EXPECT_EQ(OneShots("win_jingle"), 0);
   EXPECT_EQ(gm().totalKill, gm().totalEnemy) << "the kill is still counted";
+}
+
+TEST_F(EnemyCombatTest, TheCastleIsReachedAnywhereInTheBattleBand) {
+  LoadQuiet();
+  const Camera& camera = engine().camera();
+  const float h = static_cast<float>(camera.pixelHeight());
+  const Vec3 gate = At(*Castle::instance);
+  for (const float share : {0.1625f, 0.3f, 0.5f, 0.8f, 0.8375f}) {
+    SCOPED_TRACE(share);
+    const float y = camera.ScreenToWorld({0, share * h, 0}).y;
+    E& enemy = Spawn(E::kGoblin, {gate.x, y});
+    Frames(1);
+    EXPECT_EQ(enemy.castle, Castle::instance->gameObject());
+    enemy.gameObject()->SetActive(false);
+  }
 }
 
 }  // namespace
