@@ -16,6 +16,7 @@
 #include "platform/ui_elements.h"
 #include "platform/ui_events.h"
 #include "scenes/battle_scene.h"
+#include "scenes/effects.h"
 #include "scenes/rig.h"
 #include "units/arrow.h"
 #include "units/player_army.h"
@@ -192,17 +193,8 @@ void BuildArmyCommand(BattleScene& s, const ContentReader& table) {
   marker->sortingOrder = -1000;  // over the ground, under every unit
   army->selectedArrow->SetActive(false);
 
-  GameObject* fx = world.Create("mergeEffect", root);
-  army->effect = fx->AddComponent<ParticleEffect>();
-  army->effect->picture = pictures.GetPicture("fx_merge_star");
-  army->effect->duration = 0.6f;
-  army->effect->burst = 30;
-  army->effect->rate = 0;
-  army->effect->lifetime = 0.7f;
-  army->effect->speed = 2;
-  army->effect->startSize = 0.3f;
-  army->effect->sortingOrder = 100;
-  fx->SetActive(false);
+  const ContentDocument effects = s.content->Open("battle/effects.json");
+  army->effect = BuildEffect(world, "mergeEffect", root, pictures, effects.root().Object("mergeEffect"));
 }
 
 }  // namespace

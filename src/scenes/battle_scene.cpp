@@ -29,6 +29,7 @@
 #include "platform/ui_elements.h"
 #include "platform/ui_events.h"
 #include "scenes/audio_object.h"
+#include "scenes/effects.h"
 #include "scenes/rig.h"
 #include "units/enemy_controller.h"
 
@@ -286,23 +287,6 @@ SpriteRenderer* ScreenSprite(World& world, const Camera& camera, const char* nam
   return sprite;
 }
 
-ParticleEffect* Effect(World& world, const char* name, GameObject* parent, Assets& pictures, const char* picture,
-                       Vec3 at) {
-  GameObject* obj = world.Create(name, parent);
-  obj->localPosition = at;
-  auto* fx = obj->AddComponent<ParticleEffect>();
-  fx->picture = pictures.GetPicture(picture);
-  fx->duration = 1.2f;
-  fx->burst = 24;
-  fx->rate = 20;
-  fx->lifetime = 0.8f;
-  fx->speed = 1.5f;
-  fx->startSize = 0.35f;
-  fx->sortingOrder = 100;
-  obj->SetActive(false);
-  return fx;
-}
-
 // The health bar child of an enemy figure: a back plate and the scaled fill ("healthbar").
 GameObject* HealthBar(World& world, GameObject* figure, Assets& pictures, float height) {
   GameObject* back = world.Create("healthbar_back", figure);
@@ -423,7 +407,7 @@ GameObject* PlayerTemplate(World& world, const char* name) {
   return t;
 }
 
-void BuildCastle(BattleScene& s, GameManager& gm, Assets& pictures) {
+void BuildCastle(BattleScene& s, GameManager& gm, Assets& pictures, const ContentReader& effects) {
   World& world = *s.world;
   const Camera& camera = s.engine->camera();
   s.castle = world.Create("Castle");
@@ -441,8 +425,10 @@ void BuildCastle(BattleScene& s, GameManager& gm, Assets& pictures) {
   const Vec3 at{camera.ScreenToWorld({0, 0, 0}).x, camera.ScreenToWorld({0, midHeight, 0}).y, 0};
   GameObject* ruin = world.Create("CastleDestroyEff");
   ruin->localPosition = at;
-  for (const char* picture : {"fx_stone", "fx_smoke", "fx_fire"}) {
-    ParticleEffect* fx = Effect(world, picture, ruin, pictures, picture, {0.4f, 0, 0});
+  const ContentReader list = effects.Array("castleDestroyEff", 1);
+  for (size_t i = 0; i < list.size(); ++i) {
+    const ContentReader entry = list.At(i);
+    ParticleEffect* fx = BuildEffect(world, entry.String("picture", 1), ruin, pictures, entry);
     fx->gameObject()->AddComponent<EffectDestroy>();
     gm.castleDestroyEff.push_back(fx->gameObject());
   }
@@ -458,6 +444,7 @@ void BuildBattleScene(Engine& engine, const AssetsDef& contentDef) {
   const ContentDocument tablesDoc = content.Open("battle/tables.json");
   const ContentDocument hudDoc = content.Open("battle/hud.json");
   const ContentDocument rigsDoc = content.Open("art/rigs.json");
+  const ContentDocument effectsDoc = content.Open("battle/effects.json");
   LoadClips(engine, content, "anim/enemies.json");
   LoadClips(engine, content, "anim/hud.json");
 
@@ -511,9 +498,11 @@ void BuildBattleScene(Engine& engine, const AssetsDef& contentDef) {
   bgMid->picture = ui.bgMidSpr[0];
   bgInfront->picture = ui.bgInfrontSpr[0];
 
-  BuildCastle(s, gm, pictures);
-  s.witchEff = Effect(world, "witchEff", s.manager, pictures, "fx_heal_glow", {})->gameObject();
-  s.witchEffEnemy = Effect(world, "witchEffEnemy", s.manager, pictures, "fx_spell_orb", {})->gameObject();
+  const ContentReader effects = effectsDoc.root();
+  BuildCastle(s, gm, pictures, effects);
+  s.witchEff = BuildEffect(world, "witchEff", s.manager, pictures, effects.Object("witchEff"))->gameObject();
+  s.witchEffEnemy =
+      BuildEffect(world, "witchEffEnemy", s.manager, pictures, effects.Object("witchEffEnemy"))->gameObject();
   gm.witchEff = s.witchEff->GetComponent<ParticleEffect>();
   gm.witchEffEnemy = s.witchEffEnemy->GetComponent<ParticleEffect>();
 
