@@ -26,9 +26,12 @@ void AddCommonOptions(CLI::App& app, CommonOptions& options) {
   app.add_option("--seed", options.seed, "seed of the random source")
       ->capture_default_str()
       ->check([](const std::string& v) {
-        // Digits only: the unsigned conversion would wrap a negative seed round.
+        // Digits only: the unsigned conversion would wrap a negative seed round, and a seed
+        // past 64 bits would be taken as some other number.
         const bool digits = !v.empty() && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
-        return digits ? std::string() : "expected a whole number of 0 or more, not " + v;
+        std::uint64_t seed = 0;
+        const bool fits = digits && std::from_chars(v.data(), v.data() + v.size(), seed).ec == std::errc();
+        return fits ? std::string() : "expected a whole number from 0 to 18446744073709551615, not " + v;
       });
   app.add_option("--size", options.size, "screen size in pixels, WxH")
       ->capture_default_str()
