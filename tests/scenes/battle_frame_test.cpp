@@ -2,88 +2,38 @@
 // pictures where content/battle/hud.json puts them, every fighter drawn inside the battle band,
 // and no picture without pixels anywhere in the draw list. (The menu's frame and the battle at
 // its countdown are drawn pixel by pixel in tests/backends/software/game_frames_test.cpp.)
-#include <gtest/gtest.h>
-
 #include <cmath>
-#include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "battle/game_manager.h"
-#include "battle/ui_manager.h"
-#include "menu/menu.h"
-#include "platform/animator.h"
-#include "platform/assets.h"
+#include "../units/player_fixture.h"
 #include "platform/draw_list.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/settings_store.h"
 #include "platform/sprite_renderer.h"
-#include "platform/ui_elements.h"
-#include "scenes/battle_scene.h"
-#include "scenes/game_scenes.h"
-#include "units/enemy_controller.h"
-#include "units/player_controller.h"
 
-namespace korvane {
+namespace korvane::testing {
 namespace {
 
-constexpr const char* kContent = KORVANE_SOURCE_DIR "/content";
 constexpr const char* kAtlas = KORVANE_BINARY_DIR "/art/atlas.json";
 constexpr float kWidth = 1280, kHeight = 720;
 
-class BattleFrame : public ::testing::Test {
+class BattleFrame : public PlayerSideTest {
  protected:
+  // Level 3 of the fixture's table: a first wave of two of each pooled kind and a boss.
   void SetUp() override {
-    EngineDef def;
-    def.assets = std::make_unique<Assets>(AssetsDef{kContent, {}});
+    Load(2, [](SettingsStore& store) { store.SetInt("usehero2", 1); });
     std::string error;
-    ASSERT_TRUE(def.assets->LoadAtlasIndex(kAtlas, error)) << error << " (the art target builds it)";
-    def.store = std::make_unique<MemorySettingsStore>();
-    def.store->SetInt("Tutorial", 1);
-    def.store->SetInt("manalevel", 9);
-    def.store->SetInt("usehero2", 1);
-    engine_ = std::make_unique<Engine>(std::move(def));
-    RegisterGameClasses();
-    GameOptions options;
-    options.contentDir = kContent;
-    RegisterGameScenes(*engine_, options);
-    Menu::level = 9;  // the forest band, whose waves bring shieldmen and enemy witches
-    engine_->LoadSceneNow(kBattleSceneIndex);
-  }
-  void TearDown() override { Menu::level = 0; }
-
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine_->Frame();
-  }
-
-  // An icon of the slot row dragged onto the field, one pointer event per frame.
-  void Deploy(int icon, Vec2 to) {
-    float l, b, r, t;
-    UIManager::instance->slots[static_cast<size_t>(3 + icon)]->gameObject()->GetComponent<RectTransform>()->ScreenRect(
-        l, b, r, t);
-    const Vec2 from{(l + r) / 2, (b + t) / 2};
-    Input& input = engine_->input();
-    input.QueuePointer({PointerEvent::Kind::Down, from});
-    Frames(1);
-    input.QueuePointer({PointerEvent::Kind::Move, {(from.x + to.x) / 2, (from.y + to.y) / 2}});
-    Frames(1);
-    input.QueuePointer({PointerEvent::Kind::Move, to});
-    Frames(1);
-    input.QueuePointer({PointerEvent::Kind::Up, to});
-    Frames(1);
+    ASSERT_TRUE(engine().assets().LoadAtlasIndex(kAtlas, error)) << error << " (the art target builds it)";
   }
 
   template <class T>
-  std::vector<T*> Active() const {
+  std::vector<T*> Active() {
     std::vector<T*> found;
-    for (GameObject* o : engine_->world().objects())
+    for (GameObject* o : engine().world().objects())
       if (T* b = o->GetComponent<T>(); b && o->activeInHierarchy() && !o->destroyed()) found.push_back(b);
     return found;
   }
 
-  bool Fighting() const {
+  bool Fighting() {
     bool striking = false, hurt = false;
     for (PlayerController* p : Active<PlayerController>()) {
       const std::string& state = p->anim->currentState();
@@ -93,40 +43,38 @@ class BattleFrame : public ::testing::Test {
     return striking && hurt;
   }
 
-  const DrawItem* Item(const Picture* picture) const {
-    for (const DrawItem& item : engine_->drawList().items())
+  const DrawItem* Item(const Picture* picture) {
+    for (const DrawItem& item : engine().drawList().items())
       if (item.picture == picture) return &item;
     return nullptr;
   }
-
-  std::unique_ptr<Engine> engine_;
 };
 
 TEST_F(BattleFrame, UnitsFightingShowTheHudWhereItsLayoutSaysAndEveryFigureInTheBandWithNoPictureMissing) {
-  Frames(200);  // past the countdown: the first wave is coming
-  Deploy(0, {700, 300});
-  Deploy(1, {520, 440});
-  Deploy(2, {420, 230});
+  Frames(kCountdownFrames);
+  ASSERT_NE(Deploy("icon_sword1", 1, 0.55f, 0.42f), nullptr);
+  ASSERT_NE(Deploy("icon_archer0", 0, 0.4f, 0.6f), nullptr);
+  ASSERT_NE(Deploy("icon_witch2", 2, 0.3f, 0.3f), nullptr);
   int frames = 0;
   while (!Fighting() && frames++ < 60 * 40) Frames(1);
   ASSERT_TRUE(Fighting()) << "no blow or shot at a wounded enemy after 40 s";
   ASSERT_EQ(Active<PlayerController>().size(), 4u) << "three deployed and the hero";
 
-  for (const DrawItem& item : engine_->drawList().items()) {
+  for (const DrawItem& item : engine().drawList().items()) {
     if (!item.picture) continue;
     EXPECT_GE(item.picture->page, 0) << item.picture->name << " has no pixels";
   }
 
   // The canvas's direct children, each placed by its anchor on the screen plus its offset.
-  const nlohmann::json layout = engine_->assets().LoadJson("battle/hud.json");
+  const nlohmann::json layout = Assets(AssetsDef{kContent, {}}).LoadJson("battle/hud.json");
   for (const char* element : {"wavePlate", "unitPlate", "totalPlate", "castleBar", "manaBar", "music", "sound", "pause"}) {
     SCOPED_TRACE(element);
     const nlohmann::json& e = layout.at(element);
-    const Picture* picture = engine_->assets().GetPicture(e.at("picture").get<std::string>());
+    const Picture* picture = engine().assets().GetPicture(e.at("picture").get<std::string>());
     const float x = e["anchor"][0].get<float>() * kWidth + e["at"][0].get<float>();
     const float y = e["anchor"][1].get<float>() * kHeight + e["at"][1].get<float>();
     bool placed = false;
-    for (const DrawItem& item : engine_->drawList().items())
+    for (const DrawItem& item : engine().drawList().items())
       placed = placed || (item.picture == picture && item.x == x && item.y == y &&
                           item.width == e["size"][0].get<float>() && item.height == e["size"][1].get<float>());
     EXPECT_TRUE(placed) << picture->name << " is not drawn at (" << x << ", " << y << ") in its layout size";
@@ -143,7 +91,7 @@ TEST_F(BattleFrame, UnitsFightingShowTheHudWhereItsLayoutSaysAndEveryFigureInThe
     int drawn = 0;
     for (const SpriteRenderer* s : sprites) drawn += Item(s->picture) ? 1 : 0;
     EXPECT_GT(drawn, 0) << "no picture of the figure is drawn";
-    const Vec3 feet = engine_->camera().WorldToScreen(f->position());
+    const Vec3 feet = engine().camera().WorldToScreen(f->position());
     EXPECT_GE(feet.y, std::floor(0.1625f * kHeight) - 1);
     EXPECT_LE(feet.y, std::ceil(0.8375f * kHeight) + 1);
     EXPECT_GE(feet.x, 0);
@@ -152,4 +100,4 @@ TEST_F(BattleFrame, UnitsFightingShowTheHudWhereItsLayoutSaysAndEveryFigureInThe
 }
 
 }  // namespace
-}  // namespace korvane
+}  // namespace korvane::testing
