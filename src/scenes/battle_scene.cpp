@@ -212,7 +212,10 @@ void BuildHud(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& 
   ui.sound = hud.ButtonElement("sound", s.canvas, s.manager, "MusicAndSound", 1);
   hud.ButtonElement("pause", s.canvas, s.manager, "Pause", 0);
 
-  gm.coutDownObj = hud.ImageElement("countDownDisc", s.canvas)->gameObject();
+  Image* countDownDisc = hud.ImageElement("countDownDisc", s.canvas);
+  // The countdown is only shown: a drop on it must reach the field beneath.
+  countDownDisc->raycastTarget = false;
+  gm.coutDownObj = countDownDisc->gameObject();
   ui.countDown = hud.TextElement("countDown", gm.coutDownObj);
   ui.countDown->text = "3";
 
@@ -413,7 +416,11 @@ void BuildCastle(BattleScene& s, GameManager& gm, Assets& pictures, const Conten
   s.castle = world.Create("Castle");
   s.castle->tag = "castle";
   s.castle->localScale = {0.5f, 0.5f, 1};
-  s.castle->AddComponent<SpriteRenderer>()->picture = pictures.GetPicture("castle");
+  auto* castleSprite = s.castle->AddComponent<SpriteRenderer>();
+  castleSprite->picture = pictures.GetPicture("castle");
+  // Behind every unit (their orders are minus their screen height), in front of the band's
+  // rear and middle layers.
+  castleSprite->sortingOrder = -30000;
   auto* collider = s.castle->AddComponent<BoxCollider2D>();
   collider->isTrigger = true;
   // Tall enough to cover the whole battle band (a third of the screen's height above and below

@@ -96,6 +96,16 @@ TEST_F(DragDeployTest, ALevelTwoIconGivesALevelTwoUnitAndBecomesAFreshLevelZeroI
   EXPECT_TRUE(fresh == "icon_archer0" || fresh == "icon_sword0" || fresh == "icon_witch0") << fresh;
 }
 
+TEST_F(DragDeployTest, ADropOnTheCountdownDeploysOnTheFieldBeneathIt) {
+  Load(1);
+  ASSERT_TRUE(gm().coutDownObj->activeInHierarchy());
+  FillMana(1);
+  SetIcon(0, "icon_archer0", 0);
+  GameObject* archer = pools().GetAcher();
+  DragIcon(Icon(0), Centre(gm().coutDownObj));
+  EXPECT_TRUE(archer->activeSelf()) << "the countdown is only shown; the drop reaches the field";
+}
+
 TEST_F(DragDeployTest, ACostAboveTheFillLeavesTheBarAtZero) {
   LoadQuiet();
   SetIcon(0, "icon_witch0", 0);
