@@ -1,8 +1,10 @@
 #pragma once
 // A component is a piece of an object: engine parts (sprites, colliders, animators, UI
 // elements, audio channels, particle effects) and the game's behaviours.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -11,12 +13,21 @@ namespace korvane {
 class GameObject;
 class ClassInfo;
 class CloneMap;
+class SpriteRenderer;
+class ParticleEffect;
+class RectTransform;
+class Image;
+class Text;
+
+// The engine parts that the per-frame passes (the draw list, physics) look for, so that they
+// can tell them by a flag instead of dynamic_cast, which costs more than the work they do.
+enum class ComponentKind : std::uint8_t { Other, Sprite, Particles, Rect, Image, Text };
 
 class Component {
  public:
   Component() = default;
   // A copy belongs to no object until it is attached to one.
-  Component(const Component&) {}
+  Component(const Component& other) : kind_(other.kind_) {}
   Component& operator=(const Component&) = delete;
   virtual ~Component() = default;
 
@@ -37,6 +48,10 @@ class Component {
   bool created() const { return created_; }
   bool activated() const { return activated_; }  // OnActivate ran and OnDeactivate has not since
   bool isBehaviour() const { return isBehaviour_; }  // see AsBehaviour in behaviour.h
+  ComponentKind kind() const { return kind_; }        // the engine part it is (or derives from)
+
+ protected:
+  explicit Component(ComponentKind kind) : kind_(kind) {}
 
  private:
   friend class Behaviour;
@@ -46,12 +61,36 @@ class Component {
   bool created_ = false;
   bool activated_ = false;  // keeps OnActivate and OnDeactivate paired when hooks switch objects
   bool isBehaviour_ = false;
+  ComponentKind kind_ = ComponentKind::Other;
 };
+
+template <class T>
+inline constexpr ComponentKind kKindOf = std::is_same_v<T, SpriteRenderer>   ? ComponentKind::Sprite
+                                         : std::is_same_v<T, ParticleEffect> ? ComponentKind::Particles
+                                         : std::is_same_v<T, RectTransform>  ? ComponentKind::Rect
+                                         : std::is_same_v<T, Image>          ? ComponentKind::Image
+                                         : std::is_same_v<T, Text>           ? ComponentKind::Text
+                                                                             : ComponentKind::Other;
+
+// The component as `T`, or null: what dynamic_cast says, by the kind flag where T has one.
+template <class T>
+T* ComponentCast(Component* c) {
+  if constexpr (constexpr ComponentKind kind = kKindOf<std::remove_cv_t<T>>; kind != ComponentKind::Other) {
+    return c->kind() == kind ? static_cast<T*>(c) : nullptr;
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
+template <class T>
+const T* ComponentCast(const Component* c) {
+  return ComponentCast<T>(const_cast<Component*>(c));
+}
 
 // Engine components implement Clone and TypeName through this helper.
 template <class T>
 class ComponentT : public Component {
  public:
+  ComponentT() : Component(kKindOf<T>) {}
   std::unique_ptr<Component> Clone() const override {
     return std::make_unique<T>(static_cast<const T&>(*this));
   }

@@ -68,9 +68,9 @@ void DrawList::Build(const World& world, const Camera& camera) {
   for (const GameObject* o : world.objects()) {
     if (!o->activeInHierarchy()) continue;
     for (const auto& c : o->components()) {
-      if (auto* sprite = dynamic_cast<const SpriteRenderer*>(c.get())) {
+      if (auto* sprite = ComponentCast<SpriteRenderer>(c.get())) {
         if (sprite->enabled && sprite->picture) world_.push_back(SpriteItem(*sprite, camera));
-      } else if (auto* effect = dynamic_cast<const ParticleEffect*>(c.get())) {
+      } else if (auto* effect = ComponentCast<ParticleEffect>(c.get())) {
         if (effect->picture) AddParticles(*effect, camera, world_);
       }
     }
@@ -105,14 +105,14 @@ void DrawList::AddUi(const GameObject& o) {
                 o.worldRotation());
     for (const auto& c : o.components()) {
       DrawItem item = placed;
-      if (auto* image = dynamic_cast<const Image*>(c.get())) {
+      if (auto* image = ComponentCast<Image>(c.get())) {
         if (!image->enabled) continue;
         item.kind = DrawItem::Kind::Image;
         item.picture = image->sprite;
         item.color = image->color;
         item.fillMethod = image->fillMethod;
         item.fillAmount = image->fillAmount;
-      } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
+      } else if (auto* text = ComponentCast<Text>(c.get())) {
         if (!text->enabled || text->text.empty()) continue;
         item.kind = DrawItem::Kind::Text;
         item.text = text->text;

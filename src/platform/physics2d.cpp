@@ -243,7 +243,7 @@ void Physics2D::Dispatch(Pair& pair, bool aSide) {
   // Checked before each look at the object too: a callback that loads a scene frees it.
   const auto& comps = (aSide ? pair.a : pair.b)->gameObject()->components();
   for (size_t k = 0; lasts() && k < comps.size(); ++k) {
-    auto* behaviour = dynamic_cast<Behaviour*>(comps[k].get());
+    Behaviour* behaviour = AsBehaviour(comps[k].get());
     if (!behaviour || !behaviour->enabled) continue;
     Collider2D* other = aSide ? pair.b : pair.a;
     if (pair.entered) {
