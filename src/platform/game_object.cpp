@@ -22,10 +22,17 @@ GameObject::GameObject(World& world, std::string n, std::uint64_t id)
 
 GameObject::~GameObject() = default;
 
+void GameObject::RefreshHierarchy() const {
+  if (hierarchySeen_ == world_->hierarchyChanges_) return;
+  if (parent_) parent_->RefreshHierarchy();
+  activeInHierarchy_ = active_ && !destroyed_ && (!parent_ || parent_->activeInHierarchy_);
+  inScreenSpace_ = screenSpaceRoot_ || (parent_ && parent_->inScreenSpace_);
+  hierarchySeen_ = world_->hierarchyChanges_;
+}
+
 bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (!o->active_ || o->destroyed_) return false;
-  return true;
+  RefreshHierarchy();
+  return activeInHierarchy_;
 }
 
 void GameObject::CollectActive(std::vector<GameObject*>& out) {
@@ -45,9 +52,11 @@ void GameObject::SetActive(bool active) {
   if (!active) {
     CollectActive(list.items);
     active_ = false;
+    ++world_->hierarchyChanges_;
     for (auto* o : list.items) world_->OnActiveChanged(o, false);
   } else {
     active_ = true;
+    ++world_->hierarchyChanges_;
     CollectActive(list.items);
     for (auto* o : list.items) {
       // A hook earlier in this loop may have switched a later object off again.
@@ -77,9 +86,13 @@ GameObject* GameObject::root() {
 }
 
 bool GameObject::inScreenSpace() const {
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (o->screenSpaceRoot_) return true;
-  return false;
+  RefreshHierarchy();
+  return inScreenSpace_;
+}
+
+void GameObject::SetScreenSpaceRoot(bool on) {
+  screenSpaceRoot_ = on;
+  ++world_->hierarchyChanges_;
 }
 
 bool GameObject::isTemplate() const {
@@ -170,6 +183,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   Vec3 world = position();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = newParent;
+  ++world_->hierarchyChanges_;
   if (parent_) parent_->children_.push_back(this);
   if (worldPositionStays) SetPosition(world);
   // Moving under an inactive parent (or out of one) switches the subtree like SetActive.

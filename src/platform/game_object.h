@@ -47,7 +47,7 @@ class GameObject {
   float worldRotation() const;      // degrees; a mirroring parent (one negative scale) turns it back
   Vec3 screenPosition() const;      // pixels (UI objects directly; scene objects via the camera)
   bool inScreenSpace() const;       // under a screen-space root
-  void SetScreenSpaceRoot(bool on) { screenSpaceRoot_ = on; }
+  void SetScreenSpaceRoot(bool on);
 
   template <class T>
   T* GetComponent() const {
@@ -90,6 +90,9 @@ class GameObject {
   GameObject(World& world, std::string name, std::uint64_t id);
   void CollectActive(std::vector<GameObject*>& out);   // active in the hierarchy, parents first
   void CollectSubtree(std::vector<GameObject*>& out);  // every descendant, parents first
+  // The flags that depend on the ancestors, worked out once after each change to any object's
+  // own flag or parent (the world counts those changes), not by a walk up on every question.
+  void RefreshHierarchy() const;
 
   World* world_;
   std::uint64_t id_;
@@ -97,6 +100,9 @@ class GameObject {
   bool destroyed_ = false;
   bool screenSpaceRoot_ = false;
   GameObject* parent_ = nullptr;
+  mutable std::uint64_t hierarchySeen_ = 0;  // the world's change count the two flags below are for
+  mutable bool activeInHierarchy_ = false;
+  mutable bool inScreenSpace_ = false;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -87,6 +87,40 @@ TEST_F(GameObjectTest, ReparentingUnderAnInactiveParentSwitchesTheSubtreeOff) {
   EXPECT_EQ(p->gameObject()->parent(), nullptr) << "an object cannot hang below itself";
 }
 
+// The flags that depend on the ancestors are kept between questions: every change above a
+// grandchild must reach it at once, whichever object it is asked of first.
+TEST_F(GameObjectTest, FlagsFromTheAncestorsFollowEveryChangeAtOnce) {
+  GameObject* root = world().Create("root");
+  GameObject* mid = world().Create("mid", root);
+  GameObject* leaf = world().Create("leaf", mid);
+  GameObject* other = world().Create("other");
+  const auto expect = [&](const char* after, bool active, bool screen) {
+    SCOPED_TRACE(after);
+    EXPECT_EQ(leaf->activeInHierarchy(), active);
+    EXPECT_EQ(leaf->inScreenSpace(), screen);
+    EXPECT_EQ(mid->activeInHierarchy(), active);
+  };
+  expect("built", true, false);
+  root->SetActive(false);
+  expect("root off", false, false);
+  root->SetActive(true);
+  expect("root on", true, false);
+  other->SetScreenSpaceRoot(true);
+  mid->SetParent(other);
+  expect("moved under a screen-space root", true, true);
+  other->SetActive(false);
+  expect("new root off", false, true);
+  mid->SetParent(root);
+  expect("moved back", true, false);
+  root->SetScreenSpaceRoot(true);
+  expect("root made screen-space", true, true);
+  GameObject* copy = world().Instantiate(*root);
+  EXPECT_TRUE(copy->child(0)->child(0)->inScreenSpace());
+  world().Destroy(root);
+  expect("destroyed", false, true);
+  EXPECT_TRUE(copy->child(0)->child(0)->activeInHierarchy());
+}
+
 TEST_F(GameObjectTest, FindReturnsTheFirstActiveSceneObjectOfThatName) {
   GameObject* off = world().Create("Gate");
   off->SetActive(false);
