@@ -1,14 +1,19 @@
 // korvane: the game in a window (SDL2). Options: korvane --help; the window's keys and input:
 // backends/sdl/sdl_loop.h. Exit codes: 0 when the window is closed, 1 when there is no display,
 // 2 for a bad flag or content the game cannot read.
+#include <malloc.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
@@ -41,16 +46,50 @@ struct GameFlags {
   std::string statusFile;
   std::string screenshot = "korvane-screenshot.png";
   bool dumpOnExit = false;
+  bool measureStartup = false;
 };
+
+using Clock = std::chrono::steady_clock;
+const Clock::time_point kStarted = Clock::now();  // as the program's statics are made, before main
+
+// Calls a method of the first active behaviour of a class, as its button would.
+void CallActive(korvane::Engine& engine, const char* className, const char* method, int arg = 0) {
+  const korvane::ClassInfo* info = korvane::ClassInfo::Find(className);
+  const korvane::MethodInfo* m = info ? info->FindMethod(method) : nullptr;
+  korvane::Behaviour* b = info ? korvane::FirstActive(engine.world(), *info) : nullptr;
+  if (m && b) m->call(*b, arg);
+}
 
 // Escape pauses a running battle the way its pause button does.
 void PauseBattle(korvane::Engine& engine) {
-  const korvane::ClassInfo* manager = korvane::ClassInfo::Find("GameManager");
-  if (!manager || engine.time().timeScale <= 0) return;
-  const korvane::MethodInfo* pause = manager->FindMethod("Pause");
-  korvane::Behaviour* b = korvane::FirstActive(engine.world(), *manager);
-  if (pause && b) pause->call(*b, 0);
+  if (engine.time().timeScale > 0) CallActive(engine, "GameManager", "Pause");
 }
+
+// --measure-startup: from the start to the menu's first frame, then into the first battle the
+// way the menu's Continue button goes (its loading screen included) and out after the battle's
+// first frame. Times are taken as each logic frame ends; its draw follows at once.
+class StartupMeasure {
+ public:
+  void AfterFrame(korvane::Engine& engine) {
+    if (menuMs_ < 0 && engine.scenes().currentIndex() == 0) {
+      menuMs_ = Ms();
+      CallActive(engine, "Menu", "Selectlevel");
+    } else if (engine.scenes().currentIndex() == korvane::kBattleSceneIndex && !done_) {
+      done_ = true;
+      nlohmann::json times{{"battleFirstFrameMs", Ms()}};
+      if (menuMs_ >= 0) times["menuFirstFrameMs"] = menuMs_;  // none with --level
+      std::cout << times.dump() << std::endl;
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+    }
+  }
+
+ private:
+  static double Ms() { return std::chrono::duration<double, std::milli>(Clock::now() - kStarted).count(); }
+  double menuMs_ = -1;
+  bool done_ = false;
+};
 
 int LevelCount(const korvane::Assets& content) {
   return static_cast<int>(content.Open("battle/levels.json").root().Array("levels", 1).size());
@@ -83,6 +122,11 @@ bool OpenDisplay() {
 }
 
 int Play(const GameFlags& flags) {
+#ifdef __GLIBC__
+  // Atlas pages are freed once they are textures; blocks of their size must go back to the
+  // system then, which glibc stops doing once it has seen one such block freed.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
   korvane::Log::SetEcho(true);
   const korvane::AssetsDef content{korvane::DefaultContentDir(), flags.common.content};
   std::unique_ptr<korvane::Assets> assets;
@@ -121,6 +165,8 @@ int Play(const GameFlags& flags) {
 
     try {
       korvane::SdlWindow window({"Korvane", screen.width, screen.height, flags.fullscreen}, art);
+      // The window has the pages as textures now; their pixels here would only double the memory.
+      for (korvane::RgbaImage& page : art.pages) page.pixels = std::vector<std::uint8_t>();
       korvane::RegisterGameClasses();
       korvane::RegisterGameScenes(engine, {korvane::DefaultContentDir(), flags.common.content});
       if (flags.level > 0) {
@@ -132,9 +178,11 @@ int Play(const GameFlags& flags) {
 
       korvane::SdlLoopHooks hooks;
       hooks.onEscape = [&] { PauseBattle(engine); };
-      if (!flags.statusFile.empty()) {
+      StartupMeasure measure;
+      if (!flags.statusFile.empty() || flags.measureStartup) {
         hooks.afterFrame = [&] {
-          if (engine.time().frame() % kStatusEveryFrames == 0)
+          if (flags.measureStartup) measure.AfterFrame(engine);
+          if (!flags.statusFile.empty() && engine.time().frame() % kStatusEveryFrames == 0)
             korvane::WriteStatusFile(flags.statusFile,
                                      korvane::StatusOf(engine, [&](korvane::Vec2 p) { return window.ToWindow(p); }));
         };
@@ -181,6 +229,9 @@ int main(int argc, char** argv) {
                  "keep a JSON file up to date with the scene and where its buttons are in the window (for tests)");
   app.add_option("--screenshot", flags.screenshot, "where F12 writes a PNG of the window")->capture_default_str();
   app.add_flag("--dump-on-exit", flags.dumpOnExit, "on exit, print every object of the scene as JSON lines");
+  app.add_flag("--measure-startup", flags.measureStartup,
+               "open the menu, go on into the first battle and quit, printing the milliseconds from the "
+               "start to the first frame of each as JSON");
   if (const auto stop = korvane::ParseCommandLine(app, argc, argv)) return *stop;
   return Play(flags);
 }
