@@ -49,6 +49,13 @@ float ProjectedRadius(const WorldShape2D& box, Vec2 axis) {
          box.halfSize.y * std::fabs(Dot(AxisY(box.axisX), axis));
 }
 
+// The extent of a shape's bounding box from its centre along x and y.
+Vec2 Extent(const WorldShape2D& s) {
+  if (!s.box) return {s.radius, s.radius};
+  const float ax = std::fabs(s.axisX.x), ay = std::fabs(s.axisX.y);
+  return {s.halfSize.x * ax + s.halfSize.y * ay, s.halfSize.x * ay + s.halfSize.y * ax};
+}
+
 bool ShapesOverlap(const WorldShape2D& a, const WorldShape2D& b) {
   if (!a.box) return TouchesCircle(b, a.centre, a.radius);
   if (!b.box) return TouchesCircle(a, b.centre, b.radius);
@@ -214,10 +221,42 @@ void Physics2D::Step(World&) {
     live_.push_back(c);
     shapes_.push_back(c->worldShape());
   }
-  // Pairs come out ordered by the serials of both colliders, which keeps `overlaps_` sorted.
+  FindOverlaps();
+  overlaps_.assign(found_.begin(), found_.end());
+  // Callbacks may switch off, destroy or create objects: `found_` is the snapshot they walk,
+  // and every call first checks that both colliders still take part.
+  for (Pair& p : found_) {
+    Dispatch(p, true);
+    Dispatch(p, false);
+  }
   found_.clear();
-  for (size_t i = 0; i < live_.size(); ++i) {
-    for (size_t j = i + 1; j < live_.size(); ++j) {
+}
+
+void Physics2D::FindOverlaps() {
+  bounds_.clear();
+  for (size_t i = 0; i < shapes_.size(); ++i) {
+    const WorldShape2D& s = shapes_[i];
+    const Vec2 e = Extent(s);
+    // Far more than the exact test's rounding, which grows with the coordinates.
+    const float slackX = 1e-4f * (e.x + std::fabs(s.centre.x)) + 1e-6f;
+    const float slackY = 1e-4f * (e.y + std::fabs(s.centre.y)) + 1e-6f;
+    Bounds b{s.centre.x - e.x - slackX, s.centre.x + e.x + slackX, s.centre.y - e.y - slackY,
+             s.centre.y + e.y + slackY, static_cast<std::uint32_t>(i)};
+    // A shape beyond reckoning (a NaN or infinite transform) meets every other, so the exact
+    // test has the last word as it always has.
+    if (!std::isfinite(b.minX) || !std::isfinite(b.maxX) || !std::isfinite(b.minY) || !std::isfinite(b.maxY))
+      b = {-INFINITY, INFINITY, -INFINITY, INFINITY, b.index};
+    bounds_.push_back(b);
+  }
+  std::sort(bounds_.begin(), bounds_.end(), [](const Bounds& x, const Bounds& y) { return x.minX < y.minX; });
+  found_.clear();
+  for (size_t k = 0; k < bounds_.size(); ++k) {
+    const Bounds& first = bounds_[k];
+    for (size_t m = k + 1; m < bounds_.size() && bounds_[m].minX <= first.maxX; ++m) {
+      const Bounds& second = bounds_[m];
+      if (second.minY > first.maxY || first.minY > second.maxY) continue;
+      // The earlier created collider is the pair's `a`, as the exact test and callbacks expect.
+      const std::uint32_t i = std::min(first.index, second.index), j = std::max(first.index, second.index);
       Collider2D* a = live_[i];
       Collider2D* b = live_[j];
       if ((!a->isTrigger && !b->isTrigger) || a->gameObject() == b->gameObject()) continue;
@@ -227,14 +266,8 @@ void Physics2D::Step(World&) {
       found_.push_back(p);
     }
   }
-  overlaps_.assign(found_.begin(), found_.end());
-  // Callbacks may switch off, destroy or create objects: `found_` is the snapshot they walk,
-  // and every call first checks that both colliders still take part.
-  for (Pair& p : found_) {
-    Dispatch(p, true);
-    Dispatch(p, false);
-  }
-  found_.clear();
+  // Callbacks go in the order of the colliders' creation, and `overlaps_` stays sorted.
+  std::sort(found_.begin(), found_.end(), KeyLess);
 }
 
 void Physics2D::Dispatch(Pair& pair, bool aSide) {

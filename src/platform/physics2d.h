@@ -116,12 +116,21 @@ class Physics2D {
   void Remove(Collider2D* c);
   void ForgetOverlaps(const Collider2D* c);
   void Dispatch(Pair& pair, bool aSide);
+  void FindOverlaps();  // this step's overlapping pairs with a trigger into `found_`, by serials
+
+  // A live collider's extent along x and y, a little wider than its shape so that rounding
+  // never drops a pair the exact test would find.
+  struct Bounds {
+    float minX, maxX, minY, maxY;
+    std::uint32_t index;  // into `live_` and `shapes_`
+  };
 
   std::vector<Collider2D*> colliders_;
   std::uint64_t nextSerial_ = 1;
   // Buffers kept between steps so a steady-state step allocates nothing.
   std::vector<Collider2D*> live_;
   std::vector<WorldShape2D> shapes_;
+  std::vector<Bounds> bounds_;  // sorted by minX each step: only spans that meet are tested
   std::vector<Pair> found_;    // this step's overlaps, the snapshot callbacks walk
   std::vector<Pair> overlaps_; // overlaps seen at the last step, sorted by serials
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -332,6 +333,47 @@ TEST_F(PhysicsTest, TriggerEntersOnceThenStaysEachStep) {
   EXPECT_TRUE(Step().empty());
   goblin->localPosition = {0, 0, 0};
   EXPECT_EQ(Step(), (Names{"arrow enter goblin", "goblin enter arrow"}));
+}
+
+// The step tests only shapes whose extents meet; in a crowd of turned boxes and circles, far
+// from the origin where rounding is coarse and many circles just touch, it must still report
+// exactly the pairs the shapes' own overlap tests find, in creation order.
+TEST_F(PhysicsTest, CrowdGetsEveryOverlappingPairAndNoOther) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> across(0, 6), up(0, 2), turn(-180, 180), side(0.2f, 1.5f);
+  std::vector<GameObject*> crowd;
+  for (int i = 0; i < 60; ++i) {
+    const Vec3 at{1000 + across(random), -500 + up(random), 0};
+    const std::string name = "s" + std::to_string(i);
+    if (i % 3 == 0) {
+      // Boxes are solid, so only their pairs with a (trigger) circle count.
+      crowd.push_back(Box(name, at, {side(random), side(random)}));
+      crowd.back()->rotation = turn(random);
+    } else {
+      crowd.push_back(Circle(name, at, side(random) / 2, kLayerEnemy, true));
+    }
+  }
+  for (int i = 0; i < 8; ++i) crowd.push_back(Circle("t" + std::to_string(i), {1000.5f + i, -499, 0}, 0.5f, kLayerEnemy, true));
+  for (GameObject* o : crowd) Listen(o);
+
+  Names expected;
+  for (size_t i = 0; i < crowd.size(); ++i) {
+    for (size_t j = i + 1; j < crowd.size(); ++j) {
+      const Collider2D* other = crowd[i]->GetComponent<Collider2D>();
+      const auto* circle = crowd[j]->GetComponent<CircleCollider2D>();
+      if (!circle) {
+        other = crowd[j]->GetComponent<Collider2D>();
+        circle = crowd[i]->GetComponent<CircleCollider2D>();
+      }
+      if (!circle) continue;  // two boxes: no trigger
+      const Vec3 c = circle->gameObject()->position();
+      if (!other->OverlapCircle({c.x, c.y}, circle->radius)) continue;
+      expected.push_back(crowd[i]->name + " enter " + crowd[j]->name);
+      expected.push_back(crowd[j]->name + " enter " + crowd[i]->name);
+    }
+  }
+  EXPECT_GT(expected.size(), 40u) << "a crowd, not a scatter";
+  EXPECT_EQ(Step(), expected);
 }
 
 TEST_F(PhysicsTest, OnlyPairsWithATriggerGetCallbacks) {
