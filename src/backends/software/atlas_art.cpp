@@ -1,8 +1,6 @@
 #include "backends/software/atlas_art.h"
 
-#include <future>
 #include <stdexcept>
-#include <vector>
 
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
@@ -29,12 +27,8 @@ void WritePng(const std::filesystem::path& file, const RgbaImage& image) {
 AtlasArt LoadAtlasArt(const Assets& assets, const std::filesystem::path& atlasIndex) {
   AtlasArt art;
   art.fonts = LoadGlyphFonts(atlasIndex);
-  // Inflating the pages is most of the game's start; each page is read on a thread of its own.
-  std::vector<std::future<RgbaImage>> pages;
-  for (const std::filesystem::path& page : assets.atlasPages())
-    pages.push_back(std::async(std::launch::async, [page] { return ReadPng(page); }));
-  pages.push_back(std::async(std::launch::async, [page = art.fonts.page] { return ReadPng(page); }));
-  for (std::future<RgbaImage>& page : pages) art.pages.push_back(page.get());
+  for (const std::filesystem::path& page : assets.atlasPages()) art.pages.push_back(ReadPng(page));
+  art.pages.push_back(ReadPng(art.fonts.page));
   return art;
 }
 
