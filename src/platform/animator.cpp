@@ -419,16 +419,15 @@ void Animations::Remove(Animator* a) {
   }
 }
 
-void Animations::Advance(float gameDt, float realDt) {
-  const Ticks gameTicks = SecondsToTicks(gameDt), realTicks = SecondsToTicks(realDt);
+void Animations::Advance(float dt) {
+  const Ticks ticks = SecondsToTicks(dt);
+  if (ticks <= 0) return;
   advancing_ = true;
   // Animators added by callbacks wait for the next frame.
   const size_t n = animators_.size();
   for (size_t i = 0; i < n; ++i) {
     Animator* a = animators_[i];
-    if (!a || !a->gameObject()->activeInHierarchy()) continue;
-    const Ticks ticks = a->realTime ? realTicks : gameTicks;
-    if (ticks > 0) a->Advance(ticks);
+    if (a && a->gameObject()->activeInHierarchy()) a->Advance(ticks);
   }
   advancing_ = false;
   if (holes_) {

@@ -74,7 +74,6 @@ class Animator : public ComponentT<Animator> {
   // Editor settings.
   std::vector<AnimatorState> states;
   std::string entryState;            // starts when nothing else was asked for; first state if empty
-  bool realTime = false;             // plays on real time, also while game time is stopped
 
   Animator() = default;
   // A copy keeps the settings only: it starts afresh and finds the parts of its own figure.
@@ -137,9 +136,7 @@ class Animations {
 
   void Add(Animator* a);
   void Remove(Animator* a);
-  // Every animator whose object is active in the hierarchy: by `gameDt` (0 while game time is
-  // stopped), or by `realDt` for those that play on real time (UI that shows over a pause).
-  void Advance(float gameDt, float realDt);
+  void Advance(float dt);  // every animator whose object is active in the hierarchy
 
  private:
   friend class Animator;

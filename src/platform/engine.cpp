@@ -77,9 +77,10 @@ void Engine::Frame() {
   const float dt = time_.deltaTime();
   if (time_.timeScale > 0) timedCalls_.RunDue(time_.now());
   if (time_.timeScale > 0) tweens_->Advance(dt);
-  // Animators that play on real time (the end notice's entrance) go on while time is stopped.
-  animations_->Advance(time_.timeScale > 0 ? dt : 0, static_cast<float>(kFrameSeconds));
-  if (time_.timeScale > 0) particles_->Advance(dt);
+  if (time_.timeScale > 0) {
+    animations_->Advance(dt);
+    particles_->Advance(dt);
+  }
   // Sound plays on real time: music goes on while the game is paused.
   audio_->Advance(static_cast<float>(kFrameSeconds));
   time_.EndFrame();

@@ -8,8 +8,7 @@
 //   3. start steps due, then per-frame steps of all active behaviours, in object order
 //   4. timed calls and routines due on game time (time scale above 0)
 //   5. tweens advance on game time (time scale above 0)
-//   6. animations and particle effects advance on game time (time scale above 0); animators
-//      that play on real time advance at any time scale
+//   6. animations and particle effects advance on game time (time scale above 0)
 //   7. a scene change asked for during the frame takes effect
 //   8. the draw list is produced for the backend
 #include <cstdint>

@@ -238,10 +238,6 @@ void BuildHud(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& 
   ui.retryOrNextLevel = hud.TextElement("retryOrNextLevel", retryOrNext);
   GameObject* toMenu = hud.ButtonElement("toMenu", gm.finishGameNotice, s.manager, "ToMenu", 0)->gameObject();
   hud.TextElement("toMenuText", toMenu)->text = "Menu";
-  // The notice drops in when it is switched on, on real time: game time has stopped by then.
-  auto* entrance = gm.finishGameNotice->AddComponent<Animator>();
-  entrance->realTime = true;
-  entrance->AddState("notice_in");
   gm.finishGameNotice->SetActive(false);
   ui.winNotice = Pictures(pictures, {"notice_win_board", "notice_win_ribbon", "notice_win_wings", "notice_win_text"});
   ui.loseNotice =

@@ -25,21 +25,6 @@ TEST_F(BattleHudTest, TheCastleStandsAtTheLeftEdgeMidHeightWithItsUpgradedHealth
   }
 }
 
-TEST_F(BattleHudTest, TheEndNoticeDropsInWhileGameTimeIsStopped) {
-  Load(0);
-  engine().time().timeScale = 0;
-  GameObject& notice = *gm().finishGameNotice;
-  notice.SetActive(true);
-  Frames(5);
-  EXPECT_GT(notice.localPosition.y, 0) << "still coming down";
-  Frames(30);
-  EXPECT_EQ(notice.localPosition.y, 0) << "at rest where the layout puts it";
-  notice.SetActive(false);
-  notice.SetActive(true);
-  Frames(1);
-  EXPECT_GT(notice.localPosition.y, 0) << "shown again, it drops in again";
-}
-
 TEST_F(BattleHudTest, AFreshStoreGivesThreeFixedSlotsAndRandomIconsAfterThem) {
   Load(0);
   ASSERT_GT(ui().slots.size(), 3u);
