@@ -24,15 +24,15 @@ class DeviceLock {
 
 // A WAV file as mono float samples at `rate`; empty with `error` set when it cannot be read.
 std::vector<float> ReadWav(const std::string& file, int rate, std::string& error) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wav;
   Uint8* data = nullptr;
   Uint32 bytes = 0;
-  if (!SDL_LoadWAV(file.c_str(), &spec, &data, &bytes)) {
+  if (!SDL_LoadWAV(file.c_str(), &wav, &data, &bytes)) {
     error = SDL_GetError();
     return {};
   }
   std::vector<float> out;
-  SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, rate);
+  SDL_AudioStream* stream = SDL_NewAudioStream(wav.format, wav.channels, wav.freq, AUDIO_F32SYS, 1, rate);
   if (stream && SDL_AudioStreamPut(stream, data, static_cast<int>(bytes)) == 0 && SDL_AudioStreamFlush(stream) == 0) {
     out.resize(static_cast<size_t>(SDL_AudioStreamAvailable(stream)) / sizeof(float));
     const int got = SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size() * sizeof(float)));
