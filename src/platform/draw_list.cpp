@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "platform/camera.h"
 #include "platform/game_object.h"
@@ -15,9 +14,10 @@ namespace korvane {
 namespace {
 
 // The centre of a rectangle whose pivot stands at `pivot`, `toCentre` away before turning.
-void PlaceCentre(DrawItem& item, Vec3 pivot, float toCentreX, float toCentreY, float degrees) {
-  const double r = degrees * std::numbers::pi / 180.0;
-  const float c = static_cast<float>(std::cos(r)), s = static_cast<float>(std::sin(r));
+void PlaceCentre(DrawItem& item, Vec3 pivot, float toCentreX, float toCentreY, float degrees,
+                 const TurnCache& turn) {
+  float c, s;
+  turn.CosSin(degrees, c, s);
   item.x = pivot.x + toCentreX * c - toCentreY * s;
   item.y = pivot.y + toCentreX * s + toCentreY * c;
   item.rotation = degrees;
@@ -57,7 +57,7 @@ DrawItem SpriteItem(const SpriteRenderer& sprite, const Camera& camera) {
   item.width = pic.width * scale.x * k;    // a negative scale mirrors, pivot included
   item.height = pic.height * scale.y * k;
   PlaceCentre(item, o.screenPosition(), (0.5f - pic.pivotX) * item.width,
-              (0.5f - pic.pivotY) * item.height, o.worldRotation());
+              (0.5f - pic.pivotY) * item.height, o.worldRotation(), sprite.turn_);
   item.color = sprite.color;
   item.order = sprite.sortingOrder;
   return item;
@@ -102,7 +102,7 @@ void DrawList::AddUi(const GameObject& o) {
     placed.width = right - left;
     placed.height = top - bottom;
     PlaceCentre(placed, pivot, (left + right) * 0.5f - pivot.x, (bottom + top) * 0.5f - pivot.y,
-                o.worldRotation());
+                o.worldRotation(), TurnCache());
     for (const auto& c : o.components()) {
       DrawItem item = placed;
       if (auto* image = ComponentCast<Image>(c.get())) {

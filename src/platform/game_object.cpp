@@ -17,22 +17,27 @@ nlohmann::json ReferenceName(const Component* c) {
   return c && c->gameObject() ? nlohmann::json(c->gameObject()->name) : nlohmann::json(nullptr);
 }
 
+void TurnCache::CosSin(float degrees, float& c, float& s) const {
+  if (degrees != degrees_) {  // NaN is never equal, so it is worked out (to NaN) each time
+    const double r = degrees * std::numbers::pi / 180.0;
+    cos_ = static_cast<float>(std::cos(r));
+    sin_ = static_cast<float>(std::sin(r));
+    degrees_ = degrees;
+  }
+  c = cos_;
+  s = sin_;
+}
+
 GameObject::GameObject(World& world, std::string n, std::uint64_t id)
     : name(std::move(n)), world_(&world), id_(id) {}
 
 GameObject::~GameObject() = default;
 
-void GameObject::RefreshHierarchy() const {
-  if (hierarchySeen_ == world_->hierarchyChanges_) return;
+void GameObject::WorkOutHierarchy() const {
   if (parent_) parent_->RefreshHierarchy();
   activeInHierarchy_ = active_ && !destroyed_ && (!parent_ || parent_->activeInHierarchy_);
   inScreenSpace_ = screenSpaceRoot_ || (parent_ && parent_->inScreenSpace_);
-  hierarchySeen_ = world_->hierarchyChanges_;
-}
-
-bool GameObject::activeInHierarchy() const {
-  RefreshHierarchy();
-  return activeInHierarchy_;
+  hierarchySeen_ = hierarchyChanges_;
 }
 
 void GameObject::CollectActive(std::vector<GameObject*>& out) {
@@ -52,11 +57,11 @@ void GameObject::SetActive(bool active) {
   if (!active) {
     CollectActive(list.items);
     active_ = false;
-    ++world_->hierarchyChanges_;
+    ++hierarchyChanges_;
     for (auto* o : list.items) world_->OnActiveChanged(o, false);
   } else {
     active_ = true;
-    ++world_->hierarchyChanges_;
+    ++hierarchyChanges_;
     CollectActive(list.items);
     for (auto* o : list.items) {
       // A hook earlier in this loop may have switched a later object off again.
@@ -85,14 +90,9 @@ GameObject* GameObject::root() {
   return o;
 }
 
-bool GameObject::inScreenSpace() const {
-  RefreshHierarchy();
-  return inScreenSpace_;
-}
-
 void GameObject::SetScreenSpaceRoot(bool on) {
   screenSpaceRoot_ = on;
-  ++world_->hierarchyChanges_;
+  ++hierarchyChanges_;
 }
 
 bool GameObject::isTemplate() const {
@@ -102,30 +102,19 @@ bool GameObject::isTemplate() const {
 }
 
 namespace {
-Vec3 Rotate(Vec3 v, float degrees) {
+Vec3 Rotate(Vec3 v, float degrees, const TurnCache& turn) {
   if (degrees == 0) return v;
-  const double r = degrees * std::numbers::pi / 180.0;
-  const float c = static_cast<float>(std::cos(r)), s = static_cast<float>(std::sin(r));
+  float c, s;
+  turn.CosSin(degrees, c, s);
   return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
 }
 
-// A point in an object's own space, seen from its parent: scaled, rotated, then moved. Depth (z)
-// is not scaled, so a figure flattened to z scale 0 keeps its parts' depth order.
-Vec3 ToParentSpace(const GameObject& o, Vec3 p) {
-  return Rotate({p.x * o.localScale.x, p.y * o.localScale.y, p.z}, o.rotation) + o.localPosition;
-}
+Vec3 Rotate(Vec3 v, float degrees) { return Rotate(v, degrees, TurnCache()); }
 
 Vec3 FromParentSpace(const GameObject& o, Vec3 p) {
   const Vec3 r = Rotate(p - o.localPosition, -o.rotation);
   const Vec3 s = o.localScale;
   return {s.x != 0 ? r.x / s.x : 0, s.y != 0 ? r.y / s.y : 0, r.z};
-}
-
-// The position in the root's space: world units for scene objects, pixels for UI.
-Vec3 SpacePosition(const GameObject& o) {
-  Vec3 p = o.localPosition;
-  for (const GameObject* a = o.parent(); a; a = a->parent()) p = ToParentSpace(*a, p);
-  return p;
 }
 
 // A point of the root's space in the object's own space, undoing the chain from the root down.
@@ -134,6 +123,17 @@ Vec3 IntoSpaceOf(const GameObject& o, Vec3 p) {
   return FromParentSpace(o, p);
 }
 }  // namespace
+
+// Depth (z) is not scaled, so a figure flattened to z scale 0 keeps its parts' depth order.
+Vec3 GameObject::ToParentSpace(Vec3 p) const {
+  return Rotate({p.x * localScale.x, p.y * localScale.y, p.z}, rotation, turn_) + localPosition;
+}
+
+Vec3 GameObject::SpacePosition() const {
+  Vec3 p = localPosition;
+  for (const GameObject* a = parent_; a; a = a->parent_) p = a->ToParentSpace(p);
+  return p;
+}
 
 Vec3 GameObject::lossyScale() const {
   Vec3 s = localScale;
@@ -152,14 +152,14 @@ float GameObject::worldRotation() const {
 }
 
 Vec3 GameObject::position() const {
-  Vec3 p = SpacePosition(*this);
+  Vec3 p = SpacePosition();
   if (!inScreenSpace()) return p;
   Vec3 w = Engine::Get().camera().ScreenToWorld({p.x, p.y, 0});
   return {w.x, w.y, p.z};
 }
 
 Vec3 GameObject::screenPosition() const {
-  Vec3 p = SpacePosition(*this);
+  Vec3 p = SpacePosition();
   if (inScreenSpace()) return p;
   return Engine::Get().camera().WorldToScreen(p);
 }
@@ -183,7 +183,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   Vec3 world = position();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = newParent;
-  ++world_->hierarchyChanges_;
+  ++hierarchyChanges_;
   if (parent_) parent_->children_.push_back(this);
   if (worldPositionStays) SetPosition(world);
   // Moving under an inactive parent (or out of one) switches the subtree like SetActive.

@@ -16,6 +16,17 @@ namespace korvane {
 
 class World;
 
+// The cosine and sine of a turn in degrees, worked out (in double, as the transforms always
+// have) only when the angle differs from the last one asked: most parts keep their angle for a
+// while, and a parent's is asked for again by every part below it.
+class TurnCache {
+ public:
+  void CosSin(float degrees, float& c, float& s) const;
+
+ private:
+  mutable float degrees_ = 0, cos_ = 1, sin_ = 0;
+};
+
 class GameObject {
  public:
   std::string name;
@@ -30,7 +41,10 @@ class GameObject {
   ~GameObject();
 
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const {
+    RefreshHierarchy();
+    return activeInHierarchy_;
+  }
   void SetActive(bool active);  // runs activation or deactivation hooks at once
 
   GameObject* parent() const { return parent_; }
@@ -46,7 +60,10 @@ class GameObject {
   Vec3 lossyScale() const;          // product of local scales up to the root
   float worldRotation() const;      // degrees; a mirroring parent (one negative scale) turns it back
   Vec3 screenPosition() const;      // pixels (UI objects directly; scene objects via the camera)
-  bool inScreenSpace() const;       // under a screen-space root
+  bool inScreenSpace() const {      // under a screen-space root
+    RefreshHierarchy();
+    return inScreenSpace_;
+  }
   void SetScreenSpaceRoot(bool on);
 
   template <class T>
@@ -90,9 +107,16 @@ class GameObject {
   GameObject(World& world, std::string name, std::uint64_t id);
   void CollectActive(std::vector<GameObject*>& out);   // active in the hierarchy, parents first
   void CollectSubtree(std::vector<GameObject*>& out);  // every descendant, parents first
-  // The flags that depend on the ancestors, worked out once after each change to any object's
-  // own flag or parent (the world counts those changes), not by a walk up on every question.
-  void RefreshHierarchy() const;
+  // The flags that depend on the ancestors are worked out once after each change to any
+  // object's own flag or parent, not by a walk up on every question. The count of changes is
+  // shared by every world, as only one runs at a time.
+  void RefreshHierarchy() const {
+    if (hierarchySeen_ != hierarchyChanges_) WorkOutHierarchy();
+  }
+  void WorkOutHierarchy() const;
+  static inline std::uint64_t hierarchyChanges_ = 1;  // above the count a new object has seen
+  Vec3 ToParentSpace(Vec3 p) const;  // a point of its own space, seen from its parent: scaled, turned, moved
+  Vec3 SpacePosition() const;        // in the root's space: world units for scene objects, pixels for UI
 
   World* world_;
   std::uint64_t id_;
@@ -100,9 +124,10 @@ class GameObject {
   bool destroyed_ = false;
   bool screenSpaceRoot_ = false;
   GameObject* parent_ = nullptr;
-  mutable std::uint64_t hierarchySeen_ = 0;  // the world's change count the two flags below are for
+  mutable std::uint64_t hierarchySeen_ = 0;  // the count of changes the two flags below are for
   mutable bool activeInHierarchy_ = false;
   mutable bool inScreenSpace_ = false;
+  TurnCache turn_;  // of `rotation`
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "platform/behaviour.h"
 #include "platform/engine.h"
@@ -132,8 +131,8 @@ bool Collider2D::OverlapCircle(Vec2 centre, float radius) const {
 Vec3 Collider2D::Place(WorldShape2D& shape) const {
   const GameObject& o = *gameObject();
   const Vec3 p = o.position(), s = o.lossyScale();
-  const double r = o.worldRotation() * std::numbers::pi / 180.0;
-  const float c = static_cast<float>(std::cos(r)), sn = static_cast<float>(std::sin(r));
+  float c, sn;
+  turn_.CosSin(o.worldRotation(), c, sn);
   const Vec2 off{offset.x * s.x, offset.y * s.y};
   shape.centre = {p.x + off.x * c - off.y * sn, p.y + off.x * sn + off.y * c};
   shape.axisX = {c, sn};

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/game_object.h"
 #include "platform/math.h"
 
 namespace korvane {
@@ -56,6 +57,7 @@ class Collider2D : public Component {
  private:
   friend class Physics2D;
   Physics2D* physics_ = nullptr;  // where it is registered, so detaching needs no engine
+  TurnCache turn_;                // of its object's world rotation
   std::uint64_t serial_ = 0;      // creation order, for query order and trigger pairs
 };
 

@@ -1,7 +1,6 @@
 #include "platform/sprite_renderer.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "platform/draw_list.h"
 #include "platform/engine.h"
@@ -20,9 +19,10 @@ bool SpriteRenderer::isVisible() const {
   const Camera& camera = Engine::Get().camera();
   const DrawItem item = SpriteItem(*this, camera);
   // The turned rectangle's bounding box against the screen.
-  const double r = item.rotation * std::numbers::pi / 180.0;
-  const float c = std::fabs(static_cast<float>(std::cos(r)));
-  const float s = std::fabs(static_cast<float>(std::sin(r)));
+  float c, s;
+  turn_.CosSin(item.rotation, c, s);
+  c = std::fabs(c);
+  s = std::fabs(s);
   const float w = std::fabs(item.width), h = std::fabs(item.height);
   const float halfX = (w * c + h * s) * 0.5f, halfY = (w * s + h * c) * 0.5f;
   return item.x + halfX > 0 && item.x - halfX < camera.pixelWidth() && item.y + halfY > 0 &&

@@ -2,10 +2,14 @@
 // A sprite on a scene object: drawn at the object's world transform, so the sign of the
 // horizontal scale mirrors it (facing). Larger sorting orders are drawn later (in front).
 #include "platform/component.h"
+#include "platform/game_object.h"
 #include "platform/math.h"
 #include "platform/picture.h"
 
 namespace korvane {
+
+class Camera;
+struct DrawItem;
 
 class SpriteRenderer : public ComponentT<SpriteRenderer> {
  public:
@@ -17,6 +21,10 @@ class SpriteRenderer : public ComponentT<SpriteRenderer> {
   std::string TypeName() const override { return "SpriteRenderer"; }
   nlohmann::json Dump() const override;
   bool isVisible() const;  // drawn this frame and on screen for the main camera
+
+ private:
+  friend DrawItem SpriteItem(const SpriteRenderer& sprite, const Camera& camera);
+  TurnCache turn_;  // of its world rotation
 };
 
 }  // namespace korvane

@@ -36,7 +36,7 @@ World::World() {
   order_.reserve(1024);
   shelf_ = NewObject("templates", nullptr);
   shelf_->active_ = false;
-  ++hierarchyChanges_;
+  ++GameObject::hierarchyChanges_;
   persistent_.push_back(shelf_);
 }
 
@@ -84,7 +84,7 @@ GameObject* World::CopyTree(const GameObject& original, GameObject* parent,
   copy->rotation = original.rotation;
   copy->active_ = original.active_;
   copy->screenSpaceRoot_ = original.screenSpaceRoot_;
-  ++hierarchyChanges_;
+  ++GameObject::hierarchyChanges_;
   objs.emplace_back(&original, copy);
   for (auto& c : original.components_) {
     Component* cc = copy->AddComponent(c->Clone());
@@ -239,13 +239,13 @@ void World::Destroy(GameObject* obj) {
   obj->CollectActive(wasActive.items);
   // Flagged before the deactivation hooks, so that nothing they do can reach the subtree again.
   for (auto* o : all.items) o->destroyed_ = true;
-  ++hierarchyChanges_;
+  ++GameObject::hierarchyChanges_;
   for (auto* o : wasActive.items) Disable(o);
   // After the hooks, so that whatever they started is forgotten too.
   for (auto* o : all.items) Release(o);
   if (obj->parent_) std::erase(obj->parent_->children_, obj);
   obj->parent_ = nullptr;
-  ++hierarchyChanges_;
+  ++GameObject::hierarchyChanges_;
   std::erase(persistent_, obj);
   anyDestroyed_ = true;
 }

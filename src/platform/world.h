@@ -92,9 +92,6 @@ class World {
   size_t listDepth_ = 0;
   int copying_ = 0;
   std::uint64_t nextId_ = 1;
-  // Counts changes to objects' active and destroyed flags, parents and screen-space roots;
-  // starts above the count a new object has seen.
-  std::uint64_t hierarchyChanges_ = 1;
   bool building_ = false;
   bool anyDestroyed_ = false;
   size_t pendingStarts_ = 0;

@@ -1,5 +1,8 @@
 // Objects: world transforms through the parents, active in the hierarchy, reparenting, names
 // and the layer table.
+#include <cmath>
+#include <numbers>
+
 #include "platform/layers.h"
 #include "probe.h"
 
@@ -54,6 +57,18 @@ TEST_F(GameObjectTest, WorldPositionAppliesEachParentsScaleRotationAndPositionIn
     obj->SetPosition({-1.5f, 2.25f, 0.5f});
     ExpectNear(obj->position(), {-1.5f, 2.25f, 0.5f});
     world().Destroy(obj->root());
+  }
+}
+
+// Each object keeps the cosine and sine of its last angle: turning it again must move its parts.
+TEST_F(GameObjectTest, TurningAgainMovesThePartsAgain) {
+  GameObject* arm = world().Create("arm");
+  GameObject* hand = world().Create("hand", arm);
+  hand->localPosition = {1, 0, 0};
+  for (float degrees : {90.0f, 180.0f, 0.0f, -90.0f, 90.0f}) {
+    arm->rotation = degrees;
+    const double r = degrees * std::numbers::pi / 180.0;
+    ExpectNear(hand->position(), {static_cast<float>(std::cos(r)), static_cast<float>(std::sin(r)), 0});
   }
 }
 
