@@ -3,9 +3,10 @@
 // and enemy witches, the arrows the archers shoot, two bosses and a hero, all fighting. No one
 // may die during the measurement, so every fighter is given health that outlasts it.
 //
-// Sound goes to a silent backend, as on the desktop where the device mixes it: the headless
-// backend's recording of every sound for tests (a JSON event each, kept for the run) is no part
-// of a battle's cost. PeakBattleFrameRecordingSound keeps it, to show what it costs.
+// Sound goes to a silent backend, as on the desktop where the device mixes it.
+// PeakBattleFrameHeadlessSound keeps the headless backend but turns the engine's event log off:
+// the log's JSON event for every sound is a test aid of the headless runner, kept for the whole
+// run, and no part of a battle's logic.
 #include <unistd.h>
 
 #include <filesystem>
@@ -68,13 +69,17 @@ struct PeakBattle {
   fs::path overrides = LevelOverride();
   std::unique_ptr<Engine> engine;
 
-  explicit PeakBattle(bool recordSound) {
+  explicit PeakBattle(bool headlessSound) {
     EngineDef def;
     def.store = std::make_unique<MemorySettingsStore>();
     def.store->SetInt("Tutorial", 1);
     def.store->SetInt(progress_keys::UseHero(0), 1);
     engine = std::make_unique<Engine>(std::move(def));
-    if (!recordSound) engine->audio().SetBackend(std::make_unique<SilentAudio>());
+    if (headlessSound) {
+      engine->events().recording = false;
+    } else {
+      engine->audio().SetBackend(std::make_unique<SilentAudio>());
+    }
     RegisterGameClasses();
     RegisterGameScenes(*engine, {.contentDir = DefaultContent()});
     RegisterBattleScene(*engine, {DefaultContent(), overrides});
@@ -134,8 +139,8 @@ struct PeakBattle {
   }
 };
 
-void MeasurePeakBattle(benchmark::State& state, bool recordSound) {
-  PeakBattle battle(recordSound);
+void MeasurePeakBattle(benchmark::State& state, bool headlessSound) {
+  PeakBattle battle(headlessSound);
   Engine& engine = *battle.engine;
   for (int i = 0; i < kWarmUpFrames; ++i) engine.Frame();
   std::size_t allocations = 0;
@@ -155,10 +160,10 @@ void MeasurePeakBattle(benchmark::State& state, bool recordSound) {
 }
 
 void PeakBattleFrame(benchmark::State& state) { MeasurePeakBattle(state, false); }
-void PeakBattleFrameRecordingSound(benchmark::State& state) { MeasurePeakBattle(state, true); }
+void PeakBattleFrameHeadlessSound(benchmark::State& state) { MeasurePeakBattle(state, true); }
 
 }  // namespace
 
 BENCHMARK(PeakBattleFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(PeakBattleFrameRecordingSound)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PeakBattleFrameHeadlessSound)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -86,7 +86,10 @@ void AudioChannel::Advance(float seconds) {
 
 namespace {
 void RecordSound(const AudioChannel& channel, const SoundClip* clip, const char* kind) {
-  Engine::Get().events().Record(
+  EventLog& events = Engine::Get().events();
+  // Building the event allocates; with the log off (benchmarks) a sound costs nothing here.
+  if (!events.recording) return;
+  events.Record(
       "sound", {{"channel", ReferenceName(&channel)},
                 {"clip", clip ? nlohmann::json(clip->name) : nlohmann::json(nullptr)},
                 {"kind", kind},
