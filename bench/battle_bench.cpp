@@ -7,6 +7,9 @@
 // PeakBattleFrameHeadlessSound keeps the headless backend but turns the engine's event log off:
 // the log's JSON event for every sound is a test aid of the headless runner, kept for the whole
 // run, and no part of a battle's logic.
+//
+// The logic frame does not build the draw list: the engine builds it only when a drawing
+// backend asks for it. PeakBattleFrameDrawn adds it, as the desktop game has it each frame.
 #include <unistd.h>
 
 #include <filesystem>
@@ -24,6 +27,7 @@
 #include "menu/menu.h"
 #include "menu/progress_keys.h"
 #include "platform/audio.h"
+#include "platform/draw_list.h"
 #include "platform/engine.h"
 #include "platform/settings_store.h"
 #include "scenes/battle_scene.h"
@@ -139,15 +143,19 @@ struct PeakBattle {
   }
 };
 
-void MeasurePeakBattle(benchmark::State& state, bool headlessSound) {
+void MeasurePeakBattle(benchmark::State& state, bool headlessSound, bool drawn) {
   PeakBattle battle(headlessSound);
   Engine& engine = *battle.engine;
-  for (int i = 0; i < kWarmUpFrames; ++i) engine.Frame();
+  for (int i = 0; i < kWarmUpFrames; ++i) {
+    engine.Frame();
+    if (drawn) engine.drawList();
+  }
   std::size_t allocations = 0;
   double arrows = 0;
   for (auto _ : state) {
     const std::size_t before = korvane_bench_allocations();
     engine.Frame();
+    if (drawn) benchmark::DoNotOptimize(engine.drawList().items().data());
     allocations += korvane_bench_allocations() - before;
     state.PauseTiming();
     arrows += battle.ArrowsInFlight();
@@ -159,11 +167,13 @@ void MeasurePeakBattle(benchmark::State& state, bool headlessSound) {
   state.counters["fighters"] = static_cast<double>(battle.InUse());
 }
 
-void PeakBattleFrame(benchmark::State& state) { MeasurePeakBattle(state, false); }
-void PeakBattleFrameHeadlessSound(benchmark::State& state) { MeasurePeakBattle(state, true); }
+void PeakBattleFrame(benchmark::State& state) { MeasurePeakBattle(state, false, false); }
+void PeakBattleFrameHeadlessSound(benchmark::State& state) { MeasurePeakBattle(state, true, false); }
+void PeakBattleFrameDrawn(benchmark::State& state) { MeasurePeakBattle(state, false, true); }
 
 }  // namespace
 
 BENCHMARK(PeakBattleFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PeakBattleFrameHeadlessSound)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PeakBattleFrameDrawn)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

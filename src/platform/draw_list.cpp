@@ -13,11 +13,10 @@ namespace korvane {
 
 namespace {
 
-// The centre of a rectangle whose pivot stands at `pivot`, `toCentre` away before turning.
+// The centre of a rectangle whose pivot stands at `pivot`, `toCentre` away before turning by
+// `degrees`, whose cosine and sine are `c` and `s`.
 void PlaceCentre(DrawItem& item, Vec3 pivot, float toCentreX, float toCentreY, float degrees,
-                 const TurnCache& turn) {
-  float c, s;
-  turn.CosSin(degrees, c, s);
+                 float c, float s) {
   item.x = pivot.x + toCentreX * c - toCentreY * s;
   item.y = pivot.y + toCentreX * s + toCentreY * c;
   item.rotation = degrees;
@@ -44,32 +43,43 @@ void AddParticles(const ParticleEffect& effect, const Camera& camera, std::vecto
   }
 }
 
-}  // namespace
-
-DrawItem SpriteItem(const SpriteRenderer& sprite, const Camera& camera) {
-  const GameObject& o = *sprite.gameObject();
+DrawItem PlacedSprite(const SpriteRenderer& sprite, const Camera& camera, Vec3 pivot, Vec3 scale,
+                      float degrees, float c, float s) {
   const Picture& pic = *sprite.picture;
-  const Vec3 scale = o.lossyScale();
   const float k = camera.pixelsPerUnit() / kArtPixelsPerUnit;
   DrawItem item;
   item.kind = DrawItem::Kind::Sprite;
   item.picture = &pic;
   item.width = pic.width * scale.x * k;    // a negative scale mirrors, pivot included
   item.height = pic.height * scale.y * k;
-  PlaceCentre(item, o.screenPosition(), (0.5f - pic.pivotX) * item.width,
-              (0.5f - pic.pivotY) * item.height, o.worldRotation(), sprite.turn_);
+  PlaceCentre(item, pivot, (0.5f - pic.pivotX) * item.width, (0.5f - pic.pivotY) * item.height,
+              degrees, c, s);
   item.color = sprite.color;
   item.order = sprite.sortingOrder;
   return item;
 }
 
+}  // namespace
+
+DrawItem SpriteItem(const SpriteRenderer& sprite, const Camera& camera) {
+  const GameObject& o = *sprite.gameObject();
+  const float degrees = o.worldRotation();
+  float c, s;
+  sprite.turn_.CosSin(degrees, c, s);
+  return PlacedSprite(sprite, camera, o.screenPosition(), o.lossyScale(), degrees, c, s);
+}
+
 void DrawList::Build(const World& world, const Camera& camera) {
   world_.clear();
+  const std::uint64_t pass = GameObject::NewPlacementPass();
   for (const GameObject* o : world.objects()) {
     if (!o->activeInHierarchy()) continue;
     for (const auto& c : o->components()) {
       if (auto* sprite = ComponentCast<SpriteRenderer>(c.get())) {
-        if (sprite->enabled && sprite->picture) world_.push_back(SpriteItem(*sprite, camera));
+        if (!sprite->enabled || !sprite->picture) continue;
+        const Placement& at = o->PlacementIn(pass);
+        const Vec3 pivot = o->inScreenSpace() ? at.origin : camera.WorldToScreen(at.origin);
+        world_.push_back(PlacedSprite(*sprite, camera, pivot, at.lossyScale, at.rotation, at.cos, at.sin));
       } else if (auto* effect = ComponentCast<ParticleEffect>(c.get())) {
         if (effect->picture) AddParticles(*effect, camera, world_);
       }
@@ -101,8 +111,11 @@ void DrawList::AddUi(const GameObject& o) {
     placed.layer = 1;
     placed.width = right - left;
     placed.height = top - bottom;
+    const float degrees = o.worldRotation();
+    float c, s;
+    TurnCache().CosSin(degrees, c, s);
     PlaceCentre(placed, pivot, (left + right) * 0.5f - pivot.x, (bottom + top) * 0.5f - pivot.y,
-                o.worldRotation(), TurnCache());
+                degrees, c, s);
     for (const auto& c : o.components()) {
       DrawItem item = placed;
       if (auto* image = ComponentCast<Image>(c.get())) {

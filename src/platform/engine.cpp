@@ -86,7 +86,15 @@ void Engine::Frame() {
   time_.EndFrame();
   world_->FreeDestroyed();
   scenes_.EndFrame([this](int index) { SwitchScene(index); });
-  drawList_->Build(*world_, camera_);
+  ++framesRun_;
+}
+
+DrawList& Engine::drawList() {
+  if (drawListFrame_ != framesRun_) {
+    drawList_->Build(*world_, camera_);
+    drawListFrame_ = framesRun_;
+  }
+  return *drawList_;
 }
 
 }  // namespace korvane

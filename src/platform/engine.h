@@ -10,7 +10,9 @@
 //   5. tweens advance on game time (time scale above 0)
 //   6. animations and particle effects advance on game time (time scale above 0)
 //   7. a scene change asked for during the frame takes effect
-//   8. the draw list is produced for the backend
+//   8. the draw list is produced for the backend, when it asks for it (drawList()): a backend
+//      that draws nothing, like the headless runner's, does not pay for it, and one that runs
+//      several frames between two pictures builds it once
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -75,7 +77,7 @@ class Engine {
   Tweens& tweens() { return *tweens_; }
   Animations& animations() { return *animations_; }
   Particles& particles() { return *particles_; }
-  DrawList& drawList() { return *drawList_; }
+  DrawList& drawList();  // the list for the last frame run, built at the first ask after it
   AudioMixer& audio() { return *audio_; }
   Ads& ads() { return *ads_; }
   Assets& assets() { return *assets_; }
@@ -105,6 +107,8 @@ class Engine {
   Random random_;
   EventLog events_;
   std::unique_ptr<World> world_;
+  std::uint64_t framesRun_ = 0;
+  std::uint64_t drawListFrame_ = ~std::uint64_t{0};  // the frame drawList_ was built after
 };
 
 }  // namespace korvane

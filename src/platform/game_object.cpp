@@ -135,6 +135,32 @@ Vec3 GameObject::SpacePosition() const {
   return p;
 }
 
+void GameObject::WorkOutPlacement(std::uint64_t pass) const {
+  static const Placement kRoot;
+  const Placement& up = parent_ ? parent_->PlacementIn(pass) : kRoot;
+  float c = 1, s = 0;
+  if (rotation != 0) turn_.CosSin(rotation, c, s);
+  Placement& p = placement_;
+  const float ax = c * localScale.x, ay = -s * localScale.y, bx = s * localScale.x, by = c * localScale.y;
+  p.xx = up.xx * ax + up.xy * bx;
+  p.xy = up.xx * ay + up.xy * by;
+  p.yx = up.yx * ax + up.yy * bx;
+  p.yy = up.yx * ay + up.yy * by;
+  const Vec3 l = localPosition;
+  p.origin = {up.xx * l.x + up.xy * l.y + up.origin.x, up.yx * l.x + up.yy * l.y + up.origin.y,
+              l.z + up.origin.z};
+  p.lossyScale = {localScale.x * up.lossyScale.x, localScale.y * up.lossyScale.y,
+                  localScale.z * up.lossyScale.z};
+  // Under a mirroring parent a turn goes the other way, as worldRotation() has it.
+  const float own = up.mirrored ? -rotation : rotation;
+  const float ownSin = up.mirrored ? -s : s;
+  p.rotation = own + up.rotation;
+  p.cos = up.cos * c - up.sin * ownSin;
+  p.sin = up.sin * c + up.cos * ownSin;
+  p.mirrored = up.mirrored != (localScale.x * localScale.y < 0);
+  placementPass_ = pass;
+}
+
 Vec3 GameObject::lossyScale() const {
   Vec3 s = localScale;
   for (const GameObject* o = parent_; o; o = o->parent_)

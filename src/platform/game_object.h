@@ -27,6 +27,20 @@ class TurnCache {
   mutable float degrees_ = 0, cos_ = 1, sin_ = 0;
 };
 
+// Where an object stands in its root's space (world units, or pixels under a screen-space
+// root), worked out from its parent's placement: a point p of the object's own space lands at
+// (xx*p.x + xy*p.y, yx*p.x + yy*p.y) + origin. The draw list asks it of every object it draws,
+// once per build, instead of walking each one's parents again; being composed, it may differ
+// from position() and worldRotation() in the last bits, which only drawing can afford.
+struct Placement {
+  float xx = 1, xy = 0, yx = 0, yy = 1;
+  Vec3 origin;                // SpacePosition
+  Vec3 lossyScale{1, 1, 1};
+  float rotation = 0;         // worldRotation, in degrees
+  float cos = 1, sin = 0;     // of `rotation`
+  bool mirrored = false;      // an odd number of mirroring objects on the way to the root
+};
+
 class GameObject {
  public:
   std::string name;
@@ -65,6 +79,14 @@ class GameObject {
     return inScreenSpace_;
   }
   void SetScreenSpaceRoot(bool on);
+  // The placement for one pass that moves nothing: every call with the same `pass` reuses what
+  // was worked out at its first, for this object and its parents. NewPlacementPass() names a
+  // fresh pass.
+  const Placement& PlacementIn(std::uint64_t pass) const {
+    if (placementPass_ != pass) WorkOutPlacement(pass);
+    return placement_;
+  }
+  static std::uint64_t NewPlacementPass() { return ++placementPasses_; }
 
   template <class T>
   T* GetComponent() const {
@@ -115,6 +137,8 @@ class GameObject {
   }
   void WorkOutHierarchy() const;
   static inline std::uint64_t hierarchyChanges_ = 1;  // above the count a new object has seen
+  void WorkOutPlacement(std::uint64_t pass) const;
+  static inline std::uint64_t placementPasses_ = 0;
   Vec3 ToParentSpace(Vec3 p) const;  // a point of its own space, seen from its parent: scaled, turned, moved
   Vec3 SpacePosition() const;        // in the root's space: world units for scene objects, pixels for UI
 
@@ -128,6 +152,8 @@ class GameObject {
   mutable bool activeInHierarchy_ = false;
   mutable bool inScreenSpace_ = false;
   TurnCache turn_;  // of `rotation`
+  mutable std::uint64_t placementPass_ = 0;  // the pass `placement_` was worked out for
+  mutable Placement placement_;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
 };
