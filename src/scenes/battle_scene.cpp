@@ -192,11 +192,14 @@ void BuildHud(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& 
 
   GameObject* wavePlate = hud.ImageElement("wavePlate", s.canvas)->gameObject();
   ui.wave = hud.TextElement("wave", wavePlate);
+  hud.ImageElement("waveIcon", wavePlate)->raycastTarget = false;
   GameObject* unitPlate = hud.ImageElement("unitPlate", s.canvas)->gameObject();
   ui.unitInBattle = hud.TextElement("unitInBattle", unitPlate);
+  hud.ImageElement("unitIcon", unitPlate)->raycastTarget = false;
   gm.waveAnim = RefusalAnimator(ui.unitInBattle->gameObject(), "unitlimit");
   GameObject* totalPlate = hud.ImageElement("totalPlate", s.canvas)->gameObject();
   ui.totalUnit = hud.TextElement("totalUnit", totalPlate);
+  hud.ImageElement("totalIcon", totalPlate)->raycastTarget = false;
   gm.totalAnim = RefusalAnimator(ui.totalUnit->gameObject(), "totallimit");
 
   GameObject* castleBar = hud.ImageElement("castleBar", s.canvas)->gameObject();
