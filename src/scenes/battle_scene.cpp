@@ -28,6 +28,7 @@
 #include "platform/sprite_renderer.h"
 #include "platform/ui_elements.h"
 #include "platform/ui_events.h"
+#include "presentation/fade_in.h"
 #include "scenes/audio_object.h"
 #include "scenes/effects.h"
 #include "scenes/rig.h"
@@ -241,6 +242,7 @@ void BuildHud(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& 
   ui.retryOrNextLevel = hud.TextElement("retryOrNextLevel", retryOrNext);
   GameObject* toMenu = hud.ButtonElement("toMenu", gm.finishGameNotice, s.manager, "ToMenu", 0)->gameObject();
   hud.TextElement("toMenuText", toMenu)->text = "Menu";
+  gm.finishGameNotice->AddComponent<FadeIn>();
   gm.finishGameNotice->SetActive(false);
   ui.winNotice = Pictures(pictures, {"notice_win_board", "notice_win_ribbon", "notice_win_wings", "notice_win_text"});
   ui.loseNotice =

@@ -8,6 +8,7 @@
 #include "battle/ui_manager.h"
 #include "battle/unit_manager.h"
 #include "menu/menu.h"
+#include "presentation/fade_in.h"
 #include "presentation/game_audio.h"
 #include "presentation/scale_background.h"
 #include "presentation/y_sorter.h"
@@ -25,6 +26,7 @@ void RegisterGameClasses() {
   Castle::StaticClass();
   EffectDestroy::StaticClass();
   EnemyController::StaticClass();
+  FadeIn::StaticClass();
   GameManager::StaticClass();
   Mediate::StaticClass();
   Menu::StaticClass();

@@ -1,0 +1,45 @@
+#include "presentation/fade_in.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/game_object.h"
+#include "platform/ui_elements.h"
+
+namespace korvane {
+
+KORVANE_DEFINE_CLASS(FadeIn) { c.Field("frames", &FadeIn::frames); }
+
+void FadeIn::OnActivate() {
+  faded_.clear();
+  std::vector<Image*> images;
+  std::vector<Text*> texts;
+  gameObject()->GetComponentsInChildren(images);
+  gameObject()->GetComponentsInChildren(texts);
+  for (Image* image : images) faded_.push_back({&image->color.a, image->color.a});
+  for (Text* text : texts) faded_.push_back({&text->color.a, text->color.a});
+  shown_ = 0;
+  Show(0);
+}
+
+// Switched off in mid-fade, the panel keeps its full colours for the next time.
+void FadeIn::OnDeactivate() {
+  Show(1);
+  faded_.clear();
+}
+
+void FadeIn::OnFrame() {
+  if (faded_.empty()) return;
+  ++shown_;
+  const float fraction = frames > 0 ? std::min(1.0f, static_cast<float>(shown_) / frames) : 1.0f;
+  Show(fraction);
+  if (fraction >= 1) faded_.clear();
+}
+
+void FadeIn::Show(float fraction) {
+  const float eased = 1 - (1 - fraction) * (1 - fraction);  // quick at first, settling at the end
+  for (const Faded& f : faded_)
+    *f.alpha = static_cast<std::uint8_t>(std::lround(f.full * std::clamp(eased, 0.0f, 1.0f)));
+}
+
+}  // namespace korvane
