@@ -142,7 +142,7 @@ void World::OnComponentAdded(GameObject* obj, Component* c) {
 void World::BringUp(Component* c) {
   if (!c->created_) {
     c->created_ = true;
-    if (c->isBehaviour()) ++pendingStarts_;
+    if (Behaviour* b = AsBehaviour(c)) unstarted_.push_back(b);
     c->OnCreate();
     if (!c->owner_->activeInHierarchy()) return;  // its creation step switched it off again
   }
@@ -189,7 +189,9 @@ void World::EndBuild() {
 }
 
 void World::RunStarts() {
-  if (pendingStarts_ == 0) return;
+  if (std::none_of(unstarted_.begin(), unstarted_.end(),
+                   [](Behaviour* b) { return b->enabled && b->gameObject()->activeInHierarchy(); }))
+    return;
   for (size_t i = 0; i < order_.size(); ++i) {
     GameObject* o = order_[i];
     if (o->destroyed_ || !o->activeInHierarchy()) continue;
@@ -198,7 +200,7 @@ void World::RunStarts() {
       Behaviour* b = AsBehaviour(comps[k].get());
       if (!b || !b->created_ || b->started_ || !b->enabled) continue;
       b->started_ = true;
-      --pendingStarts_;
+      std::erase(unstarted_, b);
       b->OnStart();
       if (!o->activeInHierarchy()) break;
     }
@@ -225,7 +227,7 @@ void World::Release(GameObject* obj) {
   for (auto& c : obj->components_) {
     if (Behaviour* b = AsBehaviour(c.get())) {
       Engine::Get().timedCalls().Forget(b);
-      if (b->created_ && !b->started_) --pendingStarts_;
+      if (b->created_ && !b->started_) std::erase(unstarted_, b);
     }
     c->OnDetach();
   }

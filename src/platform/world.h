@@ -94,7 +94,10 @@ class World {
   std::uint64_t nextId_ = 1;
   bool building_ = false;
   bool anyDestroyed_ = false;
-  size_t pendingStarts_ = 0;
+  // Created and not yet started. Most frames start none of them: a behaviour switched off
+  // again before its start (an arrow that hits in its first frame) waits here until it is next
+  // switched on, without a pass over every object each frame.
+  std::vector<Behaviour*> unstarted_;
 };
 
 }  // namespace korvane
