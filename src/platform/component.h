@@ -73,10 +73,16 @@ inline constexpr ComponentKind kKindOf = std::is_same_v<T, SpriteRenderer>   ? C
                                                                              : ComponentKind::Other;
 
 // The component as `T`, or null: what dynamic_cast says, by the kind flag where T has one.
+// A behaviour class is told by its class table; only a class derived from another one needs
+// dynamic_cast, and no engine part ever does.
 template <class T>
 T* ComponentCast(Component* c) {
   if constexpr (constexpr ComponentKind kind = kKindOf<std::remove_cv_t<T>>; kind != ComponentKind::Other) {
     return c->kind() == kind ? static_cast<T*>(c) : nullptr;
+  } else if constexpr (requires { T::StaticClass(); }) {
+    if (!c->isBehaviour()) return nullptr;
+    if (c->Class() == &T::StaticClass()) return static_cast<T*>(c);
+    return dynamic_cast<T*>(c);
   } else {
     return dynamic_cast<T*>(c);
   }
