@@ -147,6 +147,7 @@ class GameObject {
   bool active_ = true;
   bool destroyed_ = false;
   bool screenSpaceRoot_ = false;
+  bool behaving_ = false;  // has a behaviour, so it is on the world's list for the per-frame pass
   GameObject* parent_ = nullptr;
   mutable std::uint64_t hierarchySeen_ = 0;  // the count of changes the two flags below are for
   mutable bool activeInHierarchy_ = false;

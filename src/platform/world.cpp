@@ -34,6 +34,7 @@ class PairCloneMap : public CloneMap {
 World::World() {
   owned_.reserve(1024);
   order_.reserve(1024);
+  behaving_.reserve(1024);
   shelf_ = NewObject("templates", nullptr);
   shelf_->active_ = false;
   ++GameObject::hierarchyChanges_;
@@ -135,6 +136,13 @@ GameObject* World::Instantiate(const GameObject& original, Vec3 position, float 
 
 void World::OnComponentAdded(GameObject* obj, Component* c) {
   c->OnAttach();
+  if (c->isBehaviour() && !obj->behaving_) {
+    obj->behaving_ = true;
+    // order_ is in creation order, so ids rise along it.
+    auto at = std::lower_bound(behaving_.begin(), behaving_.end(), obj->id_,
+                               [](const GameObject* o, std::uint64_t id) { return o->id_ < id; });
+    behaving_.insert(at, obj);
+  }
   if (copying_ || building_ || !obj->activeInHierarchy()) return;
   BringUp(c);
 }
@@ -208,10 +216,16 @@ void World::RunStarts() {
 }
 
 void World::RunFrames() {
-  // Objects created during the pass have not started, so the pass ends where it began.
-  const size_t n = order_.size();
-  for (size_t i = 0; i < n; ++i) {
-    GameObject* o = order_[i];
+  // Objects created during the pass have not started, so the pass ends where it began. A
+  // behaviour added to an older object during the pass shifts the list, so the pass goes by id.
+  if (behaving_.empty()) return;
+  const std::uint64_t lastId = behaving_.back()->id_;
+  std::uint64_t doneId = 0;
+  for (size_t i = 0; i < behaving_.size(); ++i) {
+    GameObject* o = behaving_[i];
+    if (o->id_ <= doneId) continue;
+    if (o->id_ > lastId) break;
+    doneId = o->id_;
     if (o->destroyed_ || !o->activeInHierarchy()) continue;
     auto& comps = o->components_;
     for (size_t k = 0; k < comps.size(); ++k) {
@@ -283,6 +297,7 @@ void World::FreeDestroyed() {
   if (!anyDestroyed_) return;
   anyDestroyed_ = false;
   std::erase_if(order_, [](GameObject* o) { return o->destroyed_; });
+  std::erase_if(behaving_, [](GameObject* o) { return o->destroyed_; });
   std::erase_if(owned_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
 }
 

@@ -85,6 +85,7 @@ class World {
 
   std::vector<std::unique_ptr<GameObject>> owned_;
   std::vector<GameObject*> order_;
+  std::vector<GameObject*> behaving_;  // the objects of order_ that have a behaviour, in its order
   GameObject* shelf_ = nullptr;  // inactive parent of all templates
   std::vector<GameObject*> persistent_;
   std::vector<std::function<void(GameObject*)>> destroyListeners_;

@@ -103,6 +103,29 @@ TEST_F(LifecycleTest, BehaviourCreatedDuringPlayStartsInTheNextFrameBeforeItsFir
   EXPECT_EQ(Journal(), (Lines{"N.start", "N.frame"}));
 }
 
+TEST_F(LifecycleTest, ABehaviourAddedToAnOlderObjectMidPassLeavesTheRestOfThePassInOrder) {
+  GameObject* plain = nullptr;
+  StartScene([&] {
+    AddProbe(world(), "A");
+    plain = world().Create("plain");
+    AddProbe(world(), "C")->onFrame = [&](Probe&) {
+      if (engine.time().frame() != 1) return;
+      auto late = std::make_unique<Probe>();
+      late->label = "L";
+      plain->AddComponent(std::move(late));
+      AddProbe(world(), "N");
+    };
+    AddProbe(world(), "D");
+  });
+  engine.Frame();
+  Journal().clear();
+  engine.Frame();
+  EXPECT_EQ(Journal(), (Lines{"A.frame", "C.frame", "L.create", "L.activate", "N.create", "N.activate", "D.frame"}));
+  Journal().clear();
+  engine.Frame();
+  EXPECT_EQ(Journal(), (Lines{"L.start", "N.start", "A.frame", "L.frame", "C.frame", "D.frame", "N.frame"}));
+}
+
 TEST_F(LifecycleTest, HooksStayPairedWhenACreationStepChangesItsOwnObject) {
   struct Case {
     const char* what;
