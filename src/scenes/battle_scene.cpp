@@ -441,6 +441,17 @@ void BuildCastle(BattleScene& s, GameManager& gm, Assets& pictures, const Conten
   for (size_t i = 0; i < list.size(); ++i) {
     const ContentReader entry = list.At(i);
     ParticleEffect* fx = BuildEffect(world, entry.String("picture", 1), ruin, pictures, entry);
+    if (entry.Has("leaves")) {
+      const ContentReader leaves = entry.Object("leaves");
+      const ContentReader offset = leaves.Array("at", 2);
+      const float scale = leaves.Float("scale", 0.01f, 10);
+      GameObject* left = world.Create("ruin", fx->gameObject());
+      left->localPosition = {offset.At(0).AsFloat(), offset.At(1).AsFloat(), 0};
+      left->localScale = {scale, scale, 1};
+      auto* sprite = left->AddComponent<SpriteRenderer>();
+      sprite->picture = pictures.GetPicture(leaves.String("picture", 1));
+      sprite->sortingOrder = castleSprite->sortingOrder;
+    }
     fx->gameObject()->AddComponent<EffectDestroy>();
     gm.castleDestroyEff.push_back(fx->gameObject());
   }

@@ -227,6 +227,9 @@ TEST_F(EnemyCombatTest, TheCastleStandsAtZeroFallsAtTheNextBlowAndFallsOnlyOnce)
   int burntOut = 0;
   for (GameObject* effect : gm().castleDestroyEff) burntOut += !effect->activeSelf();
   EXPECT_GE(burntOut, 1);
+  const GameObject* ruin = Object("ruin");
+  ASSERT_NE(ruin, nullptr);
+  EXPECT_TRUE(ruin->activeInHierarchy()) << "the ruin stands behind the notice once the battle is frozen";
   EXPECT_EQ(OneShots("lose_jingle"), 1);
   EXPECT_EQ(engine().ads().requests(), adverts + 1);
   EXPECT_EQ(castle.health, -0.05f);
