@@ -107,9 +107,9 @@ GameObject* UiBuilder::AddPictureButton(GameObject* parent, std::string name,
 
 GameObject* UiBuilder::AddTextButton(GameObject* parent, std::string name, std::string_view picture,
                                      Vec2 at, float scale, std::string caption,
-                                     std::vector<Button::Binding> onClick) {
+                                     std::vector<Button::Binding> onClick, float captionSize) {
   GameObject* o = AddPictureButton(parent, std::move(name), picture, at, scale, std::move(onClick));
-  AddLabel(o, "Caption", std::move(caption), {0, 0}, 36, kCaption);
+  AddLabel(o, "Caption", std::move(caption), {0, 0}, captionSize, kCaption);
   return o;
 }
 
@@ -275,12 +275,15 @@ void MenuBuilder::BuildMap() {
   menu_->bgScroll = scroll;
 }
 
+// Small enough for the longest caption to stay inside the round button.
+constexpr float kRoundCaption = 26;
+
 void MenuBuilder::BuildSmallPanel() {
   Image* panel = ui_.AddImage(canvas_, "SmallPanel", "panel_small", At("screen", "smallPanel"));
   ui_.AddTextButton(panel->gameObject(), "SmallUpgradesButton", "btn_round",
-                    At("smallPanel", "upgrades"), 1, "Army", {Call("ArmyUpgrade")});
+                    At("smallPanel", "upgrades"), 1, "Army", {Call("ArmyUpgrade")}, kRoundCaption);
   ui_.AddTextButton(panel->gameObject(), "SmallHeroesButton", "btn_round",
-                    At("smallPanel", "heroes"), 1, "Heroes", {Call("HeroUpgrade")});
+                    At("smallPanel", "heroes"), 1, "Heroes", {Call("HeroUpgrade")}, kRoundCaption);
   panel->gameObject()->SetActive(false);
   menu_->smallPanel = panel->gameObject();
 }

@@ -53,7 +53,8 @@ class UiBuilder {
                                Vec2 at, float scale, std::vector<Button::Binding> onClick);
   // A picture button with a caption on top; the caption is the button's first child.
   GameObject* AddTextButton(GameObject* parent, std::string name, std::string_view picture, Vec2 at,
-                            float scale, std::string caption, std::vector<Button::Binding> onClick);
+                            float scale, std::string caption, std::vector<Button::Binding> onClick,
+                            float captionSize = 36);
 
  private:
   Engine& engine_;
