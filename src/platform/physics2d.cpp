@@ -157,6 +157,14 @@ void Collider2D::OnDeactivate() {
   if (physics_) physics_->ForgetOverlaps(this);
 }
 
+void Collider2D::LookAtNewComponents() {
+  // An object's components are only ever added to, never taken away, so the ones not looked
+  // at yet are the ones at the end.
+  const auto& comps = gameObject()->components();
+  for (; componentsSeen_ < comps.size(); ++componentsSeen_)
+    if (Behaviour* b = AsBehaviour(comps[componentsSeen_].get())) behaviours_.push_back(b);
+}
+
 std::unique_ptr<Component> CircleCollider2D::Clone() const {
   return std::make_unique<CircleCollider2D>(*this);
 }
@@ -271,12 +279,13 @@ void Physics2D::FindOverlaps() {
 
 void Physics2D::Dispatch(Pair& pair, bool aSide) {
   auto lasts = [&pair] { return pair.a && pair.b && pair.a->takesPart() && pair.b->takesPart(); };
-  if (!lasts()) return;
-  // Checked before each look at the object too: a callback that loads a scene frees it.
-  const auto& comps = (aSide ? pair.a : pair.b)->gameObject()->components();
-  for (size_t k = 0; lasts() && k < comps.size(); ++k) {
-    Behaviour* behaviour = AsBehaviour(comps[k].get());
-    if (!behaviour || !behaviour->enabled) continue;
+  // Checked before each look at the object too: a callback that loads a scene frees it. The
+  // list is asked for again after each call, as a callback may add a behaviour.
+  for (size_t k = 0; lasts(); ++k) {
+    const std::vector<Behaviour*>& behaviours = (aSide ? pair.a : pair.b)->behaviours();
+    if (k == behaviours.size()) return;
+    Behaviour* behaviour = behaviours[k];
+    if (!behaviour->enabled) continue;
     Collider2D* other = aSide ? pair.b : pair.a;
     if (pair.entered) {
       behaviour->OnTriggerEnter(other);

@@ -16,6 +16,7 @@
 
 namespace korvane {
 
+class Behaviour;
 class Physics2D;
 class World;
 
@@ -56,9 +57,18 @@ class Collider2D : public Component {
 
  private:
   friend class Physics2D;
+  // Its object's behaviours, enabled or not, in component order.
+  const std::vector<Behaviour*>& behaviours() {
+    if (componentsSeen_ != gameObject()->components().size()) LookAtNewComponents();
+    return behaviours_;
+  }
+  void LookAtNewComponents();
+
   Physics2D* physics_ = nullptr;  // where it is registered, so detaching needs no engine
   TurnCache turn_;                // of its object's world rotation
   std::uint64_t serial_ = 0;      // creation order, for query order and trigger pairs
+  std::vector<Behaviour*> behaviours_;  // trigger callbacks go to these
+  size_t componentsSeen_ = 0;           // of its object's components, looked at for `behaviours_`
 };
 
 class CircleCollider2D : public Collider2D {
