@@ -1,6 +1,7 @@
 #include "platform/physics2d.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/behaviour.h"
@@ -209,6 +210,7 @@ void Physics2D::Add(Collider2D* c) {
 
 void Physics2D::Remove(Collider2D* c) {
   std::erase(colliders_, c);
+  std::erase(sweep_, c);
   ForgetOverlaps(c);
   for (Pair& p : found_) {
     if (p.a == c) p.a = nullptr;
@@ -221,13 +223,17 @@ void Physics2D::ForgetOverlaps(const Collider2D* c) {
 }
 
 void Physics2D::Step(World&) {
+  ++steps_;
   live_.clear();
   shapes_.clear();
   for (Collider2D* c : colliders_) {
     if (!c->takesPart()) continue;
+    c->liveStep_ = steps_;
+    c->liveIndex_ = static_cast<std::uint32_t>(live_.size());
     live_.push_back(c);
     shapes_.push_back(c->worldShape());
   }
+  SortAlongX();
   FindOverlaps();
   overlaps_.assign(found_.begin(), found_.end());
   // Callbacks may switch off, destroy or create objects: `found_` is the snapshot they walk,
@@ -239,24 +245,47 @@ void Physics2D::Step(World&) {
   found_.clear();
 }
 
-void Physics2D::FindOverlaps() {
+Physics2D::Bounds Physics2D::BoundsOf(std::uint32_t index) const {
+  const WorldShape2D& s = shapes_[index];
+  const Vec2 e = Extent(s);
+  // Far more than the exact test's rounding, which grows with the coordinates.
+  const float slackX = 1e-4f * (e.x + std::fabs(s.centre.x)) + 1e-6f;
+  const float slackY = 1e-4f * (e.y + std::fabs(s.centre.y)) + 1e-6f;
+  const Bounds b{s.centre.x - e.x - slackX, s.centre.x + e.x + slackX, s.centre.y - e.y - slackY,
+                 s.centre.y + e.y + slackY, index};
+  // A shape beyond reckoning (a NaN or infinite transform) meets every other, so the exact
+  // test has the last word as it always has.
+  if (!std::isfinite(b.minX) || !std::isfinite(b.maxX) || !std::isfinite(b.minY) || !std::isfinite(b.maxY))
+    return {-INFINITY, INFINITY, -INFINITY, INFINITY, index};
+  return b;
+}
+
+void Physics2D::SortAlongX() {
+  // The last step's order is where this one starts: things move little in a frame, so the
+  // insertion sort has little to do. Colliders that have joined since go in at the end.
   bounds_.clear();
-  for (size_t i = 0; i < shapes_.size(); ++i) {
-    const WorldShape2D& s = shapes_[i];
-    const Vec2 e = Extent(s);
-    // Far more than the exact test's rounding, which grows with the coordinates.
-    const float slackX = 1e-4f * (e.x + std::fabs(s.centre.x)) + 1e-6f;
-    const float slackY = 1e-4f * (e.y + std::fabs(s.centre.y)) + 1e-6f;
-    Bounds b{s.centre.x - e.x - slackX, s.centre.x + e.x + slackX, s.centre.y - e.y - slackY,
-             s.centre.y + e.y + slackY, static_cast<std::uint32_t>(i)};
-    // A shape beyond reckoning (a NaN or infinite transform) meets every other, so the exact
-    // test has the last word as it always has.
-    if (!std::isfinite(b.minX) || !std::isfinite(b.maxX) || !std::isfinite(b.minY) || !std::isfinite(b.maxY))
-      b = {-INFINITY, INFINITY, -INFINITY, INFINITY, b.index};
-    bounds_.push_back(b);
+  for (Collider2D* c : sweep_) {
+    c->inSweep_ = c->liveStep_ == steps_;
+    if (c->inSweep_) bounds_.push_back(BoundsOf(c->liveIndex_));
   }
-  std::sort(bounds_.begin(), bounds_.end(), [](const Bounds& x, const Bounds& y) { return x.minX < y.minX; });
-  found_.clear();
+  for (Collider2D* c : live_) {
+    if (c->inSweep_) continue;
+    c->inSweep_ = true;
+    bounds_.push_back(BoundsOf(c->liveIndex_));
+  }
+  for (size_t k = 1; k < bounds_.size(); ++k) {
+    const Bounds b = bounds_[k];
+    size_t m = k;
+    for (; m > 0 && b.minX < bounds_[m - 1].minX; --m) bounds_[m] = bounds_[m - 1];
+    bounds_[m] = b;
+  }
+  sweep_.clear();
+  for (const Bounds& b : bounds_) sweep_.push_back(live_[b.index]);
+}
+
+void Physics2D::FindOverlaps() {
+  const size_t n = live_.size(), words = (n + 63) / 64;
+  meets_.assign(n * words, 0);
   for (size_t k = 0; k < bounds_.size(); ++k) {
     const Bounds& first = bounds_[k];
     for (size_t m = k + 1; m < bounds_.size() && bounds_[m].minX <= first.maxX; ++m) {
@@ -264,17 +293,28 @@ void Physics2D::FindOverlaps() {
       if (second.minY > first.maxY || first.minY > second.maxY) continue;
       // The earlier created collider is the pair's `a`, as the exact test and callbacks expect.
       const std::uint32_t i = std::min(first.index, second.index), j = std::max(first.index, second.index);
-      Collider2D* a = live_[i];
-      Collider2D* b = live_[j];
+      const Collider2D* a = live_[i];
+      const Collider2D* b = live_[j];
       if ((!a->isTrigger && !b->isTrigger) || a->gameObject() == b->gameObject()) continue;
       if (!ShapesOverlap(shapes_[i], shapes_[j])) continue;
-      Pair p{a->serial_, b->serial_, a, b, false};
-      p.entered = !std::binary_search(overlaps_.begin(), overlaps_.end(), p, KeyLess);
-      found_.push_back(p);
+      meets_[i * words + j / 64] |= std::uint64_t{1} << (j % 64);
     }
   }
-  // Callbacks go in the order of the colliders' creation, and `overlaps_` stays sorted.
-  std::sort(found_.begin(), found_.end(), KeyLess);
+  // Row by row, the pairs come out in the order of the colliders' creation, which is also the
+  // order of `overlaps_`: one walk along it tells which pairs are new.
+  found_.clear();
+  size_t seen = 0;
+  for (size_t i = 0; i < n; ++i) {
+    for (size_t w = i / 64; w < words; ++w) {
+      for (std::uint64_t bits = meets_[i * words + w]; bits; bits &= bits - 1) {
+        const size_t j = w * 64 + static_cast<size_t>(std::countr_zero(bits));
+        Pair p{live_[i]->serial_, live_[j]->serial_, live_[i], live_[j], false};
+        while (seen < overlaps_.size() && KeyLess(overlaps_[seen], p)) ++seen;
+        p.entered = seen == overlaps_.size() || KeyLess(p, overlaps_[seen]);
+        found_.push_back(p);
+      }
+    }
+  }
 }
 
 void Physics2D::Dispatch(Pair& pair, bool aSide) {

@@ -69,6 +69,9 @@ class Collider2D : public Component {
   std::uint64_t serial_ = 0;      // creation order, for query order and trigger pairs
   std::vector<Behaviour*> behaviours_;  // trigger callbacks go to these
   size_t componentsSeen_ = 0;           // of its object's components, looked at for `behaviours_`
+  std::uint64_t liveStep_ = 0;          // the last physics step it took part in
+  std::uint32_t liveIndex_ = 0;         // its place among that step's live colliders
+  bool inSweep_ = false;                // in the physics' order along x of the last step
 };
 
 class CircleCollider2D : public Collider2D {
@@ -128,6 +131,7 @@ class Physics2D {
   void Remove(Collider2D* c);
   void ForgetOverlaps(const Collider2D* c);
   void Dispatch(Pair& pair, bool aSide);
+  void SortAlongX();    // the live colliders' bounds into `bounds_`, by minX
   void FindOverlaps();  // this step's overlapping pairs with a trigger into `found_`, by serials
 
   // A live collider's extent along x and y, a little wider than its shape so that rounding
@@ -136,15 +140,19 @@ class Physics2D {
     float minX, maxX, minY, maxY;
     std::uint32_t index;  // into `live_` and `shapes_`
   };
+  Bounds BoundsOf(std::uint32_t index) const;
 
   std::vector<Collider2D*> colliders_;
   std::uint64_t nextSerial_ = 1;
+  std::uint64_t steps_ = 0;
   // Buffers kept between steps so a steady-state step allocates nothing.
-  std::vector<Collider2D*> live_;
+  std::vector<Collider2D*> live_;     // this step's, in creation order
   std::vector<WorldShape2D> shapes_;
-  std::vector<Bounds> bounds_;  // sorted by minX each step: only spans that meet are tested
-  std::vector<Pair> found_;    // this step's overlaps, the snapshot callbacks walk
-  std::vector<Pair> overlaps_; // overlaps seen at the last step, sorted by serials
+  std::vector<Collider2D*> sweep_;    // the last step's live colliders by minX
+  std::vector<Bounds> bounds_;        // by minX: only spans that meet are tested
+  std::vector<std::uint64_t> meets_;  // a row of bits per live collider: the later ones it overlaps
+  std::vector<Pair> found_;           // this step's overlaps, the snapshot callbacks walk
+  std::vector<Pair> overlaps_;        // overlaps seen at the last step, sorted by serials
 };
 
 }  // namespace korvane
