@@ -238,10 +238,7 @@ void Physics2D::Step(World&) {
   overlaps_.assign(found_.begin(), found_.end());
   // Callbacks may switch off, destroy or create objects: `found_` is the snapshot they walk,
   // and every call first checks that both colliders still take part.
-  for (Pair& p : found_) {
-    Dispatch(p, true);
-    Dispatch(p, false);
-  }
+  for (Pair& p : found_) Dispatch(p);
   found_.clear();
 }
 
@@ -317,20 +314,24 @@ void Physics2D::FindOverlaps() {
   }
 }
 
-void Physics2D::Dispatch(Pair& pair, bool aSide) {
+void Physics2D::Dispatch(Pair& pair) {
   auto lasts = [&pair] { return pair.a && pair.b && pair.a->takesPart() && pair.b->takesPart(); };
-  // Checked before each look at the object too: a callback that loads a scene frees it. The
-  // list is asked for again after each call, as a callback may add a behaviour.
-  for (size_t k = 0; lasts(); ++k) {
-    const std::vector<Behaviour*>& behaviours = (aSide ? pair.a : pair.b)->behaviours();
-    if (k == behaviours.size()) return;
-    Behaviour* behaviour = behaviours[k];
-    if (!behaviour->enabled) continue;
-    Collider2D* other = aSide ? pair.b : pair.a;
-    if (pair.entered) {
-      behaviour->OnTriggerEnter(other);
-    } else {
-      behaviour->OnTriggerStay(other);
+  for (const bool aSide : {true, false}) {
+    for (size_t k = 0;; ++k) {
+      // A collider taken out of the physics is null here, and its object may be gone (a
+      // callback may load a scene). The list is asked for each time: a callback may add a
+      // behaviour.
+      Collider2D* self = aSide ? pair.a : pair.b;
+      if (!self || k == self->behaviours().size()) break;
+      if (!lasts()) return;
+      Behaviour* behaviour = self->behaviours()[k];
+      if (!behaviour->enabled) continue;
+      Collider2D* other = aSide ? pair.b : pair.a;
+      if (pair.entered) {
+        behaviour->OnTriggerEnter(other);
+      } else {
+        behaviour->OnTriggerStay(other);
+      }
     }
   }
 }

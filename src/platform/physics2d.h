@@ -130,7 +130,7 @@ class Physics2D {
   void Add(Collider2D* c);
   void Remove(Collider2D* c);
   void ForgetOverlaps(const Collider2D* c);
-  void Dispatch(Pair& pair, bool aSide);
+  void Dispatch(Pair& pair);  // to the behaviours of `a`, then of `b`
   void SortAlongX();    // the live colliders' bounds into `bounds_`, by minX
   void FindOverlaps();  // this step's overlapping pairs with a trigger into `found_`, by serials
 
