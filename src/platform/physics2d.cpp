@@ -56,15 +56,22 @@ Vec2 Extent(const WorldShape2D& s) {
   return {s.halfSize.x * ax + s.halfSize.y * ay, s.halfSize.x * ay + s.halfSize.y * ax};
 }
 
-bool ShapesOverlap(const WorldShape2D& a, const WorldShape2D& b) {
+// A box's reach from its centre along its own two axes, which every test against another box
+// asks for: worked out once per step rather than once per pair.
+Vec2 OwnReach(const WorldShape2D& box) {
+  return {ProjectedRadius(box, box.axisX), ProjectedRadius(box, AxisY(box.axisX))};
+}
+
+bool ShapesOverlap(const WorldShape2D& a, Vec2 reachA, const WorldShape2D& b, Vec2 reachB) {
   if (!a.box) return TouchesCircle(b, a.centre, a.radius);
   if (!b.box) return TouchesCircle(a, b.centre, b.radius);
   // Two boxes are apart exactly when one of their four edge directions separates them.
   const Vec2 d = Sub(b.centre, a.centre);
-  const Vec2 axes[] = {a.axisX, AxisY(a.axisX), b.axisX, AxisY(b.axisX)};
-  for (Vec2 axis : axes)
-    if (std::fabs(Dot(d, axis)) > ProjectedRadius(a, axis) + ProjectedRadius(b, axis)) return false;
-  return true;
+  const Vec2 ay = AxisY(a.axisX), by = AxisY(b.axisX);
+  return !(std::fabs(Dot(d, a.axisX)) > reachA.x + ProjectedRadius(b, a.axisX) ||
+           std::fabs(Dot(d, ay)) > reachA.y + ProjectedRadius(b, ay) ||
+           std::fabs(Dot(d, b.axisX)) > ProjectedRadius(a, b.axisX) + reachB.x ||
+           std::fabs(Dot(d, by)) > ProjectedRadius(a, by) + reachB.y);
 }
 
 // Where a ray from outside `s` along the unit direction `u` enters it, within `maxDistance`.
@@ -226,12 +233,14 @@ void Physics2D::Step(World&) {
   ++steps_;
   live_.clear();
   shapes_.clear();
+  reaches_.clear();
   for (Collider2D* c : colliders_) {
     if (!c->takesPart()) continue;
     c->liveStep_ = steps_;
     c->liveIndex_ = static_cast<std::uint32_t>(live_.size());
     live_.push_back(c);
-    shapes_.push_back(c->worldShape());
+    const WorldShape2D& s = shapes_.emplace_back(c->worldShape());
+    reaches_.push_back(s.box ? OwnReach(s) : Vec2{});
   }
   SortAlongX();
   FindOverlaps();
@@ -293,7 +302,7 @@ void Physics2D::FindOverlaps() {
       const Collider2D* a = live_[i];
       const Collider2D* b = live_[j];
       if ((!a->isTrigger && !b->isTrigger) || a->gameObject() == b->gameObject()) continue;
-      if (!ShapesOverlap(shapes_[i], shapes_[j])) continue;
+      if (!ShapesOverlap(shapes_[i], reaches_[i], shapes_[j], reaches_[j])) continue;
       meets_[i * words + j / 64] |= std::uint64_t{1} << (j % 64);
     }
   }

@@ -148,6 +148,7 @@ class Physics2D {
   // Buffers kept between steps so a steady-state step allocates nothing.
   std::vector<Collider2D*> live_;     // this step's, in creation order
   std::vector<WorldShape2D> shapes_;
+  std::vector<Vec2> reaches_;        // of the boxes along their own axes
   std::vector<Collider2D*> sweep_;    // the last step's live colliders by minX
   std::vector<Bounds> bounds_;        // by minX: only spans that meet are tested
   std::vector<std::uint64_t> meets_;  // a row of bits per live collider: the later ones it overlaps
