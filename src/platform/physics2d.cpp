@@ -126,6 +126,13 @@ bool OnLayers(const Collider2D& c, int layerMask) {
 
 // ---- Colliders ----
 
+Collider2D::Collider2D(const Collider2D& other)
+    : Component(other), isTrigger(other.isTrigger), offset(other.offset), enabled(other.enabled) {
+  // Room for the behaviours of the copied object, so that a pooled copy's first trigger
+  // callback (an arrow's first hit, in the middle of a battle) allocates nothing.
+  if (other.gameObject()) behaviours_.reserve(other.gameObject()->components().size());
+}
+
 bool Collider2D::takesPart() const {
   return enabled && gameObject() && gameObject()->activeInHierarchy();
 }
@@ -276,6 +283,9 @@ void Physics2D::SortAlongX() {
   }
   for (Collider2D* c : live_) {
     if (c->inSweep_) continue;
+    // Its behaviours are looked at as it joins rather than at its first callback, which may
+    // come in the middle of a battle.
+    c->LookAtNewComponents();
     c->inSweep_ = true;
     bounds_.push_back(BoundsOf(c->liveIndex_));
   }

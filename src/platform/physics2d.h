@@ -37,9 +37,7 @@ class Collider2D : public Component {
 
   Collider2D() = default;
   // A copy is registered when it is attached to its own object.
-  Collider2D(const Collider2D& other)
-      : Component(other), isTrigger(other.isTrigger), offset(other.offset),
-        enabled(other.enabled) {}
+  Collider2D(const Collider2D& other);
 
   virtual WorldShape2D worldShape() const = 0;          // from the object's transform now
   bool takesPart() const;                                // enabled, object active in hierarchy
