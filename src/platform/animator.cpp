@@ -122,6 +122,8 @@ bool Interpolated(AnimatedProperty p) {
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
+const std::string& ClipName(const AnimatorState& s) { return s.clip.empty() ? s.name : s.clip; }
+
 }  // namespace
 
 // ---- Animator ----------------------------------------------------------------------------
@@ -172,13 +174,30 @@ void Animator::Start(int state) {
   fresh_ = true;
   ++starts_;
   const AnimatorState& s = states[static_cast<size_t>(state)];
-  const std::string& clipName = s.clip.empty() ? s.name : s.clip;
+  const std::string& clipName = ClipName(s);
   clip_ = service_ ? service_->FindClip(clipName) : nullptr;
   if (!clip_ && service_)
     service_->LogOnce('c', clipName, {}, [&] {
       return "Animator on " + Quoted(gameObject()->name) + ": state " + Quoted(s.name) +
              " plays clip " + Quoted(clipName) + ", which is not loaded";
     });
+  if (clip_ && !bindingsReserved_) ReserveBindings();
+}
+
+void Animator::ReserveBindings() {
+  // Every clip of its states gets its binding at once, with room for its parts, so that a
+  // state played for the first time late in a battle (a spell, a death) allocates nothing.
+  // The bindings are found at their first use, as their generation is older than any.
+  bindingsReserved_ = true;
+  bindings_.reserve(states.size());
+  for (const AnimatorState& s : states) {
+    const AnimationClip* clip = service_->FindClip(ClipName(s));
+    if (!clip || std::any_of(bindings_.begin(), bindings_.end(), [clip](const Binding& b) { return b.clip == clip; }))
+      continue;
+    Binding& b = bindings_.emplace_back();
+    b.clip = clip;
+    b.parts.reserve(clip->tracks.size());
+  }
 }
 
 nlohmann::json Animator::Dump() const {

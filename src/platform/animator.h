@@ -110,6 +110,7 @@ class Animator : public ComponentT<Animator> {
   int FindState(std::string_view name) const;
   int EntryIndex() const;
   void Start(int state);
+  void ReserveBindings();
   void Advance(Ticks dt);
   Round FireEvents(const AnimationClip& clip, Ticks from, Ticks to, bool fromIncluded);
   void ApplyPose();
@@ -122,6 +123,7 @@ class Animator : public ComponentT<Animator> {
   bool fresh_ = true;                // events at time 0 are still to fire
   std::uint32_t starts_ = 0;         // counts state starts, so a callback's Play is noticed
   std::vector<Binding> bindings_;
+  bool bindingsReserved_ = false;    // for the clips of all its states, at its first start with one
 };
 
 // ---- Animations --------------------------------------------------------------------------
