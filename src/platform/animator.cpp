@@ -192,8 +192,8 @@ void Animator::ReserveBindings() {
   bindings_.reserve(states.size());
   for (const AnimatorState& s : states) {
     const AnimationClip* clip = service_->FindClip(ClipName(s));
-    if (!clip || std::any_of(bindings_.begin(), bindings_.end(), [clip](const Binding& b) { return b.clip == clip; }))
-      continue;
+    const auto same = [clip](const Binding& b) { return b.clip == clip; };
+    if (!clip || std::ranges::any_of(bindings_, same)) continue;
     Binding& b = bindings_.emplace_back();
     b.clip = clip;
     b.parts.reserve(clip->tracks.size());
