@@ -122,6 +122,8 @@ bool Interpolated(AnimatedProperty p) {
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
+const std::string& ClipName(const AnimatorState& s) { return s.clip.empty() ? s.name : s.clip; }
+
 }  // namespace
 
 // ---- Animator ----------------------------------------------------------------------------
@@ -172,13 +174,34 @@ void Animator::Start(int state) {
   fresh_ = true;
   ++starts_;
   const AnimatorState& s = states[static_cast<size_t>(state)];
-  const std::string& clipName = s.clip.empty() ? s.name : s.clip;
+  const std::string& clipName = ClipName(s);
   clip_ = service_ ? service_->FindClip(clipName) : nullptr;
   if (!clip_ && service_)
     service_->LogOnce('c', clipName, {}, [&] {
       return "Animator on " + Quoted(gameObject()->name) + ": state " + Quoted(s.name) +
              " plays clip " + Quoted(clipName) + ", which is not loaded";
     });
+  if (!clip_) return;
+  if (!bindingsReserved_) ReserveBindings();
+  binding_ = BindingOf(*clip_);
+}
+
+void Animator::ReserveBindings() {
+  // Every clip of its states gets its binding at once, with room for its parts, so that a
+  // state played for the first time late in a battle (a spell, a death) allocates nothing.
+  // Their parts are found at their first use, as their generation is older than any.
+  bindingsReserved_ = true;
+  bindings_.reserve(states.size());
+  for (const AnimatorState& s : states)
+    if (const AnimationClip* clip = service_->FindClip(ClipName(s)))
+      bindings_[BindingOf(*clip)].parts.reserve(clip->tracks.size());
+}
+
+size_t Animator::BindingOf(const AnimationClip& clip) {
+  for (size_t i = 0; i < bindings_.size(); ++i)
+    if (bindings_[i].clip == &clip) return i;
+  bindings_.emplace_back().clip = &clip;
+  return bindings_.size() - 1;
 }
 
 nlohmann::json Animator::Dump() const {
@@ -260,17 +283,14 @@ Animator::Round Animator::FireEvents(const AnimationClip& clip, Ticks from, Tick
   return Round::Done;
 }
 
-const Animator::Binding& Animator::Bind(const AnimationClip& clip) {
-  Binding* b = nullptr;
-  for (Binding& candidate : bindings_)
-    if (candidate.clip == &clip) b = &candidate;
-  if (b && b->generation == service_->generation_) return *b;
-  if (!b) b = &bindings_.emplace_back();
-  b->clip = &clip;
-  b->generation = service_->generation_;
-  b->parts.clear();
+const Animator::Binding& Animator::Bind() {
+  Binding& b = bindings_[binding_];
+  if (b.generation == service_->generation_) return b;
+  const AnimationClip& clip = *b.clip;
+  b.generation = service_->generation_;
+  b.parts.clear();
   for (const AnimationTrack& track : clip.tracks) {
-    Part& part = b->parts.emplace_back();
+    Part& part = b.parts.emplace_back();
     part.object = FindPart(gameObject(), track.path);
     if (!part.object) {
       service_->LogOnce('p', clip.name, track.path, [&] {
@@ -288,12 +308,12 @@ const Animator::Binding& Animator::Bind(const AnimationClip& clip) {
                Quoted(gameObject()->name) + " has no sprite or image for its picture track";
       });
   }
-  return *b;
+  return b;
 }
 
 void Animator::ApplyPose() {
   const AnimationClip& clip = *clip_;
-  const Binding& binding = Bind(clip);
+  const Binding& binding = Bind();
   const float t = stateTime();
   GameObject& self = *gameObject();
   const std::uint32_t starts = starts_;

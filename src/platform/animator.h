@@ -110,18 +110,22 @@ class Animator : public ComponentT<Animator> {
   int FindState(std::string_view name) const;
   int EntryIndex() const;
   void Start(int state);
+  void ReserveBindings();
+  size_t BindingOf(const AnimationClip& clip);  // index in `bindings_`, made when there is none
   void Advance(Ticks dt);
   Round FireEvents(const AnimationClip& clip, Ticks from, Ticks to, bool fromIncluded);
   void ApplyPose();
-  const Binding& Bind(const AnimationClip& clip);
+  const Binding& Bind();  // the current clip's, its parts found again if they may have gone
 
   Animations* service_ = nullptr;
   int state_ = -1;                   // index in `states`; -1 until the first state starts
   const AnimationClip* clip_ = nullptr;
+  size_t binding_ = 0;               // of `clip_` in `bindings_`
   Ticks time_ = 0;
   bool fresh_ = true;                // events at time 0 are still to fire
   std::uint32_t starts_ = 0;         // counts state starts, so a callback's Play is noticed
   std::vector<Binding> bindings_;
+  bool bindingsReserved_ = false;    // for the clips of all its states, at its first start with one
 };
 
 // ---- Animations --------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "platform/physics2d.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/behaviour.h"
@@ -55,15 +56,22 @@ Vec2 Extent(const WorldShape2D& s) {
   return {s.halfSize.x * ax + s.halfSize.y * ay, s.halfSize.x * ay + s.halfSize.y * ax};
 }
 
-bool ShapesOverlap(const WorldShape2D& a, const WorldShape2D& b) {
+// A box's reach from its centre along its own two axes, which every test against another box
+// asks for: worked out once per step rather than once per pair.
+Vec2 OwnReach(const WorldShape2D& box) {
+  return {ProjectedRadius(box, box.axisX), ProjectedRadius(box, AxisY(box.axisX))};
+}
+
+bool ShapesOverlap(const WorldShape2D& a, Vec2 reachA, const WorldShape2D& b, Vec2 reachB) {
   if (!a.box) return TouchesCircle(b, a.centre, a.radius);
   if (!b.box) return TouchesCircle(a, b.centre, b.radius);
   // Two boxes are apart exactly when one of their four edge directions separates them.
   const Vec2 d = Sub(b.centre, a.centre);
-  const Vec2 axes[] = {a.axisX, AxisY(a.axisX), b.axisX, AxisY(b.axisX)};
-  for (Vec2 axis : axes)
-    if (std::fabs(Dot(d, axis)) > ProjectedRadius(a, axis) + ProjectedRadius(b, axis)) return false;
-  return true;
+  const Vec2 ay = AxisY(a.axisX), by = AxisY(b.axisX);
+  return !(std::fabs(Dot(d, a.axisX)) > reachA.x + ProjectedRadius(b, a.axisX) ||
+           std::fabs(Dot(d, ay)) > reachA.y + ProjectedRadius(b, ay) ||
+           std::fabs(Dot(d, b.axisX)) > ProjectedRadius(a, b.axisX) + reachB.x ||
+           std::fabs(Dot(d, by)) > ProjectedRadius(a, by) + reachB.y);
 }
 
 // Where a ray from outside `s` along the unit direction `u` enters it, within `maxDistance`.
@@ -118,6 +126,13 @@ bool OnLayers(const Collider2D& c, int layerMask) {
 
 // ---- Colliders ----
 
+Collider2D::Collider2D(const Collider2D& other)
+    : Component(other), isTrigger(other.isTrigger), offset(other.offset), enabled(other.enabled) {
+  // Room for the behaviours of the copied object, so that a pooled copy's first trigger
+  // callback (an arrow's first hit, in the middle of a battle) allocates nothing.
+  if (other.gameObject()) behaviours_.reserve(other.gameObject()->components().size());
+}
+
 bool Collider2D::takesPart() const {
   return enabled && gameObject() && gameObject()->activeInHierarchy();
 }
@@ -155,6 +170,14 @@ void Collider2D::OnDetach() {
 
 void Collider2D::OnDeactivate() {
   if (physics_) physics_->ForgetOverlaps(this);
+}
+
+void Collider2D::LookAtNewComponents() {
+  // An object's components are only ever added to, never taken away, so the ones not looked
+  // at yet are the ones at the end.
+  const auto& comps = gameObject()->components();
+  for (; componentsSeen_ < comps.size(); ++componentsSeen_)
+    if (Behaviour* b = AsBehaviour(comps[componentsSeen_].get())) behaviours_.push_back(b);
 }
 
 std::unique_ptr<Component> CircleCollider2D::Clone() const {
@@ -201,6 +224,7 @@ void Physics2D::Add(Collider2D* c) {
 
 void Physics2D::Remove(Collider2D* c) {
   std::erase(colliders_, c);
+  std::erase(sweep_, c);
   ForgetOverlaps(c);
   for (Pair& p : found_) {
     if (p.a == c) p.a = nullptr;
@@ -213,42 +237,71 @@ void Physics2D::ForgetOverlaps(const Collider2D* c) {
 }
 
 void Physics2D::Step(World&) {
+  ++steps_;
   live_.clear();
   shapes_.clear();
+  reaches_.clear();
   for (Collider2D* c : colliders_) {
     if (!c->takesPart()) continue;
+    c->liveStep_ = steps_;
+    c->liveIndex_ = static_cast<std::uint32_t>(live_.size());
     live_.push_back(c);
-    shapes_.push_back(c->worldShape());
+    const WorldShape2D& s = shapes_.emplace_back(c->worldShape());
+    reaches_.push_back(s.box ? OwnReach(s) : Vec2{});
   }
+  SortAlongX();
   FindOverlaps();
   overlaps_.assign(found_.begin(), found_.end());
   // Callbacks may switch off, destroy or create objects: `found_` is the snapshot they walk,
   // and every call first checks that both colliders still take part.
-  for (Pair& p : found_) {
-    Dispatch(p, true);
-    Dispatch(p, false);
-  }
+  for (Pair& p : found_) Dispatch(p);
   found_.clear();
 }
 
-void Physics2D::FindOverlaps() {
+Physics2D::Bounds Physics2D::BoundsOf(std::uint32_t index) const {
+  const WorldShape2D& s = shapes_[index];
+  const Vec2 e = Extent(s);
+  // Far more than the exact test's rounding, which grows with the coordinates.
+  const float slackX = 1e-4f * (e.x + std::fabs(s.centre.x)) + 1e-6f;
+  const float slackY = 1e-4f * (e.y + std::fabs(s.centre.y)) + 1e-6f;
+  const Bounds b{s.centre.x - e.x - slackX, s.centre.x + e.x + slackX, s.centre.y - e.y - slackY,
+                 s.centre.y + e.y + slackY, index};
+  // A shape beyond reckoning (a NaN or infinite transform) meets every other, so the exact
+  // test has the last word as it always has.
+  if (!std::isfinite(b.minX) || !std::isfinite(b.maxX) || !std::isfinite(b.minY) || !std::isfinite(b.maxY))
+    return {-INFINITY, INFINITY, -INFINITY, INFINITY, index};
+  return b;
+}
+
+void Physics2D::SortAlongX() {
+  // The last step's order is where this one starts: things move little in a frame, so the
+  // insertion sort has little to do. Colliders that have joined since go in at the end.
   bounds_.clear();
-  for (size_t i = 0; i < shapes_.size(); ++i) {
-    const WorldShape2D& s = shapes_[i];
-    const Vec2 e = Extent(s);
-    // Far more than the exact test's rounding, which grows with the coordinates.
-    const float slackX = 1e-4f * (e.x + std::fabs(s.centre.x)) + 1e-6f;
-    const float slackY = 1e-4f * (e.y + std::fabs(s.centre.y)) + 1e-6f;
-    Bounds b{s.centre.x - e.x - slackX, s.centre.x + e.x + slackX, s.centre.y - e.y - slackY,
-             s.centre.y + e.y + slackY, static_cast<std::uint32_t>(i)};
-    // A shape beyond reckoning (a NaN or infinite transform) meets every other, so the exact
-    // test has the last word as it always has.
-    if (!std::isfinite(b.minX) || !std::isfinite(b.maxX) || !std::isfinite(b.minY) || !std::isfinite(b.maxY))
-      b = {-INFINITY, INFINITY, -INFINITY, INFINITY, b.index};
-    bounds_.push_back(b);
+  for (Collider2D* c : sweep_) {
+    c->inSweep_ = c->liveStep_ == steps_;
+    if (c->inSweep_) bounds_.push_back(BoundsOf(c->liveIndex_));
   }
-  std::sort(bounds_.begin(), bounds_.end(), [](const Bounds& x, const Bounds& y) { return x.minX < y.minX; });
-  found_.clear();
+  for (Collider2D* c : live_) {
+    if (c->inSweep_) continue;
+    // Its behaviours are looked at as it joins rather than at its first callback, which may
+    // come in the middle of a battle.
+    c->LookAtNewComponents();
+    c->inSweep_ = true;
+    bounds_.push_back(BoundsOf(c->liveIndex_));
+  }
+  for (size_t k = 1; k < bounds_.size(); ++k) {
+    const Bounds b = bounds_[k];
+    size_t m = k;
+    for (; m > 0 && b.minX < bounds_[m - 1].minX; --m) bounds_[m] = bounds_[m - 1];
+    bounds_[m] = b;
+  }
+  sweep_.clear();
+  for (const Bounds& b : bounds_) sweep_.push_back(live_[b.index]);
+}
+
+void Physics2D::FindOverlaps() {
+  const size_t n = live_.size(), words = (n + 63) / 64;
+  meets_.assign(n * words, 0);
   for (size_t k = 0; k < bounds_.size(); ++k) {
     const Bounds& first = bounds_[k];
     for (size_t m = k + 1; m < bounds_.size() && bounds_[m].minX <= first.maxX; ++m) {
@@ -256,32 +309,48 @@ void Physics2D::FindOverlaps() {
       if (second.minY > first.maxY || first.minY > second.maxY) continue;
       // The earlier created collider is the pair's `a`, as the exact test and callbacks expect.
       const std::uint32_t i = std::min(first.index, second.index), j = std::max(first.index, second.index);
-      Collider2D* a = live_[i];
-      Collider2D* b = live_[j];
+      const Collider2D* a = live_[i];
+      const Collider2D* b = live_[j];
       if ((!a->isTrigger && !b->isTrigger) || a->gameObject() == b->gameObject()) continue;
-      if (!ShapesOverlap(shapes_[i], shapes_[j])) continue;
-      Pair p{a->serial_, b->serial_, a, b, false};
-      p.entered = !std::binary_search(overlaps_.begin(), overlaps_.end(), p, KeyLess);
-      found_.push_back(p);
+      if (!ShapesOverlap(shapes_[i], reaches_[i], shapes_[j], reaches_[j])) continue;
+      meets_[i * words + j / 64] |= std::uint64_t{1} << (j % 64);
     }
   }
-  // Callbacks go in the order of the colliders' creation, and `overlaps_` stays sorted.
-  std::sort(found_.begin(), found_.end(), KeyLess);
+  // Row by row, the pairs come out in the order of the colliders' creation, which is also the
+  // order of `overlaps_`: one walk along it tells which pairs are new.
+  found_.clear();
+  size_t seen = 0;
+  for (size_t i = 0; i < n; ++i) {
+    for (size_t w = i / 64; w < words; ++w) {
+      for (std::uint64_t bits = meets_[i * words + w]; bits; bits &= bits - 1) {
+        const size_t j = w * 64 + static_cast<size_t>(std::countr_zero(bits));
+        Pair p{live_[i]->serial_, live_[j]->serial_, live_[i], live_[j], false};
+        while (seen < overlaps_.size() && KeyLess(overlaps_[seen], p)) ++seen;
+        p.entered = seen == overlaps_.size() || KeyLess(p, overlaps_[seen]);
+        found_.push_back(p);
+      }
+    }
+  }
 }
 
-void Physics2D::Dispatch(Pair& pair, bool aSide) {
+void Physics2D::Dispatch(Pair& pair) {
   auto lasts = [&pair] { return pair.a && pair.b && pair.a->takesPart() && pair.b->takesPart(); };
-  if (!lasts()) return;
-  // Checked before each look at the object too: a callback that loads a scene frees it.
-  const auto& comps = (aSide ? pair.a : pair.b)->gameObject()->components();
-  for (size_t k = 0; lasts() && k < comps.size(); ++k) {
-    Behaviour* behaviour = AsBehaviour(comps[k].get());
-    if (!behaviour || !behaviour->enabled) continue;
-    Collider2D* other = aSide ? pair.b : pair.a;
-    if (pair.entered) {
-      behaviour->OnTriggerEnter(other);
-    } else {
-      behaviour->OnTriggerStay(other);
+  for (const bool aSide : {true, false}) {
+    for (size_t k = 0;; ++k) {
+      // A collider taken out of the physics is null here, and its object may be gone (a
+      // callback may load a scene). The list is asked for each time: a callback may add a
+      // behaviour.
+      Collider2D* self = aSide ? pair.a : pair.b;
+      if (!self || k == self->behaviours().size()) break;
+      if (!lasts()) return;
+      Behaviour* behaviour = self->behaviours()[k];
+      if (!behaviour->enabled) continue;
+      Collider2D* other = aSide ? pair.b : pair.a;
+      if (pair.entered) {
+        behaviour->OnTriggerEnter(other);
+      } else {
+        behaviour->OnTriggerStay(other);
+      }
     }
   }
 }

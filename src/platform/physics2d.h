@@ -16,6 +16,7 @@
 
 namespace korvane {
 
+class Behaviour;
 class Physics2D;
 class World;
 
@@ -36,9 +37,7 @@ class Collider2D : public Component {
 
   Collider2D() = default;
   // A copy is registered when it is attached to its own object.
-  Collider2D(const Collider2D& other)
-      : Component(other), isTrigger(other.isTrigger), offset(other.offset),
-        enabled(other.enabled) {}
+  Collider2D(const Collider2D& other);
 
   virtual WorldShape2D worldShape() const = 0;          // from the object's transform now
   bool takesPart() const;                                // enabled, object active in hierarchy
@@ -56,9 +55,21 @@ class Collider2D : public Component {
 
  private:
   friend class Physics2D;
+  // Its object's behaviours, enabled or not, in component order.
+  const std::vector<Behaviour*>& behaviours() {
+    if (componentsSeen_ != gameObject()->components().size()) LookAtNewComponents();
+    return behaviours_;
+  }
+  void LookAtNewComponents();
+
   Physics2D* physics_ = nullptr;  // where it is registered, so detaching needs no engine
   TurnCache turn_;                // of its object's world rotation
   std::uint64_t serial_ = 0;      // creation order, for query order and trigger pairs
+  std::vector<Behaviour*> behaviours_;  // trigger callbacks go to these
+  size_t componentsSeen_ = 0;           // of its object's components, looked at for `behaviours_`
+  std::uint64_t liveStep_ = 0;          // the last physics step it took part in
+  std::uint32_t liveIndex_ = 0;         // its place among that step's live colliders
+  bool inSweep_ = false;                // in the physics' order along x of the last step
 };
 
 class CircleCollider2D : public Collider2D {
@@ -117,7 +128,8 @@ class Physics2D {
   void Add(Collider2D* c);
   void Remove(Collider2D* c);
   void ForgetOverlaps(const Collider2D* c);
-  void Dispatch(Pair& pair, bool aSide);
+  void Dispatch(Pair& pair);  // to the behaviours of `a`, then of `b`
+  void SortAlongX();    // the live colliders' bounds into `bounds_`, by minX
   void FindOverlaps();  // this step's overlapping pairs with a trigger into `found_`, by serials
 
   // A live collider's extent along x and y, a little wider than its shape so that rounding
@@ -126,15 +138,20 @@ class Physics2D {
     float minX, maxX, minY, maxY;
     std::uint32_t index;  // into `live_` and `shapes_`
   };
+  Bounds BoundsOf(std::uint32_t index) const;
 
   std::vector<Collider2D*> colliders_;
   std::uint64_t nextSerial_ = 1;
+  std::uint64_t steps_ = 0;
   // Buffers kept between steps so a steady-state step allocates nothing.
-  std::vector<Collider2D*> live_;
+  std::vector<Collider2D*> live_;     // this step's, in creation order
   std::vector<WorldShape2D> shapes_;
-  std::vector<Bounds> bounds_;  // sorted by minX each step: only spans that meet are tested
-  std::vector<Pair> found_;    // this step's overlaps, the snapshot callbacks walk
-  std::vector<Pair> overlaps_; // overlaps seen at the last step, sorted by serials
+  std::vector<Vec2> reaches_;        // of the boxes along their own axes
+  std::vector<Collider2D*> sweep_;    // the last step's live colliders by minX
+  std::vector<Bounds> bounds_;        // by minX: only spans that meet are tested
+  std::vector<std::uint64_t> meets_;  // a row of bits per live collider: the later ones it overlaps
+  std::vector<Pair> found_;           // this step's overlaps, the snapshot callbacks walk
+  std::vector<Pair> overlaps_;        // overlaps seen at the last step, sorted by serials
 };
 
 }  // namespace korvane

@@ -153,6 +153,28 @@ TEST_F(AnimatorTest, TracksMoveTurnScaleRepictureAndSwitchTheParts) {
   EXPECT_FALSE(f.hand->activeSelf());
 }
 
+// An animator makes room for its states' clips at its first start; clips loaded or replaced
+// after that still find their parts.
+TEST_F(AnimatorTest, ClipsLoadedAfterTheFirstStartAnimateTheirParts) {
+  Figure f = MakeFigure("unit");
+  f.anim->AddState("dance");
+  f.anim->Play("die");
+  Frames(1);
+  std::string error;
+  ASSERT_TRUE(engine.animations().LoadClipsFromJson(nlohmann::json::parse(R"({"clips": [
+    {"name": "dance", "length": 1, "tracks": [
+      {"path": "arm/hand", "property": "position", "keys": [{"time": 0, "value": [5, 5]}]}]},
+    {"name": "die", "length": 0.5, "tracks": [
+      {"path": "body", "property": "rotation", "keys": [{"time": 0, "value": 30}]}]}]})"),
+                                                  "later.json", error))
+      << error;
+  Frames(1);
+  EXPECT_FLOAT_EQ(f.body->gameObject()->rotation, 30) << "the playing clip, replaced, moves its part";
+  f.anim->Play("dance");
+  Frames(1);
+  EXPECT_FLOAT_EQ(f.hand->localPosition.x, 5) << "a clip that was not loaded at the first start";
+}
+
 TEST_F(AnimatorTest, CopiesAnimateTheirOwnParts) {
   Figure t = MakeFigure("archer", world().CreateTemplate("holder"));
   t.anim->Play("walk");

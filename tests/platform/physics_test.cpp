@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,54 @@ class PhysicsTest : public testing::Test {
     return log_;
   }
   Physics2D& physics() { return engine_.physics(); }
+
+  // Trigger circles and solid boxes about (1000, -500), where rounding is coarse, all listening.
+  std::vector<GameObject*> Crowd(int members, std::mt19937& random) {
+    std::uniform_real_distribution<float> across(0, 6), up(0, 2), turn(-180, 180), side(0.2f, 1.5f);
+    std::vector<GameObject*> crowd;
+    for (int i = 0; i < members; ++i) {
+      const Vec3 at{1000 + across(random), -500 + up(random), 0};
+      const std::string name = "s" + std::to_string(i);
+      if (i % 3 == 0) {
+        // Boxes are solid, so only their pairs with a (trigger) circle count.
+        crowd.push_back(Box(name, at, {side(random), side(random)}));
+        crowd.back()->rotation = turn(random);
+      } else {
+        crowd.push_back(Circle(name, at, side(random) / 2, kLayerEnemy, true));
+      }
+      Listen(crowd.back());
+    }
+    return crowd;
+  }
+
+  // The callbacks a step owes the crowd (in creation order), by the shapes' own overlap tests;
+  // `last` holds the overlapping pairs of the step before and becomes this step's.
+  static std::vector<std::string> Owed(const std::vector<GameObject*>& crowd,
+                                       std::set<std::pair<std::string, std::string>>& last) {
+    std::set<std::pair<std::string, std::string>> now;
+    std::vector<std::string> owed;
+    for (size_t i = 0; i < crowd.size(); ++i) {
+      for (size_t j = i + 1; j < crowd.size(); ++j) {
+        const Collider2D* other = crowd[i]->GetComponent<Collider2D>();
+        const auto* circle = crowd[j]->GetComponent<CircleCollider2D>();
+        if (!circle) {
+          other = crowd[j]->GetComponent<Collider2D>();
+          circle = crowd[i]->GetComponent<CircleCollider2D>();
+        }
+        if (!circle) continue;  // two boxes: no trigger
+        if (!circle->takesPart() || !other->takesPart()) continue;
+        const Vec3 c = circle->gameObject()->position();
+        if (!other->OverlapCircle({c.x, c.y}, circle->radius)) continue;
+        const std::pair<std::string, std::string> pair{crowd[i]->name, crowd[j]->name};
+        now.insert(pair);
+        const std::string what = last.contains(pair) ? " stay " : " enter ";
+        owed.push_back(pair.first + what + pair.second);
+        owed.push_back(pair.second + what + pair.first);
+      }
+    }
+    last = std::move(now);
+    return owed;
+  }
 
   Engine engine_;
   std::vector<std::string> log_;
@@ -340,40 +389,58 @@ TEST_F(PhysicsTest, TriggerEntersOnceThenStaysEachStep) {
 // exactly the pairs the shapes' own overlap tests find, in creation order.
 TEST_F(PhysicsTest, CrowdGetsEveryOverlappingPairAndNoOther) {
   std::mt19937 random(7);
-  std::uniform_real_distribution<float> across(0, 6), up(0, 2), turn(-180, 180), side(0.2f, 1.5f);
-  std::vector<GameObject*> crowd;
-  for (int i = 0; i < 60; ++i) {
-    const Vec3 at{1000 + across(random), -500 + up(random), 0};
-    const std::string name = "s" + std::to_string(i);
-    if (i % 3 == 0) {
-      // Boxes are solid, so only their pairs with a (trigger) circle count.
-      crowd.push_back(Box(name, at, {side(random), side(random)}));
-      crowd.back()->rotation = turn(random);
-    } else {
-      crowd.push_back(Circle(name, at, side(random) / 2, kLayerEnemy, true));
-    }
+  std::vector<GameObject*> crowd = Crowd(60, random);
+  for (int i = 0; i < 8; ++i) {
+    const std::string name = "t" + std::to_string(i);
+    crowd.push_back(Circle(name, {1000.5f + i, -499, 0}, 0.5f, kLayerEnemy, true));
+    Listen(crowd.back());
   }
-  for (int i = 0; i < 8; ++i) crowd.push_back(Circle("t" + std::to_string(i), {1000.5f + i, -499, 0}, 0.5f, kLayerEnemy, true));
-  for (GameObject* o : crowd) Listen(o);
-
-  Names expected;
-  for (size_t i = 0; i < crowd.size(); ++i) {
-    for (size_t j = i + 1; j < crowd.size(); ++j) {
-      const Collider2D* other = crowd[i]->GetComponent<Collider2D>();
-      const auto* circle = crowd[j]->GetComponent<CircleCollider2D>();
-      if (!circle) {
-        other = crowd[j]->GetComponent<Collider2D>();
-        circle = crowd[i]->GetComponent<CircleCollider2D>();
-      }
-      if (!circle) continue;  // two boxes: no trigger
-      const Vec3 c = circle->gameObject()->position();
-      if (!other->OverlapCircle({c.x, c.y}, circle->radius)) continue;
-      expected.push_back(crowd[i]->name + " enter " + crowd[j]->name);
-      expected.push_back(crowd[j]->name + " enter " + crowd[i]->name);
-    }
-  }
+  std::set<std::pair<std::string, std::string>> last;
+  const Names expected = Owed(crowd, last);
   EXPECT_GT(expected.size(), 40u) << "a crowd, not a scatter";
   EXPECT_EQ(Step(), expected);
+}
+
+// The step keeps the crowd's order along x from one step to the next; as members pass one
+// another, leave, come back and join, every step must still report exactly the pairs the
+// shapes' own tests find, entering or staying, in creation order.
+TEST_F(PhysicsTest, CrowdMovingThroughItselfGetsEveryPairAtEveryStep) {
+  std::mt19937 random(11);
+  std::vector<GameObject*> crowd = Crowd(70, random);
+  std::uniform_real_distribution<float> pace(-0.4f, 0.4f);
+  std::vector<float> speed;
+  for (size_t i = 0; i < crowd.size(); ++i) speed.push_back(pace(random));
+  std::set<std::pair<std::string, std::string>> last;
+  int laterEnters = 0;
+  for (int step = 0; step < 40; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    const Names owed = Owed(crowd, last);
+    const Names got = Step();
+    ASSERT_EQ(got, owed);
+    if (step > 0)
+      for (const std::string& l : got) laterEnters += l.find(" enter ") != std::string::npos;
+    for (size_t i = 0; i < crowd.size(); ++i) {
+      Vec3& at = crowd[i]->localPosition;
+      at.x += speed[i];
+      if (at.x < 1000 || at.x > 1006) speed[i] = -speed[i];
+    }
+    if (step == 5) crowd[4]->SetActive(false);
+    if (step == 9) crowd[4]->SetActive(true);
+    if (step == 7) crowd[8]->GetComponent<Collider2D>()->enabled = false;
+    if (step == 13) crowd[8]->GetComponent<Collider2D>()->enabled = true;
+    if (step == 11) {
+      engine_.world().Destroy(crowd[10]);
+      engine_.world().FreeDestroyed();
+      crowd.erase(crowd.begin() + 10);
+      speed.erase(speed.begin() + 10);
+    }
+    if (step == 15) {
+      crowd.push_back(Circle("late", {1003, -499, 0}, 1, kLayerEnemy, true));
+      Listen(crowd.back());
+      speed.push_back(0.3f);
+    }
+  }
+  EXPECT_GT(laterEnters, 40) << "members met anew as they moved";
 }
 
 TEST_F(PhysicsTest, OnlyPairsWithATriggerGetCallbacks) {
@@ -397,6 +464,17 @@ TEST_F(PhysicsTest, CallbacksGoToEveryEnabledBehaviourInPairOrder) {
   Listen(second);
   EXPECT_EQ(Step(), (Names{"castle enter first", "castle enter first", "first enter castle",
                            "castle enter second", "castle enter second", "second enter castle"}));
+}
+
+TEST_F(PhysicsTest, BehaviourAddedByACallbackHearsTheRestOfTheStep) {
+  GameObject* castle = Box("castle", {0, 0, 0}, {2, 2}, kLayerDefault, true);
+  Circle("first", {0.5f, 0, 0}, 0.5f);
+  Circle("second", {-0.5f, 0, 0}, 0.5f);
+  Listen(castle)->react = [this, castle](Collider2D*) {
+    if (castle->components().size() < 3) Listen(castle);
+  };
+  EXPECT_EQ(Step(), (Names{"castle enter first", "castle enter first", "castle enter second",
+                           "castle enter second"}));
 }
 
 TEST_F(PhysicsTest, NoCallbacksWhileGameTimeIsStopped) {
