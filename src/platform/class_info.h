@@ -22,6 +22,7 @@
 namespace korvane {
 
 class Behaviour;
+class Collider2D;
 class Component;
 class CloneMap;
 
@@ -55,6 +56,8 @@ class ClassInfo {
   const std::vector<MethodInfo>& methods() const { return methods_; }
   const std::vector<FieldInfo>& fields() const { return fields_; }
   const std::vector<StaticInfo>& statics() const { return statics_; }
+  // Whether the class has trigger callbacks of its own: the physics step calls only those.
+  bool hearsTriggers() const { return hearsTriggers_; }
 
   nlohmann::json DumpFields(const Behaviour& b) const;      // {"field": value, ...}
   void RemapReferences(Behaviour& b, const CloneMap& map) const;
@@ -70,12 +73,18 @@ class ClassInfo {
   std::vector<MethodInfo> methods_;
   std::vector<FieldInfo> fields_;
   std::vector<StaticInfo> statics_;
+  bool hearsTriggers_ = true;
 };
 
 template <class T>
 class ClassBuilder {
  public:
-  explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+  explicit ClassBuilder(ClassInfo& info) : info_(info) {
+    // A hook the class does not override is named through Behaviour itself.
+    using Hook = void (Behaviour::*)(Collider2D*);
+    info_.hearsTriggers_ = !std::is_same_v<decltype(&T::OnTriggerEnter), Hook> ||
+                           !std::is_same_v<decltype(&T::OnTriggerStay), Hook>;
+  }
 
   ClassBuilder& Method(std::string name, void (T::*m)()) {
     info_.methods_.push_back({std::move(name), false,

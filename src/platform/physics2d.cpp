@@ -176,8 +176,10 @@ void Collider2D::LookAtNewComponents() {
   // An object's components are only ever added to, never taken away, so the ones not looked
   // at yet are the ones at the end.
   const auto& comps = gameObject()->components();
+  // Behaviours without trigger callbacks of their own would only run the empty defaults.
   for (; componentsSeen_ < comps.size(); ++componentsSeen_)
-    if (Behaviour* b = AsBehaviour(comps[componentsSeen_].get())) behaviours_.push_back(b);
+    if (Behaviour* b = AsBehaviour(comps[componentsSeen_].get()); b && (!b->Class() || b->Class()->hearsTriggers()))
+      behaviours_.push_back(b);
 }
 
 std::unique_ptr<Component> CircleCollider2D::Clone() const {

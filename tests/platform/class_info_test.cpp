@@ -12,12 +12,23 @@ class Settings : public korvane::Behaviour {
   static float angle;
   static bool muted;
 };
+// Trigger callbacks of its own, one of them only, and inherited from a class that has them.
+class StayOnly : public korvane::Behaviour {
+  KORVANE_CLASS(StayOnly)
+ public:
+  void OnTriggerStay(korvane::Collider2D*) override {}
+};
+class InheritsStay : public StayOnly {
+  KORVANE_CLASS(InheritsStay)
+};
 int Settings::level = 0;
 float Settings::angle = 0;
 bool Settings::muted = false;
 
 }  // namespace
 
+KORVANE_DEFINE_CLASS(StayOnly) {}
+KORVANE_DEFINE_CLASS(InheritsStay) {}
 KORVANE_DEFINE_CLASS(Settings) {
   c.Static("level", &Settings::level);
   c.Static("angle", &Settings::angle);
@@ -27,6 +38,12 @@ KORVANE_DEFINE_CLASS(Settings) {
 namespace {
 
 using ClassInfoTest = EngineTest;
+
+TEST(ClassInfoHooks, OnlyClassesWithTriggerCallbacksOfTheirOwnOrInheritedHearTriggers) {
+  EXPECT_FALSE(Settings::StaticClass().hearsTriggers());
+  EXPECT_TRUE(StayOnly::StaticClass().hearsTriggers());
+  EXPECT_TRUE(InheritsStay::StaticClass().hearsTriggers());
+}
 
 TEST_F(ClassInfoTest, RegisteredMethodsAreCalledByNameWithTheirIntArgument) {
   Probe* p = AddProbe(world(), "x");
