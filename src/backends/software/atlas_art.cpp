@@ -57,34 +57,36 @@ RawPage::RawPage(const std::filesystem::path& file) {
   const std::string name = file.generic_string();
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw ContentError(name + ": cannot be read (" + std::strerror(errno) + ")");
+  // The header is read, not touched through the mapping: a touch maps a whole block of the
+  // file (2 MB with large folios), which a page never drawn would then hold for nothing.
+  std::uint8_t header[kRawHeader];
   struct stat info {};
   std::string wrong;
-  if (::fstat(fd, &info) != 0) {
+  if (::fstat(fd, &info) != 0 || ::pread(fd, header, kRawHeader, 0) < 0) {
     wrong = std::strerror(errno);
   } else if (static_cast<size_t>(info.st_size) < kRawHeader) {
     wrong = "too short";
   } else {
+    const std::uint32_t w = LittleEndian32(header + sizeof kRawMagic), h = LittleEndian32(header + sizeof kRawMagic + 4);
+    const size_t expected = kRawHeader + static_cast<size_t>(w) * h * 4;
+    if (std::memcmp(header, kRawMagic, sizeof kRawMagic) != 0)
+      wrong = "it does not start with KVRGBA01";
+    else if (w == 0 || h == 0 || w > kRawMaxSide || h > kRawMaxSide)
+      wrong = "a page of " + std::to_string(w) + "x" + std::to_string(h) + " px";
+    else if (static_cast<size_t>(info.st_size) != expected)
+      wrong = std::to_string(info.st_size) + " bytes for " + std::to_string(w) + "x" + std::to_string(h) + " px, not " +
+              std::to_string(expected);
+    width_ = static_cast<int>(w);
+    height_ = static_cast<int>(h);
+  }
+  if (wrong.empty()) {
     length_ = static_cast<size_t>(info.st_size);
     void* mapped = ::mmap(nullptr, length_, PROT_READ, MAP_PRIVATE, fd, 0);
     if (mapped == MAP_FAILED) wrong = std::strerror(errno);
     else mapping_ = static_cast<std::uint8_t*>(mapped);
   }
   ::close(fd);
-  if (!mapping_) throw ContentError(name + ": not a raw atlas page (" + wrong + ")");
-  const std::uint32_t w = LittleEndian32(mapping_ + sizeof kRawMagic), h = LittleEndian32(mapping_ + sizeof kRawMagic + 4);
-  if (std::memcmp(mapping_, kRawMagic, sizeof kRawMagic) != 0)
-    wrong = "it does not start with KVRGBA01";
-  else if (w == 0 || h == 0 || w > kRawMaxSide || h > kRawMaxSide)
-    wrong = "a page of " + std::to_string(w) + "x" + std::to_string(h) + " px";
-  else if (length_ != kRawHeader + static_cast<size_t>(w) * h * 4)
-    wrong = std::to_string(length_) + " bytes for " + std::to_string(w) + "x" + std::to_string(h) + " px, not " +
-            std::to_string(kRawHeader + static_cast<size_t>(w) * h * 4);
-  if (!wrong.empty()) {
-    Unmap();
-    throw ContentError(name + ": not a raw atlas page (" + wrong + ")");
-  }
-  width_ = static_cast<int>(w);
-  height_ = static_cast<int>(h);
+  if (!wrong.empty()) throw ContentError(name + ": not a raw atlas page (" + wrong + ")");
   pixels_ = mapping_ + kRawHeader;
 }
 
