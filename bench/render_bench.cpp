@@ -75,7 +75,8 @@ void Count(benchmark::State& state, size_t quads) {
 
 // The game's window drawing the list: quads made from the draw items, one geometry call each.
 void GameRenderer(benchmark::State& state) {
-  SdlWindow window({"render_bench", kWidth, kHeight, false}, peak->art);
+  SdlWindow window({"render_bench", kWidth, kHeight, false}, LoadRawAtlas(BuiltContentDir() / "art/atlas.json"));
+  window.Draw(peak->busiest);  // the window makes the pages it draws textures as it first draws them
   for (auto _ : state) window.Draw(peak->busiest);
   std::vector<Quad> quads;
   for (const DrawItem& item : peak->busiest.items())

@@ -1,7 +1,8 @@
 // korvane-atlas: rasterises the game's SVG pictures into PNG atlas pages with a JSON index, and
 // optionally renders TTF fonts into a glyph page described in the same index.
 //
-//   korvane-atlas --out DIR [--scale S] [--page-size N] [--font NAME=FILE.ttf:PX]... SVG-OR-FOLDER...
+//   korvane-atlas --out DIR [--scale S] [--page-size N] [--font NAME=FILE.ttf:PX]...
+//                 [--groups pages.json] [--raw-pages] SVG-OR-FOLDER...
 
 #include <cmath>
 #include <filesystem>
@@ -17,6 +18,7 @@
 
 #include "font_atlas.h"
 #include "pack.h"
+#include "page_groups.h"
 #include "raster.h"
 #include "svg_picture.h"
 
@@ -30,11 +32,30 @@ void WritePng(const fs::path& path, const Image& image) {
     throw std::runtime_error(path.string() + ": cannot write PNG");
 }
 
+// The desktop game maps these instead of inflating PNGs: "KVRGBA01", the width and the height
+// as 32-bit little-endian numbers, then the rows from the top (backends/software/atlas_art.h).
+void WriteRawPage(const fs::path& path, const Image& image) {
+  std::string header = "KVRGBA01";
+  for (const int value : {image.width, image.height})
+    for (int shift = 0; shift < 32; shift += 8) header.push_back(static_cast<char>((value >> shift) & 0xff));
+  std::ofstream file(path, std::ios::binary);
+  file.write(header.data(), static_cast<std::streamsize>(header.size()));
+  file.write(reinterpret_cast<const char*>(image.rgba.data()), static_cast<std::streamsize>(image.rgba.size()));
+  if (!file) throw std::runtime_error(path.string() + ": cannot write");
+}
+
+// A page as the PNG every build reads and, with --raw-pages, as the desktop's copy beside it.
+void WritePage(const fs::path& out, const std::string& stem, const Image& image, bool raw) {
+  WritePng(out / (stem + ".png"), image);
+  if (raw) WriteRawPage(out / (stem + ".rgba"), image);
+}
+
 // Pages left from an earlier run with more pages would be read as current ones.
 void RemoveOldPages(const fs::path& out) {
   for (const auto& entry : fs::directory_iterator(out)) {
     const std::string file = entry.path().filename().string();
-    if ((file.rfind("atlas-", 0) == 0 || file.rfind("font-", 0) == 0) && entry.path().extension() == ".png")
+    const fs::path extension = entry.path().extension();
+    if ((file.rfind("atlas-", 0) == 0 || file.rfind("font-", 0) == 0) && (extension == ".png" || extension == ".rgba"))
       fs::remove(entry.path());
   }
 }
@@ -50,10 +71,15 @@ int main(int argc, char** argv) {
   int pageSize = 2048;
   std::vector<std::string> fontTexts;
   std::vector<fs::path> inputs;
+  fs::path groupsFile;
+  bool rawPages = false;
   app.add_option("-o,--out", out, "output folder for atlas-N.png, font-0.png and atlas.json")->required();
   app.add_option("-s,--scale", scale, "zoom applied to each SVG's own pixel size")->check(CLI::Range(0.05, 8.0));
   app.add_option("--page-size", pageSize, "largest atlas page side in pixels")->check(CLI::Range(64, 8192));
   app.add_option("--font", fontTexts, "a font face to render: NAME=FILE.ttf:PIXELS (repeatable)");
+  app.add_option("--groups", groupsFile, "which pictures share pages, by the scene that draws them (pages.json)")
+      ->check(CLI::ExistingFile);
+  app.add_flag("--raw-pages", rawPages, "also write each page as uncompressed RGBA (atlas-N.rgba) for the desktop game");
   app.add_option("inputs", inputs, "SVG files or folders searched recursively for *.svg")->required();
   CLI11_PARSE(app, argc, argv);
 
@@ -70,31 +96,52 @@ int main(int argc, char** argv) {
     const std::vector<Image> images = RasterisePictures(pictures, scale, workDir);
     fs::remove_all(workDir);
 
-    std::vector<std::string> names;
-    for (const SvgPicture& picture : pictures) names.push_back(picture.path.string());
-    const PackResult packed = PackImages(images, names, pageSize, 1);
+    std::vector<PageGroup> groups;
+    if (groupsFile.empty()) {
+      groups.push_back({});
+      for (std::size_t i = 0; i < pictures.size(); ++i) groups.back().pictures.push_back(i);
+    } else {
+      groups = ReadPageGroups(groupsFile, pictures);
+    }
 
     RemoveOldPages(out);
     nlohmann::json index;
     index["scale"] = scale;
     index["pages"] = nlohmann::json::array();
-    for (std::size_t p = 0; p < packed.pages.size(); ++p) {
-      const std::string file = "atlas-" + std::to_string(p) + ".png";
-      WritePng(out / file, packed.pages[p]);
-      index["pages"].push_back(file);
-    }
+    index["pageUse"] = nlohmann::json::array();
+    if (rawPages) index["rawPages"] = nlohmann::json::array();
     nlohmann::json entries = nlohmann::json::object();
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
-      const Placement& at = packed.placements[i];
-      entries[pictures[i].name] = {{"page", at.page}, {"x", at.x}, {"y", at.y}, {"w", at.w}, {"h", at.h},
-                                   {"pivot", {Round4(pictures[i].pivotX), Round4(pictures[i].pivotY)}}};
+    int pageCount = 0;
+    for (const PageGroup& group : groups) {
+      std::vector<Image> groupImages;
+      std::vector<std::string> names;
+      for (const std::size_t i : group.pictures) {
+        groupImages.push_back(images[i]);
+        names.push_back(pictures[i].path.string());
+      }
+      const PackResult packed = PackImages(groupImages, names, pageSize, 1);
+      for (const Image& page : packed.pages) {
+        const std::string stem = "atlas-" + std::to_string(pageCount++);
+        WritePage(out, stem, page, rawPages);
+        index["pages"].push_back(stem + ".png");
+        if (rawPages) index["rawPages"].push_back(stem + ".rgba");
+        index["pageUse"].push_back({{"scene", group.scene}, {"whenDrawn", group.whenDrawn}});
+      }
+      for (std::size_t k = 0; k < group.pictures.size(); ++k) {
+        const SvgPicture& picture = pictures[group.pictures[k]];
+        Placement at = packed.placements[k];
+        at.page += pageCount - static_cast<int>(packed.pages.size());
+        entries[picture.name] = {{"page", at.page}, {"x", at.x}, {"y", at.y}, {"w", at.w}, {"h", at.h},
+                                 {"pivot", {Round4(picture.pivotX), Round4(picture.pivotY)}}};
+      }
     }
     index["pictures"] = entries;
 
     if (!fonts.empty()) {
       const FontAtlas fontAtlas = BuildFontAtlas(fonts, pageSize);
-      WritePng(out / "font-0.png", fontAtlas.page);
+      WritePage(out, "font-0", fontAtlas.page, rawPages);
       index["fontPage"] = "font-0.png";
+      if (rawPages) index["rawFontPage"] = "font-0.rgba";
       index["fonts"] = fontAtlas.index;
     }
 
@@ -107,7 +154,7 @@ int main(int argc, char** argv) {
       if (!file) throw std::runtime_error(temporary.string() + ": cannot write");
     }
     fs::rename(temporary, json);
-    std::cout << "korvane-atlas: " << pictures.size() << " pictures on " << packed.pages.size() << " page(s)"
+    std::cout << "korvane-atlas: " << pictures.size() << " pictures on " << pageCount << " page(s)"
               << (fonts.empty() ? "" : ", " + std::to_string(fonts.size()) + " font(s)") << " -> " << json.string()
               << '\n';
   } catch (const std::exception& error) {

@@ -1,8 +1,6 @@
 // korvane: the game in a window (SDL2). Options: korvane --help; the window's keys and input:
 // backends/sdl/sdl_loop.h. Exit codes: 0 when the window is closed, 1 when there is no display,
 // 2 for a bad flag or content the game cannot read.
-#include <malloc.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -10,7 +8,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -67,14 +64,16 @@ void PauseBattle(korvane::Engine& engine) {
 
 // --measure-startup: from the start to the menu's first frame, then into the first battle the
 // way the menu's Continue button goes (its loading screen included) and out after the battle's
-// first frame. Times are taken as each logic frame ends; its draw follows at once.
+// first frame. Each time is taken once the scene's first logic frame has been drawn and shown,
+// since the window makes the textures a frame draws as it draws it.
 class StartupMeasure {
  public:
-  void AfterFrame(korvane::Engine& engine) {
-    if (menuMs_ < 0 && engine.scenes().currentIndex() == 0) {
+  void AfterFrame(korvane::Engine& engine) { scene_ = engine.scenes().currentIndex(); }
+  void AfterDraw(korvane::Engine& engine) {
+    if (menuMs_ < 0 && scene_ == 0) {
       menuMs_ = Ms();
       CallActive(engine, "Menu", "Selectlevel");
-    } else if (engine.scenes().currentIndex() == korvane::kBattleSceneIndex && !done_) {
+    } else if (scene_ == korvane::kBattleSceneIndex && !done_) {
       done_ = true;
       nlohmann::json times{{"battleFirstFrameMs", Ms()}};
       if (menuMs_ >= 0) times["menuFirstFrameMs"] = menuMs_;  // none with --level
@@ -87,6 +86,7 @@ class StartupMeasure {
 
  private:
   static double Ms() { return std::chrono::duration<double, std::milli>(Clock::now() - kStarted).count(); }
+  int scene_ = -1;  // of the last logic frame; none has run before the first
   double menuMs_ = -1;
   bool done_ = false;
 };
@@ -122,18 +122,13 @@ bool OpenDisplay() {
 }
 
 int Play(const GameFlags& flags) {
-#ifdef __GLIBC__
-  // Atlas pages are freed once they are textures; blocks of their size must go back to the
-  // system then, which glibc stops doing once it has seen one such block freed.
-  mallopt(M_MMAP_THRESHOLD, 1 << 20);
-#endif
   korvane::Log::SetEcho(true);
   const korvane::AssetsDef content{korvane::DefaultContentDir(), flags.common.content};
   std::unique_ptr<korvane::Assets> assets;
-  korvane::AtlasArt art;
+  korvane::RawAtlas atlas;
   try {
     assets = korvane::LoadGameAssets(content);
-    art = korvane::LoadAtlasArt(*assets, korvane::BuiltContentDir() / "art/atlas.json");
+    atlas = korvane::LoadRawAtlas(korvane::BuiltContentDir() / "art/atlas.json");
     const int levels = LevelCount(korvane::Assets(content));
     if (flags.level > levels) {
       std::cerr << "korvane: --level: expected a level from 1 to " << levels << ", not " << flags.level << "\n";
@@ -164,9 +159,7 @@ int Play(const GameFlags& flags) {
     if (!audioError.empty()) std::cerr << "korvane: playing without sound (" << audioError << ")\n";
 
     try {
-      korvane::SdlWindow window({"Korvane", screen.width, screen.height, flags.fullscreen}, art);
-      // The window has the pages as textures now; their pixels here would only double the memory.
-      for (korvane::RgbaImage& page : art.pages) page.pixels = std::vector<std::uint8_t>();
+      korvane::SdlWindow window({"Korvane", screen.width, screen.height, flags.fullscreen}, std::move(atlas));
       korvane::RegisterGameClasses();
       korvane::RegisterGameScenes(engine, {korvane::DefaultContentDir(), flags.common.content});
       if (flags.level > 0) {
@@ -179,6 +172,7 @@ int Play(const GameFlags& flags) {
       korvane::SdlLoopHooks hooks;
       hooks.onEscape = [&] { PauseBattle(engine); };
       StartupMeasure measure;
+      if (flags.measureStartup) hooks.afterDraw = [&] { measure.AfterDraw(engine); };
       if (!flags.statusFile.empty() || flags.measureStartup) {
         hooks.afterFrame = [&] {
           if (flags.measureStartup) measure.AfterFrame(engine);

@@ -103,9 +103,11 @@ void RunSdlLoop(Engine& engine, SdlWindow& window, const SdlLoopHooks& hooks) {
       if (hooks.afterFrame) hooks.afterFrame();
     }
     const bool shoot = state.screenshot && hooks.onScreenshot;
+    window.ShowScene(engine.scenes().currentName());
     window.Draw(engine.drawList(), shoot ? &capture : nullptr);
     if (shoot) hooks.onScreenshot(capture);
     state.screenshot = false;
+    if (hooks.afterDraw) hooks.afterDraw();
   }
 }
 

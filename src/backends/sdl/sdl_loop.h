@@ -1,6 +1,7 @@
 #pragma once
 // The desktop game's main loop: SDL events become the engine's input, logic runs at a fixed
-// 60 Hz on real time (FixedStep), and the window is drawn once per displayed frame (vsync).
+// 60 Hz on real time (FixedStep), and the window is drawn once per displayed frame (vsync),
+// told first which scene it shows so that it keeps that scene's atlas pages.
 //
 // Input: the left mouse button and the first finger down are the one pointer (the mouse
 // events SDL makes up from touches are dropped, so a tap counts once). SDL has already brought
@@ -18,6 +19,7 @@ class Engine;
 struct SdlLoopHooks {
   std::function<void()> onEscape;                      // Escape went down; runs between frames
   std::function<void()> afterFrame;                    // after every logic frame
+  std::function<void()> afterDraw;                     // after each drawn and presented frame
   std::function<void(const RgbaImage&)> onScreenshot;  // F12: the window as just drawn
 };
 

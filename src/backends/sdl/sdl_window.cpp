@@ -1,5 +1,6 @@
 #include "backends/sdl/sdl_window.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/draw_list.h"
@@ -10,10 +11,14 @@ namespace {
 std::runtime_error SdlError(const std::string& what) { return std::runtime_error(what + ": " + SDL_GetError()); }
 
 SDL_Color Colour(Color32 c) { return {c.r, c.g, c.b, c.a}; }
+
+// What is uploaded ahead after each frame: 512 rows of a 2048 px page, under a millisecond on
+// llvmpipe once the texture exists (making a 2048 px texture costs 15-20 ms by itself).
+constexpr int kAheadBytesPerFrame = 4 << 20;
 }  // namespace
 
-SdlWindow::SdlWindow(const SdlWindowDef& def, const AtlasArt& art)
-    : width_(def.screenWidth), height_(def.screenHeight), fonts_(art.fonts) {
+SdlWindow::SdlWindow(const SdlWindowDef& def, RawAtlas atlas)
+    : width_(def.screenWidth), height_(def.screenHeight), atlas_(std::move(atlas)), pages_(atlas_.pages.size()) {
   // Filtered sampling: the atlas repeats every picture's edge so neighbours never bleed in.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (def.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -25,26 +30,59 @@ SdlWindow::SdlWindow(const SdlWindowDef& def, const AtlasArt& art)
     throw SdlError("cannot draw in the window");
   }
   SDL_RenderSetLogicalSize(renderer_, width_, height_);
-  for (const RgbaImage& page : art.pages) {
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, page.width, page.height);
-    if (!t || SDL_UpdateTexture(t, nullptr, page.pixels.data(), page.width * 4) != 0) {
-      const std::runtime_error e = SdlError("cannot upload an atlas page");
-      for (SDL_Texture* made : textures_) SDL_DestroyTexture(made);
-      if (t) SDL_DestroyTexture(t);
-      SDL_DestroyRenderer(renderer_);
-      SDL_DestroyWindow(window_);
-      throw e;
-    }
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    textures_.push_back(t);
-    textureSizes_.push_back({static_cast<float>(page.width), static_cast<float>(page.height)});
-  }
 }
 
 SdlWindow::~SdlWindow() {
-  for (SDL_Texture* t : textures_) SDL_DestroyTexture(t);
+  for (Page& page : pages_)
+    if (page.texture) SDL_DestroyTexture(page.texture);
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
+}
+
+bool SdlWindow::Wanted(int page) const {
+  const std::string& scene = atlas_.use[static_cast<size_t>(page)].scene;
+  return scene.empty() || (scene_ && scene == *scene_);
+}
+
+bool SdlWindow::HoldsPage(int page) const {
+  const Page& p = pages_[static_cast<size_t>(page)];
+  return p.texture && p.rowsUploaded == atlas_.pages[static_cast<size_t>(page)].height();
+}
+
+void SdlWindow::ShowScene(std::string_view scene) {
+  if (scene_ && *scene_ == scene) return;
+  scene_ = std::string(scene);
+  ahead_.clear();
+  for (int page = 0; page < static_cast<int>(pages_.size()); ++page) {
+    if (!Wanted(page))
+      Drop(page);
+    else if (!atlas_.use[static_cast<size_t>(page)].whenDrawn && !HoldsPage(page))
+      ahead_.push_back(page);
+  }
+}
+
+void SdlWindow::Upload(int page, int rows) {
+  Page& p = pages_[static_cast<size_t>(page)];
+  const RawPage& raw = atlas_.pages[static_cast<size_t>(page)];
+  if (!p.texture) {
+    p.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, raw.width(), raw.height());
+    if (!p.texture) throw SdlError("cannot make a texture of atlas page " + std::to_string(page));
+    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+    p.rowsUploaded = 0;
+  }
+  const int count = std::min(rows, raw.height() - p.rowsUploaded);
+  const SDL_Rect slice{0, p.rowsUploaded, raw.width(), count};
+  if (SDL_UpdateTexture(p.texture, &slice, raw.Row(p.rowsUploaded), raw.width() * 4) != 0)
+    throw SdlError("cannot upload atlas page " + std::to_string(page));
+  p.rowsUploaded += count;
+  // The texture has these rows now; the mapping would only hold a second copy of them.
+  raw.ReleaseRowsBefore(p.rowsUploaded);
+}
+
+void SdlWindow::Drop(int page) {
+  Page& p = pages_[static_cast<size_t>(page)];
+  if (p.texture) SDL_DestroyTexture(p.texture);
+  p = {};
 }
 
 void SdlWindow::ToggleFullscreen() {
@@ -59,12 +97,23 @@ Vec2 SdlWindow::ToWindow(Vec2 screen) const {
 }
 
 void SdlWindow::DrawQuad(const Quad& q) {
+  // A quad wholly off the screen (a panel waiting to slide in) must not make its page a texture.
+  float left = q.corner[0].x, right = left, bottom = q.corner[0].y, top = bottom;
+  for (const Vec2& c : q.corner) {
+    left = std::min(left, c.x);
+    right = std::max(right, c.x);
+    bottom = std::min(bottom, c.y);
+    top = std::max(top, c.y);
+  }
+  if (right < 0 || left > static_cast<float>(width_) || top < 0 || bottom > static_cast<float>(height_)) return;
   SDL_Texture* texture = nullptr;
   Vec2 size{1, 1};
   if (q.page >= 0) {
-    if (q.page >= static_cast<int>(textures_.size())) return;
-    texture = textures_[q.page];
-    size = textureSizes_[q.page];
+    if (q.page >= static_cast<int>(pages_.size())) return;
+    const RawPage& raw = atlas_.pages[static_cast<size_t>(q.page)];
+    if (!HoldsPage(q.page)) Upload(q.page, raw.height());
+    texture = pages_[static_cast<size_t>(q.page)].texture;
+    size = {static_cast<float>(raw.width()), static_cast<float>(raw.height())};
   }
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) {
@@ -80,8 +129,7 @@ void SdlWindow::Draw(const DrawList& list, RgbaImage* capture) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   quads_.clear();
-  const int fontPage = static_cast<int>(textures_.size()) - 1;
-  for (const DrawItem& item : list.items()) AppendQuads(item, fonts_, fontPage, quads_);
+  for (const DrawItem& item : list.items()) AppendQuads(item, atlas_.fonts, atlas_.fontPage(), quads_);
   for (const Quad& q : quads_) DrawQuad(q);
   if (capture) {
     // Without the logical size the viewport is the whole window, so the read has a known size.
@@ -92,6 +140,11 @@ void SdlWindow::Draw(const DrawList& list, RgbaImage* capture) {
     SDL_RenderSetLogicalSize(renderer_, width_, height_);
   }
   SDL_RenderPresent(renderer_);
+  std::erase_if(ahead_, [&](int page) { return HoldsPage(page); });
+  if (!ahead_.empty()) {
+    const RawPage& raw = atlas_.pages[static_cast<size_t>(ahead_.front())];
+    Upload(ahead_.front(), std::max(1, kAheadBytesPerFrame / (raw.width() * 4)));
+  }
 }
 
 }  // namespace korvane

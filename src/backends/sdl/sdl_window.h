@@ -2,7 +2,14 @@
 // The game's window: an SDL renderer that draws the draw list with the atlas pages as
 // textures. The virtual screen keeps its size and aspect whatever the window's size, scaled
 // and letterboxed by SDL's logical size; the window is resizable and high-DPI aware.
+//
+// Textures are made of only the pages the scene on screen needs, so that the first frame waits
+// for no more than it draws: a page becomes a texture when first drawn, and after each frame a
+// slice of the scene's other pages is uploaded ahead of need, a few rows at a time so that no
+// frame stalls. Showing another scene drops the pages that are only the old scene's.
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <SDL.h>
@@ -25,14 +32,18 @@ struct SdlWindowDef {
 class SdlWindow {
  public:
   // SDL's video must be initialised. Throws std::runtime_error when no window can be made.
-  SdlWindow(const SdlWindowDef& def, const AtlasArt& art);
+  SdlWindow(const SdlWindowDef& def, RawAtlas atlas);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
+  // The scene whose pages are kept and made ahead (PageUse::scene); the same scene again does nothing.
+  void ShowScene(std::string_view scene);
   // Draws the list and shows it at the next vertical blank; with `capture`, also reads back
-  // the window's pixels, letterbox included.
+  // the window's pixels, letterbox included. Then uploads a slice of the pages made ahead.
+  // Throws std::runtime_error when a page cannot become a texture.
   void Draw(const DrawList& list, RgbaImage* capture = nullptr);
+  bool HoldsPage(int page) const;     // the page is a whole texture now
   void ToggleFullscreen();
 
   // Virtual screen pixels (origin bottom left) from an SDL mouse position, which SDL has
@@ -45,14 +56,22 @@ class SdlWindow {
   Vec2 ToWindow(Vec2 screen) const;   // window points (origin top left) of a screen point
 
  private:
+  struct Page {
+    SDL_Texture* texture = nullptr;
+    int rowsUploaded = 0;
+  };
   void DrawQuad(const Quad& q);
+  void Upload(int page, int rows);       // makes the texture and uploads up to `rows` more rows
+  void Drop(int page);
+  bool Wanted(int page) const;           // kept while the current scene is shown
 
   int width_, height_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  std::vector<SDL_Texture*> textures_;   // the atlas pages, then the glyph page
-  std::vector<Vec2> textureSizes_;
-  const GlyphFonts& fonts_;
+  RawAtlas atlas_;
+  std::vector<Page> pages_;              // one per atlas page, the glyph page last
+  std::optional<std::string> scene_;
+  std::vector<int> ahead_;               // the scene's pages to make ahead, in page order
   std::vector<Quad> quads_;
 };
 

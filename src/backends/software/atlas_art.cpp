@@ -1,6 +1,14 @@
 #include "backends/software/atlas_art.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
@@ -26,10 +34,113 @@ void WritePng(const std::filesystem::path& file, const RgbaImage& image) {
 
 AtlasArt LoadAtlasArt(const Assets& assets, const std::filesystem::path& atlasIndex) {
   AtlasArt art;
-  art.fonts = LoadGlyphFonts(atlasIndex);
+  art.fonts = LoadGlyphFonts(ReadAtlasIndex(atlasIndex));
   for (const std::filesystem::path& page : assets.atlasPages()) art.pages.push_back(ReadPng(page));
   art.pages.push_back(ReadPng(art.fonts.page));
   return art;
+}
+
+namespace {
+
+constexpr char kRawMagic[8] = {'K', 'V', 'R', 'G', 'B', 'A', '0', '1'};
+constexpr size_t kRawHeader = sizeof kRawMagic + 8;
+// A 2048 px page is 16 MB; no page the art build writes comes near this side.
+constexpr std::uint32_t kRawMaxSide = 16384;
+
+std::uint32_t LittleEndian32(const std::uint8_t* bytes) {
+  return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+}  // namespace
+
+RawPage::RawPage(const std::filesystem::path& file) {
+  const std::string name = file.generic_string();
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw ContentError(name + ": cannot be read (" + std::strerror(errno) + ")");
+  // The header is read, not touched through the mapping: a touch maps a whole block of the
+  // file (2 MB with large folios), which a page never drawn would then hold for nothing.
+  std::uint8_t header[kRawHeader];
+  struct stat info {};
+  std::string wrong;
+  if (::fstat(fd, &info) != 0 || ::pread(fd, header, kRawHeader, 0) < 0) {
+    wrong = std::strerror(errno);
+  } else if (static_cast<size_t>(info.st_size) < kRawHeader) {
+    wrong = "too short";
+  } else {
+    const std::uint32_t w = LittleEndian32(header + sizeof kRawMagic), h = LittleEndian32(header + sizeof kRawMagic + 4);
+    const size_t expected = kRawHeader + static_cast<size_t>(w) * h * 4;
+    if (std::memcmp(header, kRawMagic, sizeof kRawMagic) != 0)
+      wrong = "it does not start with KVRGBA01";
+    else if (w == 0 || h == 0 || w > kRawMaxSide || h > kRawMaxSide)
+      wrong = "a page of " + std::to_string(w) + "x" + std::to_string(h) + " px";
+    else if (static_cast<size_t>(info.st_size) != expected)
+      wrong = std::to_string(info.st_size) + " bytes for " + std::to_string(w) + "x" + std::to_string(h) + " px, not " +
+              std::to_string(expected);
+    width_ = static_cast<int>(w);
+    height_ = static_cast<int>(h);
+  }
+  if (wrong.empty()) {
+    length_ = static_cast<size_t>(info.st_size);
+    void* mapped = ::mmap(nullptr, length_, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (mapped == MAP_FAILED) wrong = std::strerror(errno);
+    else mapping_ = static_cast<std::uint8_t*>(mapped);
+  }
+  ::close(fd);
+  if (!wrong.empty()) throw ContentError(name + ": not a raw atlas page (" + wrong + ")");
+  pixels_ = mapping_ + kRawHeader;
+}
+
+RawPage::~RawPage() { Unmap(); }
+
+RawPage::RawPage(RawPage&& other) noexcept
+    : mapping_(std::exchange(other.mapping_, nullptr)),
+      length_(std::exchange(other.length_, 0)),
+      pixels_(std::exchange(other.pixels_, nullptr)),
+      width_(other.width_),
+      height_(other.height_) {}
+
+RawPage& RawPage::operator=(RawPage&& other) noexcept {
+  if (this != &other) {
+    Unmap();
+    mapping_ = std::exchange(other.mapping_, nullptr);
+    length_ = std::exchange(other.length_, 0);
+    pixels_ = std::exchange(other.pixels_, nullptr);
+    width_ = other.width_;
+    height_ = other.height_;
+  }
+  return *this;
+}
+
+void RawPage::Unmap() {
+  if (mapping_) ::munmap(mapping_, length_);
+  mapping_ = nullptr;
+}
+
+void RawPage::ReleaseRowsBefore(int y) const {
+  const size_t end = kRawHeader + static_cast<size_t>(y) * width_ * 4;
+  const size_t whole = end - end % static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  if (whole > 0) ::madvise(mapping_, whole, MADV_DONTNEED);
+}
+
+RawAtlas LoadRawAtlas(const std::filesystem::path& atlasIndex) {
+  const ContentDocument index = ReadAtlasIndex(atlasIndex);
+  const ContentReader root = index.root();
+  const size_t pageCount = root.Array("pages", 1).size();
+  const ContentReader files = root.Array("rawPages", pageCount);
+  if (files.size() != pageCount) files.Fail("as many raw pages as pages (" + std::to_string(pageCount) + ")");
+  const ContentReader uses = root.Array("pageUse", pageCount);
+  if (uses.size() != pageCount) uses.Fail("a use for each page (" + std::to_string(pageCount) + ")");
+  const std::filesystem::path folder = atlasIndex.parent_path();
+  RawAtlas atlas;
+  atlas.fonts = LoadGlyphFonts(index);
+  for (size_t i = 0; i < pageCount; ++i) {
+    atlas.pages.emplace_back(folder / files.At(i).AsString(1));
+    const ContentReader use = uses.At(i);
+    atlas.use.push_back({use.String("scene"), use.Bool("whenDrawn")});
+  }
+  atlas.pages.emplace_back(folder / root.String("rawFontPage", 1));
+  atlas.use.emplace_back();
+  return atlas;
 }
 
 }  // namespace korvane

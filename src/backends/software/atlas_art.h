@@ -1,6 +1,7 @@
 #pragma once
 // The atlas's pixels: every page of pictures and the glyph page, read from the PNGs the art
-// build writes, with the glyph fonts of the same index.
+// build writes, with the glyph fonts of the same index; and for the desktop game, the same
+// pages as the raw files it maps (korvane-atlas --raw-pages), with the scene each page is for.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -32,5 +33,49 @@ struct AtlasArt {
 // The pages `assets` loaded from `atlasIndex` (LoadAtlasIndex), and that index's glyph page and
 // fonts. Throws ContentError naming the file that is missing or unreadable.
 AtlasArt LoadAtlasArt(const Assets& assets, const std::filesystem::path& atlasIndex);
+
+// A raw page file: "KVRGBA01", the width and the height as 32-bit little-endian numbers, then
+// the rows of RGBA from the top. It is mapped rather than read, so its pixels come in from the
+// page cache only as a texture is made of them; Release gives that memory back afterwards and
+// the mapping stays, so the texture can be made again later.
+class RawPage {
+ public:
+  // Throws ContentError naming the file when it is missing, not a raw page, or of the wrong length.
+  explicit RawPage(const std::filesystem::path& file);
+  ~RawPage();
+  RawPage(RawPage&& other) noexcept;
+  RawPage& operator=(RawPage&& other) noexcept;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::uint8_t* Row(int y) const { return pixels_ + static_cast<size_t>(y) * width_ * 4; }
+  void ReleaseRowsBefore(int y) const;  // the rows above y are no longer wanted in memory
+
+ private:
+  void Unmap();
+
+  std::uint8_t* mapping_ = nullptr;
+  size_t length_ = 0;
+  const std::uint8_t* pixels_ = nullptr;
+  int width_ = 0, height_ = 0;
+};
+
+// Which scene draws a page's pictures: empty for every scene. A page made when drawn (a level's
+// background band) is not made ahead of need.
+struct PageUse {
+  std::string scene;
+  bool whenDrawn = false;
+};
+
+struct RawAtlas {
+  std::vector<RawPage> pages;  // the picture pages in index order, then the glyph page
+  std::vector<PageUse> use;    // one per page; the glyph page is for every scene
+  GlyphFonts fonts;
+  int fontPage() const { return static_cast<int>(pages.size()) - 1; }
+};
+
+// The raw pages ("rawPages", "rawFontPage"), their "pageUse" and the fonts of an atlas index.
+// Every page file is checked now. Throws ContentError naming the file that is missing or damaged.
+RawAtlas LoadRawAtlas(const std::filesystem::path& atlasIndex);
 
 }  // namespace korvane

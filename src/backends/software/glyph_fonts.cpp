@@ -41,17 +41,20 @@ const GlyphFont* GlyphFonts::Pick(bool bold, float pixels) const {
   return best;
 }
 
-GlyphFonts LoadGlyphFonts(const fs::path& atlasIndex) {
+ContentDocument ReadAtlasIndex(const fs::path& atlasIndex) {
   ContentDocument doc;
   doc.file = atlasIndex.generic_string();
   std::ifstream in(atlasIndex, std::ios::binary);
   if (!in) throw ContentError(doc.file + ": cannot be read");
   doc.data = nlohmann::json::parse(in, nullptr, false);
   if (doc.data.is_discarded()) throw ContentError(doc.file + ": not JSON");
-  const ContentReader root = doc.root();
+  return doc;
+}
 
+GlyphFonts LoadGlyphFonts(const ContentDocument& atlasIndex) {
+  const ContentReader root = atlasIndex.root();
   GlyphFonts out;
-  out.page = atlasIndex.parent_path() / root.String("fontPage", 1);
+  out.page = fs::path(atlasIndex.file).parent_path() / root.String("fontPage", 1);
   root.Object("fonts").ForEachMember([&](const std::string& name, const ContentReader& r) {
     GlyphFont f;
     f.name = name;

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/content_reader.h"
+
 namespace korvane {
 
 struct Glyph {
@@ -41,7 +43,9 @@ struct GlyphFonts {
   const GlyphFont* Pick(bool bold, float pixels) const;
 };
 
-// Reads the fonts of an atlas index; throws ContentError naming the file and the faulty value.
-GlyphFonts LoadGlyphFonts(const std::filesystem::path& atlasIndex);
+// Reads an atlas index; throws ContentError naming the file when it cannot be read or is not JSON.
+ContentDocument ReadAtlasIndex(const std::filesystem::path& atlasIndex);
+// The fonts of an atlas index; throws ContentError naming the file and the faulty value.
+GlyphFonts LoadGlyphFonts(const ContentDocument& atlasIndex);
 
 }  // namespace korvane
