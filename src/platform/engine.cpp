@@ -58,6 +58,7 @@ void Engine::SwitchScene(int index) {
   const SceneManager::Entry* e = scenes_.Get(index);
   if (!e) return;
   world_->ClearScene();
+  physics_->MeetAll();
   scenes_.SetCurrent(index);
   events_.Record("scene", {{"index", index}, {"name", e->name}});
   world_->BeginBuild();

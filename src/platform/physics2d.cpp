@@ -244,12 +244,21 @@ void Physics2D::Step(World&) {
   shapes_.clear();
   reaches_.clear();
   for (Collider2D* c : colliders_) {
-    if (!c->takesPart()) continue;
+    // A collider on a layer that meets none has no pairs to find (the player's units in a
+    // battle); queries work out its shape when they ask.
+    if (!c->takesPart() || MeetsNoLayer(c->gameObject()->layer)) continue;
     c->liveStep_ = steps_;
     c->liveIndex_ = static_cast<std::uint32_t>(live_.size());
     live_.push_back(c);
     const WorldShape2D& s = shapes_.emplace_back(c->worldShape());
     reaches_.push_back(s.box ? OwnReach(s) : Vec2{});
+  }
+  // Room for every pair the live colliders could make, so that a rare crowd of overlaps late
+  // in a battle allocates nothing (64 colliders: 2,016 pairs, 64 KB a list).
+  const size_t most = live_.size() * (live_.size() + 1) / 2;
+  if (found_.capacity() < most) {
+    found_.reserve(most);
+    overlaps_.reserve(most);
   }
   SortAlongX();
   FindOverlaps();
@@ -314,6 +323,7 @@ void Physics2D::FindOverlaps() {
       const Collider2D* a = live_[i];
       const Collider2D* b = live_[j];
       if ((!a->isTrigger && !b->isTrigger) || a->gameObject() == b->gameObject()) continue;
+      if (!LayersMeet(a->gameObject()->layer, b->gameObject()->layer)) continue;
       if (!ShapesOverlap(shapes_[i], reaches_[i], shapes_[j], reaches_[j])) continue;
       meets_[i * words + j / 64] |= std::uint64_t{1} << (j % 64);
     }
@@ -354,6 +364,15 @@ void Physics2D::Dispatch(Pair& pair) {
         behaviour->OnTriggerStay(other);
       }
     }
+  }
+}
+
+void Physics2D::MeetOnly(const std::vector<std::pair<int, int>>& layerPairs) {
+  layersApart_.fill(~std::uint32_t{0});
+  for (auto [a, b] : layerPairs) {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) continue;
+    layersApart_[static_cast<size_t>(a)] &= ~(std::uint32_t{1} << b);
+    layersApart_[static_cast<size_t>(b)] &= ~(std::uint32_t{1} << a);
   }
 }
 

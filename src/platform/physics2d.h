@@ -7,7 +7,9 @@
 // OnTriggerEnter on the first physics step of the overlap and OnTriggerStay on every later
 // step while it lasts, on the enabled behaviours of both objects. Switching an object off
 // ends its overlaps, so switching it on again where it stands is a new enter.
+#include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/component.h"
@@ -114,6 +116,19 @@ class Physics2D {
   // less), or a zero direction, makes it a point query at `origin`.
   RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask) const;
 
+  // Which layers' colliders meet in the step, like an editor's layer collision matrix: only
+  // the listed pairs (layers 0 to 31), or every pair, as each new scene starts. Queries by
+  // layer mask do not look at it.
+  void MeetOnly(const std::vector<std::pair<int, int>>& layerPairs);
+  void MeetAll() { layersApart_.fill(0); }
+  bool LayersMeet(int a, int b) const {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) return true;
+    return !((layersApart_[static_cast<size_t>(a)] >> b) & 1u);
+  }
+  bool MeetsNoLayer(int layer) const {
+    return layer >= 0 && layer < 32 && layersApart_[static_cast<size_t>(layer)] == ~std::uint32_t{0};
+  }
+
  private:
   friend class Collider2D;
   struct Pair {
@@ -152,6 +167,7 @@ class Physics2D {
   std::vector<std::uint64_t> meets_;  // a row of bits per live collider: the later ones it overlaps
   std::vector<Pair> found_;           // this step's overlaps, the snapshot callbacks walk
   std::vector<Pair> overlaps_;        // overlaps seen at the last step, sorted by serials
+  std::array<std::uint32_t, 32> layersApart_{};  // a bit per pair of layers that do not meet
 };
 
 }  // namespace korvane

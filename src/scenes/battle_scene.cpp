@@ -457,6 +457,23 @@ void BuildCastle(BattleScene& s, GameManager& gm, Assets& pictures, const Conten
   }
 }
 
+// The pairs of layers whose colliders meet, by name.
+std::vector<std::pair<int, int>> ReadMeetingLayers(const ContentReader& physics) {
+  const ContentReader meet = physics.Array("meet");
+  std::vector<std::pair<int, int>> pairs;
+  for (size_t i = 0; i < meet.size(); ++i) {
+    const ContentReader pair = meet.At(i).AsArray(2);
+    int layers[2];
+    for (size_t k = 0; k < 2; ++k) {
+      const ContentReader name = pair.At(k);
+      layers[k] = NameToLayer(name.AsString());
+      if (layers[k] < 0) name.Fail("a layer name (Default, Archer or enemy)");
+    }
+    pairs.emplace_back(layers[0], layers[1]);
+  }
+  return pairs;
+}
+
 }  // namespace
 
 // ---- build -------------------------------------------------------------------------------
@@ -468,6 +485,7 @@ void BuildBattleScene(Engine& engine, const AssetsDef& contentDef) {
   const ContentDocument hudDoc = content.Open("battle/hud.json");
   const ContentDocument rigsDoc = content.Open("art/rigs.json");
   const ContentDocument effectsDoc = content.Open("battle/effects.json");
+  engine.physics().MeetOnly(ReadMeetingLayers(content.Open("battle/physics.json").root()));
   LoadClips(engine, content, "anim/enemies.json");
   LoadClips(engine, content, "anim/hud.json");
 

@@ -51,6 +51,8 @@ const Case kCases[] = {
      "/levels/5/wave"},
     {"missing count", "levels.json", [](nlohmann::json& j) { j["levels"][1]["wave"][0].erase("witch"); },
      "/levels/1/wave/0/witch"},
+    {"unknown layer", "physics.json", [](nlohmann::json& j) { j["meet"][0][1] = "enemies"; }, "/meet/0/1"},
+    {"layer pair of one", "physics.json", [](nlohmann::json& j) { j["meet"][0].erase(1); }, "/meet/0"},
 };
 
 TEST(BattleContentTest, RefusedTablesNameTheFileAndTheEntry) {

@@ -453,6 +453,26 @@ TEST_F(PhysicsTest, OnlyPairsWithATriggerGetCallbacks) {
   EXPECT_EQ(Step(), (Names{"a enter b", "b enter a"}));
 }
 
+TEST_F(PhysicsTest, OnlyMeetingLayersGetCallbacksAndANewSceneMeetsAllAgain) {
+  engine_.scenes().Register(0, "Next", [] {});
+  GameObject* archer = nullptr;
+  const auto build = [&] {
+    GameObject* arrow = Circle("arrow", {0, 0, 0}, 1, kLayerDefault, true);
+    Circle("goblin", {0.5f, 0, 0}, 1, kLayerEnemy, true);
+    archer = Circle("archer", {-0.5f, 0, 0}, 1, kLayerArcher, true);
+    Listen(arrow);
+  };
+  build();
+  engine_.physics().MeetOnly({{kLayerEnemy, kLayerDefault}});
+  EXPECT_EQ(Step(), (Names{"arrow enter goblin"}));
+  EXPECT_EQ(CircleNames({0, 0}, 2, LayerMask({"Archer"})), (Names{"archer"})) << "queries see every layer";
+  archer->layer = kLayerEnemy;
+  EXPECT_EQ(Step(), (Names{"arrow stay goblin", "arrow enter archer"})) << "moved to a meeting layer, it joins";
+  engine_.LoadSceneNow(0);
+  build();
+  EXPECT_EQ(Step(), (Names{"arrow enter goblin", "arrow enter archer"}));
+}
+
 TEST_F(PhysicsTest, CallbacksGoToEveryEnabledBehaviourInPairOrder) {
   GameObject* castle = Box("castle", {0, 0, 0}, {2, 2}, kLayerDefault, true);
   GameObject* first = Circle("first", {0.5f, 0, 0}, 0.5f);
