@@ -157,9 +157,8 @@ void MeasurePeakBattle(benchmark::State& state, bool headlessSound, bool drawn) 
     engine.Frame();
     if (drawn) benchmark::DoNotOptimize(engine.drawList().items().data());
     allocations += korvane_bench_allocations() - before;
-    state.PauseTiming();
+    // Ten flags read in the timed loop cost less than pausing the clock around them would.
     arrows += battle.ArrowsInFlight();
-    state.ResumeTiming();
   }
   const double frames = static_cast<double>(state.iterations());
   state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) / frames);

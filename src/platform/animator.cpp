@@ -240,7 +240,7 @@ void Animator::Advance(Ticks dt) {
   }
   if (!clip_) return;
   const AnimationClip& clip = *clip_;
-  const Ticks length = std::max<Ticks>(SecondsToTicks(clip.length), 1);
+  const Ticks length = clip.lengthTicks;
   Ticks from = std::min(time_, length), to = from + dt;
   bool fromIncluded = fresh_;
   fresh_ = false;
@@ -268,7 +268,7 @@ Animator::Round Animator::FireEvents(const AnimationClip& clip, Ticks from, Tick
                                      bool fromIncluded) {
   GameObject& self = *gameObject();
   for (const AnimationEvent& e : clip.events) {
-    const Ticks t = SecondsToTicks(e.time);
+    const Ticks t = e.ticks;
     if (t > to) break;
     if (t < from || (t == from && !fromIncluded)) continue;
     const std::uint32_t starts = starts_;
@@ -377,6 +377,9 @@ void Animations::AddClip(AnimationClip clip) {
   auto byTime = [](const auto& x, const auto& y) { return x.time < y.time; };
   std::stable_sort(clip.events.begin(), clip.events.end(), byTime);
   for (AnimationTrack& t : clip.tracks) std::stable_sort(t.keys.begin(), t.keys.end(), byTime);
+  // Ticks once here rather than at every frame of every animator.
+  for (AnimationEvent& e : clip.events) e.ticks = SecondsToTicks(e.time);
+  clip.lengthTicks = std::max<Ticks>(SecondsToTicks(clip.length), 1);
   auto it = clips_.find(clip.name);
   if (it != clips_.end()) {
     it->second = std::move(clip);

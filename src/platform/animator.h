@@ -51,6 +51,7 @@ struct AnimationTrack {
 struct AnimationEvent {
   float time = 0;                    // seconds from the clip's start, 0 to the length
   std::string method;                // called by name on the behaviours of the animator's object
+  Ticks ticks = 0;                   // `time` in game-time ticks, worked out by Animations::AddClip
 };
 
 struct AnimationClip {
@@ -59,6 +60,7 @@ struct AnimationClip {
   bool loop = false;                 // else the last pose holds once the end is reached
   std::vector<AnimationTrack> tracks;
   std::vector<AnimationEvent> events;  // Animations::AddClip keeps them in time order
+  Ticks lengthTicks = 1;             // `length` in ticks (at least one), worked out by AddClip
 };
 
 // ---- Animator ----------------------------------------------------------------------------
