@@ -15,8 +15,7 @@ void BuildTutorial(BattleScene& scene) {
   // A root of its own, built after the battle's canvas, stands in front of the whole HUD.
   GameObject* canvas = ui.Canvas("TutorialCanvas");
   Image* shade = ui.AddImage(canvas, "Tutorial", "ui_white", {640, 360});
-  shade->gameObject()->GetComponent<RectTransform>()->size = {UiBuilder::kReferenceWidth,
-                                                              UiBuilder::kReferenceHeight};
+  shade->gameObject()->GetComponent<RectTransform>()->size = ui.ScreenSize();
   shade->color = {0, 0, 0, 140};
   GameObject* overlay = shade->gameObject();
   auto* tutorial = overlay->AddComponent<Tutorial>();

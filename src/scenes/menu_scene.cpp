@@ -1,5 +1,6 @@
 #include "scenes/menu_scene.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,11 +59,24 @@ GameObject* UiBuilder::Canvas(std::string name) {
   GameObject* canvas = engine_.world().Create(std::move(name));
   canvas->SetScreenSpaceRoot(true);
   const Camera& camera = engine_.camera();
-  const float scale = static_cast<float>(camera.pixelHeight()) / kReferenceHeight;
+  const float width = static_cast<float>(camera.pixelWidth()), height = static_cast<float>(camera.pixelHeight());
+  const float scale = std::min(height / kReferenceHeight, width / kReferenceWidth);
   canvas->localScale = {scale, scale, 1};
-  canvas->localPosition = {(static_cast<float>(camera.pixelWidth()) - kReferenceWidth * scale) / 2,
-                           0, 0};
+  canvas->localPosition = {(width - kReferenceWidth * scale) / 2, (height - kReferenceHeight * scale) / 2, 0};
   return canvas;
+}
+
+Vec2 UiBuilder::ScreenSize() const {
+  const Camera& camera = engine_.camera();
+  const float width = static_cast<float>(camera.pixelWidth()), height = static_cast<float>(camera.pixelHeight());
+  const float scale = std::min(height / kReferenceHeight, width / kReferenceWidth);
+  return {width / scale, height / scale};
+}
+
+void UiBuilder::Cover(Image* picture) const {
+  const Vec2 screen = ScreenSize();
+  const float k = std::max(screen.x / kReferenceWidth, screen.y / kReferenceHeight);
+  picture->gameObject()->localScale = {k, k, 1};
 }
 
 GameObject* UiBuilder::AddElement(GameObject* parent, std::string name, Vec2 at, Vec2 size) {
@@ -223,7 +237,7 @@ void MenuBuilder::Build() {
 }
 
 void MenuBuilder::BuildMainScreen() {
-  ui_.AddImage(canvas_, "Backdrop", "menu_bg", {640, 360});
+  ui_.Cover(ui_.AddImage(canvas_, "Backdrop", "menu_bg", {640, 360}));
   ui_.AddImage(canvas_, "Title", "menu_title", At("screen", "title"));
   mainButtons_ = ui_.AddElement(canvas_, "MainButtons", {640, 360}, {1280, 720});
   const Vec2 centre{640, 360};
@@ -244,10 +258,17 @@ void MenuBuilder::BuildMainScreen() {
   mainButtons_->SetActive(false);
 }
 
+constexpr Color32 kMapSea{0x5a, 0xa0, 0xd0, 255};  // the sea of content/art/menu/map.svg
+
 // The map scrolls sideways in a full-screen view; each marker stands on its stepping stone
 // (content/art/map_markers.json, map pixels from the top left) and starts switched off.
 void MenuBuilder::BuildMap() {
   GameObject* roadMap = ui_.AddElement(canvas_, "RoadMap", {640, 360}, {1280, 720});
+  // The map's own sea, to the edges of a screen of any shape.
+  GameObject* sea = ui_.AddElement(roadMap, "Sea", {0, 0}, ui_.ScreenSize());
+  auto* seaImage = sea->AddComponent<Image>();
+  seaImage->color = kMapSea;
+  seaImage->raycastTarget = false;
   GameObject* view = ui_.AddElement(roadMap, "MapView", {0, 0}, {1280, 720});
   auto* scroll = view->AddComponent<ScrollRect>();
   scroll->vertical = false;
@@ -443,8 +464,12 @@ void MenuBuilder::BuildCredits() {
 }
 
 void MenuBuilder::BuildLoadingScreen() {
-  Image* screen = ui_.AddImage(canvas_, "Loadingscreen", "loading_screen", {640, 360});
+  // A clear root over the whole screen takes every press; its picture covers the screen.
+  Image* screen = ui_.AddImage(canvas_, "Loadingscreen", "ui_white", {640, 360});
+  screen->color = kClear;
   GameObject* s = screen->gameObject();
+  s->GetComponent<RectTransform>()->size = ui_.ScreenSize();
+  ui_.Cover(ui_.AddImage(s, "LoadingPicture", "loading_screen", {0, 0}));
   const Vec2 bar = At("loading", "bar");
   ui_.AddImage(s, "LoadingBarFrame", "loading_bar_frame", {bar.x - 640, bar.y - 360});
   const Vec2 text = At("loading", "text");
@@ -457,7 +482,7 @@ void MenuBuilder::BuildLoadingScreen() {
 void MenuBuilder::BuildTitleNotice() {
   Image* cover = ui_.AddImage(canvas_, "TitleNotice", "ui_white", {640, 360});
   GameObject* c = cover->gameObject();
-  c->GetComponent<RectTransform>()->size = {1280, 720};
+  c->GetComponent<RectTransform>()->size = ui_.ScreenSize();
   cover->color = kClear;
   auto* notice = c->AddComponent<Notice>();
   notice->noticeComplete = mainButtons_;

@@ -28,8 +28,9 @@ class ScrollLock : public Behaviour {
   void Lock();
 };
 
-// Lays out UI elements on a canvas of the 1280x720 reference screen, scaled to the screen's
-// height and centred. Pictures take their size in reference pixels from a table of sizes
+// Lays out UI elements on a canvas of the 1280x720 reference screen, scaled to fit inside the
+// screen and centred, so nothing is cut off on a screen of any shape; backdrops and shades are
+// made to reach the screen's edges beyond it (Cover, ScreenSize). Pictures take their size in reference pixels from a table of sizes
 // ({"name": [w, h]}), so hit-testing works without atlases; a picture missing from the table
 // is refused as content.
 class UiBuilder {
@@ -44,6 +45,10 @@ class UiBuilder {
   const Picture* Art(std::string_view picture) const;
 
   GameObject* Canvas(std::string name);  // a screen-space root
+  // The whole screen in reference pixels: 1280x720, or more along one side.
+  Vec2 ScreenSize() const;
+  // Scales a picture centred on the reference screen so that it covers the whole screen.
+  void Cover(Image* picture) const;
   GameObject* AddElement(GameObject* parent, std::string name, Vec2 at, Vec2 size);
   Image* AddImage(GameObject* parent, std::string name, std::string_view picture, Vec2 at,
                   float scale = 1);
