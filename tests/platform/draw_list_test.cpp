@@ -123,6 +123,52 @@ TEST_F(DrawListTest, PivotMirroringAndTurning) {
   }
 }
 
+// The list places each object from its parent's placement; a sprite must land where the walk
+// through all its parents (SpriteItem, what isVisible asks) puts it, in figures three deep with
+// turns, mirrors, uneven scales and offsets at every level.
+TEST_F(DrawListTest, NestedFiguresLandWhereTheWalkThroughTheirParentsPutsThem) {
+  struct Level {
+    Vec3 at, scale;
+    float rotation;
+  };
+  struct Case {
+    const char* name;
+    Level root, part, tip;
+  };
+  const Case cases[] = {
+      {"turned root", {{1, -0.5f, 0}, {1, 1, 1}, 30}, {{0.4f, 0.2f, 0}, {1, 1, 1}, -15}, {{0.3f, 0, 0}, {1, 1, 1}, 50}},
+      {"mirrored root", {{-2, 1, 0}, {-1, 1, 1}, 0}, {{0.5f, 0.1f, 0}, {1, 1, 1}, 40}, {{0.2f, -0.3f, 0}, {0.8f, 0.8f, 1}, -25}},
+      {"mirrored and turned part", {{0, 0, 0}, {0.5f, 0.5f, 1}, 10}, {{0.6f, 0, 0}, {-1, 1.2f, 1}, 35}, {{0.1f, 0.4f, 0}, {1, 1, 1}, 80}},
+      {"upside-down tip", {{3, 2, 0}, {1.5f, 1.5f, 1}, -60}, {{-0.2f, 0.5f, 0}, {1, 1, 1}, 0}, {{0.3f, 0.3f, 0}, {1, -1, 1}, 20}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine_.world().ClearScene();
+    GameObject* parent = nullptr;
+    std::vector<SpriteRenderer*> sprites;
+    for (const Level& l : {c.root, c.part, c.tip}) {
+      SpriteRenderer* s = Sprite("level", l.at, static_cast<int>(sprites.size()), &foot_);
+      GameObject* o = s->gameObject();
+      if (parent) o->SetParent(parent, false);
+      o->localPosition = l.at;
+      o->localScale = l.scale;
+      o->rotation = l.rotation;
+      sprites.push_back(s);
+      parent = o;
+    }
+    const auto& items = Build();
+    ASSERT_EQ(items.size(), sprites.size());
+    for (size_t i = 0; i < sprites.size(); ++i) {
+      const DrawItem walked = SpriteItem(*sprites[i], engine_.camera());
+      EXPECT_NEAR(items[i].x, walked.x, 1e-3f) << "level " << i;
+      EXPECT_NEAR(items[i].y, walked.y, 1e-3f) << "level " << i;
+      EXPECT_NEAR(items[i].width, walked.width, 1e-4f) << "level " << i;
+      EXPECT_NEAR(items[i].height, walked.height, 1e-4f) << "level " << i;
+      EXPECT_NEAR(items[i].rotation, walked.rotation, 1e-4f) << "level " << i;
+    }
+  }
+}
+
 TEST_F(DrawListTest, SortedBySortingOrderWithTiesInObjectOrder) {
   // Enough sprites that the sort cannot get away with an insertion sort; each one's colour
   // says where it was created.
