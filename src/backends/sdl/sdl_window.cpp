@@ -1,7 +1,9 @@
 #include "backends/sdl/sdl_window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/draw_list.h"
 
@@ -30,6 +32,8 @@ SdlWindow::SdlWindow(const SdlWindowDef& def, RawAtlas atlas)
     throw SdlError("cannot draw in the window");
   }
   SDL_RenderSetLogicalSize(renderer_, width_, height_);
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && std::string_view(info.name) == "software";
 }
 
 SdlWindow::~SdlWindow() {
@@ -115,6 +119,7 @@ void SdlWindow::DrawQuad(const Quad& q) {
     texture = pages_[static_cast<size_t>(q.page)].texture;
     size = {static_cast<float>(raw.width()), static_cast<float>(raw.height())};
   }
+  if (software_ && texture && CopyUpright(q, texture)) return;
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) {
     v[i].position = {q.corner[i].x, static_cast<float>(height_) - q.corner[i].y};
@@ -123,6 +128,32 @@ void SdlWindow::DrawQuad(const Quad& q) {
   }
   static const int kTriangles[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(renderer_, texture, v, 4, kTriangles, 6);
+}
+
+// An unturned textured quad as a plain copy of a rectangle: SDL's software renderer crashes in
+// some frames drawing such quads as geometry (the menu's loading screen, after the menu's
+// pages), while its copy is the path it is built for.
+bool SdlWindow::CopyUpright(const Quad& q, SDL_Texture* texture) {
+  const auto& c = q.corner;
+  const auto& t = q.texel;
+  if (c[0].y != c[1].y || c[2].y != c[3].y || c[0].x != c[3].x || c[1].x != c[2].x) return false;
+  if (t[0].y != t[1].y || t[2].y != t[3].y || t[0].x != t[3].x || t[1].x != t[2].x) return false;
+  const SDL_Rect src{static_cast<int>(std::min(t[0].x, t[1].x)), static_cast<int>(std::min(t[0].y, t[3].y)),
+                     static_cast<int>(std::fabs(t[1].x - t[0].x)), static_cast<int>(std::fabs(t[3].y - t[0].y))};
+  if (static_cast<float>(src.x) != std::min(t[0].x, t[1].x) || static_cast<float>(src.w) != std::fabs(t[1].x - t[0].x) ||
+      static_cast<float>(src.y) != std::min(t[0].y, t[3].y) || static_cast<float>(src.h) != std::fabs(t[3].y - t[0].y))
+    return false;  // texels between pixels: geometry samples them as drawn
+  const float left = std::min(c[0].x, c[1].x), top = static_cast<float>(height_) - std::max(c[0].y, c[3].y);
+  const SDL_FRect dst{left, top, std::fabs(c[1].x - c[0].x), std::fabs(c[3].y - c[0].y)};
+  int flip = SDL_FLIP_NONE;
+  if ((t[1].x - t[0].x) * (c[1].x - c[0].x) < 0) flip |= SDL_FLIP_HORIZONTAL;
+  if ((t[3].y - t[0].y) * (c[3].y - c[0].y) > 0) flip |= SDL_FLIP_VERTICAL;
+  SDL_SetTextureColorMod(texture, q.color.r, q.color.g, q.color.b);
+  SDL_SetTextureAlphaMod(texture, q.color.a);
+  SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  return true;
 }
 
 void SdlWindow::Draw(const DrawList& list, RgbaImage* capture) {

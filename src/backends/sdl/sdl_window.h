@@ -61,6 +61,7 @@ class SdlWindow {
     int rowsUploaded = 0;
   };
   void DrawQuad(const Quad& q);
+  bool CopyUpright(const Quad& q, SDL_Texture* texture);  // true when drawn as a copy
   void Upload(int page, int rows);       // makes the texture and uploads up to `rows` more rows
   void Drop(int page);
   bool Wanted(int page) const;           // kept while the current scene is shown
@@ -72,6 +73,8 @@ class SdlWindow {
   std::vector<Page> pages_;              // one per atlas page, the glyph page last
   std::optional<std::string> scene_;
   std::vector<int> ahead_;               // the scene's pages to make ahead, in page order
+  // SDL's software renderer, which SDL picks itself where there is no OpenGL (CopyUpright).
+  bool software_ = false;
   std::vector<Quad> quads_;
 };
 
