@@ -51,7 +51,9 @@ int HexValue(char c) {
   return -1;
 }
 
-std::string EncodeKey(std::string_view key) {
+}  // namespace
+
+std::string EncodeSettingsKey(std::string_view key) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   for (unsigned char c : key) {
@@ -66,7 +68,7 @@ std::string EncodeKey(std::string_view key) {
   return out;
 }
 
-bool DecodeKey(std::string_view text, std::string& key) {
+bool DecodeSettingsKey(std::string_view text, std::string& key) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '%') {
       if (i + 2 >= text.size()) return false;
@@ -84,13 +86,11 @@ bool DecodeKey(std::string_view text, std::string& key) {
   return true;
 }
 
-}  // namespace
-
 std::string SettingsFileText(const std::vector<std::pair<std::string, int>>& entries) {
   std::string text(kHeader);
   text += '\n';
   for (const auto& [key, value] : entries) {
-    text += EncodeKey(key);
+    text += EncodeSettingsKey(key);
     text += '=';
     text += std::to_string(value);
     text += '\n';
@@ -125,7 +125,7 @@ std::string ParseSettingsFile(std::string_view text, SettingsEntries& entries) {
     }
     const std::size_t equals = line.find('=');
     std::string key;
-    if (equals == std::string_view::npos || !DecodeKey(line.substr(0, equals), key)) {
+    if (equals == std::string_view::npos || !DecodeSettingsKey(line.substr(0, equals), key)) {
       note(number, "not a key=value entry");
       continue;
     }

@@ -59,6 +59,11 @@ class FileSettingsStore : public SettingsStore {
 
 using SettingsEntries = std::map<std::string, int, std::less<>>;
 
+// A key as the stores write it: printable ASCII as it is, every other byte (and '%', '=') as
+// %XX. Decoding fails on text no store would write.
+std::string EncodeSettingsKey(std::string_view key);
+bool DecodeSettingsKey(std::string_view text, std::string& key);
+
 // The file's text for `entries` (sorted by key), as FileSettingsStore writes it.
 std::string SettingsFileText(const std::vector<std::pair<std::string, int>>& entries);
 // Reads every entry it can from a file's text into `entries` and returns the first fault

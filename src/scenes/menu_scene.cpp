@@ -58,19 +58,26 @@ const Picture* UiBuilder::Art(std::string_view picture) const {
 GameObject* UiBuilder::Canvas(std::string name) {
   GameObject* canvas = engine_.world().Create(std::move(name));
   canvas->SetScreenSpaceRoot(true);
-  const Camera& camera = engine_.camera();
-  const float width = static_cast<float>(camera.pixelWidth()), height = static_cast<float>(camera.pixelHeight());
-  const float scale = std::min(height / kReferenceHeight, width / kReferenceWidth);
+  const Vec2 screen = PixelSize();
+  const float scale = FitScale();
   canvas->localScale = {scale, scale, 1};
-  canvas->localPosition = {(width - kReferenceWidth * scale) / 2, (height - kReferenceHeight * scale) / 2, 0};
+  canvas->localPosition = {(screen.x - kReferenceWidth * scale) / 2, (screen.y - kReferenceHeight * scale) / 2, 0};
   return canvas;
 }
 
-Vec2 UiBuilder::ScreenSize() const {
+Vec2 UiBuilder::PixelSize() const {
   const Camera& camera = engine_.camera();
-  const float width = static_cast<float>(camera.pixelWidth()), height = static_cast<float>(camera.pixelHeight());
-  const float scale = std::min(height / kReferenceHeight, width / kReferenceWidth);
-  return {width / scale, height / scale};
+  return {static_cast<float>(camera.pixelWidth()), static_cast<float>(camera.pixelHeight())};
+}
+
+float UiBuilder::FitScale() const {
+  const Vec2 screen = PixelSize();
+  return std::min(screen.y / kReferenceHeight, screen.x / kReferenceWidth);
+}
+
+Vec2 UiBuilder::ScreenSize() const {
+  const Vec2 screen = PixelSize();
+  return {screen.x / FitScale(), screen.y / FitScale()};
 }
 
 void UiBuilder::Cover(Image* picture) const {

@@ -62,6 +62,8 @@ class UiBuilder {
                             float captionSize = 36);
 
  private:
+  Vec2 PixelSize() const;  // the screen
+  float FitScale() const;  // reference pixels to screen pixels, the reference screen inside it
   Engine& engine_;
   ContentReader sizes_;
 };

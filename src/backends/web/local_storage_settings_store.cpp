@@ -10,45 +10,9 @@
 namespace korvane {
 namespace {
 
-bool PlainKeyByte(unsigned char c) { return c >= '!' && c <= '~' && c != '%'; }
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
+// The game's key behind the prefix, encoded as the desktop's file has it.
 std::string StorageKey(std::string_view key) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out(LocalStorageSettingsStore::kPrefix);
-  for (unsigned char c : key) {
-    if (PlainKeyByte(c)) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
-
-// The game's key of a storage key after the prefix; false when it is not one this store wrote.
-bool DecodeKey(std::string_view text, std::string& key) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%') {
-      if (i + 2 >= text.size()) return false;
-      const int high = HexValue(text[i + 1]), low = HexValue(text[i + 2]);
-      if (high < 0 || low < 0) return false;
-      key += static_cast<char>(high * 16 + low);
-      i += 2;
-    } else if (PlainKeyByte(static_cast<unsigned char>(text[i]))) {
-      key += text[i];
-    } else {
-      return false;
-    }
-  }
-  return true;
+  return std::string(LocalStorageSettingsStore::kPrefix) + EncodeSettingsKey(key);
 }
 
 bool ParseValue(std::string_view text, int& value) {
@@ -116,7 +80,7 @@ void LocalStorageSettingsStore::Load() {
     std::string key;
     int value = 0;
     std::string fault;
-    if (!DecodeKey(std::string_view(storageKey).substr(kPrefix.size()), key)) {
+    if (!DecodeSettingsKey(std::string_view(storageKey).substr(kPrefix.size()), key)) {
       fault = "the key is not one the game writes";
     } else if (!ParseValue(text, value)) {
       fault = "the value is not a 32-bit whole number";
