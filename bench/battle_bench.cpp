@@ -10,14 +10,13 @@
 //
 // The logic frame does not build the draw list: the engine builds it only when a drawing
 // backend asks for it. PeakBattleFrameDrawn adds it, as the desktop game has it each frame.
+#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-
-#include <benchmark/benchmark.h>
 
 #include "alloc_counter.h"
 #include "backends/headless/headless_host.h"
@@ -46,7 +45,8 @@ constexpr int kWarmUpFrames = 600;  // ten seconds: the fight is on and every bu
 
 // One level whose single wave the bench fills by hand; the spawners find its pools taken.
 fs::path LevelOverride() {
-  const fs::path dir = fs::temp_directory_path() / ("korvane_battle_bench_" + std::to_string(::getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("korvane_battle_bench_" + std::to_string(::getpid()));
   fs::create_directories(dir / "battle");
   std::ofstream(dir / "battle/levels.json")
       << R"({"levels": [{"unitPerLevel": 30, "wave": [{"goblin": 10, "sheleman": 10, "witch": 10, "boss": 0}]}]})";
@@ -99,9 +99,12 @@ struct PeakBattle {
     };
     for (int i = 0; i < ObjectPooling::kPoolSize; ++i) {
       const float row = 0.25f + 0.05f * static_cast<float>(i);
-      for (auto take : {&ObjectPooling::GetAcher, &ObjectPooling::GetSword, &ObjectPooling::GetWitch}) {
+      for (auto take :
+           {&ObjectPooling::GetAcher, &ObjectPooling::GetSword, &ObjectPooling::GetWitch}) {
         GameObject* unit = (pools.*take)();
-        const float column = take == &ObjectPooling::GetAcher ? 0.3f : take == &ObjectPooling::GetWitch ? 0.35f : 0.5f;
+        const float column = take == &ObjectPooling::GetAcher   ? 0.3f
+                             : take == &ObjectPooling::GetWitch ? 0.35f
+                                                                : 0.5f;
         unit->SetPosition(at(column, row));
         unit->SetActive(true);
         Endless(unit, &PlayerController::currentHealth, &PlayerController::rootHealth);
@@ -113,11 +116,14 @@ struct PeakBattle {
     }
     GameManager& gm = *GameManager::instance;
     for (int b = 0; b < 2; ++b)
-      engine->world().Instantiate(*gm.boss[static_cast<size_t>(b)], at(0.7f, 0.4f + 0.2f * static_cast<float>(b)), 0);
+      engine->world().Instantiate(*gm.boss[static_cast<size_t>(b)],
+                                  at(0.7f, 0.4f + 0.2f * static_cast<float>(b)), 0);
     for (GameObject* o : engine->world().objects()) {
       if (o->isTemplate() || !o->activeInHierarchy()) continue;
-      if (o->GetComponent<EnemyController>()) Endless(o, &EnemyController::curretnHealth, &EnemyController::rootHealth);
-      if (o->GetComponent<PlayerController>()) Endless(o, &PlayerController::currentHealth, &PlayerController::rootHealth);
+      if (o->GetComponent<EnemyController>())
+        Endless(o, &EnemyController::curretnHealth, &EnemyController::rootHealth);
+      if (o->GetComponent<PlayerController>())
+        Endless(o, &PlayerController::currentHealth, &PlayerController::rootHealth);
     }
     Castle::instance->health = kEndless;
   }
@@ -161,14 +167,21 @@ void MeasurePeakBattle(benchmark::State& state, bool headlessSound, bool drawn) 
     arrows += battle.ArrowsInFlight();
   }
   const double frames = static_cast<double>(state.iterations());
-  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) / frames);
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(allocations) / frames);
   state.counters["arrows_in_flight"] = benchmark::Counter(arrows / frames);
   state.counters["fighters"] = static_cast<double>(battle.InUse());
 }
 
-void PeakBattleFrame(benchmark::State& state) { MeasurePeakBattle(state, false, false); }
-void PeakBattleFrameHeadlessSound(benchmark::State& state) { MeasurePeakBattle(state, true, false); }
-void PeakBattleFrameDrawn(benchmark::State& state) { MeasurePeakBattle(state, false, true); }
+void PeakBattleFrame(benchmark::State& state) {
+  MeasurePeakBattle(state, false, false);
+}
+void PeakBattleFrameHeadlessSound(benchmark::State& state) {
+  MeasurePeakBattle(state, true, false);
+}
+void PeakBattleFrameDrawn(benchmark::State& state) {
+  MeasurePeakBattle(state, false, true);
+}
 
 }  // namespace
 

@@ -1,9 +1,9 @@
 // The cost of building the draw list and of the physics (a step and the game's queries), and
 // the heap allocations they make in steady state (the goal is none).
+#include <benchmark/benchmark.h>
+
 #include <string>
 #include <vector>
-
-#include <benchmark/benchmark.h>
 
 #include "alloc_counter.h"
 #include "platform/behaviour.h"
@@ -69,7 +69,8 @@ void BuildScene(korvane::Engine& engine) {
     auto& world = engine.world();
     for (int i = 0; i < kSprites; ++i) {
       korvane::GameObject* o = world.Create("unit" + std::to_string(i));
-      o->localPosition = {-8 + 0.16f * static_cast<float>(i), -3 + 0.06f * static_cast<float>(i), 0};
+      o->localPosition = {-8 + 0.16f * static_cast<float>(i), -3 + 0.06f * static_cast<float>(i),
+                          0};
       o->localScale = {i % 2 ? 0.3f : -0.3f, 0.3f, 1};
       o->AddComponent<korvane::SpriteRenderer>()->picture = &kBody;
       if (i < kColliders) {
@@ -114,8 +115,8 @@ void Measure(benchmark::State& state, korvane::Engine& engine, Work work) {
     work();
     allocations += korvane_bench_allocations() - before;
   }
-  state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) /
+                                                          static_cast<double>(state.iterations()));
   state.counters["items"] = static_cast<double>(engine.drawList().items().size());
 }
 

@@ -1,8 +1,8 @@
 // The cost of one steady-state frame of the engine core, and the heap allocations it makes
 // (the goal is none: nothing may be allocated per frame during a battle).
-#include <vector>
-
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 #include "alloc_counter.h"
 #include "platform/behaviour.h"
@@ -45,7 +45,8 @@ void BuildScene(korvane::Engine& engine, int pool) {
       engine.world().Create("healthBar", o);
       auto* w = o->AddComponent<Walker>();
       // Cadences from 0.1 s to 2 s, as the spawners and sorters use, so some are due each frame.
-      w->InvokeRepeating("Spawn", 0.1f * static_cast<float>(i % 20), 0.1f + 0.1f * static_cast<float>(i % 20));
+      w->InvokeRepeating("Spawn", 0.1f * static_cast<float>(i % 20),
+                         0.1f + 0.1f * static_cast<float>(i % 20));
       w->InvokeRepeating("Sort", 0.05f * static_cast<float>(i % 7), 0.1f);
       if (i < pool) o->SetActive(false);
     }
@@ -68,8 +69,8 @@ void MeasureFrames(benchmark::State& state, korvane::Engine& engine, Extra extra
     engine.Frame();
     allocations += korvane_bench_allocations() - before;
   }
-  state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) /
+                                                          static_cast<double>(state.iterations()));
   state.counters["pending_calls"] = static_cast<double>(engine.timedCalls().pendingCount());
 }
 

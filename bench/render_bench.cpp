@@ -3,13 +3,13 @@
 // a played battle: one wave of ten goblins, ten shieldmen, ten enemy witches and two bosses,
 // against the player bot with the largest army and a hero. It needs a display (xvfb-run) and
 // draws with whatever renderer SDL picks there (SDL_RENDER_DRIVER chooses one).
+#include <benchmark/benchmark.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <benchmark/benchmark.h>
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
@@ -35,7 +35,9 @@ constexpr int kWidth = 1280, kHeight = 720;
 constexpr double kBattleSeconds = 150;
 
 // bench/render_bench/battle/levels.json: the one level, over the game's content.
-std::string PeakLevel() { return (fs::path(DefaultContentDir()).parent_path() / "bench/render_bench").string(); }
+std::string PeakLevel() {
+  return (fs::path(DefaultContentDir()).parent_path() / "bench/render_bench").string();
+}
 
 // The played battle, kept running so that the pictures its draw list points at stay loaded.
 struct PeakBattle {
@@ -49,7 +51,8 @@ struct PeakBattle {
     def.store = std::make_unique<MemorySettingsStore>();
     def.store->SetInt(progress_keys::kTutorial, 1);
     def.store->SetInt(progress_keys::UseHero(0), 1);
-    for (std::string_view k : progress_keys::kUpgrade) def.store->SetInt(k, progress_keys::kTopUpgradeLevel);
+    for (std::string_view k : progress_keys::kUpgrade)
+      def.store->SetInt(k, progress_keys::kTopUpgradeLevel);
     def.assets = LoadGameAssets({DefaultContentDir(), level});
     host = std::make_unique<HeadlessHost>(std::move(def));
     Engine& engine = host->engine();
@@ -75,8 +78,10 @@ void Count(benchmark::State& state, size_t quads) {
 
 // The game's window drawing the list: quads made from the draw items, one geometry call each.
 void GameRenderer(benchmark::State& state) {
-  SdlWindow window({"render_bench", kWidth, kHeight, false}, LoadRawAtlas(BuiltContentDir() / "art/atlas.json"));
-  window.Draw(peak->busiest);  // the window makes the pages it draws textures as it first draws them
+  SdlWindow window({"render_bench", kWidth, kHeight, false},
+                   LoadRawAtlas(BuiltContentDir() / "art/atlas.json"));
+  window.Draw(
+      peak->busiest);  // the window makes the pages it draws textures as it first draws them
   for (auto _ : state) window.Draw(peak->busiest);
   std::vector<Quad> quads;
   for (const DrawItem& item : peak->busiest.items())
@@ -87,13 +92,14 @@ void GameRenderer(benchmark::State& state) {
 // The least SDL can be asked to do for the same picture: the same textures, and the quads'
 // vertices made once, before the loop.
 void PlainSdlLoop(benchmark::State& state) {
-  SDL_Window* window = SDL_CreateWindow("render_bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
-                                        kHeight, 0);
+  SDL_Window* window = SDL_CreateWindow("render_bench", SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, kWidth, kHeight, 0);
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
   SDL_RenderSetLogicalSize(renderer, kWidth, kHeight);
   std::vector<SDL_Texture*> textures;
   for (const RgbaImage& page : peak->art.pages) {
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, page.width, page.height);
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+                                       page.width, page.height);
     SDL_UpdateTexture(t, nullptr, page.pixels.data(), page.width * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     textures.push_back(t);

@@ -10,10 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "menu/menu.h"
 #include "platform/animator.h"
@@ -56,8 +55,10 @@ void FightOver(const nlohmann::json& levels) {
   korvane::RegisterGameScenes(*engine, {.contentDir = kContent});
   korvane::RegisterBattleScene(*engine, {kContent, Overrides()});
   // The last level, so a long table reaches its far end.
-  const nlohmann::json* list = levels.is_object() && levels.contains("levels") ? &levels["levels"] : nullptr;
-  korvane::Menu::level = list && list->is_array() && !list->empty() ? static_cast<int>(list->size()) - 1 : 0;
+  const nlohmann::json* list =
+      levels.is_object() && levels.contains("levels") ? &levels["levels"] : nullptr;
+  korvane::Menu::level =
+      list && list->is_array() && !list->empty() ? static_cast<int>(list->size()) - 1 : 0;
   try {
     engine->LoadSceneNow(korvane::kBattleSceneIndex);
   } catch (const korvane::ContentError&) {

@@ -25,7 +25,8 @@ constexpr double kFrameBudget = 600;
 double FramesOf(const korvane::ScriptLine& line) {
   try {
     if (line[0] == "frames" && line.size() == 2) return korvane::ParseCount(line[1], "");
-    if (line[0] == "seconds" && line.size() == 2) return std::round(korvane::ParseSeconds(line[1], "") * 60);
+    if (line[0] == "seconds" && line.size() == 2)
+      return std::round(korvane::ParseSeconds(line[1], "") * 60);
     if (line[0] == "drag" && line.size() == 6) return korvane::ParseCount(line[5], "") + 2.0;
     if (line[0] == "drag") return 12;
   } catch (const korvane::ScriptError&) {

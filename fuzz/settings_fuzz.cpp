@@ -20,7 +20,8 @@ using korvane::SettingsEntries;
 
 const fs::path& Folder() {
   static const fs::path folder = [] {
-    fs::path f = fs::temp_directory_path() / ("korvane_settings_fuzz_" + std::to_string(::getpid()));
+    fs::path f =
+        fs::temp_directory_path() / ("korvane_settings_fuzz_" + std::to_string(::getpid()));
     fs::create_directories(f);
     std::atexit([] { fs::remove_all(Folder()); });
     return f;
@@ -50,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fs::path file = Folder() / "settings.txt";
   fs::remove_all(Folder());
   fs::create_directories(Folder());
-  std::ofstream(file, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+  std::ofstream(file, std::ios::binary)
+      .write(text.data(), static_cast<std::streamsize>(text.size()));
   {
     korvane::FileSettingsStore store(file.string());
     const auto read = store.Entries();

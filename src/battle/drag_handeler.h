@@ -12,11 +12,14 @@ namespace korvane {
 
 class GameObject;
 
-class DragHandeler : public Behaviour, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+class DragHandeler : public Behaviour,
+                     public IBeginDragHandler,
+                     public IDragHandler,
+                     public IEndDragHandler {
   KORVANE_CLASS(DragHandeler)
  public:
-  static GameObject* itemBeingDragged;   // none while no drag runs
-  static std::string unit1;              // the dragged icon's picture name: its kind and level
+  static GameObject* itemBeingDragged;  // none while no drag runs
+  static std::string unit1;             // the dragged icon's picture name: its kind and level
 
  private:
   Vec3 startPosition;

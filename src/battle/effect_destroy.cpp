@@ -8,7 +8,9 @@ namespace korvane {
 
 KORVANE_DEFINE_CLASS(EffectDestroy) {}
 
-void EffectDestroy::OnCreate() { castleEff = gameObject()->GetComponent<ParticleEffect>(); }
+void EffectDestroy::OnCreate() {
+  castleEff = gameObject()->GetComponent<ParticleEffect>();
+}
 
 void EffectDestroy::OnFrame() {
   GameObject& effect = *castleEff->gameObject();

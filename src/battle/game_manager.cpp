@@ -66,9 +66,13 @@ GameManager::~GameManager() {
   if (instance == this) instance = nullptr;
 }
 
-const Level& GameManager::level() const { return levels[static_cast<size_t>(Menu::level)]; }
+const Level& GameManager::level() const {
+  return levels[static_cast<size_t>(Menu::level)];
+}
 
-const Wave& GameManager::wave() const { return level().wave[static_cast<size_t>(currentWave)]; }
+const Wave& GameManager::wave() const {
+  return level().wave[static_cast<size_t>(currentWave)];
+}
 
 void GameManager::OnCreate() {
   instance = this;
@@ -82,8 +86,10 @@ namespace {
 // Shows the stored switch on its picture: 0 (on) shows picture 1, 1 (off) picture 0.
 void ShowSwitch(int stored, const std::vector<const Picture*>& pictures,
                 void (UIManager::*show)(const Picture*)) {
-  if (stored == 0) (UIManager::instance->*show)(pictures[1]);
-  else if (stored == 1) (UIManager::instance->*show)(pictures[0]);
+  if (stored == 0)
+    (UIManager::instance->*show)(pictures[1]);
+  else if (stored == 1)
+    (UIManager::instance->*show)(pictures[0]);
 }
 
 }  // namespace
@@ -122,7 +128,8 @@ void GameManager::OnStart() {
 void GameManager::OnFrame() {
   if (nextWave) {
     nextWave = false;
-    for (const char* spawner : {"GenGoblin", "GenBoss", "GenSkeleton", "GenWitch"}) CancelInvoke(spawner);
+    for (const char* spawner : {"GenGoblin", "GenBoss", "GenSkeleton", "GenWitch"})
+      CancelInvoke(spawner);
     if (!win) coutDownObj->SetActive(true);
     timeBetweenWave = 4;
     InvokeRepeating("CoutDown", 0, 1);
@@ -177,7 +184,8 @@ void GameManager::MusicAndSound(int index) {
   const char* key = index == 0 ? "music" : "sound";
   const std::vector<const Picture*>& pictures = index == 0 ? musicSpr : soundSpr;
   AudioChannel& channel = index == 0 ? *Audio::instance->source2 : *Audio::instance->source;
-  void (UIManager::*show)(const Picture*) = index == 0 ? &UIManager::SetMusicSpr : &UIManager::SetSoundSpr;
+  void (UIManager::*show)(const Picture*) =
+      index == 0 ? &UIManager::SetMusicSpr : &UIManager::SetSoundSpr;
 
   SettingsStore& store = Engine::Get().store();
   const int stored = store.GetInt(key);
@@ -224,13 +232,17 @@ void GameManager::GenPooled(const char* method, int Wave::*count, int& gened,
   if ((ObjectPooling::instance->*get)(SpawnPosition()) != nullptr) gened = gened + 1;
 }
 
-void GameManager::GenGoblin() { GenPooled("GenGoblin", &Wave::goblin, genedGoblin, &ObjectPooling::GetGoblin); }
+void GameManager::GenGoblin() {
+  GenPooled("GenGoblin", &Wave::goblin, genedGoblin, &ObjectPooling::GetGoblin);
+}
 
 void GameManager::GenSkeleton() {
   GenPooled("GenSkeleton", &Wave::sheleman, genedSkeleton, &ObjectPooling::GetSheildmain);
 }
 
-void GameManager::GenWitch() { GenPooled("GenWitch", &Wave::witch, genedWitch, &ObjectPooling::GetEnemyWitch); }
+void GameManager::GenWitch() {
+  GenPooled("GenWitch", &Wave::witch, genedWitch, &ObjectPooling::GetEnemyWitch);
+}
 
 void GameManager::GenBoss() {
   if (genedBoss >= wave().boss) {

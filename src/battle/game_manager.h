@@ -2,9 +2,8 @@
 // The battle manager: the level table and per-upgrade tables, the battle's counters, the wave
 // countdown and the four spawners, and the battle screen's button operations. One per battle
 // scene; everyone reaches it through GameManager::instance.
-#include <vector>
-
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "platform/behaviour.h"
 #include "platform/math.h"
@@ -27,8 +26,8 @@ struct Wave {
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Wave, goblin, sheleman, witch, boss)
 
 struct Level {
-  int unitPerLevel = 0;           // most player units on the field at once
-  std::vector<Wave> wave;         // fought in order
+  int unitPerLevel = 0;    // most player units on the field at once
+  std::vector<Wave> wave;  // fought in order
 };
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Level, unitPerLevel, wave)
 
@@ -38,27 +37,27 @@ class GameManager : public Behaviour {
   static GameManager* instance;
 
   bool win = false;
-  std::vector<Level> levels;                    // indexed by Menu::level
+  std::vector<Level> levels;  // indexed by Menu::level
   std::vector<GameObject*> castleDestroyEff;
   ParticleEffect* witchEff = nullptr;
   ParticleEffect* witchEffEnemy = nullptr;
   GameObject* finishGameNotice = nullptr;
-  int totalUnit = 0;                            // deployments left
-  int unitInBattle = 0;                         // player units on the field
-  int totalKilled = 0;                          // player units fallen
-  int totalKill = 0;                            // enemies removed in this battle
-  int enemyPerWaves = 0;                        // size of the current wave
-  std::vector<GameObject*> hero;                // one per hero index, switched off until chosen
-  std::vector<float> castleHp;                  // per castle level
-  std::vector<int> armySize;                    // per army-size level
-  std::vector<float> manaFillSpeed;             // mana per frame, per mana level
-  std::vector<float> fillMinused;               // mana per deployment, per mana level
+  int totalUnit = 0;                 // deployments left
+  int unitInBattle = 0;              // player units on the field
+  int totalKilled = 0;               // player units fallen
+  int totalKill = 0;                 // enemies removed in this battle
+  int enemyPerWaves = 0;             // size of the current wave
+  std::vector<GameObject*> hero;     // one per hero index, switched off until chosen
+  std::vector<float> castleHp;       // per castle level
+  std::vector<int> armySize;         // per army-size level
+  std::vector<float> manaFillSpeed;  // mana per frame, per mana level
+  std::vector<float> fillMinused;    // mana per deployment, per mana level
   std::vector<float> swordDame;
   std::vector<float> archerDame;
   std::vector<float> wizadRescurePercent;
-  std::vector<int> coinReward;                  // per level index
+  std::vector<int> coinReward;  // per level index
   int currentWave = 0;
-  int totalEnemy = 0;                           // enemies of the whole level
+  int totalEnemy = 0;  // enemies of the whole level
 
  private:
   int genedGoblin = 0;
@@ -68,22 +67,22 @@ class GameManager : public Behaviour {
   int timeBetweenWave = 4;
 
  public:
-  bool nextWave = false;                        // set when a wave is cleared; starts the countdown
+  bool nextWave = false;  // set when a wave is cleared; starts the countdown
   int killPerWave = 0;
   GameObject* coutDownObj = nullptr;
-  std::vector<GameObject*> boss;                // the two boss templates
+  std::vector<GameObject*> boss;  // the two boss templates
   Animator* waveAnim = nullptr;
   Animator* totalAnim = nullptr;
   GameObject* pausePanel = nullptr;
-  std::vector<const Picture*> musicSpr;         // 0 switched off, 1 switched on
+  std::vector<const Picture*> musicSpr;  // 0 switched off, 1 switched on
   std::vector<const Picture*> soundSpr;
 
   GameManager() = default;
   GameManager(const GameManager&) = default;
   ~GameManager() override;
 
-  const Level& level() const;                   // the level being fought
-  const Wave& wave() const;                     // the current wave of it, looked up afresh
+  const Level& level() const;  // the level being fought
+  const Wave& wave() const;    // the current wave of it, looked up afresh
 
   void OnCreate() override;
   void OnStart() override;

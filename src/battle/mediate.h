@@ -10,9 +10,9 @@ class GameObject;
 class Mediate : public Behaviour {
   KORVANE_CLASS(Mediate)
  public:
-  static int mediateUnitLevel;        // level of the dragged icon
-  static GameObject* mediateOject;    // the dragged icon
-  static float angles;                // degrees, written by an archer, copied by its arrow
+  static int mediateUnitLevel;      // level of the dragged icon
+  static GameObject* mediateOject;  // the dragged icon
+  static float angles;              // degrees, written by an archer, copied by its arrow
 };
 
 }  // namespace korvane

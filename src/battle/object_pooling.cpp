@@ -39,7 +39,8 @@ void ObjectPooling::OnCreate() {
   Fill(archer, pooledAcher, false, Naming::Indexed, "archer");
   Fill(sword, pooledSword, false, Naming::Indexed, "sword");
   for (size_t i = 0; i < pooledSword.size(); ++i)
-    if (auto* unit = pooledSword[i]->GetComponent<PlayerController>()) unit->nameIndex = static_cast<int>(i);
+    if (auto* unit = pooledSword[i]->GetComponent<PlayerController>())
+      unit->nameIndex = static_cast<int>(i);
   Fill(witch, pooledWitch, false, Naming::Copy, nullptr);
   Fill(goblin, pooledGoblin, true, Naming::Indexed, "goblin");
   Fill(sheildman, pooledSheildman, true, Naming::Indexed, "sheildman");
@@ -55,8 +56,10 @@ void ObjectPooling::Fill(GameObject* original, std::vector<GameObject*>& pool, b
     if (isEnemy) enemy.push_back(obj);
     obj->SetParent(gameObject(), false);
     obj->localPosition = {0, 0, 0};
-    if (naming == Naming::Indexed) obj->name = name + std::to_string(i);
-    else if (naming == Naming::Fixed) obj->name = name;
+    if (naming == Naming::Indexed)
+      obj->name = name + std::to_string(i);
+    else if (naming == Naming::Fixed)
+      obj->name = name;
     obj->SetActive(false);
   }
 }
@@ -80,12 +83,26 @@ GameObject* Release(const std::vector<GameObject*>& pool, Vec3 posSpawn) {
 
 }  // namespace
 
-GameObject* ObjectPooling::GetArrow() { return FirstFree(pooledArrow); }
-GameObject* ObjectPooling::GetAcher() { return FirstFree(pooledAcher); }
-GameObject* ObjectPooling::GetSword() { return FirstFree(pooledSword); }
-GameObject* ObjectPooling::GetWitch() { return FirstFree(pooledWitch); }
-GameObject* ObjectPooling::GetGoblin(Vec3 posSpawn) { return Release(pooledGoblin, posSpawn); }
-GameObject* ObjectPooling::GetSheildmain(Vec3 posSpawn) { return Release(pooledSheildman, posSpawn); }
-GameObject* ObjectPooling::GetEnemyWitch(Vec3 posSpawn) { return Release(pooledEnemyWitch, posSpawn); }
+GameObject* ObjectPooling::GetArrow() {
+  return FirstFree(pooledArrow);
+}
+GameObject* ObjectPooling::GetAcher() {
+  return FirstFree(pooledAcher);
+}
+GameObject* ObjectPooling::GetSword() {
+  return FirstFree(pooledSword);
+}
+GameObject* ObjectPooling::GetWitch() {
+  return FirstFree(pooledWitch);
+}
+GameObject* ObjectPooling::GetGoblin(Vec3 posSpawn) {
+  return Release(pooledGoblin, posSpawn);
+}
+GameObject* ObjectPooling::GetSheildmain(Vec3 posSpawn) {
+  return Release(pooledSheildman, posSpawn);
+}
+GameObject* ObjectPooling::GetEnemyWitch(Vec3 posSpawn) {
+  return Release(pooledEnemyWitch, posSpawn);
+}
 
 }  // namespace korvane

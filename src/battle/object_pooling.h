@@ -17,7 +17,7 @@ class ObjectPooling : public Behaviour {
   static constexpr int kPoolSize = 10;
   static ObjectPooling* instance;
 
-  GameObject* arrow = nullptr;          // templates
+  GameObject* arrow = nullptr;  // templates
   GameObject* archer = nullptr;
   GameObject* sword = nullptr;
   GameObject* witch = nullptr;
@@ -31,7 +31,7 @@ class ObjectPooling : public Behaviour {
   std::vector<GameObject*> pooledGoblin;
   std::vector<GameObject*> pooledSheildman;
   std::vector<GameObject*> pooledEnemyWitch;
-  std::vector<GameObject*> enemy;       // every pooled enemy: goblins, shieldmen, enemy witches
+  std::vector<GameObject*> enemy;  // every pooled enemy: goblins, shieldmen, enemy witches
 
  private:
   GameObject* obj = nullptr;

@@ -35,20 +35,28 @@ Kind KindOf(std::string_view picture) {
 const std::vector<const Picture*>* PicturesOf(Kind kind) {
   const UnitManager& tables = *UnitManager::instance;
   switch (kind) {
-    case Kind::Archer: return &tables.archerSprite;
-    case Kind::Sword: return &tables.swordSprite;
-    case Kind::Witch: return &tables.witchSprite;
-    default: return nullptr;
+    case Kind::Archer:
+      return &tables.archerSprite;
+    case Kind::Sword:
+      return &tables.swordSprite;
+    case Kind::Witch:
+      return &tables.witchSprite;
+    default:
+      return nullptr;
   }
 }
 
 GameObject* TakeFromPool(Kind kind) {
   ObjectPooling& pools = *ObjectPooling::instance;
   switch (kind) {
-    case Kind::Archer: return pools.GetAcher();
-    case Kind::Sword: return pools.GetSword();
-    case Kind::Witch: return pools.GetWitch();
-    default: return nullptr;
+    case Kind::Archer:
+      return pools.GetAcher();
+    case Kind::Sword:
+      return pools.GetSword();
+    case Kind::Witch:
+      return pools.GetWitch();
+    default:
+      return nullptr;
   }
 }
 
@@ -61,7 +69,9 @@ void Renew(GameObject& icon) {
 
 }  // namespace
 
-GameObject* Slot::item() const { return gameObject()->child(0); }
+GameObject* Slot::item() const {
+  return gameObject()->child(0);
+}
 
 void Slot::OnDrop(const PointerEventData& e) {
   GameObject& dragged = *Mediate::mediateOject;
@@ -91,7 +101,8 @@ void Slot::Field(GameObject& dragged, Vec2 screen) {
   const float w = static_cast<float>(camera.pixelWidth());
   const float h = static_cast<float>(camera.pixelHeight());
   const Vec3 p = camera.ScreenToWorld({screen.x, screen.y, 0});
-  const bool onField = p.x > camera.ScreenToWorld({0.125f * w, 0, 0}).x && p.x < camera.ScreenToWorld({w, 0, 0}).x &&
+  const bool onField = p.x > camera.ScreenToWorld({0.125f * w, 0, 0}).x &&
+                       p.x < camera.ScreenToWorld({w, 0, 0}).x &&
                        p.y > camera.ScreenToWorld({0, 0.1625f * h, 0}).y &&
                        p.y < camera.ScreenToWorld({0, 0.85f * h, 0}).y;
   if (onField) {
@@ -110,8 +121,9 @@ void Slot::Field(GameObject& dragged, Vec2 screen) {
       gm.totalUnit = gm.totalUnit - 1;
       ui.SetTotalUnit(gm.totalUnit);
       Renew(dragged);
-      ui.manaStatus->fillAmount =
-          std::clamp(ui.manaStatus->fillAmount - gm.fillMinused[static_cast<size_t>(ui.fillSpeedIndex)], 0.0f, 1.0f);
+      ui.manaStatus->fillAmount = std::clamp(
+          ui.manaStatus->fillAmount - gm.fillMinused[static_cast<size_t>(ui.fillSpeedIndex)], 0.0f,
+          1.0f);
     } else if (gm.unitInBattle >= cap && gm.totalUnit >= 1) {
       gm.waveAnim->Play("unitlimit");
     } else if (gm.unitInBattle < cap && gm.totalUnit < 1) {

@@ -15,12 +15,12 @@ class Slot : public Behaviour, public IDropHandler {
   Slot() = default;
   Slot(const Slot&) = default;
 
-  GameObject* item() const;   // the first child, or none
+  GameObject* item() const;  // the first child, or none
 
   void OnDrop(const PointerEventData& e) override;
 
  private:
-  bool Upgrade(GameObject& dragged);   // false when the drop ends here
+  bool Upgrade(GameObject& dragged);  // false when the drop ends here
   void Field(GameObject& dragged, Vec2 screen);
 };
 

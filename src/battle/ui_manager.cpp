@@ -73,9 +73,13 @@ void UIManager::SetUnitInBattle(int value) {
   unitInBattle->text = "Unit: " + std::to_string(value) + "/" + std::to_string(level.unitPerLevel);
 }
 
-void UIManager::SetTotalUnit(int value) { totalUnit->text = std::to_string(value); }
+void UIManager::SetTotalUnit(int value) {
+  totalUnit->text = std::to_string(value);
+}
 
-void UIManager::CoutDown(int value) { countDown->text = std::to_string(value); }
+void UIManager::CoutDown(int value) {
+  countDown->text = std::to_string(value);
+}
 
 void UIManager::DressNotice(const std::vector<const Picture*>& pictures, const char* caption) {
   noticeBoard->sprite = pictures[0];
@@ -86,13 +90,21 @@ void UIManager::DressNotice(const std::vector<const Picture*>& pictures, const c
   Engine::Get().ads().ShowInterstitial();
 }
 
-void UIManager::SetWinNotice() { DressNotice(winNotice, "Next Level"); }
+void UIManager::SetWinNotice() {
+  DressNotice(winNotice, "Next Level");
+}
 
-void UIManager::SetLoseNotice() { DressNotice(loseNotice, "Retry"); }
+void UIManager::SetLoseNotice() {
+  DressNotice(loseNotice, "Retry");
+}
 
-void UIManager::SetSoundSpr(const Picture* spr) { sound->sprite = spr; }
+void UIManager::SetSoundSpr(const Picture* spr) {
+  sound->sprite = spr;
+}
 
-void UIManager::SetMusicSpr(const Picture* spr) { music->sprite = spr; }
+void UIManager::SetMusicSpr(const Picture* spr) {
+  music->sprite = spr;
+}
 
 // Levels 0-4, 5-9, 10-14 and 15-19 are the four bands; beyond them the scene's pictures stay.
 void UIManager::SetBackGround() {
@@ -107,7 +119,8 @@ void UIManager::SlotSystem() {
   // No part of the game writes "totalslot"; a hand-edited value is kept inside the row, so
   // the mana tint never walks outside it.
   const long long boundary = Engine::Get().store().GetInt("totalslot") + 3LL;
-  totalSlot = static_cast<int>(std::clamp<long long>(boundary, 0, static_cast<long long>(slots.size())));
+  totalSlot =
+      static_cast<int>(std::clamp<long long>(boundary, 0, static_cast<long long>(slots.size())));
   for (size_t i = 0; i < slots.size(); ++i) {
     Image& slot = *slots[i];
     if (static_cast<int>(i) < totalSlot) {

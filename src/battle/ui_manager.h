@@ -19,7 +19,7 @@ class UIManager : public Behaviour {
  public:
   static UIManager* instance;
 
-  std::vector<Image*> slots;                    // the slot row; unit icons from `totalSlot` on
+  std::vector<Image*> slots;  // the slot row; unit icons from `totalSlot` on
   const Picture* slotLock = nullptr;
   const Picture* slotUnlock = nullptr;
 
@@ -36,15 +36,15 @@ class UIManager : public Behaviour {
   Image* doiCanh = nullptr;
   Image* noticeText = nullptr;
   Text* retryOrNextLevel = nullptr;
-  std::vector<const Picture*> winNotice;        // board, second, third, wording
+  std::vector<const Picture*> winNotice;  // board, second, third, wording
   std::vector<const Picture*> loseNotice;
   Image* manaStatus = nullptr;
-  int fillSpeedIndex = 0;                       // the stored mana level
+  int fillSpeedIndex = 0;  // the stored mana level
   Text* countDown = nullptr;
   Image* sound = nullptr;
   Image* music = nullptr;
   SpriteRenderer* bgMid = nullptr;
-  std::vector<const Picture*> bgMidSpr;         // per level band
+  std::vector<const Picture*> bgMidSpr;  // per level band
   SpriteRenderer* bgBehind = nullptr;
   std::vector<const Picture*> bgBehindSpr;
   SpriteRenderer* bgInfont = nullptr;

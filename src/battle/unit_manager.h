@@ -13,14 +13,14 @@ class Image;
 class UnitManager : public Behaviour {
   KORVANE_CLASS(UnitManager)
  public:
-  static UnitManager* instance;   // the icon created last; read for its picture tables
+  static UnitManager* instance;  // the icon created last; read for its picture tables
 
  private:
   Image* spr = nullptr;
 
  public:
-  std::vector<const Picture*> unitSprite;     // pictures of a freshly drawn icon (level 0)
-  std::vector<const Picture*> archerSprite;   // per unit level
+  std::vector<const Picture*> unitSprite;    // pictures of a freshly drawn icon (level 0)
+  std::vector<const Picture*> archerSprite;  // per unit level
   std::vector<const Picture*> swordSprite;
   std::vector<const Picture*> witchSprite;
   int unitLevel = 0;

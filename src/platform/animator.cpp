@@ -26,8 +26,10 @@ struct PendingPicture {
 
 AnimatedProperty ReadProperty(const ContentReader& r) {
   static constexpr std::pair<std::string_view, AnimatedProperty> kNames[] = {
-      {"position", AnimatedProperty::Position}, {"rotation", AnimatedProperty::Rotation},
-      {"scale", AnimatedProperty::Scale},       {"picture", AnimatedProperty::Picture},
+      {"position", AnimatedProperty::Position},
+      {"rotation", AnimatedProperty::Rotation},
+      {"scale", AnimatedProperty::Scale},
+      {"picture", AnimatedProperty::Picture},
       {"active", AnimatedProperty::Active}};
   const std::string name = r.AsString();
   for (const auto& [text, property] : kNames)
@@ -38,7 +40,8 @@ AnimatedProperty ReadProperty(const ContentReader& r) {
 std::string ReadPath(const ContentReader& r) {
   std::string path = r.AsString();
   // "arm//hand", "/arm" and "arm/" name no part: a slip, not a path.
-  if (!path.empty() && (path.front() == '/' || path.back() == '/' || path.find("//") != std::string::npos))
+  if (!path.empty() &&
+      (path.front() == '/' || path.back() == '/' || path.find("//") != std::string::npos))
     r.Fail("a path of part names separated by \"/\" (\"\" for the animated object)");
   return path;
 }
@@ -81,7 +84,8 @@ AnimationTrack ReadTrack(const ContentReader& r, float length, size_t clip, size
   return t;
 }
 
-AnimationClip ReadClip(const ContentReader& r, size_t index, std::vector<PendingPicture>& pictures) {
+AnimationClip ReadClip(const ContentReader& r, size_t index,
+                       std::vector<PendingPicture>& pictures) {
   AnimationClip clip;
   clip.name = r.String("name", 1);
   const ContentReader length = r.Member("length");
@@ -120,9 +124,13 @@ bool Interpolated(AnimatedProperty p) {
          p == AnimatedProperty::Scale;
 }
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quoted(std::string_view s) {
+  return "\"" + std::string(s) + "\"";
+}
 
-const std::string& ClipName(const AnimatorState& s) { return s.clip.empty() ? s.name : s.clip; }
+const std::string& ClipName(const AnimatorState& s) {
+  return s.clip.empty() ? s.name : s.clip;
+}
 
 }  // namespace
 
@@ -153,7 +161,9 @@ const std::string& Animator::currentState() const {
   return i >= 0 ? states[static_cast<size_t>(i)].name : kNone;
 }
 
-float Animator::stateTime() const { return static_cast<float>(TicksToSeconds(time_)); }
+float Animator::stateTime() const {
+  return static_cast<float>(TicksToSeconds(time_));
+}
 
 void Animator::Play(std::string_view state) {
   const int i = FindState(state);
@@ -407,7 +417,8 @@ bool Animations::LoadClipsFromJson(const nlohmann::json& doc, std::string_view f
       const ContentReader entry = list.At(i);
       read.push_back(ReadClip(entry, i, pictures));
       for (size_t j = 0; j < i; ++j)
-        if (read[j].name == read[i].name) entry.Member("name").Fail("a clip name not used before in the file");
+        if (read[j].name == read[i].name)
+          entry.Member("name").Fail("a clip name not used before in the file");
     }
   } catch (const ContentError& e) {
     error = e.what();

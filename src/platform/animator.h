@@ -7,11 +7,10 @@
 //   Animations the clip registry, the JSON loader and the per-frame pass
 #include <cstdint>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/component.h"
 #include "platform/game_time.h"
@@ -43,39 +42,39 @@ struct AnimationKey {
 };
 
 struct AnimationTrack {
-  std::string path;                  // part below the animator's object: "", "body", "arm/hand"
+  std::string path;  // part below the animator's object: "", "body", "arm/hand"
   AnimatedProperty property = AnimatedProperty::Position;
-  std::vector<AnimationKey> keys;    // in time order, at least one
+  std::vector<AnimationKey> keys;  // in time order, at least one
 };
 
 struct AnimationEvent {
-  float time = 0;                    // seconds from the clip's start, 0 to the length
-  std::string method;                // called by name on the behaviours of the animator's object
-  Ticks ticks = 0;                   // `time` in game-time ticks, worked out by Animations::AddClip
+  float time = 0;      // seconds from the clip's start, 0 to the length
+  std::string method;  // called by name on the behaviours of the animator's object
+  Ticks ticks = 0;     // `time` in game-time ticks, worked out by Animations::AddClip
 };
 
 struct AnimationClip {
   std::string name;
-  float length = 1;                  // seconds, above 0
-  bool loop = false;                 // else the last pose holds once the end is reached
+  float length = 1;   // seconds, above 0
+  bool loop = false;  // else the last pose holds once the end is reached
   std::vector<AnimationTrack> tracks;
   std::vector<AnimationEvent> events;  // Animations::AddClip keeps them in time order
-  Ticks lengthTicks = 1;             // `length` in ticks (at least one), worked out by AddClip
+  Ticks lengthTicks = 1;               // `length` in ticks (at least one), worked out by AddClip
 };
 
 // ---- Animator ----------------------------------------------------------------------------
 
 struct AnimatorState {
   std::string name;
-  std::string clip;                  // the clip's name; the state's own name when empty
-  std::string next;                  // a non-looping clip's end goes on to this state; none when empty
+  std::string clip;  // the clip's name; the state's own name when empty
+  std::string next;  // a non-looping clip's end goes on to this state; none when empty
 };
 
 class Animator : public ComponentT<Animator> {
  public:
   // Editor settings.
   std::vector<AnimatorState> states;
-  std::string entryState;            // starts when nothing else was asked for; first state if empty
+  std::string entryState;  // starts when nothing else was asked for; first state if empty
 
   Animator() = default;
   // A copy keeps the settings only: it starts afresh and finds the parts of its own figure.
@@ -98,11 +97,11 @@ class Animator : public ComponentT<Animator> {
  private:
   friend class Animations;
   struct Part {
-    GameObject* object = nullptr;    // null when the path names no part
+    GameObject* object = nullptr;  // null when the path names no part
     SpriteRenderer* sprite = nullptr;
     Image* image = nullptr;
   };
-  struct Binding {                   // the parts of one clip's tracks, in track order
+  struct Binding {  // the parts of one clip's tracks, in track order
     const AnimationClip* clip = nullptr;
     std::uint64_t generation = 0;
     std::vector<Part> parts;
@@ -120,14 +119,14 @@ class Animator : public ComponentT<Animator> {
   const Binding& Bind();  // the current clip's, its parts found again if they may have gone
 
   Animations* service_ = nullptr;
-  int state_ = -1;                   // index in `states`; -1 until the first state starts
+  int state_ = -1;  // index in `states`; -1 until the first state starts
   const AnimationClip* clip_ = nullptr;
-  size_t binding_ = 0;               // of `clip_` in `bindings_`
+  size_t binding_ = 0;  // of `clip_` in `bindings_`
   Ticks time_ = 0;
-  bool fresh_ = true;                // events at time 0 are still to fire
-  std::uint32_t starts_ = 0;         // counts state starts, so a callback's Play is noticed
+  bool fresh_ = true;         // events at time 0 are still to fire
+  std::uint32_t starts_ = 0;  // counts state starts, so a callback's Play is noticed
   std::vector<Binding> bindings_;
-  bool bindingsReserved_ = false;    // for the clips of all its states, at its first start with one
+  bool bindingsReserved_ = false;  // for the clips of all its states, at its first start with one
 };
 
 // ---- Animations --------------------------------------------------------------------------
@@ -150,10 +149,11 @@ class Animations {
   template <class MakeLine>
   void LogOnce(char kind, std::string_view a, std::string_view b, MakeLine&& makeLine);
 
-  std::map<std::string, AnimationClip, std::less<>> clips_;  // nodes stay put: animators hold pointers
+  std::map<std::string, AnimationClip, std::less<>>
+      clips_;  // nodes stay put: animators hold pointers
   std::vector<Animator*> animators_;
   std::vector<std::string> logged_;
-  std::uint64_t generation_ = 1;     // bumped when parts may have gone: bindings are found again
+  std::uint64_t generation_ = 1;  // bumped when parts may have gone: bindings are found again
   bool listening_ = false;
   bool advancing_ = false;
   bool holes_ = false;

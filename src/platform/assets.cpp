@@ -84,13 +84,17 @@ const Picture* Assets::GetPicture(std::string_view name) {
   return Named(pictures_, name, "a blank picture");
 }
 
-const Picture* Assets::AddPicture(Picture picture) { return Replace(pictures_, std::move(picture)); }
+const Picture* Assets::AddPicture(Picture picture) {
+  return Replace(pictures_, std::move(picture));
+}
 
 const SoundClip* Assets::GetSound(std::string_view name) {
   return Named(sounds_, name, "a silent clip of 1 s");
 }
 
-const SoundClip* Assets::AddSound(SoundClip clip) { return Replace(sounds_, std::move(clip)); }
+const SoundClip* Assets::AddSound(SoundClip clip) {
+  return Replace(sounds_, std::move(clip));
+}
 
 bool Assets::LoadAtlasIndex(std::string_view relativePath, std::string& error) {
   return Loading(error, [&] {

@@ -9,11 +9,10 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/audio.h"
 #include "platform/content_reader.h"
@@ -37,15 +36,15 @@ class Assets {
   ContentDocument Open(std::string_view relativePath) const;     // throws ContentError
   nlohmann::json LoadJson(std::string_view relativePath) const;  // throws ContentError
 
-  const Picture* GetPicture(std::string_view name);   // a placeholder when unknown
-  const Picture* AddPicture(Picture picture);         // replaces a same-named one in place
+  const Picture* GetPicture(std::string_view name);  // a placeholder when unknown
+  const Picture* AddPicture(Picture picture);        // replaces a same-named one in place
   // Reads an atlas index ({"pages": [...], "pictures": {name: {page, x, y, w, h, pivot}}}); on
   // failure nothing changes and `error` holds the ContentError's message.
   bool LoadAtlasIndex(std::string_view relativePath, std::string& error);
   const std::vector<std::filesystem::path>& atlasPages() const { return pages_; }
 
-  const SoundClip* GetSound(std::string_view name);   // a placeholder when unknown
-  const SoundClip* AddSound(SoundClip clip);          // replaces a same-named one in place
+  const SoundClip* GetSound(std::string_view name);  // a placeholder when unknown
+  const SoundClip* AddSound(SoundClip clip);         // replaces a same-named one in place
   // Reads a sound index: [{name, file, length, loop}, ...], or the same list as {"sounds": [...]};
   // on failure nothing changes and `error` holds the ContentError's message.
   bool LoadSoundIndex(std::string_view relativePath, std::string& error);

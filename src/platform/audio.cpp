@@ -27,7 +27,9 @@ nlohmann::json AudioChannel::Dump() const {
           {"time", time_}};
 }
 
-void AudioChannel::OnAttach() { Engine::Get().audio().Add(this); }
+void AudioChannel::OnAttach() {
+  Engine::Get().audio().Add(this);
+}
 
 void AudioChannel::OnDetach() {
   if (isPlaying()) Stop();
@@ -52,7 +54,9 @@ void AudioChannel::Stop() {
   Engine::Get().audio().backend().OnStop(*this);
 }
 
-bool AudioChannel::isPlaying() const { return playing_ || !oneShotsLeft_.empty(); }
+bool AudioChannel::isPlaying() const {
+  return playing_ || !oneShotsLeft_.empty();
+}
 
 int AudioChannel::voices() const {
   return static_cast<int>(oneShotsLeft_.size()) + (playing_ ? 1 : 0);
@@ -89,11 +93,10 @@ void RecordSound(const AudioChannel& channel, const SoundClip* clip, const char*
   EventLog& events = Engine::Get().events();
   // Building the event allocates; with the log off (benchmarks) a sound costs nothing here.
   if (!events.recording) return;
-  events.Record(
-      "sound", {{"channel", ReferenceName(&channel)},
-                {"clip", clip ? nlohmann::json(clip->name) : nlohmann::json(nullptr)},
-                {"kind", kind},
-                {"muted", channel.mute}});
+  events.Record("sound", {{"channel", ReferenceName(&channel)},
+                          {"clip", clip ? nlohmann::json(clip->name) : nlohmann::json(nullptr)},
+                          {"kind", kind},
+                          {"muted", channel.mute}});
 }
 }  // namespace
 
@@ -129,8 +132,12 @@ void AudioMixer::Advance(float realSeconds) {
   }
 }
 
-void AudioMixer::Add(AudioChannel* channel) { channels_.push_back(channel); }
+void AudioMixer::Add(AudioChannel* channel) {
+  channels_.push_back(channel);
+}
 
-void AudioMixer::Remove(AudioChannel* channel) { std::erase(channels_, channel); }
+void AudioMixer::Remove(AudioChannel* channel) {
+  std::erase(channels_, channel);
+}
 
 }  // namespace korvane

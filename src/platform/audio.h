@@ -17,17 +17,17 @@ namespace korvane {
 // A clip from content (sounds.json); shared, owned by Assets and referred to by pointer.
 struct SoundClip {
   std::string name;
-  std::string file;     // the sound's WAV file for backends that make sound; empty for placeholders
-  float length = 1;     // seconds
-  bool loop = false;    // how the content means the clip to be played; channels decide
+  std::string file;   // the sound's WAV file for backends that make sound; empty for placeholders
+  float length = 1;   // seconds
+  bool loop = false;  // how the content means the clip to be played; channels decide
 };
 
 class AudioChannel : public ComponentT<AudioChannel> {
  public:
   const SoundClip* clip = nullptr;
-  bool loop = false;    // read as playback reaches the clip's end, so it may be set after Play
+  bool loop = false;  // read as playback reaches the clip's end, so it may be set after Play
   bool mute = false;
-  float volume = 1;     // 0..1, read at each play
+  float volume = 1;  // 0..1, read at each play
 
   AudioChannel() = default;
   AudioChannel(const AudioChannel& other);  // a copy plays nothing
@@ -38,12 +38,12 @@ class AudioChannel : public ComponentT<AudioChannel> {
   void OnDetach() override;
   void OnDeactivate() override;  // a switched-off channel stops, as it would when destroyed
 
-  void Play();                               // the clip from its start; nothing without a clip
-  void Stop();                               // the clip and every one-shot
-  bool isPlaying() const;                    // the clip or any one-shot is sounding (muted or not)
-  void PlayOneShot(const SoundClip* shot);   // once, over whatever the channel plays
-  int voices() const;                        // sounds playing now: the clip and the one-shots
-  float time() const { return time_; }       // position in the clip, seconds
+  void Play();                              // the clip from its start; nothing without a clip
+  void Stop();                              // the clip and every one-shot
+  bool isPlaying() const;                   // the clip or any one-shot is sounding (muted or not)
+  void PlayOneShot(const SoundClip* shot);  // once, over whatever the channel plays
+  int voices() const;                       // sounds playing now: the clip and the one-shots
+  float time() const { return time_; }      // position in the clip, seconds
 
  private:
   friend class AudioMixer;
@@ -51,8 +51,8 @@ class AudioChannel : public ComponentT<AudioChannel> {
 
   bool playing_ = false;
   float time_ = 0;
-  bool heardMute_ = false;   // the muted state the backend was last told
-  bool heardLoop_ = false;   // the looping state the backend was last told
+  bool heardMute_ = false;           // the muted state the backend was last told
+  bool heardLoop_ = false;           // the looping state the backend was last told
   std::vector<float> oneShotsLeft_;  // seconds left of each one-shot
 };
 
@@ -84,7 +84,7 @@ class AudioMixer {
   AudioMixer();
   void SetBackend(std::unique_ptr<AudioBackend> backend);  // null: the recording backend
   AudioBackend& backend() { return *backend_; }
-  void Advance(float realSeconds);                         // once per frame, on real time
+  void Advance(float realSeconds);  // once per frame, on real time
   const std::vector<AudioChannel*>& channels() const { return channels_; }
 
  private:

@@ -24,7 +24,9 @@ const MethodInfo* Lookup(const Behaviour& b, std::string_view method, const char
 }
 
 // Destroy forgets an object's calls and routines; a request made after that would outlive it.
-bool Destroyed(const Behaviour& b) { return b.gameObject() && b.gameObject()->destroyed(); }
+bool Destroyed(const Behaviour& b) {
+  return b.gameObject() && b.gameObject()->destroyed();
+}
 
 void Schedule(Behaviour& b, std::string_view method, float delay, float period, const char* use) {
   if (Destroyed(b)) return;
@@ -32,18 +34,23 @@ void Schedule(Behaviour& b, std::string_view method, float delay, float period, 
     auto& e = Engine::Get();
     const Ticks p = SecondsToTicks(period);
     // A delay below 0 means as soon as possible, like 0: never before the current time.
-    e.timedCalls().Add(&b, m, e.time().now() + SecondsToTicks(std::max(delay, 0.0f)), p > 0 ? p : 0);
+    e.timedCalls().Add(&b, m, e.time().now() + SecondsToTicks(std::max(delay, 0.0f)),
+                       p > 0 ? p : 0);
   }
 }
 }  // namespace
 
-void Behaviour::Invoke(std::string_view method, float delay) { Schedule(*this, method, delay, 0, "Invoke"); }
+void Behaviour::Invoke(std::string_view method, float delay) {
+  Schedule(*this, method, delay, 0, "Invoke");
+}
 
 void Behaviour::InvokeRepeating(std::string_view method, float delay, float period) {
   Schedule(*this, method, delay, period, "InvokeRepeating");
 }
 
-void Behaviour::CancelInvoke(std::string_view method) { Engine::Get().timedCalls().Cancel(this, method); }
+void Behaviour::CancelInvoke(std::string_view method) {
+  Engine::Get().timedCalls().Cancel(this, method);
+}
 
 bool Behaviour::IsInvoking(std::string_view method) const {
   return Engine::Get().timedCalls().Pending(this, method);

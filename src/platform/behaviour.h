@@ -24,7 +24,9 @@ class Behaviour : public Component {
 
   Behaviour() { isBehaviour_ = true; }
   // A copy (of a template or of a running object) has its own start step still to come.
-  Behaviour(const Behaviour& other) : Component(other), enabled(other.enabled) { isBehaviour_ = true; }
+  Behaviour(const Behaviour& other) : Component(other), enabled(other.enabled) {
+    isBehaviour_ = true;
+  }
 
   std::string TypeName() const override;
 
@@ -55,7 +57,9 @@ class Behaviour : public Component {
 
 // The component as a behaviour, or null: what dynamic_cast<Behaviour*> says, without its cost
 // in the per-frame passes.
-inline Behaviour* AsBehaviour(Component* c) { return c->isBehaviour() ? static_cast<Behaviour*>(c) : nullptr; }
+inline Behaviour* AsBehaviour(Component* c) {
+  return c->isBehaviour() ? static_cast<Behaviour*>(c) : nullptr;
+}
 inline const Behaviour* AsBehaviour(const Component* c) {
   return c->isBehaviour() ? static_cast<const Behaviour*>(c) : nullptr;
 }

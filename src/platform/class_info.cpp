@@ -53,6 +53,8 @@ void ClassInfo::Register(const ClassInfo* info) {
   if (std::find(r.begin(), r.end(), info) == r.end()) r.push_back(info);
 }
 
-const std::vector<const ClassInfo*>& ClassInfo::All() { return Registry(); }
+const std::vector<const ClassInfo*>& ClassInfo::All() {
+  return Registry();
+}
 
 }  // namespace korvane

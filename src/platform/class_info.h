@@ -10,12 +10,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/reflect_value.h"
 
@@ -36,7 +35,7 @@ struct FieldInfo {
   std::string name;
   std::function<nlohmann::json(const Behaviour&)> get;
   std::function<bool(Behaviour&, const nlohmann::json&)> set;  // false when the value does not fit
-  std::function<void(Behaviour&, const CloneMap&)> remap;       // empty for plain values
+  std::function<void(Behaviour&, const CloneMap&)> remap;      // empty for plain values
 };
 
 struct StaticInfo {
@@ -59,10 +58,10 @@ class ClassInfo {
   // Whether the class has trigger callbacks of its own: the physics step calls only those.
   bool hearsTriggers() const { return hearsTriggers_; }
 
-  nlohmann::json DumpFields(const Behaviour& b) const;      // {"field": value, ...}
+  nlohmann::json DumpFields(const Behaviour& b) const;  // {"field": value, ...}
   void RemapReferences(Behaviour& b, const CloneMap& map) const;
 
-  static const ClassInfo* Find(std::string_view name);       // registered classes by name
+  static const ClassInfo* Find(std::string_view name);  // registered classes by name
   static void Register(const ClassInfo* info);
   static const std::vector<const ClassInfo*>& All();
 
@@ -87,13 +86,13 @@ class ClassBuilder {
   }
 
   ClassBuilder& Method(std::string name, void (T::*m)()) {
-    info_.methods_.push_back({std::move(name), false,
-                              [m](Behaviour& b, int) { (static_cast<T&>(b).*m)(); }});
+    info_.methods_.push_back(
+        {std::move(name), false, [m](Behaviour& b, int) { (static_cast<T&>(b).*m)(); }});
     return *this;
   }
   ClassBuilder& Method(std::string name, void (T::*m)(int)) {
-    info_.methods_.push_back({std::move(name), true,
-                              [m](Behaviour& b, int arg) { (static_cast<T&>(b).*m)(arg); }});
+    info_.methods_.push_back(
+        {std::move(name), true, [m](Behaviour& b, int arg) { (static_cast<T&>(b).*m)(arg); }});
     return *this;
   }
 
@@ -101,7 +100,9 @@ class ClassBuilder {
   ClassBuilder& Field(std::string name, V T::*f) {
     FieldInfo fi;
     fi.name = std::move(name);
-    fi.get = [f](const Behaviour& b) { return ReflectValue<V>::ToJson(static_cast<const T&>(b).*f); };
+    fi.get = [f](const Behaviour& b) {
+      return ReflectValue<V>::ToJson(static_cast<const T&>(b).*f);
+    };
     fi.set = [f](Behaviour& b, const nlohmann::json& j) {
       return ReflectValue<V>::FromJson(j, static_cast<T&>(b).*f);
     };
@@ -131,28 +132,30 @@ class ClassBuilder {
 }  // namespace korvane
 
 // Declares the class table and the copy operation of a behaviour class.
-#define KORVANE_CLASS(T)                                                          \
- public:                                                                          \
-  static const ::korvane::ClassInfo& StaticClass();                               \
-  const ::korvane::ClassInfo* Class() const override { return &StaticClass(); }   \
-  std::unique_ptr<::korvane::Component> Clone() const override {                  \
-    return std::make_unique<T>(*this);                                            \
-  }                                                                               \
-                                                                                  \
- private:                                                                         \
+#define KORVANE_CLASS(T)                                         \
+ public:                                                         \
+  static const ::korvane::ClassInfo& StaticClass();              \
+  const ::korvane::ClassInfo* Class() const override {           \
+    return &StaticClass();                                       \
+  }                                                              \
+  std::unique_ptr<::korvane::Component> Clone() const override { \
+    return std::make_unique<T>(*this);                           \
+  }                                                              \
+                                                                 \
+ private:                                                        \
   static void Describe(::korvane::ClassBuilder<T>& c);
 
 // Defines the class table; the body that follows fills it through `c`.
-#define KORVANE_DEFINE_CLASS(T)                                   \
-  const ::korvane::ClassInfo& T::StaticClass() {                  \
-    static const ::korvane::ClassInfo info = [] {                 \
-      ::korvane::ClassInfo i(#T);                                 \
-      ::korvane::ClassBuilder<T> b(i);                            \
-      T::Describe(b);                                             \
-      return i;                                                   \
-    }();                                                          \
+#define KORVANE_DEFINE_CLASS(T)                                                   \
+  const ::korvane::ClassInfo& T::StaticClass() {                                  \
+    static const ::korvane::ClassInfo info = [] {                                 \
+      ::korvane::ClassInfo i(#T);                                                 \
+      ::korvane::ClassBuilder<T> b(i);                                            \
+      T::Describe(b);                                                             \
+      return i;                                                                   \
+    }();                                                                          \
     static const bool registered = (::korvane::ClassInfo::Register(&info), true); \
-    (void)registered;                                             \
-    return info;                                                  \
-  }                                                               \
+    (void)registered;                                                             \
+    return info;                                                                  \
+  }                                                                               \
   void T::Describe([[maybe_unused]] ::korvane::ClassBuilder<T>& c)

@@ -3,10 +3,9 @@
 // elements, audio channels, particle effects) and the game's behaviours.
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
-
-#include <nlohmann/json.hpp>
 
 namespace korvane {
 
@@ -33,11 +32,11 @@ class Component {
 
   GameObject* gameObject() const { return owner_; }
 
-  virtual std::unique_ptr<Component> Clone() const = 0;           // a copy for a template copy
-  virtual std::string TypeName() const = 0;                       // class name in dumps
-  virtual const ClassInfo* Class() const { return nullptr; }      // behaviours' class table
+  virtual std::unique_ptr<Component> Clone() const = 0;       // a copy for a template copy
+  virtual std::string TypeName() const = 0;                   // class name in dumps
+  virtual const ClassInfo* Class() const { return nullptr; }  // behaviours' class table
   virtual nlohmann::json Dump() const { return nlohmann::json::object(); }  // state for dumps
-  virtual void RemapReferences(const CloneMap&) {}                // re-point into a copy
+  virtual void RemapReferences(const CloneMap&) {}                          // re-point into a copy
 
   virtual void OnAttach() {}      // just attached to its object
   virtual void OnDetach() {}      // its object is being destroyed
@@ -48,7 +47,7 @@ class Component {
   bool created() const { return created_; }
   bool activated() const { return activated_; }  // OnActivate ran and OnDeactivate has not since
   bool isBehaviour() const { return isBehaviour_; }  // see AsBehaviour in behaviour.h
-  ComponentKind kind() const { return kind_; }        // the engine part it is (or derives from)
+  ComponentKind kind() const { return kind_; }       // the engine part it is (or derives from)
 
  protected:
   explicit Component(ComponentKind kind) : kind_(kind) {}
@@ -65,19 +64,21 @@ class Component {
 };
 
 template <class T>
-inline constexpr ComponentKind kKindOf = std::is_same_v<T, SpriteRenderer>   ? ComponentKind::Sprite
-                                         : std::is_same_v<T, ParticleEffect> ? ComponentKind::Particles
-                                         : std::is_same_v<T, RectTransform>  ? ComponentKind::Rect
-                                         : std::is_same_v<T, Image>          ? ComponentKind::Image
-                                         : std::is_same_v<T, Text>           ? ComponentKind::Text
-                                                                             : ComponentKind::Other;
+inline constexpr ComponentKind kKindOf =
+    std::is_same_v<T, SpriteRenderer>   ? ComponentKind::Sprite
+    : std::is_same_v<T, ParticleEffect> ? ComponentKind::Particles
+    : std::is_same_v<T, RectTransform>  ? ComponentKind::Rect
+    : std::is_same_v<T, Image>          ? ComponentKind::Image
+    : std::is_same_v<T, Text>           ? ComponentKind::Text
+                                        : ComponentKind::Other;
 
 // The component as `T`, or null: what dynamic_cast says, by the kind flag where T has one.
 // A behaviour class is told by its class table; only a class derived from another one needs
 // dynamic_cast, and no engine part ever does.
 template <class T>
 T* ComponentCast(Component* c) {
-  if constexpr (constexpr ComponentKind kind = kKindOf<std::remove_cv_t<T>>; kind != ComponentKind::Other) {
+  if constexpr (constexpr ComponentKind kind = kKindOf<std::remove_cv_t<T>>;
+                kind != ComponentKind::Other) {
     return c->kind() == kind ? static_cast<T*>(c) : nullptr;
   } else if constexpr (requires { T::StaticClass(); }) {
     if (!c->isBehaviour()) return nullptr;

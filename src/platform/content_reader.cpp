@@ -13,7 +13,9 @@ std::string Number(double v) {
   return out.str();
 }
 
-std::string Entries(size_t n) { return std::to_string(n) + (n == 1 ? " entry" : " entries"); }
+std::string Entries(size_t n) {
+  return std::to_string(n) + (n == 1 ? " entry" : " entries");
+}
 
 std::string Describe(const nlohmann::json* v) {
   if (!v) return "nothing";
@@ -83,8 +85,8 @@ size_t ContentReader::size() const {
 int ContentReader::AsInt(int min, int max) const {
   if (!value_ || !value_->is_number_integer()) Fail(IntExpectation(min, max));
   // Unsigned values above the signed range are out of any int range anyway.
-  const long long n = value_->is_number_unsigned() &&
-                              value_->get<unsigned long long>() > static_cast<unsigned long long>(LLONG_MAX)
+  const long long n = value_->is_number_unsigned() && value_->get<unsigned long long>() >
+                                                          static_cast<unsigned long long>(LLONG_MAX)
                           ? LLONG_MAX
                           : value_->get<long long>();
   if (n < min || n > max) Fail(IntExpectation(min, max));
@@ -103,10 +105,10 @@ float ContentReader::AsFloat(float min, float max) const {
 }
 
 std::string ContentReader::AsString(size_t minLength) const {
-  const std::string expected = minLength == 0   ? "a string"
-                               : minLength == 1 ? "a non-empty string"
-                                                : "a string of at least " +
-                                                      std::to_string(minLength) + " characters";
+  const std::string expected =
+      minLength == 0   ? "a string"
+      : minLength == 1 ? "a non-empty string"
+                       : "a string of at least " + std::to_string(minLength) + " characters";
   if (!value_ || !value_->is_string()) Fail(expected);
   const auto& text = value_->get_ref<const std::string&>();
   if (text.size() < minLength) Fail(expected);
@@ -119,7 +121,8 @@ bool ContentReader::AsBool() const {
 }
 
 const ContentReader& ContentReader::AsArray(size_t minLength) const {
-  const std::string expected = minLength == 0 ? "an array" : "an array of at least " + Entries(minLength);
+  const std::string expected =
+      minLength == 0 ? "an array" : "an array of at least " + Entries(minLength);
   if (!value_ || !value_->is_array() || value_->size() < minLength) Fail(expected);
   return *this;
 }

@@ -9,11 +9,10 @@
 //   int goblins = level.Array("wave").At(0).Int("goblin", 0);
 #include <climits>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace korvane {
 
@@ -34,12 +33,12 @@ class ContentReader {
   const std::string& file() const { return *file_; }
   const Pointer& pointer() const { return where_; }
   bool exists() const { return value_ != nullptr; }
-  const nlohmann::json& json() const;                 // the value itself; fails when missing
+  const nlohmann::json& json() const;  // the value itself; fails when missing
 
-  bool Has(std::string_view key) const;               // this is an object with that member
-  ContentReader Member(std::string_view key) const;   // fails when this is not an object
-  ContentReader At(size_t index) const;               // fails beyond the end of this array
-  size_t size() const;                                // entries of an array, members of an object
+  bool Has(std::string_view key) const;              // this is an object with that member
+  ContentReader Member(std::string_view key) const;  // fails when this is not an object
+  ContentReader At(size_t index) const;              // fails beyond the end of this array
+  size_t size() const;                               // entries of an array, members of an object
 
   // This value, checked.
   int AsInt(int min = INT_MIN, int max = INT_MAX) const;

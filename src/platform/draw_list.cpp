@@ -50,7 +50,7 @@ DrawItem PlacedSprite(const SpriteRenderer& sprite, const Camera& camera, Vec3 p
   DrawItem item;
   item.kind = DrawItem::Kind::Sprite;
   item.picture = &pic;
-  item.width = pic.width * scale.x * k;    // a negative scale mirrors, pivot included
+  item.width = pic.width * scale.x * k;  // a negative scale mirrors, pivot included
   item.height = pic.height * scale.y * k;
   PlaceCentre(item, pivot, (0.5f - pic.pivotX) * item.width, (0.5f - pic.pivotY) * item.height,
               degrees, c, s);
@@ -79,7 +79,8 @@ void DrawList::Build(const World& world, const Camera& camera) {
         if (!sprite->enabled || !sprite->picture) continue;
         const Placement& at = o->PlacementIn(pass);
         const Vec3 pivot = o->inScreenSpace() ? at.origin : camera.WorldToScreen(at.origin);
-        world_.push_back(PlacedSprite(*sprite, camera, pivot, at.lossyScale, at.rotation, at.cos, at.sin));
+        world_.push_back(
+            PlacedSprite(*sprite, camera, pivot, at.lossyScale, at.rotation, at.cos, at.sin));
       } else if (auto* effect = ComponentCast<ParticleEffect>(c.get())) {
         if (effect->picture) AddParticles(*effect, camera, world_);
       }

@@ -32,25 +32,25 @@ struct DrawItem {
   Color32 color;                     // multiplier
   float fillAmount = 1;              // images: the part shown, 0..1
   Image::Fill fillMethod = Image::Fill::None;
-  std::string_view text;             // texts: points into the Text component until its next change
-  float fontSize = 0;                // pixels
+  std::string_view text;  // texts: points into the Text component until its next change
+  float fontSize = 0;     // pixels
   Text::Align align = Text::Align::Center;
   bool bold = false;
-  int layer = 0;                     // 0 world, 1 UI
-  int order = 0;                     // sorting order (world items)
+  int layer = 0;  // 0 world, 1 UI
+  int order = 0;  // sorting order (world items)
 };
 
 class DrawList {
  public:
-  void Build(const World& world, const Camera& camera);   // replaces the items
+  void Build(const World& world, const Camera& camera);  // replaces the items
   const std::vector<DrawItem>& items() const { return items_; }
 
  private:
   void AddUi(const GameObject& o);
 
   std::vector<DrawItem> items_;
-  std::vector<DrawItem> world_;     // world items in object order, before sorting
-  std::vector<std::uint64_t> keys_; // sorting order and position in `world_`, for a stable sort
+  std::vector<DrawItem> world_;      // world items in object order, before sorting
+  std::vector<std::uint64_t> keys_;  // sorting order and position in `world_`, for a stable sort
 };
 
 // A sprite's item as the camera shows it (also what SpriteRenderer::isVisible tests).

@@ -52,7 +52,9 @@ Engine& Engine::Get() {
   return *current;
 }
 
-bool Engine::Exists() { return current != nullptr; }
+bool Engine::Exists() {
+  return current != nullptr;
+}
 
 void Engine::SwitchScene(int index) {
   const SceneManager::Entry* e = scenes_.Get(index);
@@ -66,7 +68,9 @@ void Engine::SwitchScene(int index) {
   world_->EndBuild();
 }
 
-void Engine::LoadSceneNow(int index) { SwitchScene(index); }
+void Engine::LoadSceneNow(int index) {
+  SwitchScene(index);
+}
 
 void Engine::Frame() {
   input_.BeginFrame();

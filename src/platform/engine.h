@@ -60,7 +60,7 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  static Engine& Get();     // the running engine
+  static Engine& Get();  // the running engine
   static bool Exists();
 
   World& world() { return *world_; }

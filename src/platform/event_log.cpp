@@ -11,9 +11,9 @@ void EventLog::Record(const std::string& event, nlohmann::json details) {
 }
 
 size_t EventLog::Count(const std::string& event) const {
-  return static_cast<size_t>(std::count_if(events_.begin(), events_.end(), [&](const nlohmann::json& e) {
-    return e.value("event", "") == event;
-  }));
+  return static_cast<size_t>(
+      std::count_if(events_.begin(), events_.end(),
+                    [&](const nlohmann::json& e) { return e.value("event", "") == event; }));
 }
 
 }  // namespace korvane

@@ -1,10 +1,9 @@
 #pragma once
 // What the platform did that tests and the headless runner want to see: sounds played,
 // adverts asked for, scenes loaded. Log lines live in Log.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace korvane {
 

@@ -109,7 +109,9 @@ Vec3 Rotate(Vec3 v, float degrees, const TurnCache& turn) {
   return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
 }
 
-Vec3 Rotate(Vec3 v, float degrees) { return Rotate(v, degrees, TurnCache()); }
+Vec3 Rotate(Vec3 v, float degrees) {
+  return Rotate(v, degrees, TurnCache());
+}
 
 Vec3 FromParentSpace(const GameObject& o, Vec3 p) {
   const Vec3 r = Rotate(p - o.localPosition, -o.rotation);
@@ -141,7 +143,8 @@ void GameObject::WorkOutPlacement(std::uint64_t pass) const {
   float c = 1, s = 0;
   if (rotation != 0) turn_.CosSin(rotation, c, s);
   Placement& p = placement_;
-  const float ax = c * localScale.x, ay = -s * localScale.y, bx = s * localScale.x, by = c * localScale.y;
+  const float ax = c * localScale.x, ay = -s * localScale.y, bx = s * localScale.x,
+              by = c * localScale.y;
   p.xx = up.xx * ax + up.xy * bx;
   p.xy = up.xx * ay + up.xy * by;
   p.yx = up.yx * ax + up.yy * bx;

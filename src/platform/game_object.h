@@ -34,11 +34,11 @@ class TurnCache {
 // from position() and worldRotation() in the last bits, which only drawing can afford.
 struct Placement {
   float xx = 1, xy = 0, yx = 0, yy = 1;
-  Vec3 origin;                // SpacePosition
+  Vec3 origin;  // SpacePosition
   Vec3 lossyScale{1, 1, 1};
-  float rotation = 0;         // worldRotation, in degrees
-  float cos = 1, sin = 0;     // of `rotation`
-  bool mirrored = false;      // an odd number of mirroring objects on the way to the root
+  float rotation = 0;      // worldRotation, in degrees
+  float cos = 1, sin = 0;  // of `rotation`
+  bool mirrored = false;   // an odd number of mirroring objects on the way to the root
 };
 
 class GameObject {
@@ -69,12 +69,12 @@ class GameObject {
   void SetParent(GameObject* newParent, bool worldPositionStays = true);
   GameObject* root();
 
-  Vec3 position() const;            // world position
-  void SetPosition(Vec3 world);     // moves the object so that its world position is `world`
-  Vec3 lossyScale() const;          // product of local scales up to the root
-  float worldRotation() const;      // degrees; a mirroring parent (one negative scale) turns it back
-  Vec3 screenPosition() const;      // pixels (UI objects directly; scene objects via the camera)
-  bool inScreenSpace() const {      // under a screen-space root
+  Vec3 position() const;         // world position
+  void SetPosition(Vec3 world);  // moves the object so that its world position is `world`
+  Vec3 lossyScale() const;       // product of local scales up to the root
+  float worldRotation() const;   // degrees; a mirroring parent (one negative scale) turns it back
+  Vec3 screenPosition() const;   // pixels (UI objects directly; scene objects via the camera)
+  bool inScreenSpace() const {   // under a screen-space root
     RefreshHierarchy();
     return inScreenSpace_;
   }
@@ -120,9 +120,9 @@ class GameObject {
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   World& world() const { return *world_; }
-  std::uint64_t id() const { return id_; }      // creation sequence number, unique per run
+  std::uint64_t id() const { return id_; }  // creation sequence number, unique per run
   bool destroyed() const { return destroyed_; }
-  bool isTemplate() const;                       // part of a template, never in play
+  bool isTemplate() const;  // part of a template, never in play
 
  private:
   friend class World;
@@ -139,8 +139,9 @@ class GameObject {
   static inline std::uint64_t hierarchyChanges_ = 1;  // above the count a new object has seen
   void WorkOutPlacement(std::uint64_t pass) const;
   static inline std::uint64_t placementPasses_ = 0;
-  Vec3 ToParentSpace(Vec3 p) const;  // a point of its own space, seen from its parent: scaled, turned, moved
-  Vec3 SpacePosition() const;        // in the root's space: world units for scene objects, pixels for UI
+  Vec3 ToParentSpace(
+      Vec3 p) const;  // a point of its own space, seen from its parent: scaled, turned, moved
+  Vec3 SpacePosition() const;  // in the root's space: world units for scene objects, pixels for UI
 
   World* world_;
   std::uint64_t id_;
@@ -152,7 +153,7 @@ class GameObject {
   mutable std::uint64_t hierarchySeen_ = 0;  // the count of changes the two flags below are for
   mutable bool activeInHierarchy_ = false;
   mutable bool inScreenSpace_ = false;
-  TurnCache turn_;  // of `rotation`
+  TurnCache turn_;                           // of `rotation`
   mutable std::uint64_t placementPass_ = 0;  // the pass `placement_` was worked out for
   mutable Placement placement_;
   std::vector<GameObject*> children_;

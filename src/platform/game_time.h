@@ -11,14 +11,18 @@ inline constexpr Ticks kTicksPerSecond = 60000;
 inline constexpr Ticks kTicksPerFrame = kTicksPerSecond / 60;
 inline constexpr double kFrameSeconds = 1.0 / 60.0;
 
-inline Ticks SecondsToTicks(double s) { return static_cast<Ticks>(std::llround(s * kTicksPerSecond)); }
-inline double TicksToSeconds(Ticks t) { return static_cast<double>(t) / kTicksPerSecond; }
+inline Ticks SecondsToTicks(double s) {
+  return static_cast<Ticks>(std::llround(s * kTicksPerSecond));
+}
+inline double TicksToSeconds(Ticks t) {
+  return static_cast<double>(t) / kTicksPerSecond;
+}
 
 class GameTime {
  public:
-  float timeScale = 1;                         // 0 stops game time
+  float timeScale = 1;  // 0 stops game time
   float deltaTime() const { return timeScale * static_cast<float>(kFrameSeconds); }  // this frame
-  Ticks now() const { return now_; }           // game time in ticks
+  Ticks now() const { return now_; }  // game time in ticks
   double seconds() const { return TicksToSeconds(now_); }
   std::int64_t frame() const { return frame_; }  // frames run since the engine started
   double realSeconds() const { return static_cast<double>(frame_) * kFrameSeconds; }

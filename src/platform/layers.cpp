@@ -7,7 +7,8 @@ struct LayerName {
   std::string_view name;
   int number;
 };
-constexpr LayerName kLayers[] = {{"Default", kLayerDefault}, {"Archer", kLayerArcher}, {"enemy", kLayerEnemy}};
+constexpr LayerName kLayers[] = {
+    {"Default", kLayerDefault}, {"Archer", kLayerArcher}, {"enemy", kLayerEnemy}};
 }  // namespace
 
 int NameToLayer(std::string_view name) {

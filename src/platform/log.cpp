@@ -16,9 +16,15 @@ void Log::Write(std::string_view line) {
   Kept().emplace_back(line);
   if (echo) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
-const std::vector<std::string>& Log::Lines() { return Kept(); }
-void Log::Clear() { Kept().clear(); }
-void Log::SetEcho(bool on) { echo = on; }
+const std::vector<std::string>& Log::Lines() {
+  return Kept();
+}
+void Log::Clear() {
+  Kept().clear();
+}
+void Log::SetEcho(bool on) {
+  echo = on;
+}
 bool Log::Contains(std::string_view line) {
   const auto& k = Kept();
   return std::find(k.begin(), k.end(), line) != k.end();

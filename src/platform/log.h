@@ -9,11 +9,11 @@ namespace korvane {
 
 class Log {
  public:
-  static void Write(std::string_view line);           // appends one line
-  static const std::vector<std::string>& Lines();     // every line since the last Clear
-  static void Clear();                                 // forgets the kept lines
-  static void SetEcho(bool echo);                      // echo lines to stderr (default off)
-  static bool Contains(std::string_view line);         // a kept line equals `line`
+  static void Write(std::string_view line);        // appends one line
+  static const std::vector<std::string>& Lines();  // every line since the last Clear
+  static void Clear();                             // forgets the kept lines
+  static void SetEcho(bool echo);                  // echo lines to stderr (default off)
+  static bool Contains(std::string_view line);     // a kept line equals `line`
 };
 
 }  // namespace korvane

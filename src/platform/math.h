@@ -19,7 +19,9 @@ struct Vec3 {
 };
 
 // Distance in 3D, as the game's rules measure it (z is 0 on the battlefield).
-inline float Distance(Vec3 a, Vec3 b) { return (a - b).Length(); }
+inline float Distance(Vec3 a, Vec3 b) {
+  return (a - b).Length();
+}
 
 // Moves `from` towards `to` by at most `maxStep`, landing exactly on `to` when within reach.
 inline Vec3 MoveTowards(Vec3 from, Vec3 to, float maxStep) {

@@ -28,14 +28,20 @@ nlohmann::json ParticleEffect::Dump() const {
           {"elapsed", TicksToSeconds(elapsed_)}};
 }
 
-void ParticleEffect::OnAttach() { Engine::Get().particles().Add(this); }
-void ParticleEffect::OnDetach() { Engine::Get().particles().Remove(this); }
+void ParticleEffect::OnAttach() {
+  Engine::Get().particles().Add(this);
+}
+void ParticleEffect::OnDetach() {
+  Engine::Get().particles().Remove(this);
+}
 
 void ParticleEffect::OnActivate() {
   if (playOnActivate) Play();
 }
 
-void ParticleEffect::OnDeactivate() { Stop(); }
+void ParticleEffect::OnDeactivate() {
+  Stop();
+}
 
 void ParticleEffect::Play() {
   if (emitting_ || !gameObject() || !gameObject()->activeInHierarchy()) return;
@@ -44,7 +50,8 @@ void ParticleEffect::Play() {
   emitDebt_ = 0;
   // Room for everything that can be alive at once, so that playing does not allocate.
   const float cycles = duration > 0 ? std::ceil(lifetime / duration) + 1 : 1;
-  const float most = static_cast<float>(std::max(burst, 0)) * cycles + std::ceil(rate * lifetime) + 1;
+  const float most =
+      static_cast<float>(std::max(burst, 0)) * cycles + std::ceil(rate * lifetime) + 1;
   particles_.reserve(static_cast<size_t>(std::max(most, 1.0f)));
   Emit(burst);
 }
@@ -56,7 +63,9 @@ void ParticleEffect::Stop() {
   emitDebt_ = 0;
 }
 
-bool ParticleEffect::isPlaying() const { return emitting_ || !particles_.empty(); }
+bool ParticleEffect::isPlaying() const {
+  return emitting_ || !particles_.empty();
+}
 
 void ParticleEffect::Emit(int count) {
   if (count <= 0) return;
@@ -66,7 +75,8 @@ void ParticleEffect::Emit(int count) {
     const double a = random.Range(0.0f, 360.0f) * std::numbers::pi / 180.0;
     Particle p;
     p.position = at;
-    p.velocity = {static_cast<float>(std::cos(a)) * speed, static_cast<float>(std::sin(a)) * speed, 0};
+    p.velocity = {static_cast<float>(std::cos(a)) * speed, static_cast<float>(std::sin(a)) * speed,
+                  0};
     p.size = startSize;
     p.color = startColor;
     p.lifetime = lifetime;
@@ -100,9 +110,13 @@ void ParticleEffect::Advance(float dt) {
   }
 }
 
-void Particles::Add(ParticleEffect* e) { effects_.push_back(e); }
+void Particles::Add(ParticleEffect* e) {
+  effects_.push_back(e);
+}
 
-void Particles::Remove(ParticleEffect* e) { std::erase(effects_, e); }
+void Particles::Remove(ParticleEffect* e) {
+  std::erase(effects_, e);
+}
 
 void Particles::Advance(float dt) {
   for (ParticleEffect* e : effects_)

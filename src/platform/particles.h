@@ -22,16 +22,16 @@ struct Particle {
 class ParticleEffect : public ComponentT<ParticleEffect> {
  public:
   // Editor settings.
-  float duration = 1;          // seconds of emission
+  float duration = 1;  // seconds of emission
   bool loop = false;
   bool playOnActivate = true;
-  float rate = 30;             // particles per second while emitting
-  int burst = 0;               // particles emitted at once when play starts
-  float lifetime = 0.6f;       // seconds each particle lives
-  float speed = 1;             // world units per second, in a random direction
+  float rate = 30;        // particles per second while emitting
+  int burst = 0;          // particles emitted at once when play starts
+  float lifetime = 0.6f;  // seconds each particle lives
+  float speed = 1;        // world units per second, in a random direction
   float startSize = 0.2f, endSize = 0.05f;
   Color32 startColor, endColor{255, 255, 255, 0};
-  float gravity = 0;           // world units per second squared, downwards
+  float gravity = 0;  // world units per second squared, downwards
   const Picture* picture = nullptr;
   int sortingOrder = 0;
 
@@ -43,17 +43,17 @@ class ParticleEffect : public ComponentT<ParticleEffect> {
   void OnDeactivate() override;
 
   void Play();
-  void Stop();                  // stops emitting and clears the particles
-  bool isPlaying() const;       // emitting or particles still alive
+  void Stop();             // stops emitting and clears the particles
+  bool isPlaying() const;  // emitting or particles still alive
   const std::vector<Particle>& particles() const { return particles_; }
-  void Advance(float dt);       // called by Particles
+  void Advance(float dt);  // called by Particles
 
  private:
-  void Emit(int count);         // new particles at the object's position, in random directions
+  void Emit(int count);  // new particles at the object's position, in random directions
 
   std::vector<Particle> particles_;
-  Ticks elapsed_ = 0;           // of the current emission cycle; ticks, so a duration ends on its frame
-  float emitDebt_ = 0;          // particles owed by the rate, below one
+  Ticks elapsed_ = 0;   // of the current emission cycle; ticks, so a duration ends on its frame
+  float emitDebt_ = 0;  // particles owed by the rate, below one
   bool emitting_ = false;
 };
 

@@ -14,9 +14,15 @@ namespace korvane {
 
 namespace {
 
-Vec2 Sub(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
-float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
-Vec2 AxisY(Vec2 axisX) { return {-axisX.y, axisX.x}; }
+Vec2 Sub(Vec2 a, Vec2 b) {
+  return {a.x - b.x, a.y - b.y};
+}
+float Dot(Vec2 a, Vec2 b) {
+  return a.x * b.x + a.y * b.y;
+}
+Vec2 AxisY(Vec2 axisX) {
+  return {-axisX.y, axisX.x};
+}
 
 Vec2 ToLocal(const WorldShape2D& s, Vec2 p) {
   Vec2 d = Sub(p, s.centre);
@@ -137,7 +143,9 @@ bool Collider2D::takesPart() const {
   return enabled && gameObject() && gameObject()->activeInHierarchy();
 }
 
-bool Collider2D::OverlapPoint(Vec2 p) const { return Contains(worldShape(), p); }
+bool Collider2D::OverlapPoint(Vec2 p) const {
+  return Contains(worldShape(), p);
+}
 
 bool Collider2D::OverlapCircle(Vec2 centre, float radius) const {
   return TouchesCircle(worldShape(), centre, radius);
@@ -178,7 +186,8 @@ void Collider2D::LookAtNewComponents() {
   const auto& comps = gameObject()->components();
   // Behaviours without trigger callbacks of their own would only run the empty defaults.
   for (; componentsSeen_ < comps.size(); ++componentsSeen_)
-    if (Behaviour* b = AsBehaviour(comps[componentsSeen_].get()); b && (!b->Class() || b->Class()->hearsTriggers()))
+    if (Behaviour* b = AsBehaviour(comps[componentsSeen_].get());
+        b && (!b->Class() || b->Class()->hearsTriggers()))
       behaviours_.push_back(b);
 }
 
@@ -235,7 +244,8 @@ void Physics2D::Remove(Collider2D* c) {
 }
 
 void Physics2D::ForgetOverlaps(const Collider2D* c) {
-  std::erase_if(overlaps_, [s = c->serial_](const Pair& p) { return p.first == s || p.second == s; });
+  std::erase_if(overlaps_,
+                [s = c->serial_](const Pair& p) { return p.first == s || p.second == s; });
 }
 
 void Physics2D::Step(World&) {
@@ -279,7 +289,8 @@ Physics2D::Bounds Physics2D::BoundsOf(std::uint32_t index) const {
                  s.centre.y + e.y + slackY, index};
   // A shape beyond reckoning (a NaN or infinite transform) meets every other, so the exact
   // test has the last word as it always has.
-  if (!std::isfinite(b.minX) || !std::isfinite(b.maxX) || !std::isfinite(b.minY) || !std::isfinite(b.maxY))
+  if (!std::isfinite(b.minX) || !std::isfinite(b.maxX) || !std::isfinite(b.minY) ||
+      !std::isfinite(b.maxY))
     return {-INFINITY, INFINITY, -INFINITY, INFINITY, index};
   return b;
 }
@@ -319,7 +330,8 @@ void Physics2D::FindOverlaps() {
       const Bounds& second = bounds_[m];
       if (second.minY > first.maxY || first.minY > second.maxY) continue;
       // The earlier created collider is the pair's `a`, as the exact test and callbacks expect.
-      const std::uint32_t i = std::min(first.index, second.index), j = std::max(first.index, second.index);
+      const std::uint32_t i = std::min(first.index, second.index),
+                          j = std::max(first.index, second.index);
       const Collider2D* a = live_[i];
       const Collider2D* b = live_[j];
       if ((!a->isTrigger && !b->isTrigger) || a->gameObject() == b->gameObject()) continue;

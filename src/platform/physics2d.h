@@ -26,15 +26,15 @@ class World;
 struct WorldShape2D {
   bool box = false;
   Vec2 centre;
-  float radius = 0;   // circle
-  Vec2 halfSize;      // box, along its axes
-  Vec2 axisX{1, 0};   // box's x axis (unit length); its y axis is axisX turned a quarter left
+  float radius = 0;  // circle
+  Vec2 halfSize;     // box, along its axes
+  Vec2 axisX{1, 0};  // box's x axis (unit length); its y axis is axisX turned a quarter left
 };
 
 class Collider2D : public Component {
  public:
   bool isTrigger = false;
-  Vec2 offset;            // from the object's position, in its local space
+  Vec2 offset;  // from the object's position, in its local space
   bool enabled = true;
 
   Collider2D() = default;
@@ -42,9 +42,9 @@ class Collider2D : public Component {
   Collider2D(const Collider2D& other);
 
   virtual WorldShape2D worldShape() const = 0;          // from the object's transform now
-  bool takesPart() const;                                // enabled, object active in hierarchy
-  bool OverlapPoint(Vec2 p) const;                       // `p` inside or on the edge
-  bool OverlapCircle(Vec2 centre, float radius) const;   // touching counts
+  bool takesPart() const;                               // enabled, object active in hierarchy
+  bool OverlapPoint(Vec2 p) const;                      // `p` inside or on the edge
+  bool OverlapCircle(Vec2 centre, float radius) const;  // touching counts
 
   nlohmann::json Dump() const override;
   void OnAttach() override;
@@ -64,9 +64,9 @@ class Collider2D : public Component {
   }
   void LookAtNewComponents();
 
-  Physics2D* physics_ = nullptr;  // where it is registered, so detaching needs no engine
-  TurnCache turn_;                // of its object's world rotation
-  std::uint64_t serial_ = 0;      // creation order, for query order and trigger pairs
+  Physics2D* physics_ = nullptr;        // where it is registered, so detaching needs no engine
+  TurnCache turn_;                      // of its object's world rotation
+  std::uint64_t serial_ = 0;            // creation order, for query order and trigger pairs
   std::vector<Behaviour*> behaviours_;  // trigger callbacks go to these
   size_t componentsSeen_ = 0;           // of its object's components, looked at for `behaviours_`
   std::uint64_t liveStep_ = 0;          // the last physics step it took part in
@@ -76,7 +76,7 @@ class Collider2D : public Component {
 
 class CircleCollider2D : public Collider2D {
  public:
-  float radius = 0.5f;    // scaled by the larger of |scale x| and |scale y|
+  float radius = 0.5f;  // scaled by the larger of |scale x| and |scale y|
 
   std::unique_ptr<Component> Clone() const override;
   std::string TypeName() const override { return "CircleCollider2D"; }
@@ -86,7 +86,7 @@ class CircleCollider2D : public Collider2D {
 
 class BoxCollider2D : public Collider2D {
  public:
-  Vec2 size{1, 1};        // scaled by |scale x| and |scale y|, turned with the object
+  Vec2 size{1, 1};  // scaled by |scale x| and |scale y|, turned with the object
 
   std::unique_ptr<Component> Clone() const override;
   std::string TypeName() const override { return "BoxCollider2D"; }
@@ -97,11 +97,11 @@ class BoxCollider2D : public Collider2D {
 // What a ray (or a point) query found. `collider` is null when it found nothing.
 struct RaycastHit2D {
   Collider2D* collider = nullptr;
-  Vec2 point;             // where the ray enters the collider (the origin when it starts inside)
-  Vec2 normal;            // of the surface at `point`; opposite the ray when it starts inside
-  Vec2 centroid;          // of the query's shape at the hit: `point` for a ray
-  float distance = 0;     // from the origin to `point`
-  float fraction = 0;     // distance / the ray's length (0 for a point query)
+  Vec2 point;          // where the ray enters the collider (the origin when it starts inside)
+  Vec2 normal;         // of the surface at `point`; opposite the ray when it starts inside
+  Vec2 centroid;       // of the query's shape at the hit: `point` for a ray
+  float distance = 0;  // from the origin to `point`
+  float fraction = 0;  // distance / the ray's length (0 for a point query)
 };
 
 class Physics2D {
@@ -126,7 +126,8 @@ class Physics2D {
     return !((layersApart_[static_cast<size_t>(a)] >> b) & 1u);
   }
   bool MeetsNoLayer(int layer) const {
-    return layer >= 0 && layer < 32 && layersApart_[static_cast<size_t>(layer)] == ~std::uint32_t{0};
+    return layer >= 0 && layer < 32 &&
+           layersApart_[static_cast<size_t>(layer)] == ~std::uint32_t{0};
   }
 
  private:
@@ -144,7 +145,7 @@ class Physics2D {
   void Remove(Collider2D* c);
   void ForgetOverlaps(const Collider2D* c);
   void Dispatch(Pair& pair);  // to the behaviours of `a`, then of `b`
-  void SortAlongX();    // the live colliders' bounds into `bounds_`, by minX
+  void SortAlongX();          // the live colliders' bounds into `bounds_`, by minX
   void FindOverlaps();  // this step's overlapping pairs with a trigger into `found_`, by serials
 
   // A live collider's extent along x and y, a little wider than its shape so that rounding
@@ -159,9 +160,9 @@ class Physics2D {
   std::uint64_t nextSerial_ = 1;
   std::uint64_t steps_ = 0;
   // Buffers kept between steps so a steady-state step allocates nothing.
-  std::vector<Collider2D*> live_;     // this step's, in creation order
+  std::vector<Collider2D*> live_;  // this step's, in creation order
   std::vector<WorldShape2D> shapes_;
-  std::vector<Vec2> reaches_;        // of the boxes along their own axes
+  std::vector<Vec2> reaches_;         // of the boxes along their own axes
   std::vector<Collider2D*> sweep_;    // the last step's live colliders by minX
   std::vector<Bounds> bounds_;        // by minX: only spans that meet are tested
   std::vector<std::uint64_t> meets_;  // a row of bits per live collider: the later ones it overlaps

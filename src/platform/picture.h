@@ -7,9 +7,9 @@ namespace korvane {
 
 struct Picture {
   std::string name;
-  int page = -1;                  // atlas page; -1 when the picture has no pixels (headless)
-  int x = 0, y = 0;               // top-left corner in the atlas page, pixels
-  int width = 0, height = 0;      // size in pixels at the atlas's own scale
+  int page = -1;                       // atlas page; -1 when the picture has no pixels (headless)
+  int x = 0, y = 0;                    // top-left corner in the atlas page, pixels
+  int width = 0, height = 0;           // size in pixels at the atlas's own scale
   float pivotX = 0.5f, pivotY = 0.5f;  // from the left and from the bottom, 0..1
 };
 

@@ -10,9 +10,9 @@ class Random {
   explicit Random(std::uint64_t seed = 1) { Seed(seed); }
   void Seed(std::uint64_t seed);
   std::uint32_t NextU32();
-  int Range(int minInclusive, int maxExclusive);       // minInclusive when the range is empty
+  int Range(int minInclusive, int maxExclusive);  // minInclusive when the range is empty
   float Range(float minInclusive, float maxInclusive);
-  float Value() { return Range(0.0f, 1.0f); }          // [0, 1], both ends included
+  float Value() { return Range(0.0f, 1.0f); }  // [0, 1], both ends included
 
  private:
   std::uint64_t state_ = 0, inc_ = 0;

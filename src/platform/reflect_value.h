@@ -3,12 +3,11 @@
 // template is copied. Plain values go through nlohmann-json; references to objects and
 // components print the object's name and are remapped inside the copied hierarchy.
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/math.h"
 
@@ -21,8 +20,8 @@ class Component;
 class CloneMap {
  public:
   virtual ~CloneMap() = default;
-  virtual GameObject* Map(GameObject* original) const = 0;    // original when outside the copy
-  virtual Component* Map(Component* original) const = 0;      // original when outside the copy
+  virtual GameObject* Map(GameObject* original) const = 0;  // original when outside the copy
+  virtual Component* Map(Component* original) const = 0;    // original when outside the copy
 };
 
 // Name of a referenced object, or null; defined in game_object.cpp.
@@ -80,7 +79,9 @@ struct ReflectValue<Vec3> {
 template <>
 struct ReflectValue<Color32> {
   static constexpr bool kIsReference = false;
-  static nlohmann::json ToJson(const Color32& c) { return nlohmann::json::array({c.r, c.g, c.b, c.a}); }
+  static nlohmann::json ToJson(const Color32& c) {
+    return nlohmann::json::array({c.r, c.g, c.b, c.a});
+  }
   static bool FromJson(const nlohmann::json&, Color32&) { return false; }
   static void Remap(Color32&, const CloneMap&) {}
 };
@@ -90,9 +91,12 @@ struct ReflectValue<bool> {
   static constexpr bool kIsReference = false;
   static nlohmann::json ToJson(const bool& v) { return v; }
   static bool FromJson(const nlohmann::json& j, bool& out) {
-    if (j.is_boolean()) out = j.get<bool>();
-    else if (j.is_number_integer()) out = j.get<long long>() != 0;
-    else return false;
+    if (j.is_boolean())
+      out = j.get<bool>();
+    else if (j.is_number_integer())
+      out = j.get<long long>() != 0;
+    else
+      return false;
     return true;
   }
   static void Remap(bool&, const CloneMap&) {}

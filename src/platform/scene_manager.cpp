@@ -17,7 +17,9 @@ const SceneManager::Entry* SceneManager::Get(int index) const {
   return nullptr;
 }
 
-bool SceneManager::Has(int buildIndex) const { return Get(buildIndex) != nullptr; }
+bool SceneManager::Has(int buildIndex) const {
+  return Get(buildIndex) != nullptr;
+}
 
 int SceneManager::IndexOf(std::string_view name) const {
   for (auto& e : scenes_)
@@ -47,7 +49,9 @@ void SceneManager::Load(int buildIndex) {
   requested_ = buildIndex;
 }
 
-void SceneManager::ReloadCurrent() { Load(current_); }
+void SceneManager::ReloadCurrent() {
+  Load(current_);
+}
 
 AsyncLoad* SceneManager::LoadAsync(int buildIndex) {
   if (!Has(buildIndex)) {

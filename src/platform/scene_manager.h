@@ -34,13 +34,13 @@ class SceneManager {
 
   void Register(int buildIndex, std::string name, Builder build);
   bool Has(int buildIndex) const;
-  int IndexOf(std::string_view name) const;   // -1 when no scene has that name
+  int IndexOf(std::string_view name) const;  // -1 when no scene has that name
 
   // Requests; each takes effect at the end of the frame. An unknown scene is logged and ignored.
   void Load(std::string_view name);
   void Load(int buildIndex);
   void ReloadCurrent();
-  AsyncLoad* LoadAsync(int buildIndex);        // the handle lives until the next LoadAsync
+  AsyncLoad* LoadAsync(int buildIndex);  // the handle lives until the next LoadAsync
 
   int currentIndex() const { return current_; }
   std::string currentName() const;

@@ -26,7 +26,8 @@ void TimedCalls::Add(Behaviour* target, const MethodInfo* method, Ticks due, Tic
 }
 
 void TimedCalls::Cancel(const Behaviour* target, std::string_view method) {
-  const size_t n = std::erase_if(calls_, [&](const Call& c) { return c.target == target && c.method->name == method; });
+  const size_t n = std::erase_if(
+      calls_, [&](const Call& c) { return c.target == target && c.method->name == method; });
   if (n) std::make_heap(calls_.begin(), calls_.end(), DueLater<Call, Call>);
 }
 
@@ -34,7 +35,6 @@ bool TimedCalls::Pending(const Behaviour* target, std::string_view method) const
   return std::any_of(calls_.begin(), calls_.end(),
                      [&](const Call& c) { return c.target == target && c.method->name == method; });
 }
-
 
 void TimedCalls::AddRoutine(Behaviour* owner, std::unique_ptr<Routine> routine, Ticks now) {
   // Listed (empty) while its first resumption runs, so that Destroy can reach it meanwhile.
@@ -45,7 +45,8 @@ void TimedCalls::AddRoutine(Behaviour* owner, std::unique_ptr<Routine> routine, 
 }
 
 void TimedCalls::Resumed(std::uint64_t seq, std::unique_ptr<Routine> routine, Resume r, Ticks now) {
-  auto it = std::find_if(routines_.begin(), routines_.end(), [&](const RoutineSlot& s) { return s.seq == seq; });
+  auto it = std::find_if(routines_.begin(), routines_.end(),
+                         [&](const RoutineSlot& s) { return s.seq == seq; });
   if (it == routines_.end()) return;  // its owner was destroyed meanwhile
   if (r.kind == Resume::Kind::Ended) {
     routines_.erase(it);
@@ -70,7 +71,8 @@ void TimedCalls::RunDue(Ticks now) {
   const std::uint64_t limit = nextSeq_;
   for (;;) {
     const Call* next = nullptr;
-    if (!calls_.empty() && calls_.front().seq < limit && calls_.front().due <= now) next = &calls_.front();
+    if (!calls_.empty() && calls_.front().seq < limit && calls_.front().due <= now)
+      next = &calls_.front();
     RoutineSlot* nextRoutine = nullptr;
     for (auto& r : routines_)
       if (r.routine && r.seq < limit && r.due <= now && (!nextRoutine || DueLater(*nextRoutine, r)))

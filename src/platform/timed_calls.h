@@ -24,8 +24,8 @@ class TimedCalls {
   void Cancel(const Behaviour* target, std::string_view method);
   bool Pending(const Behaviour* target, std::string_view method) const;
   void AddRoutine(Behaviour* owner, std::unique_ptr<Routine> routine, Ticks now);
-  void Forget(const Behaviour* target);   // the behaviour's object is being destroyed
-  void RunDue(Ticks now);                 // the frame's timed-call step
+  void Forget(const Behaviour* target);  // the behaviour's object is being destroyed
+  void RunDue(Ticks now);                // the frame's timed-call step
   size_t pendingCount() const { return calls_.size(); }
   size_t routineCount() const { return routines_.size(); }
 

@@ -1,8 +1,8 @@
 #include "platform/tweens.h"
 
-#include <algorithm>
-
 #include <tweeny/easing.h>
+
+#include <algorithm>
 
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -60,7 +60,8 @@ void Tweens::Advance(float dt) {
     }
     m.elapsed += ticks;
     if (m.elapsed < m.duration) {
-      const auto share = static_cast<float>(static_cast<double>(m.elapsed) / static_cast<double>(m.duration));
+      const auto share =
+          static_cast<float>(static_cast<double>(m.elapsed) / static_cast<double>(m.duration));
       obj.SetPosition(m.from + (m.to - m.from) * EaseValue(m.ease, share));
       continue;
     }

@@ -29,9 +29,9 @@ class Tweens {
   // behaviours of `completionObject`. A move of 0 seconds ends at the next tween step.
   void MoveTo(GameObject* obj, Vec3 target, float seconds, Ease ease, GameObject* completionObject,
               std::string_view method);
-  void Advance(float dt);                 // one tween step
+  void Advance(float dt);  // one tween step
   bool IsMoving(const GameObject* obj) const;
-  void Cancel(GameObject* obj);           // drops its move; no completion
+  void Cancel(GameObject* obj);  // drops its move; no completion
 
  private:
   struct Move {

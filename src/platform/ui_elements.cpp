@@ -33,6 +33,8 @@ nlohmann::json Image::Dump() const {
           {"enabled", enabled}};
 }
 
-nlohmann::json Text::Dump() const { return {{"text", text}, {"enabled", enabled}}; }
+nlohmann::json Text::Dump() const {
+  return {{"text", text}, {"enabled", enabled}};
+}
 
 }  // namespace korvane

@@ -12,8 +12,8 @@ namespace korvane {
 
 class RectTransform : public ComponentT<RectTransform> {
  public:
-  Vec2 size{100, 100};          // pixels, before the object's scale
-  Vec2 pivot{0.5f, 0.5f};       // 0..1 from the left and from the bottom
+  Vec2 size{100, 100};     // pixels, before the object's scale
+  Vec2 pivot{0.5f, 0.5f};  // 0..1 from the left and from the bottom
 
   std::string TypeName() const override { return "RectTransform"; }
   nlohmann::json Dump() const override;
@@ -26,10 +26,10 @@ class Image : public ComponentT<Image> {
  public:
   enum class Fill { None, Horizontal, Vertical };
   const Picture* sprite = nullptr;
-  Color32 color;                 // multiplier, RGBA 8 bits each
+  Color32 color;  // multiplier, RGBA 8 bits each
   Fill fillMethod = Fill::None;
-  float fillAmount = 1;          // 0..1, used when fillMethod is not None
-  bool raycastTarget = true;     // hit-tested by pointer events
+  float fillAmount = 1;       // 0..1, used when fillMethod is not None
+  bool raycastTarget = true;  // hit-tested by pointer events
   bool enabled = true;
 
   std::string TypeName() const override { return "Image"; }
@@ -40,7 +40,7 @@ class Text : public ComponentT<Text> {
  public:
   enum class Align { Left, Center, Right };
   std::string text;
-  float fontSize = 32;           // pixels
+  float fontSize = 32;  // pixels
   Color32 color;
   Align align = Align::Center;
   bool bold = false;

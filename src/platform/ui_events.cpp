@@ -120,7 +120,9 @@ void Button::Click() {
   }
 }
 
-nlohmann::json CanvasGroup::Dump() const { return {{"blocksRaycasts", blocksRaycasts}}; }
+nlohmann::json CanvasGroup::Dump() const {
+  return {{"blocksRaycasts", blocksRaycasts}};
+}
 
 nlohmann::json ScrollRect::Dump() const {
   return {{"enabled", enabled},
@@ -234,7 +236,8 @@ void EventSystem::Up(Vec2 p, World& world) {
              Nearest(HitTest(p, world), TakesClicks) == clickTarget_) {
     GameObject* target = clickTarget_;
     Deliver<Button>(target, [](Button& b) { b.Click(); });
-    Deliver<IPointerClickHandler>(target, [&](IPointerClickHandler& h) { h.OnPointerClick(data_); });
+    Deliver<IPointerClickHandler>(target,
+                                  [&](IPointerClickHandler& h) { h.OnPointerClick(data_); });
   }
   EndGesture();
 }

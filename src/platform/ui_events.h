@@ -109,7 +109,7 @@ class EventSystem {
  public:
   static constexpr float kDragThreshold = 5;  // pixels the pointer moves before a drag begins
 
-  void Process(const Input& input, World& world);      // the frame's pointer events
+  void Process(const Input& input, World& world);        // the frame's pointer events
   GameObject* HitTest(Vec2 screen, World& world) const;  // frontmost hit-tested element, or null
   bool dragging() const { return dragging_; }
 

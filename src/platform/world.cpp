@@ -61,7 +61,9 @@ GameObject* World::NewObject(std::string name, GameObject* parent) {
 }
 
 World::SubtreeList::SubtreeList(World& w) : items(w.TakeList()), world_(w) {}
-World::SubtreeList::~SubtreeList() { --world_.listDepth_; }
+World::SubtreeList::~SubtreeList() {
+  --world_.listDepth_;
+}
 
 std::vector<GameObject*>& World::TakeList() {
   if (listDepth_ == lists_.size()) lists_.emplace_back();
@@ -70,9 +72,13 @@ std::vector<GameObject*>& World::TakeList() {
   return list;
 }
 
-GameObject* World::Create(std::string name, GameObject* parent) { return NewObject(std::move(name), parent); }
+GameObject* World::Create(std::string name, GameObject* parent) {
+  return NewObject(std::move(name), parent);
+}
 
-GameObject* World::CreateTemplate(std::string name) { return NewObject(std::move(name), shelf_); }
+GameObject* World::CreateTemplate(std::string name) {
+  return NewObject(std::move(name), shelf_);
+}
 
 GameObject* World::CopyTree(const GameObject& original, GameObject* parent,
                             std::vector<std::pair<const GameObject*, GameObject*>>& objs,
@@ -184,7 +190,9 @@ void World::OnActiveChanged(GameObject* obj, bool nowActive) {
     Disable(obj);
 }
 
-void World::BeginBuild() { building_ = true; }
+void World::BeginBuild() {
+  building_ = true;
+}
 
 void World::EndBuild() {
   building_ = false;

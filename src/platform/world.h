@@ -28,26 +28,26 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  GameObject* Create(std::string name, GameObject* parent = nullptr);   // a scene object
+  GameObject* Create(std::string name, GameObject* parent = nullptr);  // a scene object
   GameObject* CreateTemplate(std::string name);                        // a template root
   // A copy of a template (or of any object) at the scene root; named template name + "(Clone)".
   GameObject* Instantiate(const GameObject& original);
   GameObject* Instantiate(const GameObject& original, Vec3 position, float rotation);
-  void Destroy(GameObject* obj);          // takes no further part at once; freed at frame end
-  void MarkPersistent(GameObject* obj);   // its root survives scene changes
+  void Destroy(GameObject* obj);         // takes no further part at once; freed at frame end
+  void MarkPersistent(GameObject* obj);  // its root survives scene changes
   bool IsPersistent(const GameObject* obj) const;
 
-  GameObject* Find(std::string_view name) const;   // first active scene object by name
+  GameObject* Find(std::string_view name) const;  // first active scene object by name
   const std::vector<GameObject*>& objects() const { return order_; }  // in creation order
 
   // Scene building and the frame's lifecycle passes.
   void BeginBuild();
-  void EndBuild();                         // creation, activation and start steps of the build
+  void EndBuild();  // creation, activation and start steps of the build
   bool building() const { return building_; }
-  void RunStarts();                        // start steps due
-  void RunFrames();                        // per-frame steps of active behaviours
-  void ClearScene();                       // destroys every non-persistent object
-  void FreeDestroyed();                    // frees objects destroyed during the frame
+  void RunStarts();      // start steps due
+  void RunFrames();      // per-frame steps of active behaviours
+  void ClearScene();     // destroys every non-persistent object
+  void FreeDestroyed();  // frees objects destroyed during the frame
 
   // Listeners told when an object is destroyed, so services drop what refers to it.
   void AddDestroyListener(std::function<void(GameObject*)> listener);
@@ -76,17 +76,17 @@ class World {
   GameObject* CopyTree(const GameObject& original, GameObject* parent,
                        std::vector<std::pair<const GameObject*, GameObject*>>& objs,
                        std::vector<std::pair<const Component*, Component*>>& comps);
-  void Awaken(GameObject* copy);      // hooks of a fresh copy, unless a scene is being built
-  void Enable(GameObject* obj);       // creation (first time) and activation of its components
-  void Disable(GameObject* obj);      // deactivation of its activated components
-  void BringUp(Component* c);         // creation (first time) and activation of one component
-  void Release(GameObject* obj);      // a destroyed object lets go of calls and services
+  void Awaken(GameObject* copy);  // hooks of a fresh copy, unless a scene is being built
+  void Enable(GameObject* obj);   // creation (first time) and activation of its components
+  void Disable(GameObject* obj);  // deactivation of its activated components
+  void BringUp(Component* c);     // creation (first time) and activation of one component
+  void Release(GameObject* obj);  // a destroyed object lets go of calls and services
   std::vector<GameObject*>& TakeList();
 
   std::vector<std::unique_ptr<GameObject>> owned_;
   std::vector<GameObject*> order_;
   std::vector<GameObject*> behaving_;  // the objects of order_ that have a behaviour, in its order
-  GameObject* shelf_ = nullptr;  // inactive parent of all templates
+  GameObject* shelf_ = nullptr;        // inactive parent of all templates
   std::vector<GameObject*> persistent_;
   std::vector<std::function<void(GameObject*)>> destroyListeners_;
   std::deque<std::vector<GameObject*>> lists_;  // deque: growing keeps the others in place

@@ -8,7 +8,9 @@
 
 namespace korvane {
 
-KORVANE_DEFINE_CLASS(FadeIn) { c.Field("frames", &FadeIn::frames); }
+KORVANE_DEFINE_CLASS(FadeIn) {
+  c.Field("frames", &FadeIn::frames);
+}
 
 void FadeIn::OnActivate() {
   faded_.clear();

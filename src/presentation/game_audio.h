@@ -14,14 +14,14 @@ class Audio : public Behaviour {
  public:
   static Audio* instance;
 
-  AudioChannel* source = nullptr;              // effects
-  AudioChannel* source2 = nullptr;             // music
-  std::vector<const SoundClip*> finishClip;    // 0 lost, 1 won
-  std::vector<const SoundClip*> bgAudio;       // 0 battle music, 1 level map music
-  std::vector<const SoundClip*> swordClip;     // melee hits, four or more
-  std::vector<const SoundClip*> archerClip;    // 0 shot, 1 arrow hit
-  std::vector<const SoundClip*> deadClip;      // deaths, four or more
-  std::vector<const SoundClip*> witchClip;     // 0 player witch's spell, 1 enemy witch's spell
+  AudioChannel* source = nullptr;            // effects
+  AudioChannel* source2 = nullptr;           // music
+  std::vector<const SoundClip*> finishClip;  // 0 lost, 1 won
+  std::vector<const SoundClip*> bgAudio;     // 0 battle music, 1 level map music
+  std::vector<const SoundClip*> swordClip;   // melee hits, four or more
+  std::vector<const SoundClip*> archerClip;  // 0 shot, 1 arrow hit
+  std::vector<const SoundClip*> deadClip;    // deaths, four or more
+  std::vector<const SoundClip*> witchClip;   // 0 player witch's spell, 1 enemy witch's spell
 
   Audio() = default;
   Audio(const Audio&) = default;

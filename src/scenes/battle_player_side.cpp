@@ -31,7 +31,8 @@ constexpr int kFixedSlots = 3;  // the row's first entries are pictures, not ico
 void LoadPlayerClips(BattleScene& s, std::string_view file) {
   const ContentDocument doc = s.content->Open(file);
   std::string error;
-  if (!s.engine->animations().LoadClipsFromJson(doc.data, doc.file, error)) throw ContentError(error);
+  if (!s.engine->animations().LoadClipsFromJson(doc.data, doc.file, error))
+    throw ContentError(error);
 }
 
 Vec2 Pair(const ContentReader& entry, std::string_view key) {
@@ -74,8 +75,8 @@ void BuildSlots(BattleScene& s) {
 
 struct Figure {
   GameObject* root;
-  Vec2 collider;        // local units, standing on the feet
-  float barHeight;      // local units above the feet
+  Vec2 collider;    // local units, standing on the feet
+  float barHeight;  // local units above the feet
 };
 
 // What every player figure carries: a collider on "Archer" for the queries, the shadow
@@ -99,8 +100,8 @@ SpriteRenderer* Dress(World& world, Assets& pictures, const Figure& f) {
 }
 
 // An archer, swordsman or witch: one sprite whose picture each state of its level sets.
-void PooledUnit(BattleScene& s, GameObject* root, int index, const char* kind, const ContentReader& table,
-                int levels) {
+void PooledUnit(BattleScene& s, GameObject* root, int index, const char* kind,
+                const ContentReader& table, int levels) {
   World& world = *s.world;
   Assets& pictures = s.engine->assets();
   root->localScale = {0.3f, 0.3f, 0};
@@ -111,7 +112,8 @@ void PooledUnit(BattleScene& s, GameObject* root, int index, const char* kind, c
                                                  {"idle", "move", "attack", "die"},
                                                  {"idle", "move", "spell", "die"}};
   for (int level = 0; level < levels; ++level)
-    for (const char* suffix : kSuffixes[index]) anim->AddState(kind + std::to_string(level) + suffix);
+    for (const char* suffix : kSuffixes[index])
+      anim->AddState(kind + std::to_string(level) + suffix);
   SpriteRenderer* shadow = Dress(world, pictures, {root, Pair(table, "collider"), 2.8f});
   auto* unit = root->AddComponent<PlayerController>();
   unit->index = index;
@@ -137,22 +139,23 @@ void BuildArrow(BattleScene& s, const ContentReader& table) {
 
 // ---- heroes ------------------------------------------------------------------------------
 
-void BuildHero(BattleScene& s, GameObject* hero, const ContentReader& entry, const ContentReader& rigs,
-               const ContentReader& table) {
+void BuildHero(BattleScene& s, GameObject* hero, const ContentReader& entry,
+               const ContentReader& rigs, const ContentReader& table) {
   World& world = *s.world;
   Assets& pictures = s.engine->assets();
   const std::string rig = entry.String("rig", 1);
   const int index = entry.Int("index", PlayerController::kKnight, PlayerController::kSamurai);
   const Camera& camera = s.engine->camera();
   const Vec2 at = Pair(table, "at");
-  hero->localPosition = camera.ScreenToWorld(
-      {at.x * static_cast<float>(camera.pixelWidth()), at.y * static_cast<float>(camera.pixelHeight()), 0});
+  hero->localPosition = camera.ScreenToWorld({at.x * static_cast<float>(camera.pixelWidth()),
+                                              at.y * static_cast<float>(camera.pixelHeight()), 0});
   const float scale = index == PlayerController::kSamurai ? 0.4f : 0.3f;
   hero->localScale = {-scale, scale, 0};  // drawn facing left, standing facing the enemies
 
   auto* anim = hero->AddComponent<Animator>();
   anim->entryState = "Idle";
-  for (const char* state : {"Idle", "walk", "attack", "death1"}) anim->AddState(state, rig + "_" + state);
+  for (const char* state : {"Idle", "walk", "attack", "death1"})
+    anim->AddState(state, rig + "_" + state);
   SpriteRenderer* shadow = Dress(world, pictures, {hero, Pair(table, "collider"), 2.3f});
   const std::vector<RigPart> parts = BuildRig(world, hero, rigs.Object(rig), pictures);
   for (const char* dead : {"eyeD1", "eyeD2"})
@@ -163,16 +166,16 @@ void BuildHero(BattleScene& s, GameObject* hero, const ContentReader& entry, con
   unit->anim = anim;
   unit->shadowSpr = shadow;
   unit->shootRange = table.Float("shootRange", 0);
-  static constexpr std::pair<const char*, SpriteRenderer* PlayerController::*> kParts[] = {
-      {"bodySpr", &PlayerController::bodySpr},   {"handRSpr", &PlayerController::handRSpr},
-      {"swordSpr", &PlayerController::swordSpr}, {"handLSpr", &PlayerController::handLSpr},
+  static constexpr std::pair<const char*, SpriteRenderer * PlayerController::*> kParts[] = {
+      {"bodySpr", &PlayerController::bodySpr},     {"handRSpr", &PlayerController::handRSpr},
+      {"swordSpr", &PlayerController::swordSpr},   {"handLSpr", &PlayerController::handLSpr},
       {"sheildSpr", &PlayerController::sheildSpr}, {"healdSpr", &PlayerController::healdSpr},
       {"helmetSpr", &PlayerController::helmetSpr}, {"eyeLSpr", &PlayerController::eyeLSpr},
-      {"eyeRSpr", &PlayerController::eyeRSpr},   {"eyeD1Spr", &PlayerController::eyeD1Spr},
-      {"eyeD2Spr", &PlayerController::eyeD2Spr}, {"legL", &PlayerController::legL},
-      {"legR", &PlayerController::legR},         {"armL", &PlayerController::armL},
-      {"armR", &PlayerController::armR},         {"scarf", &PlayerController::scarf},
-      {"band", &PlayerController::band},         {"bandBack1", &PlayerController::bandBack1},
+      {"eyeRSpr", &PlayerController::eyeRSpr},     {"eyeD1Spr", &PlayerController::eyeD1Spr},
+      {"eyeD2Spr", &PlayerController::eyeD2Spr},   {"legL", &PlayerController::legL},
+      {"legR", &PlayerController::legR},           {"armL", &PlayerController::armL},
+      {"armR", &PlayerController::armR},           {"scarf", &PlayerController::scarf},
+      {"band", &PlayerController::band},           {"bandBack1", &PlayerController::bandBack1},
       {"bandBack2", &PlayerController::bandBack2}};
   for (const auto& [field, member] : kParts) unit->*member = FindSprite(parts, field);
 }
@@ -194,7 +197,8 @@ void BuildArmyCommand(BattleScene& s, const ContentReader& table) {
   army->selectedArrow->SetActive(false);
 
   const ContentDocument effects = s.content->Open("battle/effects.json");
-  army->effect = BuildEffect(world, "mergeEffect", root, pictures, effects.root().Object("mergeEffect"));
+  army->effect =
+      BuildEffect(world, "mergeEffect", root, pictures, effects.root().Object("mergeEffect"));
 }
 
 }  // namespace
@@ -209,7 +213,8 @@ void BuildPlayerSide(BattleScene& s) {
   BuildSlots(s);
 
   const int levels = units.Int("levels", 1);
-  PooledUnit(s, s.archerTemplate, PlayerController::kArcher, "archer", units.Object("archer"), levels);
+  PooledUnit(s, s.archerTemplate, PlayerController::kArcher, "archer", units.Object("archer"),
+             levels);
   PooledUnit(s, s.swordTemplate, PlayerController::kSword, "sword", units.Object("sword"), levels);
   PooledUnit(s, s.witchTemplate, PlayerController::kWitch, "witch", units.Object("witch"), levels);
   BuildArrow(s, units.Object("arrow"));

@@ -73,8 +73,10 @@ std::vector<T> ReadTable(const ContentReader& root, std::string_view key, size_t
   const ContentReader list = root.Array(key, minLength);
   std::vector<T> table;
   for (size_t i = 0; i < list.size(); ++i) {
-    if constexpr (std::is_integral_v<T>) table.push_back(list.At(i).AsInt(0));
-    else table.push_back(list.At(i).AsFloat(0));
+    if constexpr (std::is_integral_v<T>)
+      table.push_back(list.At(i).AsInt(0));
+    else
+      table.push_back(list.At(i).AsFloat(0));
   }
   return table;
 }
@@ -96,7 +98,8 @@ void LoadClips(Engine& engine, const Assets& content, std::string_view file) {
   if (!engine.animations().LoadClipsFromJson(doc.data, doc.file, error)) throw ContentError(error);
 }
 
-std::vector<const Picture*> Pictures(Assets& pictures, std::initializer_list<std::string_view> names) {
+std::vector<const Picture*> Pictures(Assets& pictures,
+                                     std::initializer_list<std::string_view> names) {
   std::vector<const Picture*> out;
   for (std::string_view name : names) out.push_back(pictures.GetPicture(name));
   return out;
@@ -181,7 +184,8 @@ void BuildHud(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& 
   canvasRect->size = {width, height};
   canvasRect->pivot = {0, 0};
 
-  // The deployment field: from 12.5 % of the width to the right edge, 16.25 % to 85 % of the height.
+  // The deployment field: from 12.5 % of the width to the right edge, 16.25 % to 85 % of the
+  // height.
   s.field = world.Create("Background", s.canvas);
   auto* fieldRect = s.field->AddComponent<RectTransform>();
   fieldRect->pivot = {0, 0};
@@ -238,15 +242,18 @@ void BuildHud(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& 
   ui.arrow = hud.ImageElement("arrow", gm.finishGameNotice);
   ui.noticeText = hud.ImageElement("noticeText", gm.finishGameNotice);
   GameObject* retryOrNext =
-      hud.ButtonElement("retryOrNext", gm.finishGameNotice, s.manager, "RetryNext", 0)->gameObject();
+      hud.ButtonElement("retryOrNext", gm.finishGameNotice, s.manager, "RetryNext", 0)
+          ->gameObject();
   ui.retryOrNextLevel = hud.TextElement("retryOrNextLevel", retryOrNext);
-  GameObject* toMenu = hud.ButtonElement("toMenu", gm.finishGameNotice, s.manager, "ToMenu", 0)->gameObject();
+  GameObject* toMenu =
+      hud.ButtonElement("toMenu", gm.finishGameNotice, s.manager, "ToMenu", 0)->gameObject();
   hud.TextElement("toMenuText", toMenu)->text = "Menu";
   gm.finishGameNotice->AddComponent<FadeIn>();
   gm.finishGameNotice->SetActive(false);
-  ui.winNotice = Pictures(pictures, {"notice_win_board", "notice_win_ribbon", "notice_win_wings", "notice_win_text"});
-  ui.loseNotice =
-      Pictures(pictures, {"notice_lose_board", "notice_lose_ribbon", "notice_lose_wings", "notice_lose_text"});
+  ui.winNotice = Pictures(
+      pictures, {"notice_win_board", "notice_win_ribbon", "notice_win_wings", "notice_win_text"});
+  ui.loseNotice = Pictures(pictures, {"notice_lose_board", "notice_lose_ribbon",
+                                      "notice_lose_wings", "notice_lose_text"});
   gm.musicSpr = Pictures(pictures, {"music_off", "music_on"});
   gm.soundSpr = Pictures(pictures, {"sound_off", "sound_on"});
 }
@@ -289,7 +296,8 @@ SpriteRenderer* ScreenSprite(World& world, const Camera& camera, const char* nam
   obj->localPosition = camera.ScreenToWorld({width * 0.5f, height * 0.5f, 0});
   // The band pictures are drawn for a 1280 x 720 screen.
   const float unitsWide = 2 * camera.orthographicSize * width / height;
-  obj->localScale = {unitsWide * kArtPixelsPerUnit / 1280, 2 * camera.orthographicSize * kArtPixelsPerUnit / 720, 1};
+  obj->localScale = {unitsWide * kArtPixelsPerUnit / 1280,
+                     2 * camera.orthographicSize * kArtPixelsPerUnit / 720, 1};
   auto* sprite = obj->AddComponent<SpriteRenderer>();
   sprite->sortingOrder = order;
   return sprite;
@@ -313,8 +321,9 @@ GameObject* HealthBar(World& world, GameObject* figure, Assets& pictures, float 
 EnemyController* EnemyFigure(GameObject* root, int index, Vec2 colliderSize,
                              std::initializer_list<std::pair<const char*, const char*>> states) {
   root->layer = kLayerEnemy;
-  root->localScale = {index == EnemyController::kSheildman || index == EnemyController::kBoss ? 0.3f : -0.3f,
-                      0.3f, 0};
+  root->localScale = {
+      index == EnemyController::kSheildman || index == EnemyController::kBoss ? 0.3f : -0.3f, 0.3f,
+      0};
   auto* collider = root->AddComponent<BoxCollider2D>();
   collider->isTrigger = true;
   collider->size = colliderSize;
@@ -333,17 +342,20 @@ SpriteRenderer* Shadow(World& world, GameObject* figure, Assets& pictures, const
   return shadow;
 }
 
-GameObject* SingleSpriteEnemy(World& world, Assets& pictures, const char* name, int index, const char* picture,
-                              float rescurePercent) {
+GameObject* SingleSpriteEnemy(World& world, Assets& pictures, const char* name, int index,
+                              const char* picture, float rescurePercent) {
   GameObject* root = world.CreateTemplate(name);
   root->AddComponent<SpriteRenderer>()->picture = pictures.GetPicture(picture);
   const std::string kind = "enemy" + std::to_string(index);
-  const std::string move = kind + "move", attack = kind + "attack", die = kind + "die", spell = kind + "spell";
+  const std::string move = kind + "move", attack = kind + "attack", die = kind + "die",
+                    spell = kind + "spell";
   EnemyController* enemy =
       index == EnemyController::kEnemyWitch
-          ? EnemyFigure(root, index, {1.6f, 2.6f},
-                        {{move.c_str(), ""}, {attack.c_str(), ""}, {die.c_str(), ""}, {spell.c_str(), ""}})
-          : EnemyFigure(root, index, {1.6f, 2.4f}, {{move.c_str(), ""}, {attack.c_str(), ""}, {die.c_str(), ""}});
+          ? EnemyFigure(
+                root, index, {1.6f, 2.6f},
+                {{move.c_str(), ""}, {attack.c_str(), ""}, {die.c_str(), ""}, {spell.c_str(), ""}})
+          : EnemyFigure(root, index, {1.6f, 2.4f},
+                        {{move.c_str(), ""}, {attack.c_str(), ""}, {die.c_str(), ""}});
   enemy->rescurePercent = rescurePercent;
   enemy->shadowSpr = Shadow(world, root, pictures, "shadow");
   enemy->healthBar = HealthBar(world, root, pictures, 2.8f);
@@ -353,9 +365,9 @@ GameObject* SingleSpriteEnemy(World& world, Assets& pictures, const char* name, 
 
 GameObject* Sheildman(World& world, Assets& pictures, const ContentReader& rigs) {
   GameObject* root = world.CreateTemplate("sheildman");
-  EnemyController* e = EnemyFigure(root, EnemyController::kSheildman, {1.6f, 2.6f},
-                                   {{"walk", "sheildman_walk"}, {"attack1", "sheildman_attack1"},
-                                    {"death", "sheildman_death"}});
+  EnemyController* e = EnemyFigure(
+      root, EnemyController::kSheildman, {1.6f, 2.6f},
+      {{"walk", "sheildman_walk"}, {"attack1", "sheildman_attack1"}, {"death", "sheildman_death"}});
   e->shadowSpr = Shadow(world, root, pictures, "shadow");
   const std::vector<RigPart> parts = BuildRig(world, root, rigs.Object("shieldman"), pictures);
   const auto part = [&](const char* name) { return FindPart(parts, name)->go; };
@@ -386,8 +398,9 @@ GameObject* Sheildman(World& world, Assets& pictures, const ContentReader& rigs)
 // Boss templates stay switched on, so that each new copy starts at once.
 GameObject* Boss(World& world, Assets& pictures, const ContentReader& rigs, const char* name) {
   GameObject* root = world.CreateTemplate(name);
-  EnemyController* e = EnemyFigure(root, EnemyController::kBoss, {2.0f, 3.2f},
-                                   {{"walk", "boss_walk"}, {"attack1", "boss_attack1"}, {"die", "boss_die"}});
+  EnemyController* e =
+      EnemyFigure(root, EnemyController::kBoss, {2.0f, 3.2f},
+                  {{"walk", "boss_walk"}, {"attack1", "boss_attack1"}, {"die", "boss_die"}});
   e->shadowSpr = Shadow(world, root, pictures, "shadow_big");
   const std::vector<RigPart> parts = BuildRig(world, root, rigs.Object(name), pictures);
   e->bodySpr = FindSprite(parts, "bodySpr");
@@ -518,8 +531,8 @@ void BuildBattleScene(Engine& engine, const AssetsDef& contentDef) {
   if (Menu::level < 0 || Menu::level > lastLevel) {
     const int chosen = Menu::level;
     Menu::level = std::clamp(Menu::level, 0, lastLevel);
-    Log::Write("battle: level index " + std::to_string(chosen) + " is not in the level table; fighting level index " +
-               std::to_string(Menu::level));
+    Log::Write("battle: level index " + std::to_string(chosen) +
+               " is not in the level table; fighting level index " + std::to_string(Menu::level));
   }
   ReadTables(gm, tablesDoc.root());
   const ContentReader tables = tablesDoc.root();
@@ -534,16 +547,19 @@ void BuildBattleScene(Engine& engine, const AssetsDef& contentDef) {
   ui.bgInfont = bgInfront;
   ui.bgBehindSpr = Pictures(pictures, {"bg0_behind", "bg1_behind", "bg2_behind", "bg3_behind"});
   ui.bgMidSpr = Pictures(pictures, {"bg0_mid", "bg1_mid", "bg2_mid", "bg3_mid"});
-  ui.bgInfrontSpr = Pictures(pictures, {"bg0_infront", "bg1_infront", "bg2_infront", "bg3_infront"});
+  ui.bgInfrontSpr =
+      Pictures(pictures, {"bg0_infront", "bg1_infront", "bg2_infront", "bg3_infront"});
   bgBehind->picture = ui.bgBehindSpr[0];
   bgMid->picture = ui.bgMidSpr[0];
   bgInfront->picture = ui.bgInfrontSpr[0];
 
   const ContentReader effects = effectsDoc.root();
   BuildCastle(s, gm, pictures, effects);
-  s.witchEff = BuildEffect(world, "witchEff", s.manager, pictures, effects.Object("witchEff"))->gameObject();
+  s.witchEff =
+      BuildEffect(world, "witchEff", s.manager, pictures, effects.Object("witchEff"))->gameObject();
   s.witchEffEnemy =
-      BuildEffect(world, "witchEffEnemy", s.manager, pictures, effects.Object("witchEffEnemy"))->gameObject();
+      BuildEffect(world, "witchEffEnemy", s.manager, pictures, effects.Object("witchEffEnemy"))
+          ->gameObject();
   gm.witchEff = s.witchEff->GetComponent<ParticleEffect>();
   gm.witchEffEnemy = s.witchEffEnemy->GetComponent<ParticleEffect>();
 
@@ -560,10 +576,12 @@ void BuildBattleScene(Engine& engine, const AssetsDef& contentDef) {
   s.archerTemplate = PlayerTemplate(world, "archer");
   s.swordTemplate = PlayerTemplate(world, "sword");
   s.witchTemplate = PlayerTemplate(world, "Witch");
-  s.goblinTemplate = SingleSpriteEnemy(world, pictures, "goblin", EnemyController::kGoblin, "goblin", 0);
+  s.goblinTemplate =
+      SingleSpriteEnemy(world, pictures, "goblin", EnemyController::kGoblin, "goblin", 0);
   s.sheildmanTemplate = Sheildman(world, pictures, rigs);
-  s.enemyWitchTemplate = SingleSpriteEnemy(world, pictures, "enemyWitch", EnemyController::kEnemyWitch,
-                                           "enemy_witch", tables.Float("enemyWitchRescurePercent", 0));
+  s.enemyWitchTemplate =
+      SingleSpriteEnemy(world, pictures, "enemyWitch", EnemyController::kEnemyWitch, "enemy_witch",
+                        tables.Float("enemyWitchRescurePercent", 0));
   s.bossTemplates = {Boss(world, pictures, rigs, "boss0"), Boss(world, pictures, rigs, "boss1")};
   gm.boss = s.bossTemplates;
 
@@ -586,8 +604,9 @@ void BuildBattleScene(Engine& engine, const AssetsDef& contentDef) {
 }
 
 void RegisterBattleScene(Engine& engine, AssetsDef content) {
-  engine.scenes().Register(kBattleSceneIndex, "Battle",
-                           [&engine, content = std::move(content)] { BuildBattleScene(engine, content); });
+  engine.scenes().Register(kBattleSceneIndex, "Battle", [&engine, content = std::move(content)] {
+    BuildBattleScene(engine, content);
+  });
 }
 
 }  // namespace korvane

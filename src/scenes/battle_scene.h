@@ -18,43 +18,44 @@ class UIManager;
 class UnitManager;
 
 inline constexpr int kBattleSceneIndex = 1;
-inline constexpr float kBattleOrthographicSize = 4.5f;  // 9 world units tall: a unit is ~60 px on 720
+inline constexpr float kBattleOrthographicSize =
+    4.5f;  // 9 world units tall: a unit is ~60 px on 720
 
 struct BattleScene {
   Engine* engine = nullptr;
   World* world = nullptr;
-  const Assets* content = nullptr;          // tables and clips of this build (with overrides)
+  const Assets* content = nullptr;  // tables and clips of this build (with overrides)
 
-  GameObject* canvas = nullptr;             // screen-space root of the HUD (pixels)
-  GameObject* field = nullptr;              // "Background": the field-wide drop target, under the HUD
-  GameObject* manager = nullptr;            // the battle manager's object
+  GameObject* canvas = nullptr;   // screen-space root of the HUD (pixels)
+  GameObject* field = nullptr;    // "Background": the field-wide drop target, under the HUD
+  GameObject* manager = nullptr;  // the battle manager's object
   GameManager* gameManager = nullptr;
-  GameObject* ui = nullptr;                 // the battle display's object
+  GameObject* ui = nullptr;  // the battle display's object
   UIManager* uiManager = nullptr;
 
-  GameObject* poolObject = nullptr;         // parent of every pooled copy; stays switched on
+  GameObject* poolObject = nullptr;  // parent of every pooled copy; stays switched on
   ObjectPooling* pooling = nullptr;
   // The seven templates the pools copy. The player's four are bare placeholders (named,
   // layer "Archer"), for BuildPlayerSide to fill; the enemies' three are complete.
   GameObject* arrowTemplate = nullptr;
   GameObject* archerTemplate = nullptr;
   GameObject* swordTemplate = nullptr;
-  GameObject* witchTemplate = nullptr;      // named "Witch", so its pooled copies are "Witch(Clone)"
+  GameObject* witchTemplate = nullptr;  // named "Witch", so its pooled copies are "Witch(Clone)"
   GameObject* goblinTemplate = nullptr;
   GameObject* sheildmanTemplate = nullptr;
   GameObject* enemyWitchTemplate = nullptr;
-  std::vector<GameObject*> bossTemplates;   // the two boss templates
+  std::vector<GameObject*> bossTemplates;  // the two boss templates
 
   // Scene objects "hero0".."hero3", switched off, layer "Archer"; already in GameManager.hero.
   // Bare placeholders for BuildPlayerSide to fill.
   std::vector<GameObject*> heroes;
-  GameObject* witchEff = nullptr;           // the player witch's spell effect (GameManager.witchEff)
-  GameObject* witchEffEnemy = nullptr;      // the enemy witch's spell effect
+  GameObject* witchEff = nullptr;       // the player witch's spell effect (GameManager.witchEff)
+  GameObject* witchEffEnemy = nullptr;  // the enemy witch's spell effect
 
-  std::vector<GameObject*> slots;           // the slot row, left to right (UIManager.slots)
-  std::vector<UnitManager*> icons;          // UnitManager of each slot from the boundary on
+  std::vector<GameObject*> slots;   // the slot row, left to right (UIManager.slots)
+  std::vector<UnitManager*> icons;  // UnitManager of each slot from the boundary on
 
-  GameObject* castle = nullptr;             // tag "castle", trigger collider
+  GameObject* castle = nullptr;  // tag "castle", trigger collider
   Castle* castleBehaviour = nullptr;
 };
 

@@ -7,8 +7,9 @@
 namespace korvane {
 
 struct GameOptions {
-  std::string contentDir;       // the folder the scenes are built from
-  std::string contentOverride = {};  // files here replace the same-named content files; may be empty
+  std::string contentDir;  // the folder the scenes are built from
+  std::string contentOverride =
+      {};  // files here replace the same-named content files; may be empty
 };
 
 // Registers every game class's table, so class-wide values can be found by name.

@@ -61,7 +61,8 @@ GameObject* UiBuilder::Canvas(std::string name) {
   const Vec2 screen = PixelSize();
   const float scale = FitScale();
   canvas->localScale = {scale, scale, 1};
-  canvas->localPosition = {(screen.x - kReferenceWidth * scale) / 2, (screen.y - kReferenceHeight * scale) / 2, 0};
+  canvas->localPosition = {(screen.x - kReferenceWidth * scale) / 2,
+                           (screen.y - kReferenceHeight * scale) / 2, 0};
   return canvas;
 }
 

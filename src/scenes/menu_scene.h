@@ -30,7 +30,8 @@ class ScrollLock : public Behaviour {
 
 // Lays out UI elements on a canvas of the 1280x720 reference screen, scaled to fit inside the
 // screen and centred, so nothing is cut off on a screen of any shape; backdrops and shades are
-// made to reach the screen's edges beyond it (Cover, ScreenSize). Pictures take their size in reference pixels from a table of sizes
+// made to reach the screen's edges beyond it (Cover, ScreenSize). Pictures take their size in
+// reference pixels from a table of sizes
 // ({"name": [w, h]}), so hit-testing works without atlases; a picture missing from the table
 // is refused as content.
 class UiBuilder {

@@ -7,7 +7,8 @@
 
 namespace korvane {
 
-std::vector<RigPart> BuildRig(World& world, GameObject* root, const ContentReader& rig, Assets& pictures) {
+std::vector<RigPart> BuildRig(World& world, GameObject* root, const ContentReader& rig,
+                              Assets& pictures) {
   std::vector<RigPart> parts;
   const ContentReader list = rig.Array("parts", 1);
   for (size_t i = 0; i < list.size(); ++i) {

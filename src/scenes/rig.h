@@ -15,15 +15,16 @@ class SpriteRenderer;
 class World;
 
 struct RigPart {
-  std::string object;                 // the part object's name
-  std::string sprite;                 // the behaviour field its sprite fills; empty for joints
+  std::string object;  // the part object's name
+  std::string sprite;  // the behaviour field its sprite fills; empty for joints
   GameObject* go = nullptr;
   SpriteRenderer* renderer = nullptr;  // null for joints without a picture
 };
 
 // Builds `rig` (an entry of rigs.json) under `root`. Throws ContentError for a part whose
 // parent is not listed before it.
-std::vector<RigPart> BuildRig(World& world, GameObject* root, const ContentReader& rig, Assets& pictures);
+std::vector<RigPart> BuildRig(World& world, GameObject* root, const ContentReader& rig,
+                              Assets& pictures);
 
 // The part named `object`, or null.
 const RigPart* FindPart(const std::vector<RigPart>& parts, std::string_view object);

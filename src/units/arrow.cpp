@@ -21,9 +21,13 @@ KORVANE_DEFINE_CLASS(Arrow) {
   c.Field("parent", &Arrow::parent);
 }
 
-void Arrow::OnCreate() { spr = gameObject()->GetComponent<SpriteRenderer>(); }
+void Arrow::OnCreate() {
+  spr = gameObject()->GetComponent<SpriteRenderer>();
+}
 
-void Arrow::OnActivate() { angle = Mediate::angles; }
+void Arrow::OnActivate() {
+  angle = Mediate::angles;
+}
 
 void Arrow::OnFrame() {
   if (!spr->isVisible()) gameObject()->SetActive(false);
@@ -38,7 +42,8 @@ void Arrow::OnTriggerEnter(Collider2D* other) {
   Audio& audio = *Audio::instance;
   audio.PlayOneShot(audio.archerClip, 1);
   const int level = parent->GetComponent<PlayerController>()->archerDameLevel;
-  enemy->curretnHealth = enemy->curretnHealth - GameManager::instance->archerDame[static_cast<size_t>(level)];
+  enemy->curretnHealth =
+      enemy->curretnHealth - GameManager::instance->archerDame[static_cast<size_t>(level)];
   gameObject()->SetActive(false);
 }
 

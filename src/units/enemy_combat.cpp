@@ -22,11 +22,11 @@ namespace korvane {
 namespace {
 
 constexpr float kSearchRadius = 5;
-constexpr float kReach = 1;            // a blow lands only below this distance
+constexpr float kReach = 1;  // a blow lands only below this distance
 constexpr float kBossBlow = 0.3f;
-constexpr float kBlow = 0.05f;         // every other kind, and every kind on the castle
-constexpr float kWanderPause = 3;      // seconds of wandering after a lost target
-constexpr float kSearchAgain = 1.5f;   // the search's period once a target was lost
+constexpr float kBlow = 0.05f;        // every other kind, and every kind on the castle
+constexpr float kWanderPause = 3;     // seconds of wandering after a lost target
+constexpr float kSearchAgain = 1.5f;  // the search's period once a target was lost
 
 // The target has died or left the field: wander, then search again. The claim on it stays
 // until this enemy's DisAppear.
@@ -73,8 +73,10 @@ void EnemyController::CheckDame() {
     PlayMove();
     return;
   }
-  if (target->activeInHierarchy()) PlayAttack();
-  else LoseTarget(*this);
+  if (target->activeInHierarchy())
+    PlayAttack();
+  else
+    LoseTarget(*this);
 }
 
 void EnemyController::GiveDame() {
@@ -85,8 +87,10 @@ void EnemyController::GiveDame() {
   if (target) {
     const Vec3 p = gameObject()->position();
     const Vec3 t = target->position();
-    if (p.x > t.x) FaceLeft();
-    else FaceRight();
+    if (p.x > t.x)
+      FaceLeft();
+    else
+      FaceRight();
     PlayerController& unit = *target->GetComponent<PlayerController>();
     if (unit.currentHealth > 0 && Distance(p, t) < kReach)
       unit.currentHealth = unit.currentHealth - (index == kBoss ? kBossBlow : kBlow);
@@ -101,7 +105,8 @@ void EnemyController::GiveDame() {
     Castle& keep = *Castle::instance;
     keep.health = keep.health - kBlow;
     const int level = progress_keys::UpgradeLevel(engine.store(), 0);
-    UIManager::instance->castleHealthBar->fillAmount = keep.health / gm.castleHp[static_cast<size_t>(level)];
+    UIManager::instance->castleHealthBar->fillAmount =
+        keep.health / gm.castleHp[static_cast<size_t>(level)];
     // The castle stands at 0; it falls only below.
     if (keep.health < 0) {
       audio.PlayOneShot(audio.finishClip, 0);

@@ -127,9 +127,15 @@ void EnemyController::OnDeactivate() {
   }
 }
 
-void EnemyController::PlayMove() { anim->Play(moveState_); }
-void EnemyController::PlayAttack() { anim->Play(attackState_); }
-void EnemyController::PlayDeath() { anim->Play(deathState_); }
+void EnemyController::PlayMove() {
+  anim->Play(moveState_);
+}
+void EnemyController::PlayAttack() {
+  anim->Play(attackState_);
+}
+void EnemyController::PlayDeath() {
+  anim->Play(deathState_);
+}
 
 // Shieldmen and bosses are drawn facing left, the others facing right.
 void EnemyController::FaceLeft() {
@@ -151,7 +157,8 @@ void EnemyController::OnFrame() {
     if (index == kSheildman && !skeletonDie) skeletonDie = true;
     PlayDeath();
   }
-  healthBar->localScale = curretnHealth > 0 ? Vec3{curretnHealth / rootHealth, 1.5f, 0} : Vec3{0, 0, 0};
+  healthBar->localScale =
+      curretnHealth > 0 ? Vec3{curretnHealth / rootHealth, 1.5f, 0} : Vec3{0, 0, 0};
   if (!isDie && Engine::Get().time().timeScale != 0) Move();
   SortDrawing();
 }
@@ -219,8 +226,10 @@ void EnemyController::Chase() {
   const Vec3 p = self.position();
   const Vec3 t = target->position();
   const bool rightOfTarget = p.x > t.x;
-  if (rightOfTarget) FaceLeft();
-  else FaceRight();
+  if (rightOfTarget)
+    FaceLeft();
+  else
+    FaceRight();
   const Vec3 spot{rightOfTarget ? t.x + kStrikeOffset : t.x - kStrikeOffset, t.y, 0};
   self.SetPosition(MoveTowards(p, spot, kChaseSpeed * Engine::Get().time().deltaTime()));
 }
@@ -238,8 +247,10 @@ void EnemyController::Wander() {
   p = {p.x - kMarchStep, p.y + dy, 0};
   self.SetPosition(p);
 
-  if (Distance(p, {p.x, yBottom, 0}) < 1) dy = kWanderDrift;
-  else dy = randomDir == 1 ? -kWanderDrift : kWanderDrift;
+  if (Distance(p, {p.x, yBottom, 0}) < 1)
+    dy = kWanderDrift;
+  else
+    dy = randomDir == 1 ? -kWanderDrift : kWanderDrift;
   FaceLeft();
   self.SetPosition({p.x - kMarchStep, p.y + dy, 0});
 }
@@ -310,8 +321,8 @@ void EnemyController::DisAppear() {
     if (Menu::level == unlocked) store.SetInt(progress_keys::kLevel, unlocked + 1);
     engine.time().timeScale = 0;
     gm.win = true;
-    store.SetInt(progress_keys::kCoin,
-                 store.GetInt(progress_keys::kCoin) + gm.coinReward[static_cast<size_t>(Menu::level)]);
+    store.SetInt(progress_keys::kCoin, store.GetInt(progress_keys::kCoin) +
+                                           gm.coinReward[static_cast<size_t>(Menu::level)]);
     audio.PlayOneShot(audio.finishClip, 1);
     UIManager::instance->SetWinNotice();
     gm.finishGameNotice->SetActive(true);
@@ -322,7 +333,11 @@ void EnemyController::DisAppear() {
   gameObject()->SetActive(false);
 }
 
-void EnemyController::OnTriggerEnter(Collider2D* other) { CastleTouched(other); }
-void EnemyController::OnTriggerStay(Collider2D* other) { CastleTouched(other); }
+void EnemyController::OnTriggerEnter(Collider2D* other) {
+  CastleTouched(other);
+}
+void EnemyController::OnTriggerStay(Collider2D* other) {
+  CastleTouched(other);
+}
 
 }  // namespace korvane

@@ -21,11 +21,11 @@ class EnemyController : public Behaviour {
   KORVANE_CLASS(EnemyController)
  public:
   static constexpr int kGoblin = 0, kSheildman = 1, kEnemyWitch = 2, kBoss = 3;
-  static constexpr float kMarchStep = 0.009f;       // world units per frame
-  static constexpr float kCastStep = 0.00035f;      // a casting witch's creep per frame
-  static constexpr float kWanderDrift = 0.0009f;    // per half-step
-  static constexpr float kChaseSpeed = 0.5f;        // world units per second
-  static constexpr float kStrikeOffset = 0.75f;     // the striking spot beside the target
+  static constexpr float kMarchStep = 0.009f;     // world units per frame
+  static constexpr float kCastStep = 0.00035f;    // a casting witch's creep per frame
+  static constexpr float kWanderDrift = 0.0009f;  // per half-step
+  static constexpr float kChaseSpeed = 0.5f;      // world units per second
+  static constexpr float kStrikeOffset = 0.75f;   // the striking spot beside the target
 
   static EnemyController* instance;
 
@@ -88,7 +88,7 @@ class EnemyController : public Behaviour {
   void OnTriggerEnter(Collider2D* other) override;
   void OnTriggerStay(Collider2D* other) override;
 
-  void DisAppear();          // end of the death state: count the kill, back to the pool
+  void DisAppear();  // end of the death state: count the kill, back to the pool
 
   // Combat (enemy_combat.cpp).
   GameObject* FindPlayer(Vec3 center, float radius);

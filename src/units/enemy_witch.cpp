@@ -18,7 +18,9 @@ namespace {
 
 constexpr float kCastDelay = 2;  // seconds from a find to casting mode
 
-bool Wounded(const EnemyController& ally) { return ally.curretnHealth < ally.rootHealth; }
+bool Wounded(const EnemyController& ally) {
+  return ally.curretnHealth < ally.rootHealth;
+}
 
 }  // namespace
 
@@ -36,14 +38,18 @@ void EnemyController::FindEnemy() {
   if (!rescureTarget) scan(pools.pooledSheildman);
 }
 
-void EnemyController::StartRescure() { rescure = true; }
+void EnemyController::StartRescure() {
+  rescure = true;
+}
 
 void EnemyController::Rescure() {
   if (rescureTarget) {
     const float x = gameObject()->position().x;
     const float tx = rescureTarget->position().x;
-    if (tx > x) FaceRight();
-    else if (tx < x) FaceLeft();
+    if (tx > x)
+      FaceRight();
+    else if (tx < x)
+      FaceLeft();
   }
   anim->Play("enemy2spell");
 }

@@ -34,7 +34,8 @@ void PlayerController::Shoot() {
   angle = std::asin(Distance(t, {t.x, p.y, 0}) / Distance(p, t));
   angleDegre = angle * 180 / 3.1415927f;
   // Level or plumb shots keep the angle of the last shot of any archer.
-  if (p.x != t.x && p.y != t.y) Mediate::angles = (p.y < t.y) == (p.x < t.x) ? angleDegre : -angleDegre;
+  if (p.x != t.x && p.y != t.y)
+    Mediate::angles = (p.y < t.y) == (p.x < t.x) ? angleDegre : -angleDegre;
   Audio& audio = *Audio::instance;
   audio.PlayOneShot(audio.archerClip, 0);
   arrow = ObjectPooling::instance->GetArrow();

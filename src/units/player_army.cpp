@@ -29,7 +29,9 @@ int ArcherMask() {
   return mask;
 }
 
-GameObject* Held(const RaycastHit2D& hit) { return hit.collider ? hit.collider->gameObject() : nullptr; }
+GameObject* Held(const RaycastHit2D& hit) {
+  return hit.collider ? hit.collider->gameObject() : nullptr;
+}
 
 }  // namespace
 
@@ -42,7 +44,8 @@ void PlayerArmy::OnFrame() {
   if (input.pointerWentDown()) {
     hit = engine.physics().Raycast({world.x, world.y}, {0, 0}, 0, ArcherMask());
     // Off "Archer" while held, so that neither the drop query nor an enemy finds it.
-    if (GameObject* held = Held(hit); held && held->layer == kLayerArcher) held->layer = kLayerDefault;
+    if (GameObject* held = Held(hit); held && held->layer == kLayerArcher)
+      held->layer = kLayerDefault;
     canMove = true;
   }
   if (input.pointerWentUp() && hit.collider) Release();
@@ -64,7 +67,8 @@ void PlayerArmy::Release() {
   auto* held = heldObject.GetComponent<PlayerController>();
   auto* found = obj ? obj->GetComponent<PlayerController>() : nullptr;
   if (held && found) {
-    if (held->index == found->index && held->unitLevel == found->unitLevel && found->unitLevel < kMaxMergeLevel)
+    if (held->index == found->index && held->unitLevel == found->unitLevel &&
+        found->unitLevel < kMaxMergeLevel)
       Merge(*held, *found);
     else if (held->index == found->index)
       Move(*held, true);
@@ -81,8 +85,8 @@ void PlayerArmy::Move(PlayerController& held, bool turn) {
   // Anything but a move towards greater x counts as moving left.
   if (turn) held.Face(to.x > unit.position().x);
   held.anim->Play(held.MoveState());
-  Engine::Get().tweens().MoveTo(&unit, to, Distance(unit.position(), to) / speed, Ease::Linear, gameObject(),
-                                "MoveComplete");
+  Engine::Get().tweens().MoveTo(&unit, to, Distance(unit.position(), to) / speed, Ease::Linear,
+                                gameObject(), "MoveComplete");
 }
 
 void PlayerArmy::Merge(PlayerController& held, PlayerController& twin) {

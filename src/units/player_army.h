@@ -20,12 +20,12 @@ class PlayerArmy : public Behaviour {
   static constexpr int kMaxMergeLevel = 2;  // units of this level or above no longer merge
   static constexpr float kDropRadius = 0.5f;
 
-  RaycastHit2D hit;                  // the selection made at the last press; kept after release
+  RaycastHit2D hit;  // the selection made at the last press; kept after release
   bool canMove = false;
   std::vector<Collider2D*> hitCol;
   GameObject* obj = nullptr;
   GameObject* selectedArrow = nullptr;
-  float speed = 1;                   // world units per second
+  float speed = 1;  // world units per second
   ParticleEffect* effect = nullptr;
 
   PlayerArmy() = default;

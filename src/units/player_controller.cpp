@@ -106,7 +106,8 @@ void PlayerController::OnActivate() {
     InvokeRepeating("LocateEnemy", 0, kPeriod);
     InvokeRepeating("PlayAttack", 0.1f, kPeriod);
   }
-  rootHealth = currentHealth = IsHero() ? kHeroHealth : health[static_cast<size_t>(unitLevel)].health;
+  rootHealth = currentHealth =
+      IsHero() ? kHeroHealth : health[static_cast<size_t>(unitLevel)].health;
   // The animator starts over at level 0's idle; a unit deployed at a higher level shows its own.
   if (!IsHero()) anim->Play(IdleState());
 }
@@ -125,7 +126,8 @@ void PlayerController::OnDeactivate() {
 }
 
 void PlayerController::OnFrame() {
-  healthBar->localScale = currentHealth > 0 ? Vec3{currentHealth / rootHealth, 1, 0} : Vec3{0, 0, 0};
+  healthBar->localScale =
+      currentHealth > 0 ? Vec3{currentHealth / rootHealth, 1, 0} : Vec3{0, 0, 0};
   // A player unit dies at 0; asking for the playing state again lets it reach DisAppear.
   if (currentHealth <= 0) anim->Play(DeathState());
   SortDrawing();
@@ -138,8 +140,10 @@ const std::string& PlayerController::State(Act act) {
   if (IsHero()) return kHeroStates[act];
   if (statesLevel_ != unitLevel) {
     static const char* const kKinds[] = {"archer", "sword", "witch"};
-    static const char* const kSuffixes[kActs][3] = {
-        {"move", "move", "move"}, {"shoot", "attack", "spell"}, {"idle", "idle", "idle"}, {"die", "die", "die"}};
+    static const char* const kSuffixes[kActs][3] = {{"move", "move", "move"},
+                                                    {"shoot", "attack", "spell"},
+                                                    {"idle", "idle", "idle"},
+                                                    {"die", "die", "die"}};
     const std::string stem = kKinds[index] + std::to_string(unitLevel);
     for (int a = 0; a < kActs; ++a) states_[a] = stem + kSuffixes[a][index];
     statesLevel_ = unitLevel;
@@ -154,8 +158,10 @@ void PlayerController::Face(bool right) {
 
 void PlayerController::FaceTarget(Vec3 target) {
   const float x = gameObject()->position().x;
-  if (x < target.x) Face(true);
-  else if (x > target.x) Face(false);
+  if (x < target.x)
+    Face(true);
+  else if (x > target.x)
+    Face(false);
 }
 
 void PlayerController::SortDrawing() {
@@ -185,7 +191,8 @@ void PlayerController::SortDrawing() {
       legL->sortingOrder = body - 1;
       legR->sortingOrder = body - 2;
       scarf->sortingOrder = healdSpr->sortingOrder + 25;
-      eyeD1Spr->sortingOrder = eyeD2Spr->sortingOrder = eyeLSpr->sortingOrder = eyeRSpr->sortingOrder = body + 22;
+      eyeD1Spr->sortingOrder = eyeD2Spr->sortingOrder = eyeLSpr->sortingOrder =
+          eyeRSpr->sortingOrder = body + 22;
       shadowSpr->sortingOrder = body - 10;
       break;
     }
@@ -201,7 +208,8 @@ void PlayerController::SortDrawing() {
       shadowSpr->sortingOrder = body - 10;
       if (index == kKnight) {
         helmetSpr->sortingOrder = body + 5;
-        eyeD1Spr->sortingOrder = eyeD2Spr->sortingOrder = eyeLSpr->sortingOrder = eyeRSpr->sortingOrder = body + 4;
+        eyeD1Spr->sortingOrder = eyeD2Spr->sortingOrder = eyeLSpr->sortingOrder =
+            eyeRSpr->sortingOrder = body + 4;
       }
       break;
     }

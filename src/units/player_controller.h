@@ -8,10 +8,9 @@
 //   player_melee.cpp       LocateEnemy, PlayAttack, GiveDame, AttackWitch, ContAttack
 //   player_witch.cpp       LocatePlayer, PlayRescure, Rescure
 //   random_move.cpp        RandomMove, RunDone
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/behaviour.h"
 #include "platform/math.h"
@@ -24,13 +23,13 @@ class GameObject;
 class SpriteRenderer;
 
 struct HealthLevel {
-  float health = 1;           // full health of a unit of that level
+  float health = 1;  // full health of a unit of that level
 };
 struct SwordDame {
-  float swordDame = 0;        // editor record; blows take the battle manager's table
+  float swordDame = 0;  // editor record; blows take the battle manager's table
 };
 struct WitchRescure {
-  float rescurePercent = 0;   // editor record; heals take the battle manager's table
+  float rescurePercent = 0;  // editor record; heals take the battle manager's table
 };
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(HealthLevel, health)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(SwordDame, swordDame)
@@ -41,12 +40,12 @@ class PlayerController : public Behaviour {
  public:
   // Kinds; heroes are 3 (the knight, whose fall is not counted), 4 and 5 (drawn at 0.4).
   static constexpr int kArcher = 0, kSword = 1, kWitch = 2, kKnight = 3, kSamurai = 5;
-  static constexpr float kSearchRadius = 20;      // world units around the unit
-  static constexpr float kPeriod = 1.5f;          // seconds between searches
-  static constexpr float kStrikeOffset = 0.75f;   // the striking spot beside the target
-  static constexpr float kReach = 1;              // a blow lands only below this distance
-  static constexpr float kApproachSpeed = 0.5f;   // world units per second
-  static constexpr float kArrowSpeed = 10;        // world units per second
+  static constexpr float kSearchRadius = 20;     // world units around the unit
+  static constexpr float kPeriod = 1.5f;         // seconds between searches
+  static constexpr float kStrikeOffset = 0.75f;  // the striking spot beside the target
+  static constexpr float kReach = 1;             // a blow lands only below this distance
+  static constexpr float kApproachSpeed = 0.5f;  // world units per second
+  static constexpr float kArrowSpeed = 10;       // world units per second
   static constexpr float kHeroHealth = 10;
   static constexpr float kHeroBlow = 0.2f;
 

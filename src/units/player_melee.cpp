@@ -15,7 +15,8 @@ void PlayerController::LocateEnemy() {
   if (beingAttack) {
     // Bosses are not in the registry: a unit held by one keeps the target it had.
     for (GameObject* e : ObjectPooling::instance->enemy)
-      if (e->activeInHierarchy() && e->GetComponent<EnemyController>()->targetName == gameObject()->name)
+      if (e->activeInHierarchy() &&
+          e->GetComponent<EnemyController>()->targetName == gameObject()->name)
         attackTarget = e;
     return;
   }
@@ -52,8 +53,9 @@ void PlayerController::GiveDame() {
   EnemyController& enemy = *attackTarget->GetComponent<EnemyController>();
   if (enemy.curretnHealth > 0) {
     if (Distance(p, t) < kReach) {
-      const float blow = IsHero() ? kHeroBlow
-                                  : GameManager::instance->swordDame[static_cast<size_t>(swordDameLevel)];
+      const float blow =
+          IsHero() ? kHeroBlow
+                   : GameManager::instance->swordDame[static_cast<size_t>(swordDameLevel)];
       enemy.curretnHealth = enemy.curretnHealth - blow;
     }
   } else {
@@ -68,6 +70,8 @@ void PlayerController::AttackWitch() {
   if (enemy.index == EnemyController::kEnemyWitch) enemy.witchIsAttack = true;
 }
 
-void PlayerController::ContAttack() { InvokeRepeating("LocateEnemy", 0, kPeriod); }
+void PlayerController::ContAttack() {
+  InvokeRepeating("LocateEnemy", 0, kPeriod);
+}
 
 }  // namespace korvane

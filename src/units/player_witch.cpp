@@ -52,7 +52,9 @@ void PlayerController::Rescure() {
     effect->SetPosition(self.position());
     effect->SetActive(true);
     // A share of the current health, not of the full health, and never capped.
-    ally.currentHealth = ally.currentHealth + ally.currentHealth * gm.wizadRescurePercent[static_cast<size_t>(witchRescureLevel)];
+    ally.currentHealth =
+        ally.currentHealth +
+        ally.currentHealth * gm.wizadRescurePercent[static_cast<size_t>(witchRescureLevel)];
   } else {
     anim->Play(IdleState());
   }

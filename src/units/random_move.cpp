@@ -12,12 +12,14 @@ namespace korvane {
 namespace {
 
 constexpr float kStepSeconds = 2;
-constexpr float kNearEdge = 2;   // within this of a band edge the step turns away from it
+constexpr float kNearEdge = 2;  // within this of a band edge the step turns away from it
 
 }  // namespace
 
 void PlayerController::RandomMove() {
-  GameObject* target = index == kArcher ? shootTarget : index == kWitch ? rescureTarget : attackTarget;
+  GameObject* target = index == kArcher  ? shootTarget
+                       : index == kWitch ? rescureTarget
+                                         : attackTarget;
   if (!target) return;
   Engine& engine = Engine::Get();
   GameObject& self = *gameObject();
@@ -56,6 +58,8 @@ void PlayerController::RandomMove() {
 }
 
 // Every kind goes back to its own idle state when a step ends.
-void PlayerController::RunDone() { anim->Play(IdleState()); }
+void PlayerController::RunDone() {
+  anim->Play(IdleState());
+}
 
 }  // namespace korvane

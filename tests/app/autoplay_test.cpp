@@ -1,5 +1,6 @@
 // The player bot against the game's own content: a first battle won from a fresh store, one
 // game per seed and script, and the opening of the campaign played from the menu.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -8,12 +9,10 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "app/sim/campaign.h"
 #include "app/sim/script_runner.h"
@@ -64,7 +63,8 @@ json LastLine(const std::string& out) {
 
 TEST(AutoplayTest, WinsTheFirstBattleFromAFreshStoreThroughTheTutorial) {
   Game game(7);
-  const std::string out = game.Script("scene load 1\nautoplay 300\nstore get Tutorial\nstore get level\n");
+  const std::string out =
+      game.Script("scene load 1\nautoplay 300\nstore get Tutorial\nstore get level\n");
   std::vector<json> lines;
   std::istringstream in(out);
   for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
@@ -84,7 +84,9 @@ TEST(AutoplayTest, WinsTheFirstBattleFromAFreshStoreThroughTheTutorial) {
 
 TEST(AutoplayTest, ASeedAndAScriptGiveOneGame) {
   const std::string script = "store set Tutorial 1\nscene load 1\nautoplay 40\ndump\ntime\n";
-  auto run = [&](std::uint64_t seed) { return std::hash<std::string>{}(Game(seed).Script(script)); };
+  auto run = [&](std::uint64_t seed) {
+    return std::hash<std::string>{}(Game(seed).Script(script));
+  };
   const size_t first = run(3);
   EXPECT_EQ(run(3), first);
   // The hash holds the battle: another seed draws other icons and lanes, and so another game.
@@ -93,8 +95,8 @@ TEST(AutoplayTest, ASeedAndAScriptGiveOneGame) {
 
 TEST(AutoplayTest, AFinishedBattleGoesOnThroughItsNoticeButton) {
   Game game(5);
-  const std::string out =
-      game.Script("store set Tutorial 1\nscene load 1\nautoplay 300\nautoplay 1\nstatic get Menu.level\n");
+  const std::string out = game.Script(
+      "store set Tutorial 1\nscene load 1\nautoplay 300\nautoplay 1\nstatic get Menu.level\n");
   EXPECT_EQ(LastLine(out)["value"], 1) << "after the win, \"Next Level\" fought level 2\n" << out;
 }
 
@@ -139,7 +141,8 @@ TEST(CampaignTest, TheFirstLevelsFallWithinTwoBattlesEach) {
 // The command line: `campaign` from a fresh store, or from the settings file it is given, which
 // then holds what the campaign won.
 TEST(CampaignTest, TheCommandPrintsItsTableAndKeepsAGivenStore) {
-  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "korvane_campaign_test";
+  const std::filesystem::path dir =
+      std::filesystem::path(::testing::TempDir()) / "korvane_campaign_test";
   std::filesystem::create_directories(dir);
   const std::filesystem::path settings = dir / "settings.txt";
   std::filesystem::remove(settings);
@@ -156,9 +159,11 @@ TEST(CampaignTest, TheCommandPrintsItsTableAndKeepsAGivenStore) {
   EXPECT_NE(out.find("| 1 | 1 | won |"), std::string::npos) << out;
   EXPECT_EQ(sim("campaign --levels 1 --settings '" + settings.string() + "'", out), 0);
   std::ofstream(dir / "script") << "store get level\nstore get coin\n";
-  EXPECT_EQ(sim("--settings '" + settings.string() + "' '" + (dir / "script").string() + "'", out), 0);
+  EXPECT_EQ(sim("--settings '" + settings.string() + "' '" + (dir / "script").string() + "'", out),
+            0);
   EXPECT_EQ(out, "{\"key\":\"level\",\"value\":1}\n{\"key\":\"coin\",\"value\":50}\n");
-  EXPECT_EQ(sim("campaign --attempts 0", out), 2) << "a campaign needs one battle per level at least";
+  EXPECT_EQ(sim("campaign --attempts 0", out), 2)
+      << "a campaign needs one battle per level at least";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // gets a clear message and exit code 2, or a clean recovery (a damaged store is kept aside,
 // its readable entries used, and a whole store written in its place).
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,8 +14,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/settings_store.h"
 
@@ -45,7 +44,8 @@ class BadInputTest : public testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           ("korvane_bad_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+           ("korvane_bad_" +
+            std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
             std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
@@ -56,7 +56,8 @@ class BadInputTest : public testing::Test {
   // Runs `program` with `args` and `input` on standard input; at most two minutes. The game
   // writes a status file once its first scene runs: then it is asked to quit (SIGTERM, as a
   // window manager would), so a game that takes bad input as good ends quickly too.
-  Outcome Run(const std::string& program, std::vector<std::string> args, const std::string& input = "") {
+  Outcome Run(const std::string& program, std::vector<std::string> args,
+              const std::string& input = "") {
     const fs::path running = dir_ / "status.json";
     fs::remove(running);
     if (program == kGame) args.insert(args.begin(), {"--status-file", running.string()});
@@ -91,7 +92,8 @@ class BadInputTest : public testing::Test {
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(dir_ / "stdout"), Read(dir_ / "stderr")};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(dir_ / "stdout"),
+            Read(dir_ / "stderr")};
   }
 
   bool HaveGame() const { return fs::exists(kGame); }
@@ -163,16 +165,24 @@ TEST_F(BadInputTest, ADamagedStoreIsKeptAsideAndItsReadableEntriesUsed) {
   };
   const Case cases[] = {
       {"empty", "", "the file is empty", 0},
-      {"junk", std::string("\x7f" "ELF\0\x01\xff\xfe", 8), "line 1", 0},
+      {"junk",
+       std::string("\x7f"
+                   "ELF\0\x01\xff\xfe",
+                   8),
+       "line 1", 0},
       {"no header", "coin=5\nend\n", "line 1: no korvane-settings 1 header", 5},
       {"no end", "korvane-settings 1\ncoin=5\n", "no end line", 5},
       {"cut short", "korvane-settings 1\ncoin=5\nlevel=1", "line 3: cut short", 5},
-      {"bad number", "korvane-settings 1\ncoin=5\nlevel=x\nend\n", "line 3: not a 32-bit whole number", 5},
-      {"too large", "korvane-settings 1\ncoin=2147483648\nend\n", "line 2: not a 32-bit whole number", 0},
+      {"bad number", "korvane-settings 1\ncoin=5\nlevel=x\nend\n",
+       "line 3: not a 32-bit whole number", 5},
+      {"too large", "korvane-settings 1\ncoin=2147483648\nend\n",
+       "line 2: not a 32-bit whole number", 0},
       {"repeated key", "korvane-settings 1\ncoin=5\ncoin=6\nend\n", "line 3: key repeated", 5},
       {"windows line ends", "korvane-settings 1\r\ncoin=5\r\nend\r\n", "line 1", 0},
-      {"text after end", "korvane-settings 1\ncoin=5\nend\ncoin=6\n", "line 4: text after the end line", 5},
-      {"bad escape", "korvane-settings 1\nco%zzin=1\ncoin=5\nend\n", "line 2: not a key=value entry", 5},
+      {"text after end", "korvane-settings 1\ncoin=5\nend\ncoin=6\n",
+       "line 4: text after the end line", 5},
+      {"bad escape", "korvane-settings 1\nco%zzin=1\ncoin=5\nend\n",
+       "line 2: not a key=value entry", 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -180,12 +190,15 @@ TEST_F(BadInputTest, ADamagedStoreIsKeptAsideAndItsReadableEntriesUsed) {
     Write(settings_, c.text);
     const Outcome o = Run(kSim, {"--settings", settings_}, "store get coin\nevents\n");
     ASSERT_EQ(o.exitCode, 0) << o.err;
-    EXPECT_NE(o.out.find("{\"key\":\"coin\",\"value\":" + std::to_string(c.coin) + "}"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("{\"key\":\"coin\",\"value\":" + std::to_string(c.coin) + "}"),
+              std::string::npos)
+        << o.out;
     EXPECT_NE(o.out.find(settings_ + " is damaged (" + c.fault), std::string::npos) << o.out;
 
     std::vector<fs::path> kept;
     for (const auto& e : fs::directory_iterator(dir_ / "store"))
-      if (e.path().filename().string().rfind("settings.txt.damaged-", 0) == 0) kept.push_back(e.path());
+      if (e.path().filename().string().rfind("settings.txt.damaged-", 0) == 0)
+        kept.push_back(e.path());
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(Read(kept[0]), c.text);
     SettingsEntries now;
@@ -198,7 +211,8 @@ TEST_F(BadInputTest, AStoreThatCannotBeReadOrKeptAsideIsNeverWrittenOver) {
   // A folder where the file should be: nothing can be read or linked aside, so the run goes
   // on in memory and says so, and the folder is left alone.
   fs::create_directories(fs::path(settings_) / "inside");
-  const Outcome o = Run(kSim, {"--settings", settings_}, "store set coin 3\nstore get coin\nevents\n");
+  const Outcome o =
+      Run(kSim, {"--settings", settings_}, "store set coin 3\nstore get coin\nevents\n");
   ASSERT_EQ(o.exitCode, 0) << o.err;
   EXPECT_NE(o.out.find("{\"key\":\"coin\",\"value\":3}"), std::string::npos) << o.out;
   EXPECT_NE(o.out.find("could not be kept aside"), std::string::npos) << o.out;
@@ -211,8 +225,9 @@ TEST_F(BadInputTest, TheGameStartsOnADamagedStoreAndKeepsItAside) {
   Write(settings_, "korvane-settings 1\ncoin=5\nlevel=x\nend\n");
   const Outcome o = Run(kGame, {"--settings", settings_});
   EXPECT_EQ(o.exitCode, 0) << o.err;
-  EXPECT_NE(o.err.find(settings_ + " is damaged (line 3: not a 32-bit whole number); kept aside as "),
-            std::string::npos)
+  EXPECT_NE(
+      o.err.find(settings_ + " is damaged (line 3: not a 32-bit whole number); kept aside as "),
+      std::string::npos)
       << o.err;
   SettingsEntries now;
   EXPECT_EQ(ParseSettingsFile(Read(settings_), now), "");
@@ -232,12 +247,16 @@ TEST_F(BadInputTest, MalformedContentIsRefusedNamingTheFile) {
       {"battle/levels.json", "{\"levels\": [", "1", "parse error"},
       {"battle/levels.json", "", "1", "parse error"},
       {"battle/levels.json", "[1, 2]", "1", "expected an object"},
-      {"battle/levels.json", R"({"levels": []})", "1", "/levels: expected an array of at least 1 entry"},
-      {"battle/levels.json", R"({"levels": [{"unitPerLevel": 4, "wave": [{"goblin": -1, "sheleman": 0, "witch": 0, "boss": 0}]}]})",
+      {"battle/levels.json", R"({"levels": []})", "1",
+       "/levels: expected an array of at least 1 entry"},
+      {"battle/levels.json",
+       R"({"levels": [{"unitPerLevel": 4, "wave": [{"goblin": -1, "sheleman": 0, "witch": 0, "boss": 0}]}]})",
        "1", "/levels/0/wave/0/goblin: expected a non-negative integer"},
-      {"battle/levels.json", R"({"levels": [{"unitPerLevel": 4, "wave": [{"goblin": 0, "sheleman": 0, "witch": 0, "boss": 0}]}]})",
+      {"battle/levels.json",
+       R"({"levels": [{"unitPerLevel": 4, "wave": [{"goblin": 0, "sheleman": 0, "witch": 0, "boss": 0}]}]})",
        "1", "/levels/0/wave/0: expected a wave with at least one enemy"},
-      {"battle/levels.json", R"({"levels": [{"unitPerLevel": 1.5, "wave": []}]})", "1", "/levels/0/unitPerLevel"},
+      {"battle/levels.json", R"({"levels": [{"unitPerLevel": 1.5, "wave": []}]})", "1",
+       "/levels/0/unitPerLevel"},
       {"battle/tables.json", R"({"castleHp": [1, 2]})", "1", "expected an array of at least"},
       {"battle/hud.json", "{\"\xff\": 1}", "1", "parse error"},
       {"anim/enemies.json", R"({"clips": [{"name": "a", "length": 0}]})", "1", "/clips/0/length"},

@@ -1,18 +1,17 @@
 // The scenario language, driven in-process against a fixture scene, and the korvane-sim
 // program itself for exit codes, options and the settings file.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "app/sim/script_runner.h"
 #include "backends/headless/headless_host.h"
@@ -67,7 +66,9 @@ class Recorder : public Behaviour {
     const Input& in = Engine::Get().input();
     const std::string frame = std::to_string(Engine::Get().time().frame());
     for (const PointerEvent& e : in.frameEvents()) {
-      const char* kind = e.kind == PointerEvent::Kind::Down ? "down" : e.kind == PointerEvent::Kind::Move ? "move" : "up";
+      const char* kind = e.kind == PointerEvent::Kind::Down   ? "down"
+                         : e.kind == PointerEvent::Kind::Move ? "move"
+                                                              : "up";
       std::ostringstream s;
       s << frame << " " << kind << " " << e.position.x << " " << e.position.y;
       seen.push_back(s.str());
@@ -86,7 +87,9 @@ class Lonely : public Behaviour {
   void Ping() {}
 };
 
-KORVANE_DEFINE_CLASS(Lonely) { c.Method("Ping", &Lonely::Ping); }
+KORVANE_DEFINE_CLASS(Lonely) {
+  c.Method("Ping", &Lonely::Ping);
+}
 
 class Gauge : public ComponentT<Gauge> {
  public:
@@ -187,13 +190,16 @@ TEST_F(ScenarioTest, QueriesPrintTheirShapes) {
        {R"({"key": "best \"score\" #1", "value": -5})"}},
       {{R"(store set "" 3)", R"(store get "")"}, {R"({"key": "", "value": 3})"}},
       {{"store set x 1", "store erase", "store get x"}, {R"({"key": "x", "value": 0})"}},
-      {{"static set Probe.level 7", "static get Probe.level"}, {R"({"key": "Probe.level", "value": 7})"}},
+      {{"static set Probe.level 7", "static get Probe.level"},
+       {R"({"key": "Probe.level", "value": 7})"}},
       {{"time"}, {R"({"frame": 0, "gameTime": 0, "timeScale": 1})"}},
       {{"frames 30", "time"}, {R"({"frame": 30, "gameTime": 0.5, "timeScale": 1})"}},
       {{"seconds 1.5", "time"}, {R"({"frame": 90, "gameTime": 1.5, "timeScale": 1})"}},
-      {{"seconds 0.01", "time"}, {R"({"frame": 1, "gameTime": 0.016666666666666666, "timeScale": 1})"}},
+      {{"seconds 0.01", "time"},
+       {R"({"frame": 1, "gameTime": 0.016666666666666666, "timeScale": 1})"}},
       {{"seconds 0.008", "frames 0", "time"}, {R"({"frame": 0, "gameTime": 0, "timeScale": 1})"}},
-      {{"# a comment", "", "  \t ", "store get k # what follows is a comment"}, {R"({"key": "k", "value": 0})"}},
+      {{"# a comment", "", "  \t ", "store get k # what follows is a comment"},
+       {R"({"key": "k", "value": 0})"}},
       {{"dump tower"},
        {R"({"name": "tower", "active": true, "activeInHierarchy": true, "layer": 0, "tag": "Untagged",
             "position": [0, 0, 0], "localScale": [1, 1, 1], "parent": null,
@@ -216,17 +222,19 @@ TEST_F(ScenarioTest, DumpListsSceneObjectsInWorldOrderWithoutTemplates) {
   std::istringstream lines(out_.str());
   std::string line;
   for (int i = 0; i < 3; ++i) std::getline(lines, line);
-  EXPECT_EQ(line,
-            R"({"active":true,"activeInHierarchy":true,"behaviours":{"Probe":{"added":0,"bumps":0,)"
-            R"("speed":0.3,"started":true,"target":"field"}},"components":{},"layer":0,)"
-            R"("localScale":[-0.3,0.3,0.0],"name":"guardA","parent":"field","position":[3.0,3.0,0.0],)"
-            R"("tag":"Untagged"})");
+  EXPECT_EQ(
+      line,
+      R"({"active":true,"activeInHierarchy":true,"behaviours":{"Probe":{"added":0,"bumps":0,)"
+      R"("speed":0.3,"started":true,"target":"field"}},"components":{},"layer":0,)"
+      R"("localScale":[-0.3,0.3,0.0],"name":"guardA","parent":"field","position":[3.0,3.0,0.0],)"
+      R"("tag":"Untagged"})");
 
   EXPECT_EQ(all[0]["active"], false);
   EXPECT_EQ(all[0]["activeInHierarchy"], false);
   EXPECT_EQ(all[1]["layer"], 9);
   EXPECT_EQ(all[1]["tag"], "castle");
-  EXPECT_EQ(all[1]["components"], json::parse(R"({"Gauge": {"fill": 0.25}})"));  // Quiet has nothing to show
+  EXPECT_EQ(all[1]["components"],
+            json::parse(R"({"Gauge": {"fill": 0.25}})"));  // Quiet has nothing to show
 }
 
 TEST_F(ScenarioTest, DumpFilterIsANamePrefixOrAComponentType) {
@@ -235,9 +243,14 @@ TEST_F(ScenarioTest, DumpFilterIsANamePrefixOrAComponentType) {
     std::vector<std::string> names;
   };
   const Case cases[] = {
-      {"guard", {"guardB", "guardA"}}, {"field", {"field"}},  {"Probe", {"guardB", "guardA"}},
-      {"Recorder", {"tower"}},         {"Gauge", {"field"}},  {"Prob", {}},
-      {"nobody", {}},                  {"\"guardA\"", {"guardA"}},
+      {"guard", {"guardB", "guardA"}},
+      {"field", {"field"}},
+      {"Probe", {"guardB", "guardA"}},
+      {"Recorder", {"tower"}},
+      {"Gauge", {"field"}},
+      {"Prob", {}},
+      {"nobody", {}},
+      {"\"guardA\"", {"guardA"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.filter);
@@ -267,8 +280,10 @@ TEST_F(ScenarioTest, FieldSetWritesTheFieldOnEveryMatchingObjectIncludingSwitche
   ASSERT_EQ(guards.size(), 2u);
   for (const auto& g : guards) EXPECT_EQ(g["behaviours"]["Probe"]["added"], -7) << g["name"];
   EXPECT_EQ(ErrorOf("field set guard Probe.added many"), "the value many is not JSON");
-  EXPECT_EQ(ErrorOf(R"(field set guard Probe.added "many")"), R"(the value "many" does not fit Probe.added)");
-  EXPECT_EQ(ErrorOf("field set guard Probe.wings 1"), R"(Probe has no field "wings" shown in dumps)");
+  EXPECT_EQ(ErrorOf(R"(field set guard Probe.added "many")"),
+            R"(the value "many" does not fit Probe.added)");
+  EXPECT_EQ(ErrorOf("field set guard Probe.wings 1"),
+            R"(Probe has no field "wings" shown in dumps)");
   EXPECT_EQ(ErrorOf("field set tower Probe.added 1"), R"(no object matching "tower" has a Probe)");
 }
 
@@ -295,11 +310,12 @@ TEST_F(ScenarioTest, SceneLoadBuildsAndStartsTheNewScene) {
 }
 
 TEST_F(ScenarioTest, PointerDragAndKeyEachFeedFramesOfInput) {
-  Run({"pointer down 10 20", "pointer move 30.5 40", "pointer up 50 60", "key d", "drag 100 200 300 400 4"});
-  EXPECT_EQ(Recorder::seen, (std::vector<std::string>{"0 down 10 20", "1 move 30.5 40", "2 up 50 60",
-                                                      "3 key d", "4 down 100 200", "5 move 150 250",
-                                                      "6 move 200 300", "7 move 250 350",
-                                                      "8 move 300 400", "9 up 300 400"}));
+  Run({"pointer down 10 20", "pointer move 30.5 40", "pointer up 50 60", "key d",
+       "drag 100 200 300 400 4"});
+  EXPECT_EQ(Recorder::seen,
+            (std::vector<std::string>{"0 down 10 20", "1 move 30.5 40", "2 up 50 60", "3 key d",
+                                      "4 down 100 200", "5 move 150 250", "6 move 200 300",
+                                      "7 move 250 350", "8 move 300 400", "9 up 300 400"}));
 
   Recorder::seen.clear();
   EXPECT_EQ(Run({"drag 0 0 100 0", "time"})[0]["frame"], 22);  // 10 moves by default
@@ -324,8 +340,10 @@ TEST_F(ScenarioTest, BadLinesAreRefusedWithAMessage) {
       {"store", "store must be followed by one of: set, get, erase"},
       {"store fetch a", "store must be followed by one of: set, get, erase"},
       {"store set a", "usage: store set KEY VALUE"},
-      {"store set a 1.5", R"(the value must be a whole number from -2147483648 to 2147483647, not "1.5")"},
-      {"store set a 2147483648", R"(the value must be a whole number from -2147483648 to 2147483647, not "2147483648")"},
+      {"store set a 1.5",
+       R"(the value must be a whole number from -2147483648 to 2147483647, not "1.5")"},
+      {"store set a 2147483648",
+       R"(the value must be a whole number from -2147483648 to 2147483647, not "2147483648")"},
       {R"(store get "open)", "a double quote is not closed"},
       {"time now", "usage: time"},
       {"frames -1", R"(the number of frames must be a whole number of 0 or more, not "-1")"},
@@ -363,7 +381,8 @@ TEST_F(ScenarioTest, RunStopsAtTheFirstBadLineAndNamesIt) {
   };
   const Case cases[] = {
       {"store set a 1\n# note\n\nstore get a\n", 0, "", 1},
-      {"store set a 1\r\nstore get a\r\nbogus\r\nstore set a 2\r\n", 2, "3: unknown command \"bogus\"\n", 1},
+      {"store set a 1\r\nstore get a\r\nbogus\r\nstore set a 2\r\n", 2,
+       "3: unknown command \"bogus\"\n", 1},
       {"store set a 1\ncall Probe Explode\nstore set a 2\n", 2,
        "2: content/levels.json: /0/waves: expected an array\n", 1},
   };
@@ -388,7 +407,8 @@ class SimProgramTest : public testing::Test {
 
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() /
-           ("korvane_sim_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+           ("korvane_sim_" +
+            std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
             std::to_string(getpid()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
@@ -408,7 +428,8 @@ class SimProgramTest : public testing::Test {
                                 (dir_ / "stdin").string() + "' > '" + (dir_ / "stdout").string() +
                                 "' 2> '" + (dir_ / "stderr").string() + "'";
     const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(dir_ / "stdout"), Read(dir_ / "stderr")};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(dir_ / "stdout"),
+            Read(dir_ / "stderr")};
   }
 
   std::string Script(const std::string& text) {
@@ -422,16 +443,20 @@ class SimProgramTest : public testing::Test {
 };
 
 TEST_F(SimProgramTest, ABadLineStopsTheRunWithItsNumberAndExitCode2) {
-  const Outcome o = Sim("--settings " + settings_ + " " + Script("store get a\n\nstore set a x\nstore get a\n"));
+  const Outcome o =
+      Sim("--settings " + settings_ + " " + Script("store get a\n\nstore set a x\nstore get a\n"));
   EXPECT_EQ(o.exitCode, 2);
   EXPECT_EQ(o.out, "{\"key\":\"a\",\"value\":0}\n");
-  EXPECT_EQ(o.err, "3: the value must be a whole number from -2147483648 to 2147483647, not \"x\"\n");
+  EXPECT_EQ(o.err,
+            "3: the value must be a whole number from -2147483648 to 2147483647, not \"x\"\n");
 }
 
 TEST_F(SimProgramTest, TheStoreCarriesOverBetweenRunsWithTheSameSettingsFile) {
   const std::string flag = "--settings " + settings_;
-  EXPECT_EQ(Sim(flag + " " + Script("store set \"best score\" 42\nstore set coin -7\n")).exitCode, 0);
-  const Outcome read = Sim(flag, "store get \"best score\"\nstore get coin\nstore erase\n");  // standard input
+  EXPECT_EQ(Sim(flag + " " + Script("store set \"best score\" 42\nstore set coin -7\n")).exitCode,
+            0);
+  const Outcome read =
+      Sim(flag, "store get \"best score\"\nstore get coin\nstore erase\n");  // standard input
   EXPECT_EQ(read.exitCode, 0) << read.err;
   EXPECT_EQ(read.out, "{\"key\":\"best score\",\"value\":42}\n{\"key\":\"coin\",\"value\":-7}\n");
   EXPECT_EQ(Sim(flag, "store get coin\n").out, "{\"key\":\"coin\",\"value\":0}\n");
@@ -439,7 +464,8 @@ TEST_F(SimProgramTest, TheStoreCarriesOverBetweenRunsWithTheSameSettingsFile) {
 
 TEST_F(SimProgramTest, ContentFilesInTheContentFolderReplaceTheGamesOwn) {
   std::filesystem::create_directories(dir_ / "mods/battle");
-  std::ofstream(dir_ / "mods/battle/levels.json") << R"({"levels": [{"unitPerLevel": 3, "wave": [{"goblin": -1}]}]})";
+  std::ofstream(dir_ / "mods/battle/levels.json")
+      << R"({"levels": [{"unitPerLevel": 3, "wave": [{"goblin": -1}]}]})";
   const Outcome o = Sim("--content '" + (dir_ / "mods").string() + "'", "scene load 1\n");
   EXPECT_EQ(o.exitCode, 2);
   EXPECT_NE(o.err.find("mods/battle/levels.json"), std::string::npos) << o.err;

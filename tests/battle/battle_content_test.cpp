@@ -1,14 +1,13 @@
 // The battle's tables are checked when the scene is built: a table too short for the stored
 // levels or the level table, a wave with no enemy or a negative count is refused by name.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <string>
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/content_reader.h"
 #include "platform/engine.h"
@@ -30,35 +29,45 @@ nlohmann::json Read(const char* file) {
 
 struct Case {
   const char* name;
-  const char* file;                                 // battle/<file> is replaced
+  const char* file;  // battle/<file> is replaced
   void (*spoil)(nlohmann::json&);
-  const char* where;                                // expected in the message after the file
+  const char* where;  // expected in the message after the file
 };
 
 const Case kCases[] = {
-    {"castle table of nine", "tables.json", [](nlohmann::json& j) { j["castleHp"].erase(9); }, "/castleHp"},
-    {"army table of nine", "tables.json", [](nlohmann::json& j) { j["armySize"].erase(0); }, "/armySize"},
-    {"mana table of nine", "tables.json", [](nlohmann::json& j) { j["manaFillSpeed"].erase(3); }, "/manaFillSpeed"},
-    {"rewards short of the levels", "tables.json", [](nlohmann::json& j) { j["coinReward"].erase(19); },
-     "/coinReward"},
-    {"negative reward", "tables.json", [](nlohmann::json& j) { j["coinReward"][4] = -5; }, "/coinReward/4"},
+    {"castle table of nine", "tables.json", [](nlohmann::json& j) { j["castleHp"].erase(9); },
+     "/castleHp"},
+    {"army table of nine", "tables.json", [](nlohmann::json& j) { j["armySize"].erase(0); },
+     "/armySize"},
+    {"mana table of nine", "tables.json", [](nlohmann::json& j) { j["manaFillSpeed"].erase(3); },
+     "/manaFillSpeed"},
+    {"rewards short of the levels", "tables.json",
+     [](nlohmann::json& j) { j["coinReward"].erase(19); }, "/coinReward"},
+    {"negative reward", "tables.json", [](nlohmann::json& j) { j["coinReward"][4] = -5; },
+     "/coinReward/4"},
     {"wave with no enemy", "levels.json",
-     [](nlohmann::json& j) { j["levels"][2]["wave"][1] = {{"goblin", 0}, {"sheleman", 0}, {"witch", 0}, {"boss", 0}}; },
+     [](nlohmann::json& j) {
+       j["levels"][2]["wave"][1] = {{"goblin", 0}, {"sheleman", 0}, {"witch", 0}, {"boss", 0}};
+     },
      "/levels/2/wave/1"},
-    {"negative count", "levels.json", [](nlohmann::json& j) { j["levels"][0]["wave"][0]["goblin"] = -1; },
+    {"negative count", "levels.json",
+     [](nlohmann::json& j) { j["levels"][0]["wave"][0]["goblin"] = -1; },
      "/levels/0/wave/0/goblin"},
-    {"level without waves", "levels.json", [](nlohmann::json& j) { j["levels"][5]["wave"] = nlohmann::json::array(); },
-     "/levels/5/wave"},
-    {"missing count", "levels.json", [](nlohmann::json& j) { j["levels"][1]["wave"][0].erase("witch"); },
-     "/levels/1/wave/0/witch"},
-    {"unknown layer", "physics.json", [](nlohmann::json& j) { j["meet"][0][1] = "enemies"; }, "/meet/0/1"},
-    {"layer pair of one", "physics.json", [](nlohmann::json& j) { j["meet"][0].erase(1); }, "/meet/0"},
+    {"level without waves", "levels.json",
+     [](nlohmann::json& j) { j["levels"][5]["wave"] = nlohmann::json::array(); }, "/levels/5/wave"},
+    {"missing count", "levels.json",
+     [](nlohmann::json& j) { j["levels"][1]["wave"][0].erase("witch"); }, "/levels/1/wave/0/witch"},
+    {"unknown layer", "physics.json", [](nlohmann::json& j) { j["meet"][0][1] = "enemies"; },
+     "/meet/0/1"},
+    {"layer pair of one", "physics.json", [](nlohmann::json& j) { j["meet"][0].erase(1); },
+     "/meet/0"},
 };
 
 TEST(BattleContentTest, RefusedTablesNameTheFileAndTheEntry) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    const fs::path overrides = fs::temp_directory_path() / ("korvane_battle_content_" + std::to_string(::getpid()));
+    const fs::path overrides =
+        fs::temp_directory_path() / ("korvane_battle_content_" + std::to_string(::getpid()));
     fs::create_directories(overrides / "battle");
     nlohmann::json doc = Read(c.file);
     c.spoil(doc);
@@ -75,7 +84,8 @@ TEST(BattleContentTest, RefusedTablesNameTheFileAndTheEntry) {
       ADD_FAILURE() << "the battle was built";
     } catch (const ContentError& e) {
       const std::string message = e.what();
-      const std::string expected = (overrides / "battle" / c.file).generic_string() + ": " + c.where;
+      const std::string expected =
+          (overrides / "battle" / c.file).generic_string() + ": " + c.where;
       EXPECT_EQ(message.rfind(expected, 0), 0u) << message;
     }
     fs::remove_all(overrides);
@@ -96,8 +106,10 @@ TEST(BattleContentTest, TheShippedTablesFitTheRules) {
   for (const auto& level : levels) {
     int size = 0;
     for (const auto& w : level["wave"]) {
-      for (const char* kind : {"goblin", "sheleman", "witch"}) EXPECT_LE(w[kind].get<int>(), 10) << "a pool holds ten";
-      size += w["goblin"].get<int>() + w["sheleman"].get<int>() + w["witch"].get<int>() + w["boss"].get<int>();
+      for (const char* kind : {"goblin", "sheleman", "witch"})
+        EXPECT_LE(w[kind].get<int>(), 10) << "a pool holds ten";
+      size += w["goblin"].get<int>() + w["sheleman"].get<int>() + w["witch"].get<int>() +
+              w["boss"].get<int>();
       bosses += w["boss"].get<int>();
     }
     EXPECT_GE(size, previous) << "levels grow";

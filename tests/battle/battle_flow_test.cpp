@@ -26,15 +26,18 @@ class BattleFlowTest : public BattleTest {
     std::vector<Shown> seen;
     for (int i = 0; i < frames; ++i) {
       Frames(1);
-      const Shown now{engine().time().frame(), ui().countDown->text, gm().coutDownObj->activeInHierarchy()};
-      if (seen.empty() || seen.back().text != now.text || seen.back().visible != now.visible) seen.push_back(now);
+      const Shown now{engine().time().frame(), ui().countDown->text,
+                      gm().coutDownObj->activeInHierarchy()};
+      if (seen.empty() || seen.back().text != now.text || seen.back().visible != now.visible)
+        seen.push_back(now);
     }
     return seen;
   }
 
   // Per kind, the frames after the one that ended the countdown in which its enemies came on
   // the field: a spawner started in that frame's timed step first runs at the next one.
-  std::map<std::string, std::vector<std::int64_t>> WatchSpawns(int frames, std::vector<Vec3>* positions = nullptr) {
+  std::map<std::string, std::vector<std::int64_t>> WatchSpawns(
+      int frames, std::vector<Vec3>* positions = nullptr) {
     static const char* kKinds[] = {"goblin", "sheildman", "enemyWitch", "boss"};
     std::map<std::string, std::vector<std::int64_t>> spawned;
     std::set<EnemyController*> known;
@@ -80,7 +83,9 @@ TEST_F(BattleFlowTest, BossesAreFreshCopiesOfEitherTemplate) {
 }
 
 TEST_F(BattleFlowTest, EnemiesEnterAtTheRightEdgeInsideTheBand) {
-  struct Screen { int w, h; };
+  struct Screen {
+    int w, h;
+  };
   for (Screen screen : {Screen{1280, 720}, Screen{800, 600}, Screen{2400, 1080}}) {
     SCOPED_TRACE(std::to_string(screen.w) + "x" + std::to_string(screen.h));
     Load(2, {}, screen.w, screen.h);
@@ -247,7 +252,7 @@ TEST_F(BattleFlowTest, PauseRestartAndHomeLoadScenes) {
 
 struct SwitchCase {
   const char* name;
-  bool stored;     // whether the key is written before the battle
+  bool stored;  // whether the key is written before the battle
   int value;
   const char* pictureAtStart;
   bool mutedAtStart;

@@ -14,7 +14,8 @@ TEST_F(BattleHudTest, TheCastleStandsAtTheLeftEdgeMidHeightWithItsUpgradedHealth
   };
   for (Case c : {Case{1280, 720, 0}, Case{800, 600, 3}, Case{2400, 1080, 9}, Case{720, 1280, 0}}) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-    Load(0, [&](SettingsStore& s) { s.SetInt("castlelevel", c.castleLevel); }, c.width, c.height);
+    Load(
+        0, [&](SettingsStore& s) { s.SetInt("castlelevel", c.castleLevel); }, c.width, c.height);
     const Castle& castle = *Castle::instance;
     EXPECT_EQ(castle.health, gm().castleHp[static_cast<size_t>(c.castleLevel)]);
     const Vec3 screen = castle.gameObject()->screenPosition();
@@ -62,7 +63,8 @@ TEST_F(BattleHudTest, IconsStayBlackUntilTheRefillingBarReachesThreeTenthsAndThe
     EXPECT_EQ(ui().slots[i]->color, (Color32{255, 255, 255, 255}));
     EXPECT_TRUE(ui().slots[i]->raycastTarget);
   }
-  for (size_t i = 0; i < 3; ++i) EXPECT_FALSE(ui().slots[i]->raycastTarget) << "fixed slots never take touches";
+  for (size_t i = 0; i < 3; ++i)
+    EXPECT_FALSE(ui().slots[i]->raycastTarget) << "fixed slots never take touches";
   Frames(2000);
   EXPECT_EQ(mana.fillAmount, 1.0f);
 }
@@ -81,8 +83,8 @@ TEST_F(BattleHudTest, TheBackgroundFollowsTheLevelBand) {
     int level;
     const char* behind;
   };
-  for (Case c : {Case{4, "bg0_behind"}, Case{5, "bg1_behind"}, Case{14, "bg2_behind"}, Case{19, "bg3_behind"},
-                 Case{20, "bg3_behind"}}) {
+  for (Case c : {Case{4, "bg0_behind"}, Case{5, "bg1_behind"}, Case{14, "bg2_behind"},
+                 Case{19, "bg3_behind"}, Case{20, "bg3_behind"}}) {
     SCOPED_TRACE(c.level);
     Menu::level = c.level;
     ui().SetBackGround();

@@ -114,7 +114,8 @@ TEST_F(DragDeployTest, ACostAboveTheFillLeavesTheBarAtZero) {
   const float gain = gm().manaFillSpeed[0];
   DragIcon(Icon(0), Screen(0.6f, 0.5f));
   EXPECT_EQ(gm().unitInBattle, 1);
-  EXPECT_EQ(ui().manaStatus->fillAmount, 0.0f + gain) << "cut to 0 at the drop, then one frame's gain";
+  EXPECT_EQ(ui().manaStatus->fillAmount, 0.0f + gain)
+      << "cut to 0 at the drop, then one frame's gain";
 }
 
 TEST_F(DragDeployTest, TheLimitsPlayTheirNoticesAndDeployNothing) {

@@ -20,7 +20,8 @@ TEST_F(HandEditedStoreTest, UpgradeLevelsOutsideZeroToNineReadAsTheNearestLevel)
   for (const Case c : {Case{-4, 0}, Case{INT_MIN, 0}, Case{10, 9}, Case{INT_MAX, 9}}) {
     SCOPED_TRACE(c.stored);
     Load(0, [&](SettingsStore& s) {
-      for (const char* key : {"castlelevel", "armysizelevel", "manalevel", "swordlevel", "archerlevel", "witchlevel"})
+      for (const char* key :
+           {"castlelevel", "armysizelevel", "manalevel", "swordlevel", "archerlevel", "witchlevel"})
         s.SetInt(key, c.stored);
     });
     Frames(2);
@@ -38,7 +39,8 @@ TEST_F(HandEditedStoreTest, ASlotBoundaryOutsideTheRowKeepsTheTintInsideIt) {
     Frames(3);
     const bool allFixed = stored > 0;
     for (Image* slot : ui().slots)
-      EXPECT_EQ(slot->sprite == ui().slotUnlock, allFixed) << "a boundary below 0 makes every entry an icon";
+      EXPECT_EQ(slot->sprite == ui().slotUnlock, allFixed)
+          << "a boundary below 0 makes every entry an icon";
   }
 }
 

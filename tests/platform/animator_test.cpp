@@ -1,10 +1,11 @@
 // The animation player: states that do not restart, callbacks at set times (once at the end of
 // a clip, every cycle of a loop), callbacks that switch the figure off, tracks on a figure's
 // parts and on template copies, unknown names, and the clip loader's errors.
+#include "platform/animator.h"
+
 #include <algorithm>
 #include <string>
 
-#include "platform/animator.h"
 #include "platform/sprite_renderer.h"
 #include "probe.h"
 
@@ -53,7 +54,8 @@ class AnimatorTest : public EngineTest {
  protected:
   AnimatorTest() {
     std::string error;
-    EXPECT_TRUE(engine.animations().LoadClipsFromJson(nlohmann::json::parse(kClips), "clips.json", error))
+    EXPECT_TRUE(
+        engine.animations().LoadClipsFromJson(nlohmann::json::parse(kClips), "clips.json", error))
         << error;
   }
 
@@ -128,7 +130,7 @@ TEST_F(AnimatorTest, LoopingClipFiresItsCallbacksInTimeOrderEveryCycle) {
   f.anim->Play("swing");
   Frames(90);  // 1.5 s: three cycles of 0.5 s and the start of a fourth
   EXPECT_EQ(Calls(), (Lines{"unit.Tock", "unit.Tick", "unit.Tock", "unit.Tick", "unit.Tock",
-                              "unit.Tick", "unit.Tock"}));
+                            "unit.Tick", "unit.Tock"}));
   EXPECT_EQ(f.probe->tickFrames, (TickFrames{14, 44, 74}));
   EXPECT_FLOAT_EQ(f.anim->stateTime(), 0);
 }
@@ -166,10 +168,11 @@ TEST_F(AnimatorTest, ClipsLoadedAfterTheFirstStartAnimateTheirParts) {
       {"path": "arm/hand", "property": "position", "keys": [{"time": 0, "value": [5, 5]}]}]},
     {"name": "die", "length": 0.5, "tracks": [
       {"path": "body", "property": "rotation", "keys": [{"time": 0, "value": 30}]}]}]})"),
-                                                  "later.json", error))
+                                                    "later.json", error))
       << error;
   Frames(1);
-  EXPECT_FLOAT_EQ(f.body->gameObject()->rotation, 30) << "the playing clip, replaced, moves its part";
+  EXPECT_FLOAT_EQ(f.body->gameObject()->rotation, 30)
+      << "the playing clip, replaced, moves its part";
   f.anim->Play("dance");
   Frames(1);
   EXPECT_FLOAT_EQ(f.hand->localPosition.x, 5) << "a clip that was not loaded at the first start";
@@ -185,12 +188,14 @@ TEST_F(AnimatorTest, CopiesAnimateTheirOwnParts) {
   b->GetComponent<Animator>()->Play("die");
   Frames(30);
   EXPECT_FLOAT_EQ(a->FindChild("arm")->localPosition.x, 9) << "walk, 0.9 s";
-  EXPECT_FLOAT_EQ(b->FindChild("arm")->localPosition.x, 3) << "walk (its entry state), then die to its end";
+  EXPECT_FLOAT_EQ(b->FindChild("arm")->localPosition.x, 3)
+      << "walk (its entry state), then die to its end";
   EXPECT_FLOAT_EQ(t.arm->localPosition.x, 0) << "the template never plays";
 
   GameObject* c = world().Instantiate(*a);  // a copy of a figure in mid-stride
   Frames(12);
-  EXPECT_FLOAT_EQ(c->FindChild("arm")->localPosition.x, 2) << "the copy starts over, on its own arm";
+  EXPECT_FLOAT_EQ(c->FindChild("arm")->localPosition.x, 2)
+      << "the copy starts over, on its own arm";
   EXPECT_FLOAT_EQ(a->FindChild("arm")->localPosition.x, 1) << "1.1 s into the loop of 1 s";
 }
 
@@ -215,8 +220,9 @@ TEST_F(AnimatorTest, FigureSwitchedOffOrChangingStateInItsFrameStopsThatFrame) {
   };
   korvane::AnimationClip vanish;
   vanish.name = "vanish";
-  vanish.tracks = {{"", korvane::AnimatedProperty::Active, {{0, {}, nullptr, true}, {0.5f, {}, nullptr, false}}},
-                   {"arm", korvane::AnimatedProperty::Position, {{0, {0, 0}}, {1, {10, 0}}}}};
+  vanish.tracks = {
+      {"", korvane::AnimatedProperty::Active, {{0, {}, nullptr, true}, {0.5f, {}, nullptr, false}}},
+      {"arm", korvane::AnimatedProperty::Position, {{0, {0, 0}}, {1, {10, 0}}}}};
   engine.animations().AddClip(vanish);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -347,7 +353,8 @@ TEST(AnimationClipLoader, BadContentNamesTheFileThePlaceAndWhatWasExpected) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
     std::string error;
-    EXPECT_FALSE(engine.animations().LoadClipsFromJson(nlohmann::json::parse(c.json), "units.json", error));
+    EXPECT_FALSE(
+        engine.animations().LoadClipsFromJson(nlohmann::json::parse(c.json), "units.json", error));
     EXPECT_EQ(error.rfind("units.json: ", 0), 0u) << error;
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
     EXPECT_EQ(engine.animations().FindClip("a"), nullptr) << "a failed file adds nothing";
@@ -362,7 +369,8 @@ TEST(AnimationClipLoader, LoadingAClipAgainReplacesIt) {
                                            "a.json", error));
   const korvane::AnimationClip* first = animations.FindClip("a");
   ASSERT_TRUE(animations.LoadClipsFromJson(
-      nlohmann::json::parse(R"({"clips": [{"name": "a", "length": 2, "loop": true}]})"), "b.json", error));
+      nlohmann::json::parse(R"({"clips": [{"name": "a", "length": 2, "loop": true}]})"), "b.json",
+      error));
   EXPECT_EQ(animations.FindClip("a"), first) << "animators keep their pointers";
   EXPECT_FLOAT_EQ(first->length, 2);
   EXPECT_TRUE(first->loop);

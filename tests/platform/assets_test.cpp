@@ -80,7 +80,8 @@ TEST_F(AssetsTest, ContentErrorsNameTheFileThePlaceAndWhatWasExpected) {
       {R"({"levels": [{"wave": [{"goblin": "x"}]}]})",
        [](const ContentReader& r) { r.Array("levels").At(0).Array("wave").At(0).Int("goblin", 0); },
        R"(/levels/0/wave/0/goblin: expected a non-negative integer, found "x")"},
-      {R"({"levels": [{}]})", [](const ContentReader& r) { r.Array("levels").At(0).Int("reward", 1); },
+      {R"({"levels": [{}]})",
+       [](const ContentReader& r) { r.Array("levels").At(0).Int("reward", 1); },
        "/levels/0/reward: expected a positive integer, found nothing"},
       {R"({"prices": [1, 2]})", [](const ContentReader& r) { r.Array("prices", 4); },
        "/prices: expected an array of at least 4 entries, found an array of 2 entries"},
@@ -117,8 +118,9 @@ TEST_F(AssetsTest, FilesThatCannotBeReadOrParsedAreNamed) {
   Write(content / "broken.json", "{\n  \"levels\": [1, 2,]\n}");
   const Assets assets = Make();
 
-  EXPECT_EQ(ErrorOf([&] { assets.LoadJson("missing.json"); }),
-            (content / "missing.json").generic_string() + ": cannot be read (No such file or directory)");
+  EXPECT_EQ(
+      ErrorOf([&] { assets.LoadJson("missing.json"); }),
+      (content / "missing.json").generic_string() + ": cannot be read (No such file or directory)");
   const std::string parse = ErrorOf([&] { assets.LoadJson("broken.json"); });
   EXPECT_TRUE(parse.starts_with((content / "broken.json").generic_string() +
                                 ": parse error at line 2, column "))
@@ -135,8 +137,9 @@ TEST_F(AssetsTest, AFileInTheOverrideFolderReplacesTheContentFile) {
 
   EXPECT_EQ(assets.LoadJson("tables/levels.json")["from"], "override");
   EXPECT_EQ(assets.LoadJson("tables/prices.json")["from"], "content");
-  EXPECT_TRUE(ErrorOf([&] { assets.LoadJson("tables/broken.json"); })
-                  .starts_with((overrides / "tables/broken.json").generic_string() + ": "));
+  EXPECT_TRUE(ErrorOf([&] {
+                assets.LoadJson("tables/broken.json");
+              }).starts_with((overrides / "tables/broken.json").generic_string() + ": "));
 }
 
 TEST_F(AssetsTest, PicturesComeFromTheAtlasIndexAndUnknownNamesGetAPlaceholderLoggedOnce) {
@@ -165,8 +168,9 @@ TEST_F(AssetsTest, PicturesComeFromTheAtlasIndexAndUnknownNamesGetAPlaceholderLo
 }
 
 TEST_F(AssetsTest, ABadAtlasIndexIsReportedAndChangesNothing) {
-  Write(content / "good.json",
-        R"({"pages": ["a.png"], "pictures": {"wall": {"page": 0, "x": 1, "y": 2, "w": 3, "h": 4, "pivot": [0, 0]}}})");
+  Write(
+      content / "good.json",
+      R"({"pages": ["a.png"], "pictures": {"wall": {"page": 0, "x": 1, "y": 2, "w": 3, "h": 4, "pivot": [0, 0]}}})");
   struct Case {
     const char* json;
     const char* message;  // after "<file>: "
@@ -175,7 +179,8 @@ TEST_F(AssetsTest, ABadAtlasIndexIsReportedAndChangesNothing) {
        "/pictures/wall/page: expected an integer from 0 to 0, found 1"},
       {R"({"pages": ["a.png"], "pictures": {"wall": {"page": 0, "x": 0, "y": 0, "w": 1, "h": 1, "pivot": [0]}}})",
        "/pictures/wall/pivot: expected an array of at least 2 entries, found an array of 1 entry"},
-      {R"({"pages": [], "pictures": {}})", "/pages: expected an array of at least 1 entry, found an array of 0 entries"},
+      {R"({"pages": [], "pictures": {}})",
+       "/pages: expected an array of at least 1 entry, found an array of 0 entries"},
   };
   Assets assets = Make();
   std::string error;

@@ -102,8 +102,8 @@ TEST_F(AudioTest, TheBackendHearsMuteAndLoopChangesAtTheNextAdvance) {
   Advance(1);
   Advance(1);
 
-  EXPECT_EQ(heard, std::vector<std::string>(
-                       {"play music_battle once", "mute on", "loop on", "mute off"}));
+  EXPECT_EQ(heard,
+            std::vector<std::string>({"play music_battle once", "mute on", "loop on", "mute off"}));
 }
 
 TEST_F(AudioTest, AClipPlaysForItsLengthUnlessTheChannelLoops) {
@@ -140,14 +140,14 @@ TEST_F(AudioTest, OneShotsOverlapAndEachIsRecorded) {
   EXPECT_EQ(source->voices(), 4);
   Advance(12);  // 0.2 s
   EXPECT_EQ(source->voices(), 4);
-  Advance(6);   // 0.3 s: the short hits are over
+  Advance(6);  // 0.3 s: the short hits are over
   EXPECT_EQ(source->voices(), 1);
   EXPECT_TRUE(source->isPlaying());
   Advance(15);  // 0.55 s
   EXPECT_FALSE(source->isPlaying());
-  EXPECT_EQ(Sounds(),
-            std::vector<std::string>({"Effects oneshot sword_hit_0 muted", "Effects oneshot sword_hit_1",
-                                      "Effects oneshot sword_hit_2", "Effects oneshot sword_hit_3"}));
+  EXPECT_EQ(Sounds(), std::vector<std::string>(
+                          {"Effects oneshot sword_hit_0 muted", "Effects oneshot sword_hit_1",
+                           "Effects oneshot sword_hit_2", "Effects oneshot sword_hit_3"}));
 }
 
 TEST_F(AudioTest, StopEndsTheClipAndItsOneShots) {
@@ -179,8 +179,8 @@ TEST_F(AudioTest, AChannelSwitchedOffOrDestroyedStopsAndTheMixerLetsGo) {
       EXPECT_FALSE(channel->isPlaying());
     }
 
-    EXPECT_EQ(Sounds(), std::vector<std::string>({"Jingle play music_battle",
-                                                  "Jingle stop music_battle"}));
+    EXPECT_EQ(Sounds(),
+              std::vector<std::string>({"Jingle play music_battle", "Jingle stop music_battle"}));
     const auto& channels = engine.audio().channels();
     EXPECT_EQ(std::count(channels.begin(), channels.end(), channel), destroy ? 0 : 1);
     Advance(1);

@@ -1,5 +1,6 @@
 // The per-class table: methods called by name, fields shown by dumps, class-wide values.
 #include "platform/class_info.h"
+
 #include "probe.h"
 
 namespace {
@@ -54,8 +55,9 @@ TEST_F(ClassInfoTest, RegisteredMethodsAreCalledByNameWithTheirIntArgument) {
   EXPECT_EQ(Journal(), (Lines{"x.Ping 3", "x.Tock"}));
   EXPECT_TRUE(Probe::StaticClass().FindMethod("Ping")->takesInt);
   EXPECT_FALSE(Probe::StaticClass().FindMethod("Tock")->takesInt);
-  EXPECT_TRUE(korvane::Log::Contains(
-      "call: Probe has no method \"ping\" registered for calls by name; add it to the class table"));
+  EXPECT_TRUE(
+      korvane::Log::Contains("call: Probe has no method \"ping\" registered for calls by name; add "
+                             "it to the class table"));
 }
 
 TEST_F(ClassInfoTest, FieldsAreDumpedWithReferencesByName) {
@@ -77,9 +79,9 @@ TEST_F(ClassInfoTest, ClassWideValuesAreReadAndWrittenThroughTheTable) {
     nlohmann::json reads;  // afterwards; a value that does not fit changes nothing
   };
   const Case cases[] = {
-      {"level", 12, true, 12},          {"level", 2.5, false, 12},       {"level", "12", false, 12},
-      {"level", 5000000000, false, 12}, {"level", true, false, 12},      {"angle", 37.5, true, 37.5},
-      {"angle", true, false, 37.5},     {"muted", 1, true, true},        {"muted", "no", false, true},
+      {"level", 12, true, 12},          {"level", 2.5, false, 12},  {"level", "12", false, 12},
+      {"level", 5000000000, false, 12}, {"level", true, false, 12}, {"angle", 37.5, true, 37.5},
+      {"angle", true, false, 37.5},     {"muted", 1, true, true},   {"muted", "no", false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.name << " = " << c.value);

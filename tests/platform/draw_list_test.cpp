@@ -29,7 +29,8 @@ class DrawListTest : public testing::Test {
     foot_.pivotY = 0;
   }
 
-  SpriteRenderer* Sprite(const std::string& name, Vec3 at, int order, const Picture* pic = nullptr) {
+  SpriteRenderer* Sprite(const std::string& name, Vec3 at, int order,
+                         const Picture* pic = nullptr) {
     GameObject* o = engine_.world().Create(name);
     o->localPosition = at;
     auto* s = o->AddComponent<SpriteRenderer>();
@@ -136,10 +137,22 @@ TEST_F(DrawListTest, NestedFiguresLandWhereTheWalkThroughTheirParentsPutsThem) {
     Level root, part, tip;
   };
   const Case cases[] = {
-      {"turned root", {{1, -0.5f, 0}, {1, 1, 1}, 30}, {{0.4f, 0.2f, 0}, {1, 1, 1}, -15}, {{0.3f, 0, 0}, {1, 1, 1}, 50}},
-      {"mirrored root", {{-2, 1, 0}, {-1, 1, 1}, 0}, {{0.5f, 0.1f, 0}, {1, 1, 1}, 40}, {{0.2f, -0.3f, 0}, {0.8f, 0.8f, 1}, -25}},
-      {"mirrored and turned part", {{0, 0, 0}, {0.5f, 0.5f, 1}, 10}, {{0.6f, 0, 0}, {-1, 1.2f, 1}, 35}, {{0.1f, 0.4f, 0}, {1, 1, 1}, 80}},
-      {"upside-down tip", {{3, 2, 0}, {1.5f, 1.5f, 1}, -60}, {{-0.2f, 0.5f, 0}, {1, 1, 1}, 0}, {{0.3f, 0.3f, 0}, {1, -1, 1}, 20}},
+      {"turned root",
+       {{1, -0.5f, 0}, {1, 1, 1}, 30},
+       {{0.4f, 0.2f, 0}, {1, 1, 1}, -15},
+       {{0.3f, 0, 0}, {1, 1, 1}, 50}},
+      {"mirrored root",
+       {{-2, 1, 0}, {-1, 1, 1}, 0},
+       {{0.5f, 0.1f, 0}, {1, 1, 1}, 40},
+       {{0.2f, -0.3f, 0}, {0.8f, 0.8f, 1}, -25}},
+      {"mirrored and turned part",
+       {{0, 0, 0}, {0.5f, 0.5f, 1}, 10},
+       {{0.6f, 0, 0}, {-1, 1.2f, 1}, 35},
+       {{0.1f, 0.4f, 0}, {1, 1, 1}, 80}},
+      {"upside-down tip",
+       {{3, 2, 0}, {1.5f, 1.5f, 1}, -60},
+       {{-0.2f, 0.5f, 0}, {1, 1, 1}, 0},
+       {{0.3f, 0.3f, 0}, {1, -1, 1}, 20}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -238,10 +251,10 @@ TEST_F(DrawListTest, OnlySpritesInPlayAreDrawn) {
       {"disabled", [](SpriteRenderer* s) { s->enabled = false; }},
       {"no picture", [](SpriteRenderer* s) { s->picture = nullptr; }},
       {"object switched off", [](SpriteRenderer* s) { s->gameObject()->SetActive(false); }},
-      {"parent switched off", [](SpriteRenderer* s) { s->gameObject()->parent()->SetActive(false); }},
-      {"destroyed", [](SpriteRenderer* s) {
-         s->gameObject()->world().Destroy(s->gameObject()->parent());
-       }},
+      {"parent switched off",
+       [](SpriteRenderer* s) { s->gameObject()->parent()->SetActive(false); }},
+      {"destroyed",
+       [](SpriteRenderer* s) { s->gameObject()->world().Destroy(s->gameObject()->parent()); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -41,7 +41,7 @@ class FrameOrderTest : public EngineTest {
     EXPECT_TRUE(engine.animations().LoadClipsFromJson(nlohmann::json::parse(R"({"clips": [
         {"name": "idle", "length": 1, "loop": true},
         {"name": "hit", "length": 1, "events": [{"time": 0, "method": "Ping"}]}]})"),
-                                                     "clips.json", error))
+                                                      "clips.json", error))
         << error;
     engine.scenes().Register(1, "Next", [] { Note("build"); });
     StartScene([&] {
@@ -59,7 +59,8 @@ class FrameOrderTest : public EngineTest {
   // A timed call, a tween and an animation callback, each due in the coming frame.
   void AskForTimedWork() {
     a->Invoke("Tick", 0);
-    engine.tweens().MoveTo(a->gameObject(), {1, 0, 0}, 0, korvane::Ease::Linear, a->gameObject(), "Tock");
+    engine.tweens().MoveTo(a->gameObject(), {1, 0, 0}, 0, korvane::Ease::Linear, a->gameObject(),
+                           "Tock");
     a->gameObject()->GetComponent<korvane::Animator>()->Play("hit");
   }
   // Asks for one of each kind of work, to be done in the coming frame.
@@ -81,8 +82,8 @@ TEST_F(FrameOrderTest, FrameRunsPhysicsStartsFramesTimedWorkTweensAnimationsThen
   AskForEverything();
   engine.Frame();
   // Oldest due first: the routine has waited since the last frame, the call since this one.
-  EXPECT_EQ(Journal(), (Lines{"A.stay", "N.start", "A.frame", "N.frame", "routine", "A.Tick", "A.Tock",
-                              "A.Ping 0", "A.deactivate", "N.deactivate", "build"}));
+  EXPECT_EQ(Journal(), (Lines{"A.stay", "N.start", "A.frame", "N.frame", "routine", "A.Tick",
+                              "A.Tock", "A.Ping 0", "A.deactivate", "N.deactivate", "build"}));
 }
 
 TEST_F(FrameOrderTest, AtTimeScaleZeroOnlyInputStartsFramesAndTheSceneChangeRun) {
@@ -98,7 +99,8 @@ TEST_F(FrameOrderTest, AtTimeScaleZeroOnlyInputStartsFramesAndTheSceneChangeRun)
   const korvane::Ticks before = engine.time().now();
 
   engine.Frame();
-  EXPECT_EQ(Journal(), (Lines{"N.start", "A.frame", "N.frame", "A.deactivate", "N.deactivate", "build"}));
+  EXPECT_EQ(Journal(),
+            (Lines{"N.start", "A.frame", "N.frame", "A.deactivate", "N.deactivate", "build"}));
   EXPECT_TRUE(pointerSeen);
   EXPECT_EQ(engine.time().now(), before);
   EXPECT_EQ(engine.time().frame(), 1);

@@ -32,7 +32,9 @@ TEST_F(GameObjectTest, WorldPositionAppliesEachParentsScaleRotationAndPositionIn
   const Case cases[] = {
       {"scaled parent", {{{1, 2, 0}, {2, 2, 1}, 0}, {{1, 0, 0}, {1, 1, 1}, 0}}, {3, 2, 0}},
       {"turned parent", {{{1, 2, 0}, {1, 1, 1}, 90}, {{1, 0, 0}, {1, 1, 1}, 0}}, {1, 3, 0}},
-      {"depth adds up unscaled", {{{0, 0, 1}, {0.3f, 0.3f, 0}, 0}, {{0, 0, 2}, {1, 1, 1}, 0}}, {0, 0, 3}},
+      {"depth adds up unscaled",
+       {{{0, 0, 1}, {0.3f, 0.3f, 0}, 0}, {{0, 0, 2}, {1, 1, 1}, 0}},
+       {0, 0, 3}},
       // A unit facing left by its scale, whose arm is turned a quarter: the hand stays on the
       // arm's far end, above the unit's left side.
       {"hand on the turned arm of a mirrored unit",
@@ -68,7 +70,8 @@ TEST_F(GameObjectTest, TurningAgainMovesThePartsAgain) {
   for (float degrees : {90.0f, 180.0f, 0.0f, -90.0f, 90.0f}) {
     arm->rotation = degrees;
     const double r = degrees * std::numbers::pi / 180.0;
-    ExpectNear(hand->position(), {static_cast<float>(std::cos(r)), static_cast<float>(std::sin(r)), 0});
+    ExpectNear(hand->position(),
+               {static_cast<float>(std::cos(r)), static_cast<float>(std::sin(r)), 0});
   }
 }
 

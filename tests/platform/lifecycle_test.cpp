@@ -19,7 +19,7 @@ TEST_F(LifecycleTest, SceneBuildCreatesInObjectOrderThenStartsBeforeTheFirstFram
     EXPECT_TRUE(Journal().empty()) << "adding objects to a scene being built runs no hooks";
   });
   EXPECT_EQ(Journal(), (Lines{"A.create", "A.activate", "B.create", "B.activate", "D.create",
-                                     "D.activate", "A.start", "B.start", "D.start"}));
+                              "D.activate", "A.start", "B.start", "D.start"}));
   Journal().clear();
   engine.Frame();
   EXPECT_EQ(Journal(), (Lines{"A.frame", "B.frame", "D.frame"}));
@@ -41,8 +41,8 @@ TEST_F(LifecycleTest, ObjectBuiltInactiveIsCreatedJustBeforeItsFirstActivation) 
   engine.Frame();
   c->SetActive(false);
   c->SetActive(true);
-  EXPECT_EQ(Journal(), (Lines{"C.create", "C.activate", "C.start", "C.frame", "C.deactivate",
-                                     "C.activate"}));
+  EXPECT_EQ(Journal(),
+            (Lines{"C.create", "C.activate", "C.start", "C.frame", "C.deactivate", "C.activate"}));
 }
 
 TEST_F(LifecycleTest, ObjectActivatedDuringAnothersCreationStepIsCreatedInsideIt) {
@@ -61,9 +61,9 @@ TEST_F(LifecycleTest, ObjectActivatedDuringAnothersCreationStepIsCreatedInsideIt
   });
   // Starts keep object order ("Early" first) although "Early" was created second; "Off" was
   // switched off before its turn, so it never ran a hook.
-  EXPECT_EQ(Journal(), (Lines{"A.create", "Late.create", "Late.activate", "Early.create",
-                                     "Early.activate", "A.activate", "Early.start", "A.start",
-                                     "Late.start"}));
+  EXPECT_EQ(Journal(),
+            (Lines{"A.create", "Late.create", "Late.activate", "Early.create", "Early.activate",
+                   "A.activate", "Early.start", "A.start", "Late.start"}));
 }
 
 TEST_F(LifecycleTest, DeactivatingAParentRunsItsChildrensHooksParentFirst) {
@@ -120,10 +120,12 @@ TEST_F(LifecycleTest, ABehaviourAddedToAnOlderObjectMidPassLeavesTheRestOfThePas
   engine.Frame();
   Journal().clear();
   engine.Frame();
-  EXPECT_EQ(Journal(), (Lines{"A.frame", "C.frame", "L.create", "L.activate", "N.create", "N.activate", "D.frame"}));
+  EXPECT_EQ(Journal(), (Lines{"A.frame", "C.frame", "L.create", "L.activate", "N.create",
+                              "N.activate", "D.frame"}));
   Journal().clear();
   engine.Frame();
-  EXPECT_EQ(Journal(), (Lines{"L.start", "N.start", "A.frame", "L.frame", "C.frame", "D.frame", "N.frame"}));
+  EXPECT_EQ(Journal(),
+            (Lines{"L.start", "N.start", "A.frame", "L.frame", "C.frame", "D.frame", "N.frame"}));
 }
 
 TEST_F(LifecycleTest, HooksStayPairedWhenACreationStepChangesItsOwnObject) {
@@ -142,7 +144,8 @@ TEST_F(LifecycleTest, HooksStayPairedWhenACreationStepChangesItsOwnObject) {
          extra->label = "extra";
          p.gameObject()->AddComponent(std::move(extra));
        },
-       {"one.create", "extra.create", "extra.activate", "one.activate", "two.create", "two.activate"}},
+       {"one.create", "extra.create", "extra.activate", "one.activate", "two.create",
+        "two.activate"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -158,9 +161,9 @@ TEST_F(LifecycleTest, HooksStayPairedWhenACreationStepChangesItsOwnObject) {
     obj->SetActive(true);
     EXPECT_EQ(Journal(), c.expected);
     // Every activation is matched by exactly one deactivation.
-    const auto activations = std::count_if(Journal().begin(), Journal().end(), [](const std::string& l) {
-      return l.ends_with(".activate");
-    });
+    const auto activations =
+        std::count_if(Journal().begin(), Journal().end(),
+                      [](const std::string& l) { return l.ends_with(".activate"); });
     Journal().clear();
     obj->SetActive(false);
     EXPECT_EQ(static_cast<std::ptrdiff_t>(Journal().size()), activations);

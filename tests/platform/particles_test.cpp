@@ -1,11 +1,12 @@
 // Particle effects: playing on activation or on request, finishing after their duration and
 // their particles' lifetime, looping, particles that move, fall, shrink and fade, and buffers
 // that do not grow while an effect plays.
+#include "platform/particles.h"
+
 #include <cmath>
 #include <functional>
 #include <memory>
 
-#include "platform/particles.h"
 #include "probe.h"
 
 using korvane::Particle;

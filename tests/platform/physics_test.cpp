@@ -1,5 +1,3 @@
-#include "platform/physics2d.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,6 +10,7 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/layers.h"
+#include "platform/physics2d.h"
 
 namespace korvane {
 namespace {
@@ -166,9 +165,8 @@ TEST_F(PhysicsTest, ColliderOutOfPlayIsSkippedByEveryQuery) {
   const Case cases[] = {
       {"object switched off", [](GameObject* t, GameObject*) { t->SetActive(false); }},
       {"parent switched off", [](GameObject*, GameObject* p) { p->SetActive(false); }},
-      {"collider disabled", [](GameObject* t, GameObject*) {
-         t->GetComponent<Collider2D>()->enabled = false;
-       }},
+      {"collider disabled",
+       [](GameObject* t, GameObject*) { t->GetComponent<Collider2D>()->enabled = false; }},
       {"object destroyed", [](GameObject* t, GameObject*) { t->world().Destroy(t); }},
       {"moved to another layer", [](GameObject* t, GameObject*) { t->layer = kLayerDefault; }},
   };
@@ -245,7 +243,8 @@ TEST_F(PhysicsTest, WorldShapesFollowTheTransform) {
          o->localScale = {0.3f, -2, 1};
          return o;
        },
-       {0, 1.9f}, {0, 2.1f}},
+       {0, 1.9f},
+       {0, 2.1f}},
       {"circle under a scaled parent",
        [&] {
          GameObject* p = engine_.world().Create("p");
@@ -254,7 +253,8 @@ TEST_F(PhysicsTest, WorldShapesFollowTheTransform) {
          o->SetParent(p, false);
          return o;
        },
-       {2.4f, 0}, {2.6f, 0}},
+       {2.4f, 0},
+       {2.6f, 0}},
       {"offset mirrored by a negative scale",
        [&] {
          GameObject* o = Circle("c", {0, 0, 0}, 0.5f);
@@ -262,21 +262,24 @@ TEST_F(PhysicsTest, WorldShapesFollowTheTransform) {
          o->localScale = {-1, 1, 1};
          return o;
        },
-       {-2, 0}, {2, 0}},
+       {-2, 0},
+       {2, 0}},
       {"box scaled per axis",
        [&] {
          GameObject* o = Box("b", {1, 1, 0}, {2, 1});
          o->localScale = {-0.5f, 3, 1};
          return o;
        },
-       {1.45f, 2.45f}, {1.55f, 1}},
+       {1.45f, 2.45f},
+       {1.55f, 1}},
       {"box turned a quarter",
        [&] {
          GameObject* o = Box("b", {0, 0, 0}, {4, 0.2f});
          o->rotation = 90;
          return o;
        },
-       {0, 1.9f}, {1.9f, 0}},
+       {0, 1.9f},
+       {1.9f, 0}},
       {"box turned with its offset",
        [&] {
          GameObject* o = Box("b", {0, 0, 0}, {1, 1});
@@ -284,7 +287,8 @@ TEST_F(PhysicsTest, WorldShapesFollowTheTransform) {
          o->rotation = 90;
          return o;
        },
-       {0, 3}, {3, 0}},
+       {0, 3},
+       {3, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -309,13 +313,13 @@ TEST_F(PhysicsTest, CircleQueryAgainstShapes) {
   };
   const float diagonal = std::sqrt(2.0f);  // the turned box's corner sticks out this far
   const Case cases[] = {
-      {{2.5f, 0}, 1.5f, {"circle"}},        // touching counts
+      {{2.5f, 0}, 1.5f, {"circle"}},  // touching counts
       {{2.5f, 0}, 1.49f, {}},
       {{10 + diagonal + 0.5f, 0}, 0.51f, {"box"}},
       {{10 + diagonal + 0.5f, 0}, 0.49f, {}},
-      {{10.9f, 0.9f}, 0.2f, {}},            // inside the box's unturned square, clear of the turned one
+      {{10.9f, 0.9f}, 0.2f, {}},  // inside the box's unturned square, clear of the turned one
       {{5, 0}, 6, {"circle", "box"}},
-      {{21.5f, 0}, 0.5f, {"square"}},       // touching an unturned box's edge counts
+      {{21.5f, 0}, 0.5f, {"square"}},  // touching an unturned box's edge counts
       {{21.5f, 0}, 0.49f, {}},
   };
   for (const Case& c : cases) {
@@ -465,9 +469,11 @@ TEST_F(PhysicsTest, OnlyMeetingLayersGetCallbacksAndANewSceneMeetsAllAgain) {
   build();
   engine_.physics().MeetOnly({{kLayerEnemy, kLayerDefault}});
   EXPECT_EQ(Step(), (Names{"arrow enter goblin"}));
-  EXPECT_EQ(CircleNames({0, 0}, 2, LayerMask({"Archer"})), (Names{"archer"})) << "queries see every layer";
+  EXPECT_EQ(CircleNames({0, 0}, 2, LayerMask({"Archer"})), (Names{"archer"}))
+      << "queries see every layer";
   archer->layer = kLayerEnemy;
-  EXPECT_EQ(Step(), (Names{"arrow stay goblin", "arrow enter archer"})) << "moved to a meeting layer, it joins";
+  EXPECT_EQ(Step(), (Names{"arrow stay goblin", "arrow enter archer"}))
+      << "moved to a meeting layer, it joins";
   engine_.LoadSceneNow(0);
   build();
   EXPECT_EQ(Step(), (Names{"arrow enter goblin", "arrow enter archer"}));
@@ -584,9 +590,10 @@ TEST_F(PhysicsTest, CopyOfATemplateKeepsItsShape) {
   GameObject* copy = engine_.world().Instantiate(*shelf);
   const Collider2D* copied = copy->GetComponent<Collider2D>();
   EXPECT_EQ(copied->TypeName(), "BoxCollider2D");
-  EXPECT_EQ(copied->Dump(),
-            (nlohmann::json{{"isTrigger", true}, {"enabled", true}, {"offset", {0.2f, 0.0f}},
-                            {"size", {0.5f, 0.1f}}}));
+  EXPECT_EQ(copied->Dump(), (nlohmann::json{{"isTrigger", true},
+                                            {"enabled", true},
+                                            {"offset", {0.2f, 0.0f}},
+                                            {"size", {0.5f, 0.1f}}}));
 }
 
 }  // namespace

@@ -5,7 +5,9 @@ std::vector<std::string>& Journal() {
   return lines;
 }
 
-void Note(std::string line) { Journal().push_back(std::move(line)); }
+void Note(std::string line) {
+  Journal().push_back(std::move(line));
+}
 
 KORVANE_DEFINE_CLASS(Probe) {
   c.Method("Tick", &Probe::Tick);
@@ -22,10 +24,18 @@ void Hook(Probe& p, const char* hook, const std::function<void(Probe&)>& action)
 }
 }  // namespace
 
-void Probe::OnCreate() { Hook(*this, "create", onCreate); }
-void Probe::OnActivate() { Hook(*this, "activate", onActivate); }
-void Probe::OnStart() { Hook(*this, "start", onStart); }
-void Probe::OnDeactivate() { Hook(*this, "deactivate", onDeactivate); }
+void Probe::OnCreate() {
+  Hook(*this, "create", onCreate);
+}
+void Probe::OnActivate() {
+  Hook(*this, "activate", onActivate);
+}
+void Probe::OnStart() {
+  Hook(*this, "start", onStart);
+}
+void Probe::OnDeactivate() {
+  Hook(*this, "deactivate", onDeactivate);
+}
 
 void Probe::OnFrame() {
   if (!quiet) Note(label + ".frame");
@@ -37,11 +47,15 @@ void Probe::Tick() {
   Hook(*this, "Tick", onTick);
 }
 
-void Probe::Tock() { Note(label + ".Tock"); }
-void Probe::Ping(int n) { Note(label + ".Ping " + std::to_string(n)); }
+void Probe::Tock() {
+  Note(label + ".Tock");
+}
+void Probe::Ping(int n) {
+  Note(label + ".Ping " + std::to_string(n));
+}
 
 Probe* AddProbe(korvane::World& world, const std::string& name, korvane::GameObject* parent,
-               const std::function<void(Probe&)>& setup) {
+                const std::function<void(Probe&)>& setup) {
   // Set up before it is attached: during play, attaching runs its creation step at once.
   auto probe = std::make_unique<Probe>();
   probe->label = name;

@@ -1,12 +1,12 @@
 #pragma once
 // Test fixtures for the engine contract: a journal of what happened, in order, a behaviour that
 // writes its hooks and named calls to it, and a test base that owns the test's engine.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/behaviour.h"
 #include "platform/engine.h"
@@ -41,7 +41,8 @@ class Probe : public korvane::Behaviour {
 };
 
 // A new object with a probe labelled with the object's name; `setup` runs before it is attached.
-Probe* AddProbe(korvane::World& world, const std::string& name, korvane::GameObject* parent = nullptr,
+Probe* AddProbe(korvane::World& world, const std::string& name,
+                korvane::GameObject* parent = nullptr,
                 const std::function<void(Probe&)>& setup = {});
 
 class EngineTest : public ::testing::Test {

@@ -1,12 +1,13 @@
 // The seedable random source: integer ranges exclude the upper bound, float ranges include
 // both ends, and a seed fixes the whole sequence.
-#include <algorithm>
-#include <climits>
+#include "platform/random.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+
 #include "platform/engine.h"
-#include "platform/random.h"
 
 using korvane::Random;
 
@@ -16,7 +17,8 @@ TEST(RandomTest, IntegerRangeReachesTheLowerBoundAndExcludesTheUpper) {
   struct Case {
     int lo, hi;
   };
-  const Case cases[] = {{0, 1}, {0, 4}, {-3, 3}, {5, 7}, {INT_MAX - 2, INT_MAX}, {INT_MIN, INT_MIN + 3}};
+  const Case cases[] = {
+      {0, 1}, {0, 4}, {-3, 3}, {5, 7}, {INT_MAX - 2, INT_MAX}, {INT_MIN, INT_MIN + 3}};
   Random r(7);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "[" << c.lo << ", " << c.hi << ")");
@@ -40,7 +42,8 @@ TEST(RandomTest, FloatRangeIncludesBothEndsExactly) {
   struct Case {
     float lo, hi;
   };
-  const Case cases[] = {{-0.7f, 0.1f}, {-3.3f, 1.1f}, {-0.1f, 0.2f}, {-3.3f, -0.7f}, {0, 1}, {2.5f, 2.5f}};
+  const Case cases[] = {{-0.7f, 0.1f},  {-3.3f, 1.1f}, {-0.1f, 0.2f},
+                        {-3.3f, -0.7f}, {0, 1},        {2.5f, 2.5f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "[" << c.lo << ", " << c.hi << "]");
     EXPECT_EQ(Random(kTopSeed).Range(c.lo, c.hi), c.hi);
@@ -59,7 +62,8 @@ TEST(RandomTest, FloatRangeIncludesBothEndsExactly) {
 TEST(RandomTest, SameSeedGivesTheSameRun) {
   auto run = [](Random& r) {
     std::vector<float> out;
-    for (int i = 0; i < 200; ++i) out.push_back(i % 2 ? static_cast<float>(r.Range(0, 100)) : r.Range(-1.0f, 1.0f));
+    for (int i = 0; i < 200; ++i)
+      out.push_back(i % 2 ? static_cast<float>(r.Range(0, 100)) : r.Range(-1.0f, 1.0f));
     return out;
   };
   Random a(42), b(42), other(43);

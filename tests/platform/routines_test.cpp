@@ -1,7 +1,8 @@
 // Routines: resumable state machines run by a behaviour and resumed on game time.
+#include "platform/routines.h"
+
 #include <functional>
 
-#include "platform/routines.h"
 #include "probe.h"
 
 using korvane::Resume;
@@ -38,7 +39,8 @@ class RoutinesTest : public EngineTest {
     Journal().clear();
   }
   void Run(std::string name, std::vector<Resume> script, std::function<void(size_t)> during = {}) {
-    owner->StartRoutine(std::make_unique<Scripted>(std::move(name), std::move(script), std::move(during)));
+    owner->StartRoutine(
+        std::make_unique<Scripted>(std::move(name), std::move(script), std::move(during)));
   }
   Probe* owner = nullptr;
 };

@@ -20,7 +20,9 @@ int Chooser::level = 0;
 
 }  // namespace
 
-KORVANE_DEFINE_CLASS(Chooser) { c.Static("level", &Chooser::level); }
+KORVANE_DEFINE_CLASS(Chooser) {
+  c.Static("level", &Chooser::level);
+}
 
 namespace {
 
@@ -68,8 +70,9 @@ TEST_F(ScenesTest, LoadsTakeEffectAtTheEndOfTheFrame) {
     EXPECT_EQ(engine.scenes().currentName(), c.scene);
     EXPECT_EQ(builds[c.scene], 1);
     EXPECT_EQ(Journal(), (Lines{"Menu.Tick", "Menu.deactivate", c.scene + ".create",
-                                       c.scene + ".activate", c.scene + ".start"}));
-    EXPECT_EQ(engine.world().objects().size(), 2u) << "the template shelf and the new scene's object";
+                                c.scene + ".activate", c.scene + ".start"}));
+    EXPECT_EQ(engine.world().objects().size(), 2u)
+        << "the template shelf and the new scene's object";
   }
 }
 
@@ -80,7 +83,7 @@ TEST_F(ScenesTest, UnknownSceneIsLoggedAndIgnored) {
   EXPECT_EQ(engine.scenes().currentName(), "Menu");
   EXPECT_EQ(builds["Menu"], 0);
   EXPECT_EQ(korvane::Log::Lines(), (Lines{"scene load: no scene is named \"Castle\"",
-                                                 "scene load: no scene has build index 7"}));
+                                          "scene load: no scene has build index 7"}));
 }
 
 TEST_F(ScenesTest, PersistentObjectsAndClassWideValuesSurviveASceneChange) {
@@ -137,7 +140,8 @@ TEST_F(ScenesTest, AsyncLoadHoldsAtExactlyPointNineUntilActivationIsAllowed) {
   EXPECT_EQ(engine.scenes().currentName(), "Battle");
   EXPECT_TRUE(load->isDone()) << "a persistent loader may poll the handle across the switch";
   EXPECT_EQ(load->progress(), 1.0f);
-  EXPECT_EQ(Journal(), (Lines{"Menu.deactivate", "Battle.create", "Battle.activate", "Battle.start"}));
+  EXPECT_EQ(Journal(),
+            (Lines{"Menu.deactivate", "Battle.create", "Battle.activate", "Battle.start"}));
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include "probe.h"
 
-
 namespace {
 
 class TimedCallsTest : public EngineTest {
@@ -158,7 +157,8 @@ TEST_F(TimedCallsTest, UnregisteredMethodNameIsLoggedAndNotScheduled) {
     korvane::Log::Clear();
     c.request();
     EXPECT_TRUE(korvane::Log::Contains(
-        c.line + ": Probe has no method \"Nope\" registered for calls by name; add it to the class table"));
+        c.line +
+        ": Probe has no method \"Nope\" registered for calls by name; add it to the class table"));
     EXPECT_EQ(engine.timedCalls().pendingCount(), 0u);
   }
   Frames(2);

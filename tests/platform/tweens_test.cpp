@@ -1,11 +1,12 @@
 // The tween service: ease curves against Penner's formulas, moves that end exactly on their
 // target and call back once, newer moves replacing older ones, 0-second moves, UI objects moved
 // in world coordinates, and moves of objects that are switched off or destroyed.
+#include "platform/tweens.h"
+
 #include <algorithm>
 #include <string>
 
 #include "platform/camera.h"
-#include "platform/tweens.h"
 #include "probe.h"
 
 using korvane::Ease;
@@ -23,11 +24,19 @@ TEST(EaseCurves, MatchPennersReferenceValues) {
     float t, value;
   };
   const Case cases[] = {
-      {Ease::Linear, 0, 0},           {Ease::Linear, 0.25f, 0.25f},      {Ease::Linear, 1, 1},
-      {Ease::OutBack, 0, 0},          {Ease::OutBack, 0.25f, 0.8174097f}, {Ease::OutBack, 0.5f, 1.0876975f},
-      {Ease::OutBack, 0.75f, 1.0641366f}, {Ease::OutBack, 1, 1},
-      {Ease::InOutBack, 0, 0},        {Ease::InOutBack, 0.25f, -0.0996818f}, {Ease::InOutBack, 0.5f, 0.5f},
-      {Ease::InOutBack, 0.75f, 1.0996818f}, {Ease::InOutBack, 1, 1},
+      {Ease::Linear, 0, 0},
+      {Ease::Linear, 0.25f, 0.25f},
+      {Ease::Linear, 1, 1},
+      {Ease::OutBack, 0, 0},
+      {Ease::OutBack, 0.25f, 0.8174097f},
+      {Ease::OutBack, 0.5f, 1.0876975f},
+      {Ease::OutBack, 0.75f, 1.0641366f},
+      {Ease::OutBack, 1, 1},
+      {Ease::InOutBack, 0, 0},
+      {Ease::InOutBack, 0.25f, -0.0996818f},
+      {Ease::InOutBack, 0.5f, 0.5f},
+      {Ease::InOutBack, 0.75f, 1.0996818f},
+      {Ease::InOutBack, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "ease " << static_cast<int>(c.ease) << " at " << c.t);
@@ -94,7 +103,9 @@ TEST_F(TweensTest, MoveOfZeroSecondsEndsAtTheNextTweenStep) {
 TEST_F(TweensTest, CompletionAskingForAMoveStartsItAtTheNextStep) {
   Probe* unit = Thing("unit");
   GameObject* o = unit->gameObject();
-  unit->onTick = [o](Probe&) { korvane::Engine::Get().tweens().MoveTo(o, {0, 5, 0}, 0, Ease::Linear, o, "Tock"); };
+  unit->onTick = [o](Probe&) {
+    korvane::Engine::Get().tweens().MoveTo(o, {0, 5, 0}, 0, Ease::Linear, o, "Tock");
+  };
   tweens().MoveTo(o, {5, 0, 0}, 0, Ease::Linear, o, "Tick");
   engine.Frame();
   EXPECT_EQ(unit->tickFrames, (TickFrames{0}));
@@ -113,13 +124,15 @@ TEST_F(TweensTest, UiObjectIsMovedInWorldCoordinates) {
   tweens().MoveTo(panel, {0, 0, 0}, 0.4f, Ease::OutBack, nullptr, "");
   Frames(12);
   const float overshoot = -10.3f + 10.3f * korvane::EaseValue(Ease::OutBack, 0.5f);
-  EXPECT_NEAR(panel->position().y, overshoot, 1e-3f) << "half-way it is past the target, in world units";
+  EXPECT_NEAR(panel->position().y, overshoot, 1e-3f)
+      << "half-way it is past the target, in world units";
   Frames(12);
   EXPECT_NEAR(panel->position().x, 0, 1e-4f);
   EXPECT_NEAR(panel->position().y, 0, 1e-4f);
   EXPECT_NEAR(panel->position().z, 0, 1e-4f);
   const korvane::Camera& camera = engine.camera();
-  EXPECT_FLOAT_EQ(panel->localPosition.x, camera.pixelWidth() / 2.0f) << "pixels at the screen centre";
+  EXPECT_FLOAT_EQ(panel->localPosition.x, camera.pixelWidth() / 2.0f)
+      << "pixels at the screen centre";
   EXPECT_FLOAT_EQ(panel->localPosition.y, camera.pixelHeight() / 2.0f);
 }
 
@@ -139,8 +152,10 @@ TEST_F(TweensTest, MovesOfObjectsSwitchedOffOrDestroyedAreDropped) {
   hit->SetActive(true);
   Frames(30);
   EXPECT_FALSE(tweens().IsMoving(hit));
-  EXPECT_LT(hit->position().x, 0.5f) << "a pooled object taken out again does not resume its old path";
-  EXPECT_EQ(archer->gameObject()->position(), (Vec3{1, 0, 0})) << "a gone completion object only loses its call";
+  EXPECT_LT(hit->position().x, 0.5f)
+      << "a pooled object taken out again does not resume its old path";
+  EXPECT_EQ(archer->gameObject()->position(), (Vec3{1, 0, 0}))
+      << "a gone completion object only loses its call";
   EXPECT_TRUE(archer->tickFrames.empty());
 }
 
@@ -171,9 +186,10 @@ TEST_F(TweensTest, CompletionMethodNoBehaviourRegistersIsLogged) {
   Probe* unit = Thing("unit");
   tweens().MoveTo(unit->gameObject(), {1, 0, 0}, 0, Ease::Linear, unit->gameObject(), "RunDone");
   engine.Frame();
-  EXPECT_TRUE(korvane::Log::Contains(
-      "tween completion: no behaviour on \"unit\" registers \"RunDone\" for calls by name; add it to "
-      "the class table"));
+  EXPECT_TRUE(
+      korvane::Log::Contains("tween completion: no behaviour on \"unit\" registers \"RunDone\" for "
+                             "calls by name; add it to "
+                             "the class table"));
 }
 
 }  // namespace

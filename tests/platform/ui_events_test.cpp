@@ -206,8 +206,8 @@ TEST_F(UiTest, AGroupThatStopsBlockingLetsTheDropReachTheElementBeneath) {
       group->blocksRaycasts = !stopsBlocking;
     };
     Gesture({{100, 100}, {120, 100}, {400, 400}});
-    EXPECT_EQ(Drops(), stopsBlocking ? std::vector<std::string>{"Slot drop"}
-                                     : std::vector<std::string>{});
+    EXPECT_EQ(Drops(),
+              stopsBlocking ? std::vector<std::string>{"Slot drop"} : std::vector<std::string>{});
   }
 }
 
@@ -231,12 +231,11 @@ TEST_F(UiTest, HitTestFindsTheFrontmostElementThatIsHitTested) {
     Vec2 at;
     const char* hit;  // null: nothing
   } cases[] = {
-      {{200, 200}, "Front"},   // a later sibling is in front of an earlier one's subtree
-      {{280, 280}, "Child"},   // a child is in front of its parent
-      {{120, 120}, "Back"},
-      {{500, 200}, "Floor"},   // raycastTarget off
-      {{600, 200}, "Floor"},   // inactive
-      {{700, 200}, "Floor"},   // image disabled
+      {{200, 200}, "Front"},  // a later sibling is in front of an earlier one's subtree
+      {{280, 280}, "Child"},  // a child is in front of its parent
+      {{120, 120}, "Back"},   {{500, 200}, "Floor"},  // raycastTarget off
+      {{600, 200}, "Floor"},                          // inactive
+      {{700, 200}, "Floor"},                          // image disabled
       {{1000, 200}, "Under"},  // group not blocking: the element and its descendants
       {{1000, 500}, "Popup"},  // a later canvas is in front
       {{1250, 700}, nullptr},
@@ -269,8 +268,9 @@ TEST_F(UiTest, AButtonClickCallsEachBoundHandlerWithItsArgument) {
   Up({100, 100});
 
   EXPECT_EQ(Heard(), std::vector<std::string>({"Menu SelectLevel 3", "Menu Close"}));
-  EXPECT_TRUE(Log::Contains("button Level3: no behaviour on \"Menu\" has the method \"Clsoe\" "
-                            "registered for calls by name; add it to the class table"));
+  EXPECT_TRUE(
+      Log::Contains("button Level3: no behaviour on \"Menu\" has the method \"Clsoe\" "
+                    "registered for calls by name; add it to the class table"));
 }
 
 TEST_F(UiTest, AClickNeedsPressAndReleaseOnTheSameInteractableButton) {
@@ -346,8 +346,8 @@ TEST_F(UiTest, AScrollViewMovesItsContentAlongItsAxesWithinBoundsUnlessDisabled)
     SCOPED_TRACE(c.name);
     content->localPosition = {0, 0, 0};
     scroll->enabled = c.enabled;
-    Gesture({{640, 360}, {640 + c.drag.x / 2, 360 + c.drag.y / 2},
-             {640 + c.drag.x, 360 + c.drag.y}});
+    Gesture(
+        {{640, 360}, {640 + c.drag.x / 2, 360 + c.drag.y / 2}, {640 + c.drag.x, 360 + c.drag.y}});
     EXPECT_FLOAT_EQ(content->localPosition.x, c.contentX);
     EXPECT_FLOAT_EQ(content->localPosition.y, 0);
   }
@@ -385,18 +385,14 @@ TEST_F(UiTest, HandlersOnObjectsSwitchedOffOrDestroyedDuringAGestureAreNotCalled
        {"Icon down", "Icon begin-drag", "Icon drag", "Slot drop"}},
       {"the drag destroys the icon",
        [](GameObject* icon, GameObject*, World& world) {
-         icon->GetComponent<DragProbe>()->onBeginDrag = [&world](DragProbe& p,
-                                                                  const PointerEventData&) {
-           world.Destroy(p.gameObject());
-         };
+         icon->GetComponent<DragProbe>()->onBeginDrag =
+             [&world](DragProbe& p, const PointerEventData&) { world.Destroy(p.gameObject()); };
        },
        {"Icon down", "Icon begin-drag"}},
       {"the slot is switched off before the release",
        [](GameObject* icon, GameObject* slot, World&) {
-         icon->GetComponent<DragProbe>()->onBeginDrag = [slot](DragProbe&,
-                                                                const PointerEventData&) {
-           slot->SetActive(false);
-         };
+         icon->GetComponent<DragProbe>()->onBeginDrag =
+             [slot](DragProbe&, const PointerEventData&) { slot->SetActive(false); };
        },
        {"Icon down", "Icon begin-drag", "Icon drag", "Background drop", "Icon end-drag"}},
   };

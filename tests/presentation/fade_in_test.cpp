@@ -1,8 +1,9 @@
 // The end notice fades in over a stopped battle, lands exactly on its own colours, and a
 // notice switched off in mid-fade comes back whole.
+#include "presentation/fade_in.h"
+
 #include "../fixtures/battle/battle_fixture.h"
 #include "platform/ui_elements.h"
-#include "presentation/fade_in.h"
 
 namespace korvane::testing {
 namespace {

@@ -16,9 +16,9 @@ namespace {
 class PresentationTest : public BattleTest {};
 
 size_t AudioObjects(World& world) {
-  return static_cast<size_t>(std::count_if(world.objects().begin(), world.objects().end(), [](GameObject* o) {
-    return !o->destroyed() && o->GetComponent<Audio>() != nullptr;
-  }));
+  return static_cast<size_t>(std::count_if(
+      world.objects().begin(), world.objects().end(),
+      [](GameObject* o) { return !o->destroyed() && o->GetComponent<Audio>() != nullptr; }));
 }
 
 TEST_F(PresentationTest, ASecondAudioInALaterSceneIsDestroyedAndTheFirstLivesOn) {
@@ -38,7 +38,8 @@ TEST_F(PresentationTest, StoredSwitchesAreAppliedAtStartAndOtherValuesLeaveTheCh
     int music, sound;
     bool musicMuted, soundMuted;
   };
-  for (Case c : {Case{0, 0, false, false}, Case{1, 0, true, false}, Case{0, 1, false, true}, Case{5, -1, false, false}}) {
+  for (Case c : {Case{0, 0, false, false}, Case{1, 0, true, false}, Case{0, 1, false, true},
+                 Case{5, -1, false, false}}) {
     SCOPED_TRACE(std::to_string(c.music) + "/" + std::to_string(c.sound));
     Load(0, [&](SettingsStore& s) {
       s.SetInt("music", c.music);
@@ -59,7 +60,8 @@ TEST_F(PresentationTest, YSorterOffsetsFollowTheHeightWithinItsBounds) {
     float y;
     int offset;
   };
-  for (Case c : {Case{-1.5f, 0}, Case{-5, 32568}, Case{-40, 32568}, Case{2, -32567}, Case{9, -32567}})
+  for (Case c :
+       {Case{-1.5f, 0}, Case{-5, 32568}, Case{-40, 32568}, Case{2, -32567}, Case{9, -32567}})
     EXPECT_EQ(sorter->GetSortingOffset(c.y), c.offset) << c.y;
 }
 
@@ -104,17 +106,19 @@ TEST_F(PresentationTest, SkeletonPartsStackInTheirFixedOrder) {
   GameObject* root = world.Create("skeleton");
   root->localPosition = {0, -2, 0};
   auto* skel = root->AddComponent<SkeletonSpr>();
-  SpriteRenderer* SkeletonSpr::*parts[] = {&SkeletonSpr::head,  &SkeletonSpr::headAlive, &SkeletonSpr::body,
-                                           &SkeletonSpr::handL, &SkeletonSpr::sheild,    &SkeletonSpr::handR,
-                                           &SkeletonSpr::sword, &SkeletonSpr::legL,      &SkeletonSpr::rightL};
+  SpriteRenderer* SkeletonSpr::*parts[] = {
+      &SkeletonSpr::head,  &SkeletonSpr::headAlive, &SkeletonSpr::body,
+      &SkeletonSpr::handL, &SkeletonSpr::sheild,    &SkeletonSpr::handR,
+      &SkeletonSpr::sword, &SkeletonSpr::legL,      &SkeletonSpr::rightL};
   for (auto part : parts) skel->*part = world.Create("part", root)->AddComponent<SpriteRenderer>();
   Frames(1);
   const int head = static_cast<int>(-root->screenPosition().y);
   EXPECT_EQ(skel->head->sortingOrder, head);
-  const std::vector<int> relative = {skel->headAlive->sortingOrder - head, skel->sheild->sortingOrder - head,
-                                     skel->handL->sortingOrder - head,     skel->body->sortingOrder - head,
-                                     skel->sword->sortingOrder - head,     skel->legL->sortingOrder - head,
-                                     skel->rightL->sortingOrder - head,    skel->handR->sortingOrder - head};
+  const std::vector<int> relative = {
+      skel->headAlive->sortingOrder - head, skel->sheild->sortingOrder - head,
+      skel->handL->sortingOrder - head,     skel->body->sortingOrder - head,
+      skel->sword->sortingOrder - head,     skel->legL->sortingOrder - head,
+      skel->rightL->sortingOrder - head,    skel->handR->sortingOrder - head};
   EXPECT_EQ(relative, (std::vector<int>{1, -1, -2, -3, -4, -4, -4, -5}));
 }
 

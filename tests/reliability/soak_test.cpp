@@ -9,7 +9,8 @@
 //   KORVANE_SOAK_SEED     the first battle's seed (1); battle i has seed SEED + i
 //   KORVANE_SOAK_BATTLES  how many battles (200), dealt round the shards
 //   KORVANE_SOAK_SECONDS  game seconds a battle may last (90)
-// One battle again: KORVANE_SOAK_SEED=<its seed> KORVANE_SOAK_BATTLES=1 soak_tests --gtest_filter='*/0'
+// One battle again: KORVANE_SOAK_SEED=<its seed> KORVANE_SOAK_BATTLES=1 soak_tests
+// --gtest_filter='*/0'
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -69,16 +70,19 @@ struct SoakRun {
 enum class Style { kBusy, kIdle, kAssisted };
 const char* Name(Style s) {
   switch (s) {
-    case Style::kBusy: return "busy";
-    case Style::kIdle: return "idle";
-    case Style::kAssisted: return "bot assisted";
+    case Style::kBusy:
+      return "busy";
+    case Style::kIdle:
+      return "idle";
+    case Style::kAssisted:
+      return "bot assisted";
   }
   return "?";
 }
 
 // What one seed sets up: the saved progress and the level the player picked on the map.
 struct Setup {
-  int level = 0;                       // Menu::level
+  int level = 0;  // Menu::level
   std::vector<std::pair<std::string, int>> store;
   Style style = Style::kBusy;
 };
@@ -93,7 +97,8 @@ Setup MakeSetup(Random& r) {
   };
   maybe(std::string(keys::kLevel), r.Range(s.level, kLevels + 1));
   maybe(std::string(keys::kCoin), r.Range(0, 4) == 0 ? r.Range(0, 1000000) : r.Range(0, 3000));
-  for (std::string_view k : keys::kUpgrade) maybe(std::string(k), r.Range(0, keys::kTopUpgradeLevel + 1));
+  for (std::string_view k : keys::kUpgrade)
+    maybe(std::string(k), r.Range(0, keys::kTopUpgradeLevel + 1));
   std::vector<int> owned;
   for (int i = 0; i < kHeroes; ++i)
     if (r.Range(0, 2) == 1) {
@@ -115,8 +120,8 @@ Setup MakeSetup(Random& r) {
 
 // Every way the store may differ from what the game writes, one message each.
 std::vector<std::string> StoreFaults(const SettingsStore& store, const Setup& setup) {
-  std::set<std::string> known = {std::string(keys::kLevel), std::string(keys::kCoin), std::string(keys::kTutorial),
-                                 "music", "sound"};
+  std::set<std::string> known = {std::string(keys::kLevel), std::string(keys::kCoin),
+                                 std::string(keys::kTutorial), "music", "sound"};
   for (std::string_view k : keys::kUpgrade) known.insert(std::string(k));
   for (int i = 0; i < kHeroes; ++i) known.insert({keys::Hero(i), keys::UseHero(i)});
   auto before = [&](const std::string& key) {
@@ -131,16 +136,19 @@ std::vector<std::string> StoreFaults(const SettingsStore& store, const Setup& se
   };
   int equipped = 0;
   for (const auto& [key, value] : store.Entries()) {
-    const bool upgrade = std::find(std::begin(keys::kUpgrade), std::end(keys::kUpgrade), key) != std::end(keys::kUpgrade);
+    const bool upgrade = std::find(std::begin(keys::kUpgrade), std::end(keys::kUpgrade), key) !=
+                         std::end(keys::kUpgrade);
     if (!known.count(key)) {
       fault(key, value, "not a key of the game");
     } else if (key == keys::kLevel) {
-      if (value < before(key) || value > kLevels) fault(key, value, "not an open level from the one before to 20");
+      if (value < before(key) || value > kLevels)
+        fault(key, value, "not an open level from the one before to 20");
     } else if (key == keys::kCoin) {
       if (value < 0) fault(key, value, "coins below 0");
     } else if (upgrade || key.rfind("hero", 0) == 0) {
       // Upgrades and heroes are bought in the menu; a battle only reads them.
-      if (value != before(key)) fault(key, value, ("a battle changed it from " + std::to_string(before(key))).c_str());
+      if (value != before(key))
+        fault(key, value, ("a battle changed it from " + std::to_string(before(key))).c_str());
     } else if (value != 0 && value != 1) {
       fault(key, value, "not 0 or 1");
     }
@@ -153,10 +161,14 @@ std::vector<std::string> StoreFaults(const SettingsStore& store, const Setup& se
 enum class Outcome { kWon, kLost, kMenu, kLimit };
 const char* Name(Outcome o) {
   switch (o) {
-    case Outcome::kWon: return "won";
-    case Outcome::kLost: return "lost";
-    case Outcome::kMenu: return "menu";
-    case Outcome::kLimit: return "limit";
+    case Outcome::kWon:
+      return "won";
+    case Outcome::kLost:
+      return "lost";
+    case Outcome::kMenu:
+      return "menu";
+    case Outcome::kLimit:
+      return "limit";
   }
   return "?";
 }
@@ -193,7 +205,8 @@ class Battle {
 
   std::string Describe() const {
     std::ostringstream s;
-    s << "seed " << seed_ << ": level " << setup_.level + 1 << ", " << Name(setup_.style) << ", store {";
+    s << "seed " << seed_ << ": level " << setup_.level + 1 << ", " << Name(setup_.style)
+      << ", store {";
     for (const auto& [k, v] : setup_.store) s << ' ' << k << '=' << v;
     s << " }";
     return s.str();
@@ -202,14 +215,15 @@ class Battle {
   // Plays until the battle is over or its time is up; a fault of the game fails the test.
   Outcome Play() {
     const double start = engine().time().seconds();
-    const std::int64_t frameCap = engine().time().frame() + static_cast<std::int64_t>(run_.seconds * 60 * kStallFactor);
+    const std::int64_t frameCap =
+        engine().time().frame() + static_cast<std::int64_t>(run_.seconds * 60 * kStallFactor);
     while (engine().time().seconds() - start < run_.seconds) {
       if (engine().time().frame() > frameCap) {
         std::string shown;
         for (const GameObject* b : Buttons()) shown += " " + b->name;
-        ADD_FAILURE() << "game time stood still: " << engine().time().seconds() - start << " s of " << run_.seconds
-                      << " after " << frameCap << " frames, time scale " << engine().time().timeScale
-                      << ", buttons shown:" << shown;
+        ADD_FAILURE() << "game time stood still: " << engine().time().seconds() - start << " s of "
+                      << run_.seconds << " after " << frameCap << " frames, time scale "
+                      << engine().time().timeScale << ", buttons shown:" << shown;
         return Outcome::kLimit;
       }
       if (engine().scenes().currentName() == "Menu") return Outcome::kMenu;
@@ -219,16 +233,20 @@ class Battle {
         AfterTheEnd();
         return o;
       }
-      if (setup_.style == Style::kAssisted && r_.Range(0, 3) == 0) bot_->PlayBattle(r_.Range(0.5f, 4.0f));
+      if (setup_.style == Style::kAssisted && r_.Range(0, 3) == 0)
+        bot_->PlayBattle(r_.Range(0.5f, 4.0f));
       // A player who waits still closes the tutorial and the pause panel.
       else if (setup_.style == Style::kIdle && engine().time().timeScale > 0 && r_.Range(0, 5) != 0)
         host_->RunFrames(r_.Range(30, 300));
-      else Gesture();
+      else
+        Gesture();
     }
     return Outcome::kLimit;
   }
 
-  std::vector<std::string> StoreFaults() const { return korvane::StoreFaults(host_->engine().store(), setup_); }
+  std::vector<std::string> StoreFaults() const {
+    return korvane::StoreFaults(host_->engine().store(), setup_);
+  }
 
  private:
   Engine& engine() { return host_->engine(); }
@@ -244,7 +262,8 @@ class Battle {
     const int moves = r_.Range(0, 12);
     for (int i = 1; i <= moves; ++i) {
       const float t = static_cast<float>(i) / static_cast<float>(moves);
-      Pointer(PointerEvent::Kind::Move, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}, r_.Range(1, 3));
+      Pointer(PointerEvent::Kind::Move,
+              {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}, r_.Range(1, 3));
     }
     Pointer(PointerEvent::Kind::Up, to);
   }
@@ -252,7 +271,9 @@ class Battle {
   Vec2 AnyPoint() {
     return {r_.Range(-0.05f, 1.05f) * Width(), r_.Range(-0.05f, 1.05f) * Height()};
   }
-  Vec2 FieldPoint() { return {r_.Range(0.05f, 0.95f) * Width(), r_.Range(0.15f, 0.85f) * Height()}; }
+  Vec2 FieldPoint() {
+    return {r_.Range(0.05f, 0.95f) * Width(), r_.Range(0.15f, 0.85f) * Height()};
+  }
 
   std::vector<const GameObject*> Icons() {
     std::vector<const GameObject*> icons;
@@ -275,7 +296,8 @@ class Battle {
   std::vector<const GameObject*> Buttons() {
     std::vector<const GameObject*> buttons;
     for (const GameObject* o : engine().world().objects())
-      if (!o->isTemplate() && o->activeInHierarchy() && o->GetComponent<Button>()) buttons.push_back(o);
+      if (!o->isTemplate() && o->activeInHierarchy() && o->GetComponent<Button>())
+        buttons.push_back(o);
     return buttons;
   }
   template <typename T>
@@ -303,9 +325,15 @@ class Battle {
     } else if (roll < 58 && !units.empty()) {
       const Vec2 from = Pick(units);
       switch (r_.Range(0, 3)) {
-        case 0: Drag(from, FieldPoint()); break;
-        case 1: Drag(from, Pick(units)); break;
-        default: Drag(from, from); break;  // a press held in place
+        case 0:
+          Drag(from, FieldPoint());
+          break;
+        case 1:
+          Drag(from, Pick(units));
+          break;
+        default:
+          Drag(from, from);
+          break;  // a press held in place
       }
     } else if (roll < 66 && !buttons.empty()) {
       Tap(Centre(*Pick(buttons)));
@@ -348,7 +376,8 @@ TEST_P(SoakTest, RandomBattlesEndCleanlyAndLeaveAStoreTheGameWrites) {
     const Outcome outcome = battle.Play();
     ++count[static_cast<int>(outcome)];
     std::cout << "  " << Name(outcome) << std::endl;
-    for (const std::string& fault : battle.StoreFaults()) ADD_FAILURE() << battle.Describe() << ": store " << fault;
+    for (const std::string& fault : battle.StoreFaults())
+      ADD_FAILURE() << battle.Describe() << ": store " << fault;
     if (HasFailure()) FAIL() << battle.Describe();
   }
   std::cout << "won " << count[0] << ", lost " << count[1] << ", left for the menu " << count[2]

@@ -39,8 +39,12 @@ struct Progress {
   std::atomic<bool> ready;
 };
 
-std::string PadKey(int i) { return "pad key " + std::to_string(i); }
-int PadValue(int i) { return i * 7919 - 500000; }
+std::string PadKey(int i) {
+  return "pad key " + std::to_string(i);
+}
+int PadValue(int i) {
+  return i * 7919 - 500000;
+}
 
 [[noreturn]] void WriteForever(const std::string& path, Progress& progress) {
   korvane::FileSettingsStore store(path);
@@ -70,7 +74,8 @@ std::string Check(const fs::path& file, int done) {
   const auto step = entries.find("step");
   if (step == entries.end()) return "the step is lost";
   if (step->second != done && step->second != done + 1)
-    return "step " + std::to_string(step->second) + " after the child finished step " + std::to_string(done);
+    return "step " + std::to_string(step->second) + " after the child finished step " +
+           std::to_string(done);
   for (int i = 0; i < kPadding; ++i) {
     const auto pad = entries.find(PadKey(i));
     if (pad == entries.end() || pad->second != PadValue(i)) return "lost " + PadKey(i);
@@ -88,7 +93,8 @@ int main(int argc, char** argv) {
   }
   const int kills = std::atoi(argv[1]);
   const fs::path folder = argv[2];
-  std::mt19937 random(argc > 3 ? static_cast<unsigned>(std::atoi(argv[3])) : std::random_device{}());
+  std::mt19937 random(argc > 3 ? static_cast<unsigned>(std::atoi(argv[3]))
+                               : std::random_device{}());
   fs::remove_all(folder);
   fs::create_directories(folder);
   const fs::path file = folder / "settings.txt";
@@ -105,7 +111,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 20; ++i) store.SetInt("step", 0);
   }
   const auto write = (std::chrono::steady_clock::now() - t0) / 20;
-  std::uniform_int_distribution<long long> wait(0, std::chrono::duration_cast<std::chrono::microseconds>(write * 4).count());
+  std::uniform_int_distribution<long long> wait(
+      0, std::chrono::duration_cast<std::chrono::microseconds>(write * 4).count());
 
   auto* progress = static_cast<Progress*>(
       ::mmap(nullptr, sizeof(Progress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
@@ -130,15 +137,17 @@ int main(int argc, char** argv) {
   }
   for (const auto& entry : fs::directory_iterator(folder)) {
     if (entry.path().filename().string().find(".damaged-") != std::string::npos) {
-      std::fprintf(stderr, "store_kill: the store found a damaged file: %s\n", entry.path().c_str());
+      std::fprintf(stderr, "store_kill: the store found a damaged file: %s\n",
+                   entry.path().c_str());
       return 1;
     }
   }
   korvane::SettingsEntries entries;
   korvane::ParseSettingsFile(ReadAll(file), entries);
-  std::printf("store_kill: %d kills, %d of them inside a write, %d steps written, one write takes %lld us; "
-              "every store whole\n",
-              kills, inWrite, entries["step"],
-              static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(write).count()));
+  std::printf(
+      "store_kill: %d kills, %d of them inside a write, %d steps written, one write takes %lld us; "
+      "every store whole\n",
+      kills, inWrite, entries["step"],
+      static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(write).count()));
   return 0;
 }

@@ -22,14 +22,16 @@ class BattleFrame : public PlayerSideTest {
   void SetUp() override {
     Load(2, [](SettingsStore& store) { store.SetInt("usehero2", 1); });
     std::string error;
-    ASSERT_TRUE(engine().assets().LoadAtlasIndex(kAtlas, error)) << error << " (the art target builds it)";
+    ASSERT_TRUE(engine().assets().LoadAtlasIndex(kAtlas, error))
+        << error << " (the art target builds it)";
   }
 
   template <class T>
   std::vector<T*> Active() {
     std::vector<T*> found;
     for (GameObject* o : engine().world().objects())
-      if (T* b = o->GetComponent<T>(); b && o->activeInHierarchy() && !o->destroyed()) found.push_back(b);
+      if (T* b = o->GetComponent<T>(); b && o->activeInHierarchy() && !o->destroyed())
+        found.push_back(b);
     return found;
   }
 
@@ -37,7 +39,8 @@ class BattleFrame : public PlayerSideTest {
     bool striking = false, hurt = false;
     for (PlayerController* p : Active<PlayerController>()) {
       const std::string& state = p->anim->currentState();
-      striking = striking || state.find("attack") != std::string::npos || state.find("shoot") != std::string::npos;
+      striking = striking || state.find("attack") != std::string::npos ||
+                 state.find("shoot") != std::string::npos;
     }
     for (EnemyController* e : Active<EnemyController>()) hurt = hurt || e->curretnHealth < 1;
     return striking && hurt;
@@ -50,7 +53,8 @@ class BattleFrame : public PlayerSideTest {
   }
 };
 
-TEST_F(BattleFrame, UnitsFightingShowTheHudWhereItsLayoutSaysAndEveryFigureInTheBandWithNoPictureMissing) {
+TEST_F(BattleFrame,
+       UnitsFightingShowTheHudWhereItsLayoutSaysAndEveryFigureInTheBandWithNoPictureMissing) {
   Frames(kCountdownFrames);
   ASSERT_NE(Deploy("icon_sword1", 1, 0.55f, 0.42f), nullptr);
   ASSERT_NE(Deploy("icon_archer0", 0, 0.4f, 0.6f), nullptr);
@@ -67,7 +71,8 @@ TEST_F(BattleFrame, UnitsFightingShowTheHudWhereItsLayoutSaysAndEveryFigureInThe
 
   // The canvas's direct children, each placed by its anchor on the screen plus its offset.
   const nlohmann::json layout = Assets(AssetsDef{kContent, {}}).LoadJson("battle/hud.json");
-  for (const char* element : {"wavePlate", "unitPlate", "totalPlate", "castleBar", "manaBar", "music", "sound", "pause"}) {
+  for (const char* element : {"wavePlate", "unitPlate", "totalPlate", "castleBar", "manaBar",
+                              "music", "sound", "pause"}) {
     SCOPED_TRACE(element);
     const nlohmann::json& e = layout.at(element);
     const Picture* picture = engine().assets().GetPicture(e.at("picture").get<std::string>());
@@ -76,8 +81,10 @@ TEST_F(BattleFrame, UnitsFightingShowTheHudWhereItsLayoutSaysAndEveryFigureInThe
     bool placed = false;
     for (const DrawItem& item : engine().drawList().items())
       placed = placed || (item.picture == picture && item.x == x && item.y == y &&
-                          item.width == e["size"][0].get<float>() && item.height == e["size"][1].get<float>());
-    EXPECT_TRUE(placed) << picture->name << " is not drawn at (" << x << ", " << y << ") in its layout size";
+                          item.width == e["size"][0].get<float>() &&
+                          item.height == e["size"][1].get<float>());
+    EXPECT_TRUE(placed) << picture->name << " is not drawn at (" << x << ", " << y
+                        << ") in its layout size";
   }
 
   // Figures stand on their feet inside the band from 16.25 % to 83.75 % of the height.

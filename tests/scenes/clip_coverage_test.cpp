@@ -33,7 +33,8 @@ class ClipCoverage : public ::testing::Test {
     EngineDef def;
     def.assets = std::make_unique<Assets>(AssetsDef{kContent, {}});
     std::string error;
-    ASSERT_TRUE(def.assets->LoadAtlasIndex(kAtlas, error)) << error << " (the art target builds it)";
+    ASSERT_TRUE(def.assets->LoadAtlasIndex(kAtlas, error))
+        << error << " (the art target builds it)";
     engine_ = std::make_unique<Engine>(std::move(def));
     RegisterGameClasses();
     GameOptions options;
@@ -94,19 +95,20 @@ std::vector<std::string> Methods(const AnimationClip& clip) {
 
 // What the behaviours need of a state's clip, by the part the state plays in them.
 enum class Role {
-  Plain,        // move, walk, idle: nothing to call back
-  Death,        // plays once, then takes the figure off the field
-  Shoot,        // asked for at every aim, never restarted: one release per aim
-  Blow,         // asked for at every strike check, never restarted: blows until told otherwise
-  Heal,         // the player's witch: asked for 0.1 s after each search, cut by the next one
-  EnemySpell,   // the enemy witch: asked for every 1.5 s, never restarted
-  HudNotice,    // a HUD text's refusal notice: plays once and goes back to idle
+  Plain,       // move, walk, idle: nothing to call back
+  Death,       // plays once, then takes the figure off the field
+  Shoot,       // asked for at every aim, never restarted: one release per aim
+  Blow,        // asked for at every strike check, never restarted: blows until told otherwise
+  Heal,        // the player's witch: asked for 0.1 s after each search, cut by the next one
+  EnemySpell,  // the enemy witch: asked for every 1.5 s, never restarted
+  HudNotice,   // a HUD text's refusal notice: plays once and goes back to idle
 };
 
 void ExpectRole(const AnimationClip& clip, Role role) {
   const std::vector<std::string> methods = Methods(clip);
   const auto only = [&](const char* method) {
-    EXPECT_EQ(methods, std::vector<std::string>{method}) << clip.name << ": one " << method << " per cycle";
+    EXPECT_EQ(methods, std::vector<std::string>{method})
+        << clip.name << ": one " << method << " per cycle";
   };
   switch (role) {
     case Role::Plain:
@@ -120,7 +122,8 @@ void ExpectRole(const AnimationClip& clip, Role role) {
       only("DisAppear");
       EXPECT_FALSE(clip.loop) << clip.name << ": a death plays once";
       ASSERT_FALSE(clip.events.empty());
-      EXPECT_EQ(clip.events[0].time, clip.length) << clip.name << ": the figure goes when the death ends";
+      EXPECT_EQ(clip.events[0].time, clip.length)
+          << clip.name << ": the figure goes when the death ends";
       break;
     case Role::Shoot:
       only("Shoot");
@@ -130,11 +133,13 @@ void ExpectRole(const AnimationClip& clip, Role role) {
     case Role::Blow:
       only("GiveDame");
       EXPECT_TRUE(clip.loop) << clip.name << ": the strike goes on while the target stands";
-      EXPECT_GE(Calls(clip, "GiveDame", kCycle), 1) << clip.name << ": a blow between two strike checks";
+      EXPECT_GE(Calls(clip, "GiveDame", kCycle), 1)
+          << clip.name << ": a blow between two strike checks";
       break;
     case Role::Heal:
       only("Rescure");
-      EXPECT_EQ(Calls(clip, "Rescure", kCycle - 0.1f), 1) << clip.name << ": one heal before the next search";
+      EXPECT_EQ(Calls(clip, "Rescure", kCycle - 0.1f), 1)
+          << clip.name << ": one heal before the next search";
       break;
     case Role::EnemySpell:
       // "Rescure" is her timer's own name: a clip calling it would cast from inside the spell.
@@ -160,7 +165,8 @@ std::vector<Expected> PlayerStates() {
     const char* action;
     Role role;
   };
-  for (const Kind& k : {Kind{"archer", "archer0", "shoot", Role::Shoot}, Kind{"sword", "sword0", "attack", Role::Blow},
+  for (const Kind& k : {Kind{"archer", "archer0", "shoot", Role::Shoot},
+                        Kind{"sword", "sword0", "attack", Role::Blow},
                         Kind{"witch", "Witch(Clone)", "spell", Role::Heal}}) {
     for (int level = 0; level <= 2; ++level) {
       const std::string base = k.word + std::to_string(level);
@@ -181,12 +187,18 @@ std::vector<Expected> PlayerStates() {
 
 std::vector<Expected> EnemyAndHudStates() {
   std::vector<Expected> out = {
-      {"goblin0", "enemy0move", Role::Plain},       {"goblin0", "enemy0attack", Role::Blow},
-      {"goblin0", "enemy0die", Role::Death},        {"sheildman0", "walk", Role::Plain},
-      {"sheildman0", "attack1", Role::Blow},        {"sheildman0", "death", Role::Death},
-      {"enemyWitch", "enemy2move", Role::Plain},    {"enemyWitch", "enemy2attack", Role::Blow},
-      {"enemyWitch", "enemy2die", Role::Death},     {"enemyWitch", "enemy2spell", Role::EnemySpell},
-      {"unitInBattle", "unitlimit", Role::HudNotice}, {"totalUnit", "totallimit", Role::HudNotice},
+      {"goblin0", "enemy0move", Role::Plain},
+      {"goblin0", "enemy0attack", Role::Blow},
+      {"goblin0", "enemy0die", Role::Death},
+      {"sheildman0", "walk", Role::Plain},
+      {"sheildman0", "attack1", Role::Blow},
+      {"sheildman0", "death", Role::Death},
+      {"enemyWitch", "enemy2move", Role::Plain},
+      {"enemyWitch", "enemy2attack", Role::Blow},
+      {"enemyWitch", "enemy2die", Role::Death},
+      {"enemyWitch", "enemy2spell", Role::EnemySpell},
+      {"unitInBattle", "unitlimit", Role::HudNotice},
+      {"totalUnit", "totallimit", Role::HudNotice},
   };
   for (const char* boss : {"boss0", "boss1"}) {
     out.push_back({boss, "walk", Role::Plain});
@@ -219,14 +231,18 @@ AnimationClip Probe(float length, bool loop, std::vector<AnimationEvent> events)
 TEST(ClipRoles, CatchClipsThatWouldStallOrDoubleTheGame) {
   EXPECT_EQ(Calls(Probe(1.5f, true, {{0.5f, "Shoot"}}), "Shoot", 3), 2);
   EXPECT_EQ(Calls(Probe(0.75f, true, {{0.375f, "Shoot"}}), "Shoot", 3), 4) << "two arrows per aim";
-  EXPECT_EQ(Calls(Probe(1.5f, false, {{0.5f, "Shoot"}}), "Shoot", 3), 1) << "a shot that is never restarted";
+  EXPECT_EQ(Calls(Probe(1.5f, false, {{0.5f, "Shoot"}}), "Shoot", 3), 1)
+      << "a shot that is never restarted";
   EXPECT_EQ(Calls(Probe(0.75f, true, {{0.75f, "GiveDame"}}), "GiveDame", 1.5f), 1)
       << "a blow at the cycle's end is the next cycle's start";
   EXPECT_EQ(Calls(Probe(1.0f, false, {{1.0f, "DisAppear"}}), "DisAppear", 100), 1);
-  EXPECT_NONFATAL_FAILURE(ExpectRole(Probe(1.0f, false, {{0.9f, "DisAppear"}}), Role::Death), "death ends");
+  EXPECT_NONFATAL_FAILURE(ExpectRole(Probe(1.0f, false, {{0.9f, "DisAppear"}}), Role::Death),
+                          "death ends");
   EXPECT_NONFATAL_FAILURE(
-      ExpectRole(Probe(1.5f, true, {{0.9f, "Rescure1"}, {0.9f, "Rescure"}}), Role::EnemySpell), "Rescure1");
-  EXPECT_NONFATAL_FAILURE(ExpectRole(Probe(1.0f, true, {{0.3f, "Rescure"}}), Role::Heal), "before the next");
+      ExpectRole(Probe(1.5f, true, {{0.9f, "Rescure1"}, {0.9f, "Rescure"}}), Role::EnemySpell),
+      "Rescure1");
+  EXPECT_NONFATAL_FAILURE(ExpectRole(Probe(1.0f, true, {{0.3f, "Rescure"}}), Role::Heal),
+                          "before the next");
 }
 
 // A part below `root` by a clip path of child names separated by '/'.
@@ -258,7 +274,8 @@ TEST_F(ClipCoverage, EveryAnimatorPlaysLoadedClipsOnItsOwnPartsAndCallsWhatItsOb
     const Animator* anim = o->GetComponent<Animator>();
     if (!anim) continue;
     std::string states;
-    for (const AnimatorState& s : anim->states) states += s.name + "=" + s.clip + ">" + s.next + ";";
+    for (const AnimatorState& s : anim->states)
+      states += s.name + "=" + s.clip + ">" + s.next + ";";
     if (!seen.insert(states).second) continue;
     for (const AnimatorState& s : anim->states) {
       SCOPED_TRACE(o->name + " " + s.name);
@@ -269,7 +286,8 @@ TEST_F(ClipCoverage, EveryAnimatorPlaysLoadedClipsOnItsOwnPartsAndCallsWhatItsOb
         for (const AnimatorState& other : anim->states) known = known || other.name == s.next;
         EXPECT_TRUE(known) << "goes on to " << s.next << ", which is no state of its own";
       }
-      for (const AnimationEvent& e : clip->events) EXPECT_TRUE(Answers(*o, e.method)) << e.method << " unanswered";
+      for (const AnimationEvent& e : clip->events)
+        EXPECT_TRUE(Answers(*o, e.method)) << e.method << " unanswered";
       for (const AnimationTrack& t : clip->tracks) {
         EXPECT_NE(PartAt(o, t.path), nullptr) << "no part " << t.path;
         if (t.property != AnimatedProperty::Picture) continue;

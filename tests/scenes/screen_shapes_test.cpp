@@ -1,9 +1,9 @@
 // The menu and the battle's tutorial on screens of other shapes than 16:9: nothing of the
 // layout falls off the screen, and backdrops and press-taking shades reach every edge.
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "menu/menu.h"
 #include "platform/engine.h"
@@ -57,13 +57,15 @@ TEST(ScreenShapes, TheLayoutStaysOnScreenAndCoversReachEveryEdge) {
 
     auto engine = Screen(width, height, 0);
     engine->LoadSceneNow(0);
-    for (const char* corner : {"CoinsText", "CoinIcon", "Title"}) EXPECT_TRUE(inside(RectOf(*engine, corner))) << corner;
+    for (const char* corner : {"CoinsText", "CoinIcon", "Title"})
+      EXPECT_TRUE(inside(RectOf(*engine, corner))) << corner;
     for (const char* cover : {"Backdrop", "TitleNotice", "Loadingscreen", "LoadingPicture", "Sea"})
       EXPECT_TRUE(covers(RectOf(*engine, cover))) << cover;
 
     Menu::level = 0;
     engine->LoadSceneNow(kBattleSceneIndex);
-    EXPECT_TRUE(covers(RectOf(*engine, "Tutorial"))) << "the tutorial's shade takes presses anywhere";
+    EXPECT_TRUE(covers(RectOf(*engine, "Tutorial")))
+        << "the tutorial's shade takes presses anywhere";
   }
   Menu::level = 0;
 }

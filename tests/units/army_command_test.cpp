@@ -47,7 +47,8 @@ class ArmyCommandTest : public PlayerSideTest {
   PlayerController& Unit(const char* icon, int level, float fx, float fy) {
     PlayerController* u = Deploy(icon, level, fx, fy);
     EXPECT_NE(u, nullptr);
-    for (const char* call : {"PlayShoot", "LocateEnemy", "PlayAttack", "LocatePlayer", "PlayRescure"})
+    for (const char* call :
+         {"PlayShoot", "LocateEnemy", "PlayAttack", "LocatePlayer", "PlayRescure"})
       u->CancelInvoke(call);
     return *u;
   }
@@ -102,7 +103,8 @@ TEST_F(ArmyCommandTest, TwoLevelOneArchersMergeIntoOneOfLevelTwo) {
   GameObject& fx = *army().effect->gameObject();
   EXPECT_EQ(fx.parent(), twin.gameObject());
   EXPECT_TRUE(fx.activeSelf());
-  ASSERT_TRUE(RunUntil([&] { return fx.parent() == army().gameObject(); }, 200)) << "home once played";
+  ASSERT_TRUE(RunUntil([&] { return fx.parent() == army().gameObject(); }, 200))
+      << "home once played";
   EXPECT_FALSE(fx.activeSelf());
 }
 
@@ -142,7 +144,8 @@ TEST_F(ArmyCommandTest, WithoutAMergeTheHeldUnitWalksOrStays) {
     EXPECT_EQ(held.anim->currentState(), held.MoveState());
     // distance / speed seconds
     const int frames = static_cast<int>(std::ceil(Distance(start, to) / army().speed * 60));
-    ASSERT_TRUE(RunUntil([&] { return !engine().tweens().IsMoving(held.gameObject()); }, frames + 2));
+    ASSERT_TRUE(
+        RunUntil([&] { return !engine().tweens().IsMoving(held.gameObject()); }, frames + 2));
     EXPECT_EQ(held.gameObject()->position(), to);
     EXPECT_FALSE(held.beingMoved);
   }

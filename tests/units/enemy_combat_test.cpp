@@ -70,7 +70,7 @@ TEST_F(EnemyCombatTest, AnEngagedGoblinClosesInOnItsStrikingSpotAndItsAttackStri
 struct BlowCase {
   const char* name;
   int kind;
-  float distance;   // from the unit when the blow falls
+  float distance;  // from the unit when the blow falls
   float damage;
 };
 
@@ -98,7 +98,8 @@ TEST_F(EnemyCombatTest, ABlowLandsOnlyBelowOneUnitAndABossHitsHarder) {
     EXPECT_FALSE(enemy.randomMove);
     EXPECT_EQ(OneShots("sword_hit_"), 1) << "every blow sounds";
     Frames(1);
-    EXPECT_NEAR(At(enemy).x, std::max(0.75f, c.distance - 0.5f / 60), 1e-5f) << "closes in on its spot";
+    EXPECT_NEAR(At(enemy).x, std::max(0.75f, c.distance - 0.5f / 60), 1e-5f)
+        << "closes in on its spot";
   }
 }
 
@@ -107,8 +108,10 @@ struct LossCase {
   bool byBlow;  // the blow finds the unit dead; otherwise the check finds it gone
 };
 
-TEST_F(EnemyCombatTest, ALostTargetSendsTheEnemyWanderingAndTheSearchComesBackEveryOneAndAHalfSeconds) {
-  for (LossCase c : {LossCase{"a unit at exactly 0", true}, LossCase{"a unit that left the field", false}}) {
+TEST_F(EnemyCombatTest,
+       ALostTargetSendsTheEnemyWanderingAndTheSearchComesBackEveryOneAndAHalfSeconds) {
+  for (LossCase c :
+       {LossCase{"a unit at exactly 0", true}, LossCase{"a unit that left the field", false}}) {
     SCOPED_TRACE(c.name);
     LoadQuiet();
     PlayerController& unit = StillArcher({0, 0});
@@ -183,8 +186,10 @@ TEST_F(EnemyCombatTest, EveryKindStandsAtTheCastleAndTakesOffAFixedBlow) {
     EXPECT_EQ(ui().castleHealthBar->fillAmount, castle.health / full);
     const Vec3 struck = At(enemy);
     Frames(10);
-    if (c.kind == E::kEnemyWitch) EXPECT_LT(At(enemy).x, struck.x) << "she walks on as she strikes";
-    else EXPECT_EQ(At(enemy), struck) << "stands at the castle";
+    if (c.kind == E::kEnemyWitch)
+      EXPECT_LT(At(enemy).x, struck.x) << "she walks on as she strikes";
+    else
+      EXPECT_EQ(At(enemy), struck) << "stands at the castle";
   }
 }
 
@@ -229,7 +234,8 @@ TEST_F(EnemyCombatTest, TheCastleStandsAtZeroFallsAtTheNextBlowAndFallsOnlyOnce)
   EXPECT_GE(burntOut, 1);
   const GameObject* ruin = Object("ruin");
   ASSERT_NE(ruin, nullptr);
-  EXPECT_TRUE(ruin->activeInHierarchy()) << "the ruin stands behind the notice once the battle is frozen";
+  EXPECT_TRUE(ruin->activeInHierarchy())
+      << "the ruin stands behind the notice once the battle is frozen";
   EXPECT_EQ(OneShots("lose_jingle"), 1);
   EXPECT_EQ(engine().ads().requests(), adverts + 1);
   EXPECT_EQ(castle.health, -0.05f);

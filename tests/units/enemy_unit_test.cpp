@@ -103,14 +103,15 @@ TEST_F(EnemyUnitTest, AReusedUnitStartsAfreshButKeepsItsWandering) {
   EXPECT_TRUE(goblin.randomMove);
   const Vec3 before = goblin.gameObject()->position();
   Frames(1);
-  EXPECT_NEAR(goblin.gameObject()->position().x, before.x - 0.018f, 1e-5f) << "wandering goes twice as fast";
+  EXPECT_NEAR(goblin.gameObject()->position().x, before.x - 0.018f, 1e-5f)
+      << "wandering goes twice as fast";
 }
 
 struct WanderCase {
   const char* name;
   int randomDir;
-  float screenY;   // fraction of the screen height the unit starts at
-  float dy;        // expected vertical change over one frame
+  float screenY;  // fraction of the screen height the unit starts at
+  float dy;       // expected vertical change over one frame
 };
 
 TEST_F(EnemyUnitTest, WanderingDriftsBetweenTheBandsEdges) {
@@ -138,13 +139,15 @@ TEST_F(EnemyUnitTest, WanderingDriftsBetweenTheBandsEdges) {
 TEST_F(EnemyUnitTest, ShieldmanIsPutBackInItsRestPoseAndSortsItsParts) {
   Load(0);
   Frames(kCountdownFrames + 1);
-  EnemyController& skel = *ObjectPooling::instance->GetSheildmain({3, 0, 0})->GetComponent<EnemyController>();
+  EnemyController& skel =
+      *ObjectPooling::instance->GetSheildmain({3, 0, 0})->GetComponent<EnemyController>();
   skel.sword->rotation = 40;
   skel.legL->localPosition = {1, 1, 0};
   Frames(1);
   EXPECT_EQ(skel.legL->localPosition, (Vec3{0.151f, -0.123f, 0}));
   EXPECT_EQ(skel.sword->rotation, 0);
-  EXPECT_GT(skel.gameObject()->localScale.x, 0) << "drawn mirrored: faces left with a positive scale";
+  EXPECT_GT(skel.gameObject()->localScale.x, 0)
+      << "drawn mirrored: faces left with a positive scale";
   const int body = static_cast<int>(-skel.gameObject()->screenPosition().y) - 25;
   EXPECT_EQ(skel.bodySpr->sortingOrder, body);
   EXPECT_EQ(skel.sheildSpr->sortingOrder, body + 7);

@@ -30,7 +30,8 @@ TEST_F(EnemyWitchTest, SheHealsTheLastWoundedGoblinAndAShieldmanOnlyWhenNoGoblin
   for (const ChoiceCase& c : cases) {
     SCOPED_TRACE(c.name);
     LoadQuiet();
-    E* allies[] = {&Spawn(E::kGoblin, {3, 1}), &Spawn(E::kGoblin, {3, -1}), &Spawn(E::kSheildman, {3, 0})};
+    E* allies[] = {&Spawn(E::kGoblin, {3, 1}), &Spawn(E::kGoblin, {3, -1}),
+                   &Spawn(E::kSheildman, {3, 0})};
     allies[0]->curretnHealth = c.goblin0;
     allies[1]->curretnHealth = c.goblin1;
     allies[2]->curretnHealth = c.sheildman;

@@ -72,9 +72,9 @@ class PlayerSideTest : public BattleTest {
   PlayerController* Deploy(std::string_view picture, int level, float fx, float fy) {
     FillMana(1);
     SetIcon(0, picture, level);
-    GameObject* next = picture.find("cher") != std::string_view::npos ? pools().GetAcher()
+    GameObject* next = picture.find("cher") != std::string_view::npos   ? pools().GetAcher()
                        : picture.find("word") != std::string_view::npos ? pools().GetSword()
-                                                                         : pools().GetWitch();
+                                                                        : pools().GetWitch();
     DragIcon(Icon(0), Screen(fx, fy));
     return next && next->activeSelf() ? next->GetComponent<PlayerController>() : nullptr;
   }
@@ -88,7 +88,9 @@ class PlayerSideTest : public BattleTest {
     e.enabled = false;
     return e;
   }
-  EnemyController& StillGoblin(int i, Vec3 at) { return StillEnemy(pools().pooledGoblin[static_cast<size_t>(i)], at); }
+  EnemyController& StillGoblin(int i, Vec3 at) {
+    return StillEnemy(pools().pooledGoblin[static_cast<size_t>(i)], at);
+  }
 
   // A plain object as a target, for shots and steps that need none of an enemy's behaviour.
   GameObject* Marker(Vec3 at) {

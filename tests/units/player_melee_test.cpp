@@ -23,7 +23,11 @@ TEST_F(PlayerMeleeTest, ASwordsmanWalksToExactlyThreeQuartersBesideItsTargetAndS
   const Vec3 t = goblin.gameObject()->position();
   ASSERT_TRUE(RunUntil([&] { return unit.attackTarget == goblin.gameObject(); }, 100));
   EXPECT_GT(unit.gameObject()->localScale.x, 0) << "faces right";
-  ASSERT_TRUE(RunUntil([&] { return unit.gameObject()->position() == Vec3{t.x - 0.75f, t.y, 0}; }, 600));
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        return unit.gameObject()->position() == Vec3{t.x - 0.75f, t.y, 0};
+      },
+      600));
   ASSERT_TRUE(RunUntil([&] { return unit.anim->currentState() == "sword0attack"; }, 100));
   const float before = goblin.curretnHealth;
   ASSERT_TRUE(RunUntil([&] { return goblin.curretnHealth < before; }, 100));
@@ -92,7 +96,8 @@ TEST_F(PlayerMeleeTest, AHeroNeedsSixBlowsForHealthOne) {
   EXPECT_LT(goblin.curretnHealth, 1e-6f);
   hero.GiveDame();
   EXPECT_LT(goblin.curretnHealth, 0.0f);
-  EXPECT_EQ(hero.gameObject()->localScale, (Vec3{-0.3f, 0.3f, 0})) << "a hero faces right with -0.3";
+  EXPECT_EQ(hero.gameObject()->localScale, (Vec3{-0.3f, 0.3f, 0}))
+      << "a hero faces right with -0.3";
 }
 
 TEST_F(PlayerMeleeTest, AnEngagedUnitTakesTheLastAttackerByNameAndKeepsItsTargetOtherwise) {

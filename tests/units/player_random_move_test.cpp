@@ -25,10 +25,10 @@ class PlayerRandomMoveTest : public PlayerSideTest {
 TEST_F(PlayerRandomMoveTest, TheStepFollowsTheTableOfDirections) {
   struct Case {
     const char* name;
-    float dx, dy;    // target from the unit
+    float dx, dy;       // target from the unit
     float aboveBottom;  // the unit's height above the band's lower edge
-    char xDraw;      // 'r' in [0, 2] added, '-' r subtracted
-    char yDraw;      // 'r' added, '-' r subtracted, 's' in [-2, 2] added
+    char xDraw;         // 'r' in [0, 2] added, '-' r subtracted
+    char yDraw;         // 'r' added, '-' r subtracted, 's' in [-2, 2] added
     bool twoMoves;
     bool right;
   };
@@ -60,7 +60,8 @@ TEST_F(PlayerRandomMoveTest, TheStepFollowsTheTableOfDirections) {
     }
     const float dx = next('r');
     const float dy = next(c.yDraw);
-    const Vec3 expected{c.xDraw == '-' ? p.x - dx : p.x + dx, c.yDraw == '-' ? p.y - dy : p.y + dy, 0};
+    const Vec3 expected{c.xDraw == '-' ? p.x - dx : p.x + dx, c.yDraw == '-' ? p.y - dy : p.y + dy,
+                        0};
 
     archer.RandomMove();
     EXPECT_EQ(archer.anim->currentState(), "archer0move");
@@ -98,8 +99,9 @@ TEST_F(PlayerRandomMoveTest, EachKindStepsInItsOwnMoveStateAndReturnsToItsOwnIdl
     LoadQuiet(1, [&](SettingsStore& s) {
       if (c.hero >= 0) s.SetInt("usehero" + std::to_string(c.hero), 1);
     });
-    PlayerController& unit = c.hero >= 0 ? *gm().hero[static_cast<size_t>(c.hero)]->GetComponent<PlayerController>()
-                                          : *Deploy("icon_sword0", 0, 0.5f, 0.5f);
+    PlayerController& unit =
+        c.hero >= 0 ? *gm().hero[static_cast<size_t>(c.hero)]->GetComponent<PlayerController>()
+                    : *Deploy("icon_sword0", 0, 0.5f, 0.5f);
     unit.CancelInvoke("LocateEnemy");
     unit.CancelInvoke("PlayAttack");
     const Vec3 p = unit.gameObject()->position();

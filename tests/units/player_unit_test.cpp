@@ -1,9 +1,9 @@
 // A deployed unit's life: health and bar by kind and level, death at 0, the loss count with
 // the knight's exception, and drawing order.
 #include "battle/castle.h"
-#include "player_fixture.h"
 #include "platform/ads.h"
 #include "platform/sprite_renderer.h"
+#include "player_fixture.h"
 
 namespace korvane::testing {
 namespace {
@@ -18,8 +18,8 @@ TEST_F(PlayerUnitTest, HealthAndBarFollowTheKindAndLevel) {
   };
   // content/battle/player_units.json
   const Case cases[] = {
-      {"icon_archer0", 0, 1},  {"icon_archer1", 1, 2},  {"icon_archer2", 2, 4},
-      {"icon_sword0", 0, 1.5}, {"icon_sword1", 1, 3},   {"icon_sword2", 2, 6},
+      {"icon_archer0", 0, 1},   {"icon_archer1", 1, 2},   {"icon_archer2", 2, 4},
+      {"icon_sword0", 0, 1.5},  {"icon_sword1", 1, 3},    {"icon_sword2", 2, 6},
       {"icon_witch0", 0, 0.8f}, {"icon_witch1", 1, 1.6f}, {"icon_witch2", 2, 3.2f},
   };
   LoadQuiet(2);
@@ -36,7 +36,8 @@ TEST_F(PlayerUnitTest, HealthAndBarFollowTheKindAndLevel) {
     EXPECT_EQ(unit->healthBar->localScale, (Vec3{0.25f, 1, 0}));
     unit->currentHealth = c.health * 1.5f;
     Frames(1);
-    EXPECT_EQ(unit->healthBar->localScale, (Vec3{1.5f, 1, 0})) << "a heal above full shows a longer bar";
+    EXPECT_EQ(unit->healthBar->localScale, (Vec3{1.5f, 1, 0}))
+        << "a heal above full shows a longer bar";
   }
 }
 
@@ -44,7 +45,8 @@ TEST_F(PlayerUnitTest, HeroesStartWithTenWhateverTheirKind) {
   for (int hero = 0; hero < 4; ++hero) {
     SCOPED_TRACE(hero);
     LoadQuiet(1, [hero](SettingsStore& s) { s.SetInt("usehero" + std::to_string(hero), 1); });
-    const PlayerController& unit = *gm().hero[static_cast<size_t>(hero)]->GetComponent<PlayerController>();
+    const PlayerController& unit =
+        *gm().hero[static_cast<size_t>(hero)]->GetComponent<PlayerController>();
     ASSERT_TRUE(unit.gameObject()->activeSelf());
     EXPECT_EQ(unit.rootHealth, 10.0f);
     EXPECT_EQ(unit.anim->currentState(), "Idle");
@@ -108,7 +110,8 @@ TEST_F(PlayerUnitTest, OnlyTheKnightsFallIsNotCounted) {
   for (const Case c : {Case{0, false}, Case{1, true}, Case{2, true}, Case{3, true}}) {
     SCOPED_TRACE(c.hero);
     LoadQuiet(1, [&](SettingsStore& s) { s.SetInt("usehero" + std::to_string(c.hero), 1); });
-    PlayerController& hero = *gm().hero[static_cast<size_t>(c.hero)]->GetComponent<PlayerController>();
+    PlayerController& hero =
+        *gm().hero[static_cast<size_t>(c.hero)]->GetComponent<PlayerController>();
     hero.currentHealth = 0;
     Frames(1);
     EXPECT_EQ(hero.anim->currentState(), "death1");
@@ -152,7 +155,8 @@ TEST_F(PlayerUnitTest, TheSamuraisPartsFollowHisDrawingTable) {
   EXPECT_EQ(hero.scarf->sortingOrder, body + 45);
   EXPECT_EQ(hero.eyeD2Spr->sortingOrder, body + 22);
   EXPECT_EQ(hero.shadowSpr->sortingOrder, body - 10);
-  EXPECT_EQ(hero.gameObject()->localScale, (Vec3{-0.4f, 0.4f, 0})) << "drawn facing left, facing right";
+  EXPECT_EQ(hero.gameObject()->localScale, (Vec3{-0.4f, 0.4f, 0}))
+      << "drawn facing left, facing right";
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ class PlayerWitchTest : public PlayerSideTest {
     sword = Deploy("icon_sword0", 0, 0.5f, 0.5f);
     ASSERT_TRUE(witch && archerA && archerB && sword);
     for (PlayerController* u : {witch, archerA, archerB, sword})
-      for (const char* call : {"LocatePlayer", "PlayRescure", "PlayShoot", "LocateEnemy", "PlayAttack"})
+      for (const char* call :
+           {"LocatePlayer", "PlayRescure", "PlayShoot", "LocateEnemy", "PlayAttack"})
         u->CancelInvoke(call);
   }
   PlayerController* witch = nullptr;
@@ -40,7 +41,8 @@ TEST_F(PlayerWitchTest, SheChoosesTheLastWoundedArcherAndLooksAtSwordsmenOnlyBef
   archerA->currentHealth = archerA->rootHealth;
   archerB->currentHealth = archerB->rootHealth;
   witch->LocatePlayer();
-  EXPECT_EQ(witch->rescureTarget, archerB->gameObject()) << "the choice is kept, swordsmen are not looked at";
+  EXPECT_EQ(witch->rescureTarget, archerB->gameObject())
+      << "the choice is kept, swordsmen are not looked at";
 }
 
 TEST_F(PlayerWitchTest, ASpellAddsAShareOfTheCurrentHealthWithoutRangeOrCap) {
@@ -56,7 +58,8 @@ TEST_F(PlayerWitchTest, ASpellAddsAShareOfTheCurrentHealthWithoutRangeOrCap) {
   GameObject* effect = gm().witchEff->gameObject();
   EXPECT_EQ(effect->parent(), witch->gameObject());
   EXPECT_TRUE(effect->activeSelf());
-  ASSERT_TRUE(RunUntil([&] { return effect->parent() == gm().gameObject(); }, 300)) << "home once played";
+  ASSERT_TRUE(RunUntil([&] { return effect->parent() == gm().gameObject(); }, 300))
+      << "home once played";
   EXPECT_FALSE(effect->activeSelf());
 
   archerA->currentHealth = 0.99f;

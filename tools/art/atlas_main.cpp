@@ -4,17 +4,17 @@
 //   korvane-atlas --out DIR [--scale S] [--page-size N] [--font NAME=FILE.ttf:PX]...
 //                 [--groups pages.json] [--raw-pages] SVG-OR-FOLDER...
 
+#include <stb/stb_image_write.h>
+
+#include <CLI/CLI.hpp>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <CLI/CLI.hpp>
-#include <nlohmann/json.hpp>
-#include <stb/stb_image_write.h>
 
 #include "font_atlas.h"
 #include "pack.h"
@@ -28,7 +28,8 @@ using namespace korvane::art;
 namespace {
 
 void WritePng(const fs::path& path, const Image& image) {
-  if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4))
+  if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(),
+                      image.width * 4))
     throw std::runtime_error(path.string() + ": cannot write PNG");
 }
 
@@ -37,10 +38,12 @@ void WritePng(const fs::path& path, const Image& image) {
 void WriteRawPage(const fs::path& path, const Image& image) {
   std::string header = "KVRGBA01";
   for (const int value : {image.width, image.height})
-    for (int shift = 0; shift < 32; shift += 8) header.push_back(static_cast<char>((value >> shift) & 0xff));
+    for (int shift = 0; shift < 32; shift += 8)
+      header.push_back(static_cast<char>((value >> shift) & 0xff));
   std::ofstream file(path, std::ios::binary);
   file.write(header.data(), static_cast<std::streamsize>(header.size()));
-  file.write(reinterpret_cast<const char*>(image.rgba.data()), static_cast<std::streamsize>(image.rgba.size()));
+  file.write(reinterpret_cast<const char*>(image.rgba.data()),
+             static_cast<std::streamsize>(image.rgba.size()));
   if (!file) throw std::runtime_error(path.string() + ": cannot write");
 }
 
@@ -55,12 +58,15 @@ void RemoveOldPages(const fs::path& out) {
   for (const auto& entry : fs::directory_iterator(out)) {
     const std::string file = entry.path().filename().string();
     const fs::path extension = entry.path().extension();
-    if ((file.rfind("atlas-", 0) == 0 || file.rfind("font-", 0) == 0) && (extension == ".png" || extension == ".rgba"))
+    if ((file.rfind("atlas-", 0) == 0 || file.rfind("font-", 0) == 0) &&
+        (extension == ".png" || extension == ".rgba"))
       fs::remove(entry.path());
   }
 }
 
-double Round4(double value) { return std::round(value * 10000.0) / 10000.0; }
+double Round4(double value) {
+  return std::round(value * 10000.0) / 10000.0;
+}
 
 }  // namespace
 
@@ -73,14 +79,20 @@ int main(int argc, char** argv) {
   std::vector<fs::path> inputs;
   fs::path groupsFile;
   bool rawPages = false;
-  app.add_option("-o,--out", out, "output folder for atlas-N.png, font-0.png and atlas.json")->required();
-  app.add_option("-s,--scale", scale, "zoom applied to each SVG's own pixel size")->check(CLI::Range(0.05, 8.0));
-  app.add_option("--page-size", pageSize, "largest atlas page side in pixels")->check(CLI::Range(64, 8192));
+  app.add_option("-o,--out", out, "output folder for atlas-N.png, font-0.png and atlas.json")
+      ->required();
+  app.add_option("-s,--scale", scale, "zoom applied to each SVG's own pixel size")
+      ->check(CLI::Range(0.05, 8.0));
+  app.add_option("--page-size", pageSize, "largest atlas page side in pixels")
+      ->check(CLI::Range(64, 8192));
   app.add_option("--font", fontTexts, "a font face to render: NAME=FILE.ttf:PIXELS (repeatable)");
-  app.add_option("--groups", groupsFile, "which pictures share pages, by the scene that draws them (pages.json)")
+  app.add_option("--groups", groupsFile,
+                 "which pictures share pages, by the scene that draws them (pages.json)")
       ->check(CLI::ExistingFile);
-  app.add_flag("--raw-pages", rawPages, "also write each page as uncompressed RGBA (atlas-N.rgba) for the desktop game");
-  app.add_option("inputs", inputs, "SVG files or folders searched recursively for *.svg")->required();
+  app.add_flag("--raw-pages", rawPages,
+               "also write each page as uncompressed RGBA (atlas-N.rgba) for the desktop game");
+  app.add_option("inputs", inputs, "SVG files or folders searched recursively for *.svg")
+      ->required();
   CLI11_PARSE(app, argc, argv);
 
   try {
@@ -131,8 +143,10 @@ int main(int argc, char** argv) {
         const SvgPicture& picture = pictures[group.pictures[k]];
         Placement at = packed.placements[k];
         at.page += pageCount - static_cast<int>(packed.pages.size());
-        entries[picture.name] = {{"page", at.page}, {"x", at.x}, {"y", at.y}, {"w", at.w}, {"h", at.h},
-                                 {"pivot", {Round4(picture.pivotX), Round4(picture.pivotY)}}};
+        entries[picture.name] = {
+            {"page", at.page}, {"x", at.x},
+            {"y", at.y},       {"w", at.w},
+            {"h", at.h},       {"pivot", {Round4(picture.pivotX), Round4(picture.pivotY)}}};
       }
     }
     index["pictures"] = entries;
@@ -155,8 +169,8 @@ int main(int argc, char** argv) {
     }
     fs::rename(temporary, json);
     std::cout << "korvane-atlas: " << pictures.size() << " pictures on " << pageCount << " page(s)"
-              << (fonts.empty() ? "" : ", " + std::to_string(fonts.size()) + " font(s)") << " -> " << json.string()
-              << '\n';
+              << (fonts.empty() ? "" : ", " + std::to_string(fonts.size()) + " font(s)") << " -> "
+              << json.string() << '\n';
   } catch (const std::exception& error) {
     std::cerr << "korvane-atlas: error: " << error.what() << '\n';
     return 1;

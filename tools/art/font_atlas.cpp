@@ -1,11 +1,11 @@
 #include "font_atlas.h"
 
+#include <stb/stb_truetype.h>
+
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
-
-#include <stb/stb_truetype.h>
 
 namespace korvane::art {
 namespace fs = std::filesystem;
@@ -22,7 +22,9 @@ std::vector<unsigned char> ReadFile(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-double Round2(float value) { return std::round(static_cast<double>(value) * 100.0) / 100.0; }
+double Round2(float value) {
+  return std::round(static_cast<double>(value) * 100.0) / 100.0;
+}
 
 struct LoadedFont {
   std::vector<unsigned char> data;
@@ -38,8 +40,8 @@ bool PackAll(std::vector<LoadedFont>& loaded, const std::vector<FontRequest>& fo
   if (!stbtt_PackBegin(&context, coverage.data(), size, size, 0, kPadding, nullptr)) return false;
   bool fits = true;
   for (std::size_t i = 0; i < fonts.size() && fits; ++i)
-    fits = stbtt_PackFontRange(&context, loaded[i].data.data(), 0, fonts[i].pixelHeight, kFirstChar, kCharCount,
-                               loaded[i].chars.data()) != 0;
+    fits = stbtt_PackFontRange(&context, loaded[i].data.data(), 0, fonts[i].pixelHeight, kFirstChar,
+                               kCharCount, loaded[i].chars.data()) != 0;
   stbtt_PackEnd(&context);
   return fits;
 }
@@ -109,7 +111,8 @@ FontAtlas BuildFontAtlas(const std::vector<FontRequest>& fonts, int maxSize) {
   int size = 256;
   while (!PackAll(loaded, fonts, size, coverage)) {
     if (size >= maxSize)
-      throw std::runtime_error("fonts do not fit on one " + std::to_string(maxSize) + " px page; request smaller sizes");
+      throw std::runtime_error("fonts do not fit on one " + std::to_string(maxSize) +
+                               " px page; request smaller sizes");
     size *= 2;
   }
 
@@ -122,7 +125,8 @@ FontAtlas BuildFontAtlas(const std::vector<FontRequest>& fonts, int maxSize) {
     atlas.page.rgba[p * 4 + 3] = coverage[p];
   }
   atlas.index = nlohmann::json::object();
-  for (std::size_t i = 0; i < fonts.size(); ++i) atlas.index[fonts[i].name] = DescribeFont(loaded[i], fonts[i]);
+  for (std::size_t i = 0; i < fonts.size(); ++i)
+    atlas.index[fonts[i].name] = DescribeFont(loaded[i], fonts[i]);
   return atlas;
 }
 

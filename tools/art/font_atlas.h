@@ -2,24 +2,23 @@
 #pragma once
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "raster.h"
 
 namespace korvane::art {
 
 struct FontRequest {
-  std::string name;             // how the game refers to this face and size, e.g. "bold32"
+  std::string name;  // how the game refers to this face and size, e.g. "bold32"
   std::filesystem::path ttf;
-  float pixelHeight = 32;       // ascent to descent, in pixels
+  float pixelHeight = 32;  // ascent to descent, in pixels
 };
 
 struct FontAtlas {
-  Image page;                   // white glyphs whose alpha is the coverage
-  nlohmann::json index;         // per font: metrics, glyphs (ASCII 32-126) and kerning pairs
+  Image page;            // white glyphs whose alpha is the coverage
+  nlohmann::json index;  // per font: metrics, glyphs (ASCII 32-126) and kerning pairs
 };
 
 // Rasterises ASCII 32-126 of every requested font onto one page of at most maxSize square.

@@ -1,10 +1,10 @@
 #include "pack.h"
 
+#include <stb/stb_rect_pack.h>
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
-
-#include <stb/stb_rect_pack.h>
 
 namespace korvane::art {
 
@@ -31,16 +31,18 @@ void Blit(Image& page, const Image& picture, int x, int y, int padding) {
 
 // Shrinks a page to the area its rectangles use, so the last page is not mostly empty.
 Image Crop(const Image& page, int width, int height) {
-  Image cropped{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
+  Image cropped{width, height,
+                std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
   for (int row = 0; row < height; ++row)
-    std::memcpy(PixelAt(cropped, 0, row), PixelAt(page, 0, row), static_cast<std::size_t>(width) * 4);
+    std::memcpy(PixelAt(cropped, 0, row), PixelAt(page, 0, row),
+                static_cast<std::size_t>(width) * 4);
   return cropped;
 }
 
 }  // namespace
 
-PackResult PackImages(const std::vector<Image>& images, const std::vector<std::string>& names, int maxSize,
-                      int padding) {
+PackResult PackImages(const std::vector<Image>& images, const std::vector<std::string>& names,
+                      int maxSize, int padding) {
   const int border = padding + 1;
   PackResult result;
   result.placements.resize(images.size());
@@ -63,7 +65,8 @@ PackResult PackImages(const std::vector<Image>& images, const std::vector<std::s
     stbrp_pack_rects(&context, waiting.data(), static_cast<int>(waiting.size()));
 
     const int pageIndex = static_cast<int>(result.pages.size());
-    Image page{maxSize, maxSize, std::vector<std::uint8_t>(static_cast<std::size_t>(maxSize) * maxSize * 4)};
+    Image page{maxSize, maxSize,
+               std::vector<std::uint8_t>(static_cast<std::size_t>(maxSize) * maxSize * 4)};
     int usedWidth = 0;
     int usedHeight = 0;
     std::vector<stbrp_rect> left;

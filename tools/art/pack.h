@@ -25,7 +25,7 @@ struct PackResult {
 // current one is full. Each picture's edge pixels are repeated `padding` pixels outwards (so
 // filtering at its border never reads a neighbour) and a further pixel is left empty.
 // Throws std::runtime_error naming the picture when one does not fit even on an empty page.
-PackResult PackImages(const std::vector<Image>& images, const std::vector<std::string>& names, int maxSize,
-                      int padding);
+PackResult PackImages(const std::vector<Image>& images, const std::vector<std::string>& names,
+                      int maxSize, int padding);
 
 }  // namespace korvane::art

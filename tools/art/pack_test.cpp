@@ -1,8 +1,8 @@
+#include "pack.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
-
-#include "pack.h"
 
 namespace korvane::art {
 namespace {
@@ -13,8 +13,8 @@ Image Solid(int w, int h, std::uint8_t shade) {
 }
 
 bool Overlap(const Placement& a, const Placement& b, int gap) {
-  return a.page == b.page && a.x < b.x + b.w + gap && b.x < a.x + a.w + gap && a.y < b.y + b.h + gap &&
-         b.y < a.y + a.h + gap;
+  return a.page == b.page && a.x < b.x + b.w + gap && b.x < a.x + a.w + gap &&
+         a.y < b.y + b.h + gap && b.y < a.y + a.h + gap;
 }
 
 TEST(AtlasPack, PicturesKeepTheirPixelsAndNeverTouchAcrossPages) {
@@ -36,9 +36,12 @@ TEST(AtlasPack, PicturesKeepTheirPixelsAndNeverTouchAcrossPages) {
     EXPECT_EQ(at.h, images[i].height);
     const Image& page = packed.pages[static_cast<std::size_t>(at.page)];
     // Corners and the repeated edge one pixel outside carry the picture's own colour.
-    for (const auto& [x, y] : {std::pair{at.x, at.y}, {at.x + at.w - 1, at.y + at.h - 1}, {at.x - 1, at.y - 1},
+    for (const auto& [x, y] : {std::pair{at.x, at.y},
+                               {at.x + at.w - 1, at.y + at.h - 1},
+                               {at.x - 1, at.y - 1},
                                {at.x + at.w, at.y + at.h}})
-      EXPECT_EQ(page.rgba[(static_cast<std::size_t>(y) * page.width + x) * 4], images[i].rgba[0]) << names[i];
+      EXPECT_EQ(page.rgba[(static_cast<std::size_t>(y) * page.width + x) * 4], images[i].rgba[0])
+          << names[i];
     for (std::size_t j = 0; j < i; ++j)
       EXPECT_FALSE(Overlap(at, packed.placements[j], 2)) << names[i] << " touches " << names[j];
   }

@@ -3,10 +3,9 @@
 #include <fnmatch.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
-
-#include <nlohmann/json.hpp>
 
 namespace korvane::art {
 namespace fs = std::filesystem;
@@ -20,8 +19,11 @@ bool Names(const std::string& pattern, const SvgPicture& picture) {
 
 }  // namespace
 
-std::vector<PageGroup> ReadPageGroups(const fs::path& file, const std::vector<SvgPicture>& pictures) {
-  const auto fail = [&](const std::string& what) { return std::runtime_error(file.string() + ": " + what); };
+std::vector<PageGroup> ReadPageGroups(const fs::path& file,
+                                      const std::vector<SvgPicture>& pictures) {
+  const auto fail = [&](const std::string& what) {
+    return std::runtime_error(file.string() + ": " + what);
+  };
   std::ifstream in(file);
   if (!in) throw fail("cannot be read");
   const nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
@@ -34,8 +36,11 @@ std::vector<PageGroup> ReadPageGroups(const fs::path& file, const std::vector<Sv
     const std::size_t index = groups.size();
     const std::string where = "groups[" + std::to_string(index - 1) + "]";
     if (!entry.is_object() || !entry.value("pictures", nlohmann::json()).is_array() ||
-        !entry.value("scene", nlohmann::json("")).is_string() || !entry.value("whenDrawn", nlohmann::json(false)).is_boolean())
-      throw fail(where + ": expected {\"scene\": text, \"whenDrawn\": true or false, \"pictures\": [patterns]}");
+        !entry.value("scene", nlohmann::json("")).is_string() ||
+        !entry.value("whenDrawn", nlohmann::json(false)).is_boolean())
+      throw fail(
+          where +
+          ": expected {\"scene\": text, \"whenDrawn\": true or false, \"pictures\": [patterns]}");
     PageGroup group{entry.value("scene", ""), entry.value("whenDrawn", false), {}};
     for (const nlohmann::json& pattern : entry["pictures"]) {
       if (!pattern.is_string()) throw fail(where + ": a picture pattern must be text");
@@ -49,7 +54,8 @@ std::vector<PageGroup> ReadPageGroups(const fs::path& file, const std::vector<Sv
     }
     groups.push_back(std::move(group));
   }
-  for (std::size_t i = 0; i < pictures.size(); ++i) groups[owner[i].value_or(0)].pictures.push_back(i);
+  for (std::size_t i = 0; i < pictures.size(); ++i)
+    groups[owner[i].value_or(0)].pictures.push_back(i);
   std::erase_if(groups, [](const PageGroup& group) { return group.pictures.empty(); });
   return groups;
 }

@@ -24,6 +24,7 @@ struct PageGroup {
 // a short list can take a few pictures before a whole folder; the pictures no pattern names come
 // first, as a group for every scene; empty groups are left out. Throws std::runtime_error
 // naming the file when it is malformed or a pattern names no picture (a picture renamed).
-std::vector<PageGroup> ReadPageGroups(const std::filesystem::path& file, const std::vector<SvgPicture>& pictures);
+std::vector<PageGroup> ReadPageGroups(const std::filesystem::path& file,
+                                      const std::vector<SvgPicture>& pictures);
 
 }  // namespace korvane::art

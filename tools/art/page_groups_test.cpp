@@ -14,8 +14,9 @@ namespace fs = std::filesystem;
 class PageGroupsTest : public testing::Test {
  protected:
   void SetUp() override {
-    for (const char* path : {"art/ui/menu_bg.svg", "art/ui/btn_home.svg", "art/bg/bg0_mid.svg", "art/bg/bg1_mid.svg",
-                             "art/enemies/boss0/boss0_head.svg", "art/ui/coin.svg"})
+    for (const char* path :
+         {"art/ui/menu_bg.svg", "art/ui/btn_home.svg", "art/bg/bg0_mid.svg", "art/bg/bg1_mid.svg",
+          "art/enemies/boss0/boss0_head.svg", "art/ui/coin.svg"})
       pictures_.push_back({fs::path(path).stem().string(), path});
   }
   void TearDown() override { fs::remove(file_); }
@@ -26,7 +27,8 @@ class PageGroupsTest : public testing::Test {
   }
 
   std::vector<SvgPicture> pictures_;
-  fs::path file_ = fs::temp_directory_path() / ("korvane_pages_" + std::to_string(::getpid()) + ".json");
+  fs::path file_ =
+      fs::temp_directory_path() / ("korvane_pages_" + std::to_string(::getpid()) + ".json");
 };
 
 TEST_F(PageGroupsTest, UnnamedPicturesComeFirstAndEachGroupKeepsItsScene) {
@@ -47,7 +49,8 @@ TEST_F(PageGroupsTest, UnnamedPicturesComeFirstAndEachGroupKeepsItsScene) {
 }
 
 TEST_F(PageGroupsTest, AGroupsFileWithEveryPictureNamedHasNoSharedGroup) {
-  const std::vector<PageGroup> groups = Read(R"({"groups": [{"scene": "Menu", "pictures": ["*"]}]})");
+  const std::vector<PageGroup> groups =
+      Read(R"({"groups": [{"scene": "Menu", "pictures": ["*"]}]})");
   ASSERT_EQ(groups.size(), 1u);
   EXPECT_EQ(groups[0].scene, "Menu");
   EXPECT_EQ(groups[0].pictures.size(), pictures_.size());

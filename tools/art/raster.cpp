@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <stb/stb_image.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,8 +11,6 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
-
-#include <stb/stb_image.h>
 
 extern char** environ;
 
@@ -33,7 +32,8 @@ Job Start(const SvgPicture& picture, double scale, const fs::path& workDir, std:
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, job.log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, job.log.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
   std::ostringstream zoom;
   zoom << scale;
   std::vector<std::string> args = {"rsvg-convert", "--format=png", "--zoom=" + zoom.str(),
@@ -44,7 +44,8 @@ Job Start(const SvgPicture& picture, double scale, const fs::path& workDir, std:
   const int error = posix_spawnp(&job.pid, "rsvg-convert", &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0)
-    throw std::runtime_error(picture.path.string() + ": cannot run rsvg-convert (is librsvg2-bin installed?)");
+    throw std::runtime_error(picture.path.string() +
+                             ": cannot run rsvg-convert (is librsvg2-bin installed?)");
   return job;
 }
 

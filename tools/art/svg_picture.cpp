@@ -43,7 +43,8 @@ std::vector<fs::path> CollectSvgFiles(const std::vector<fs::path>& inputs) {
     if (fs::is_directory(input)) {
       std::vector<fs::path> found;
       for (const auto& entry : fs::recursive_directory_iterator(input))
-        if (entry.is_regular_file() && entry.path().extension() == ".svg") found.push_back(entry.path());
+        if (entry.is_regular_file() && entry.path().extension() == ".svg")
+          found.push_back(entry.path());
       std::sort(found.begin(), found.end());
       files.insert(files.end(), found.begin(), found.end());
     } else if (fs::is_regular_file(input)) {
@@ -66,7 +67,8 @@ SvgPicture ReadSvgPicture(const fs::path& path) {
   // Comments and the XML declaration may precede the root; the first element must be <svg>.
   static const std::regex root(R"(^\s*(<\?xml[^>]*\?>\s*)?(<!--[\s\S]*?-->\s*)*<svg(\s[^>]*)>)");
   std::smatch match;
-  if (!std::regex_search(text, match, root)) Fail(path, "malformed: the first element is not <svg ...>");
+  if (!std::regex_search(text, match, root))
+    Fail(path, "malformed: the first element is not <svg ...>");
   const std::string element = match[3].str();
   if (text.find("</svg>") == std::string::npos) Fail(path, "malformed: no closing </svg>");
 
@@ -95,7 +97,8 @@ void CheckUniqueNames(const std::vector<SvgPicture>& pictures) {
   for (const SvgPicture& picture : pictures) {
     const auto [it, inserted] = seen.emplace(picture.name, &picture);
     if (!inserted)
-      Fail(picture.path, "picture name \"" + picture.name + "\" is also used by " + it->second->path.string());
+      Fail(picture.path,
+           "picture name \"" + picture.name + "\" is also used by " + it->second->path.string());
   }
 }
 

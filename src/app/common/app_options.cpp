@@ -16,7 +16,8 @@ std::optional<ScreenSize> ParseSize(std::string_view text) {
     auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), out);
     return ec == std::errc() && end == part.data() + part.size() && out > 0;
   };
-  if (!whole(text.substr(0, x), s.width) || !whole(text.substr(x + 1), s.height)) return std::nullopt;
+  if (!whole(text.substr(0, x), s.width) || !whole(text.substr(x + 1), s.height))
+    return std::nullopt;
   return s;
 }
 
@@ -28,17 +29,22 @@ void AddCommonOptions(CLI::App& app, CommonOptions& options) {
       ->check([](const std::string& v) {
         // Digits only: the unsigned conversion would wrap a negative seed round, and a seed
         // past 64 bits would be taken as some other number.
-        const bool digits = !v.empty() && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const bool digits = !v.empty() && std::all_of(v.begin(), v.end(),
+                                                      [](char c) { return c >= '0' && c <= '9'; });
         std::uint64_t seed = 0;
-        const bool fits = digits && std::from_chars(v.data(), v.data() + v.size(), seed).ec == std::errc();
-        return fits ? std::string() : "expected a whole number from 0 to 18446744073709551615, not " + v;
+        const bool fits =
+            digits && std::from_chars(v.data(), v.data() + v.size(), seed).ec == std::errc();
+        return fits ? std::string()
+                    : "expected a whole number from 0 to 18446744073709551615, not " + v;
       });
   app.add_option("--size", options.size, "screen size in pixels, WxH")
       ->capture_default_str()
       ->check([](const std::string& v) {
-        return ParseSize(v) ? std::string() : "expected WIDTHxHEIGHT in pixels, such as 1280x720, not " + v;
+        return ParseSize(v) ? std::string()
+                            : "expected WIDTHxHEIGHT in pixels, such as 1280x720, not " + v;
       });
-  app.add_option("--content", options.content, "folder whose files replace the same-named content files")
+  app.add_option("--content", options.content,
+                 "folder whose files replace the same-named content files")
       ->check(CLI::ExistingDirectory);
 }
 
@@ -48,12 +54,15 @@ std::optional<int> ParseCommandLine(CLI::App& app, int argc, char** argv) {
     return std::nullopt;
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == 0) return app.exit(e);  // --help
-    std::cerr << app.get_name() << ": " << e.what() << "\n(" << app.get_name() << " --help lists the options)\n";
+    std::cerr << app.get_name() << ": " << e.what() << "\n(" << app.get_name()
+              << " --help lists the options)\n";
     return 2;
   }
 }
 
-std::filesystem::path BuiltContentDir() { return KORVANE_BUILT_CONTENT_DIR; }
+std::filesystem::path BuiltContentDir() {
+  return KORVANE_BUILT_CONTENT_DIR;
+}
 
 std::unique_ptr<Assets> LoadGameAssets(AssetsDef def, const std::filesystem::path& built) {
   auto assets = std::make_unique<Assets>(std::move(def));

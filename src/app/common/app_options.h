@@ -2,14 +2,13 @@
 // What the game and the headless runner have in common on their command lines and at start:
 // the options both take, checked the same way, and the game's assets with the built atlas and
 // sounds.
+#include <CLI/CLI.hpp>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <CLI/CLI.hpp>
 
 #include "platform/assets.h"
 
@@ -23,10 +22,10 @@ struct ScreenSize {
 std::optional<ScreenSize> ParseSize(std::string_view text);
 
 struct CommonOptions {
-  std::string settings;        // the settings file; ResolveSettingsPath picks one when empty
+  std::string settings;  // the settings file; ResolveSettingsPath picks one when empty
   std::uint64_t seed = 1;
   std::string size = "1280x720";
-  std::string content;         // files here replace the same-named content files; may be empty
+  std::string content;  // files here replace the same-named content files; may be empty
   ScreenSize screen() const { return *ParseSize(size); }  // after a successful parse
 };
 
@@ -42,6 +41,7 @@ std::filesystem::path BuiltContentDir();
 
 // Assets over `def` with the built atlas index (art/atlas.json) and sound index
 // (sounds/sounds.json) of `built` loaded. Throws ContentError with the index's message.
-std::unique_ptr<Assets> LoadGameAssets(AssetsDef def, const std::filesystem::path& built = BuiltContentDir());
+std::unique_ptr<Assets> LoadGameAssets(AssetsDef def,
+                                       const std::filesystem::path& built = BuiltContentDir());
 
 }  // namespace korvane

@@ -21,6 +21,8 @@ RgbaImage RenderScreen(Engine& engine) {
   return screen;
 }
 
-void WriteScreenshot(Engine& engine, const std::filesystem::path& png) { WritePng(png, RenderScreen(engine)); }
+void WriteScreenshot(Engine& engine, const std::filesystem::path& png) {
+  WritePng(png, RenderScreen(engine));
+}
 
 }  // namespace korvane

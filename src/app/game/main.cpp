@@ -1,16 +1,15 @@
 // korvane: the game in a window (SDL2). Options: korvane --help; the window's keys and input:
 // backends/sdl/sdl_loop.h. Exit codes: 0 when the window is closed, 1 when there is no display,
 // 2 for a bad flag or content the game cannot read.
+#include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <CLI/CLI.hpp>
-#include <nlohmann/json.hpp>
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
@@ -85,7 +84,9 @@ class StartupMeasure {
   }
 
  private:
-  static double Ms() { return std::chrono::duration<double, std::milli>(Clock::now() - kStarted).count(); }
+  static double Ms() {
+    return std::chrono::duration<double, std::milli>(Clock::now() - kStarted).count();
+  }
   int scene_ = -1;  // of the last logic frame; none has run before the first
   double menuMs_ = -1;
   bool done_ = false;
@@ -117,7 +118,8 @@ bool OpenDisplay() {
     }
   }
   if (why.empty()) return true;
-  std::cerr << "korvane: no display found (" << why << ").\nOn a machine without a screen, try: xvfb-run ./play\n";
+  std::cerr << "korvane: no display found (" << why
+            << ").\nOn a machine without a screen, try: xvfb-run ./play\n";
   return false;
 }
 
@@ -131,7 +133,8 @@ int Play(const GameFlags& flags) {
     atlas = korvane::LoadRawAtlas(korvane::BuiltContentDir() / "art/atlas.json");
     const int levels = LevelCount(korvane::Assets(content));
     if (flags.level > levels) {
-      std::cerr << "korvane: --level: expected a level from 1 to " << levels << ", not " << flags.level << "\n";
+      std::cerr << "korvane: --level: expected a level from 1 to " << levels << ", not "
+                << flags.level << "\n";
       return 2;
     }
   } catch (const std::exception& e) {
@@ -159,7 +162,8 @@ int Play(const GameFlags& flags) {
     if (!audioError.empty()) std::cerr << "korvane: playing without sound (" << audioError << ")\n";
 
     try {
-      korvane::SdlWindow window({"Korvane", screen.width, screen.height, flags.fullscreen}, std::move(atlas));
+      korvane::SdlWindow window({"Korvane", screen.width, screen.height, flags.fullscreen},
+                                std::move(atlas));
       korvane::RegisterGameClasses();
       korvane::RegisterGameScenes(engine, {korvane::DefaultContentDir(), flags.common.content});
       if (flags.level > 0) {
@@ -177,8 +181,9 @@ int Play(const GameFlags& flags) {
         hooks.afterFrame = [&] {
           if (flags.measureStartup) measure.AfterFrame(engine);
           if (!flags.statusFile.empty() && engine.time().frame() % kStatusEveryFrames == 0)
-            korvane::WriteStatusFile(flags.statusFile,
-                                     korvane::StatusOf(engine, [&](korvane::Vec2 p) { return window.ToWindow(p); }));
+            korvane::WriteStatusFile(
+                flags.statusFile,
+                korvane::StatusOf(engine, [&](korvane::Vec2 p) { return window.ToWindow(p); }));
         };
       }
       hooks.onScreenshot = [&](const korvane::RgbaImage& image) {
@@ -192,7 +197,8 @@ int Play(const GameFlags& flags) {
       korvane::RunSdlLoop(engine, window, hooks);
       if (flags.dumpOnExit)
         for (const korvane::GameObject* o : engine.world().objects())
-          if (!o->destroyed() && !o->isTemplate()) std::cout << korvane::DumpObject(*o).dump() << '\n';
+          if (!o->destroyed() && !o->isTemplate())
+            std::cout << korvane::DumpObject(*o).dump() << '\n';
     } catch (const korvane::ContentError& e) {
       std::cerr << "korvane: " << e.what() << "\n";
       code = 2;
@@ -213,19 +219,25 @@ int main(int argc, char** argv) {
   GameFlags flags;
   korvane::AddCommonOptions(app, flags.common);
   app.add_flag("--fullscreen", flags.fullscreen, "start in fullscreen (F11 toggles it)");
-  app.add_option("--level", flags.level, "start in the battle of level N (1 is the first), skipping the menu")
+  app.add_option("--level", flags.level,
+                 "start in the battle of level N (1 is the first), skipping the menu")
       ->check([](const std::string& v) {
-        const bool positive = !v.empty() && v.size() < 9 && v.find_first_not_of("0123456789") == std::string::npos &&
+        const bool positive = !v.empty() && v.size() < 9 &&
+                              v.find_first_not_of("0123456789") == std::string::npos &&
                               std::stoi(v) >= 1;
         return positive ? std::string() : "expected a level number of 1 or more, not " + v;
       });
   app.add_option("--status-file", flags.statusFile,
-                 "keep a JSON file up to date with the scene and where its buttons are in the window (for tests)");
-  app.add_option("--screenshot", flags.screenshot, "where F12 writes a PNG of the window")->capture_default_str();
-  app.add_flag("--dump-on-exit", flags.dumpOnExit, "on exit, print every object of the scene as JSON lines");
-  app.add_flag("--measure-startup", flags.measureStartup,
-               "open the menu, go on into the first battle and quit, printing the milliseconds from the "
-               "start to the first frame of each as JSON");
+                 "keep a JSON file up to date with the scene and where its buttons are in the "
+                 "window (for tests)");
+  app.add_option("--screenshot", flags.screenshot, "where F12 writes a PNG of the window")
+      ->capture_default_str();
+  app.add_flag("--dump-on-exit", flags.dumpOnExit,
+               "on exit, print every object of the scene as JSON lines");
+  app.add_flag(
+      "--measure-startup", flags.measureStartup,
+      "open the menu, go on into the first battle and quit, printing the milliseconds from the "
+      "start to the first frame of each as JSON");
   if (const auto stop = korvane::ParseCommandLine(app, argc, argv)) return *stop;
   return Play(flags);
 }

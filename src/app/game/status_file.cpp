@@ -10,7 +10,8 @@ namespace korvane {
 namespace {
 bool Pressable(const GameObject& o) {
   for (const auto& c : o.components())
-    if (dynamic_cast<const Button*>(c.get()) || dynamic_cast<const IBeginDragHandler*>(c.get())) return true;
+    if (dynamic_cast<const Button*>(c.get()) || dynamic_cast<const IBeginDragHandler*>(c.get()))
+      return true;
   return false;
 }
 }  // namespace

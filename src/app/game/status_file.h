@@ -6,7 +6,6 @@
 //    "elements": [{"name": "PlayButton", "x": 640, "y": 400}, ...]}
 #include <filesystem>
 #include <functional>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/engine.h"

@@ -26,22 +26,26 @@
 namespace korvane {
 
 nlohmann::json BattleReport::ToJson() const {
-  return {{"level", level + 1},          {"over", over},
-          {"won", won},                  {"seconds", seconds},
-          {"castleHealth", castleHealth}, {"castleFull", castleFull},
-          {"unitsFallen", unitsFallen},  {"coinsEarned", coinsEarned}};
+  return {{"level", level + 1},
+          {"over", over},
+          {"won", won},
+          {"seconds", seconds},
+          {"castleHealth", castleHealth},
+          {"castleFull", castleFull},
+          {"unitsFallen", unitsFallen},
+          {"coinsEarned", coinsEarned}};
 }
 
 namespace {
 
 constexpr int kDragMoves = 8;
-constexpr int kFirstIcon = 3;       // the row's first entries are fixed pictures
-constexpr int kTopIconLevel = 2;    // the icon and merge tables end at level 2
-constexpr float kWounded = 0.7f;    // of full health: a witch is worth a place
-constexpr float kFrontLine = 0.5f;  // of the screen width: archers and witches stay behind it
-constexpr float kGate = 0.22f;      // of the screen width: an enemy this near the castle is met
+constexpr int kFirstIcon = 3;          // the row's first entries are fixed pictures
+constexpr int kTopIconLevel = 2;       // the icon and merge tables end at level 2
+constexpr float kWounded = 0.7f;       // of full health: a witch is worth a place
+constexpr float kFrontLine = 0.5f;     // of the screen width: archers and witches stay behind it
+constexpr float kGate = 0.22f;         // of the screen width: an enemy this near the castle is met
 constexpr float kFinishReach = 0.25f;  // of the screen height: well inside an archer's range
-constexpr float kGuardReach = 0.05f;  // of the screen height: a guard this near is there already
+constexpr float kGuardReach = 0.05f;   // of the screen height: a guard this near is there already
 
 // Where each kind takes its post, in fractions of the screen width.
 constexpr float kPostX[] = {0.22f, 0.34f, 0.16f};
@@ -52,9 +56,9 @@ struct Icon {
   const GameObject* obj;
   Vec2 centre;
   std::string picture;
-  int kind;   // PlayerController kinds 0..2
+  int kind;  // PlayerController kinds 0..2
   int level;
-  bool ready; // not blacked out for want of mana
+  bool ready;  // not blacked out for want of mana
 };
 
 struct FieldUnit {
@@ -81,9 +85,9 @@ std::vector<Icon> ReadIcons(const UIManager& ui) {
     const UnitManager* table = image->gameObject()->GetComponent<UnitManager>();
     if (!image->sprite || !table) continue;
     const int kind = KindOfPicture(image->sprite->name);
-    const auto& pictures = kind == PlayerController::kArcher ? table->archerSprite
+    const auto& pictures = kind == PlayerController::kArcher  ? table->archerSprite
                            : kind == PlayerController::kSword ? table->swordSprite
-                                                               : table->witchSprite;
+                                                              : table->witchSprite;
     const auto at = std::find(pictures.begin(), pictures.end(), image->sprite);
     if (at == pictures.end()) continue;
     icons.push_back({image->gameObject(), Centre(*image->gameObject()), image->sprite->name, kind,
@@ -92,7 +96,8 @@ std::vector<Icon> ReadIcons(const UIManager& ui) {
   return icons;
 }
 
-std::vector<FieldUnit> ReadUnits(Engine& engine, const ObjectPooling& pools, const GameManager& gm) {
+std::vector<FieldUnit> ReadUnits(Engine& engine, const ObjectPooling& pools,
+                                 const GameManager& gm) {
   std::vector<FieldUnit> units;
   auto add = [&](const std::vector<GameObject*>& list) {
     for (GameObject* o : list) {
@@ -138,7 +143,8 @@ int ArcherMask() {
 void Autoplay::Tap(const GameObject& element) {
   const Vec2 at = Centre(element);
   if (engine_.ui().HitTest(at, engine_.world()) != &element)
-    throw std::runtime_error("autoplay: " + element.name + " is not the frontmost element at its centre");
+    throw std::runtime_error("autoplay: " + element.name +
+                             " is not the frontmost element at its centre");
   engine_.input().QueuePointer({PointerEvent::Kind::Down, at});
   host_.RunFrames(1);
   engine_.input().QueuePointer({PointerEvent::Kind::Up, at});
@@ -156,7 +162,8 @@ void Autoplay::Drag(Vec2 from, Vec2 to, int moves) {
   host_.RunFrames(1);
   for (int i = 1; i <= moves; ++i) {
     const float t = static_cast<float>(i) / static_cast<float>(moves);
-    engine_.input().QueuePointer({PointerEvent::Kind::Move, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}});
+    engine_.input().QueuePointer(
+        {PointerEvent::Kind::Move, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}});
     host_.RunFrames(1);
   }
   engine_.input().QueuePointer({PointerEvent::Kind::Up, to});
@@ -169,7 +176,8 @@ BattleReport Autoplay::PlayBattle(double maxSeconds) {
   const double startTime = engine_.time().seconds();
   const int startCoins = engine_.store().GetInt("coin");
   if (Castle::instance) report.castleFull = Castle::instance->health;
-  const std::int64_t lastFrame = engine_.time().frame() + static_cast<std::int64_t>(maxSeconds * 60);
+  const std::int64_t lastFrame =
+      engine_.time().frame() + static_cast<std::int64_t>(maxSeconds * 60);
   while (engine_.time().frame() < lastFrame) {
     const GameManager* gm = GameManager::instance;
     if (!gm) throw std::runtime_error("autoplay: no battle is running");
@@ -192,7 +200,8 @@ BattleReport Autoplay::PlayBattle(double maxSeconds) {
 nlohmann::json Autoplay::Command(double maxSeconds) {
   const GameManager* gm = GameManager::instance;
   if (!gm || !gm->gameObject()->activeInHierarchy())
-    throw std::runtime_error("autoplay plays a battle, and none is running (scene load 1 starts one)");
+    throw std::runtime_error(
+        "autoplay plays a battle, and none is running (scene load 1 starts one)");
   // A finished battle goes on through its notice: the next level after a win, a retry after a loss.
   if (gm->finishGameNotice->activeInHierarchy()) Tap("retryOrNext");
   return PlayBattle(maxSeconds).ToJson();
@@ -220,7 +229,8 @@ bool Autoplay::Decide() {
 
   auto pressPoint = [&](const FieldUnit& u) {
     // A little above the feet, inside the unit's collider.
-    const Vec3 p = engine_.camera().WorldToScreen(u.unit->gameObject()->position() + Vec3{0, 0.3f, 0});
+    const Vec3 p =
+        engine_.camera().WorldToScreen(u.unit->gameObject()->position() + Vec3{0, 0.3f, 0});
     return Vec2{p.x, p.y};
   };
   auto pressFinds = [&](const FieldUnit& u, Vec2 screen) {
@@ -266,20 +276,26 @@ bool Autoplay::Decide() {
     float worst = 3;
     for (const FieldUnit& h : units)
       for (const FieldUnit& d : units) {
-        if (&h == &d || h.unit->index != d.unit->index || h.unit->index > PlayerController::kWitch ||
-            h.unit->unitLevel != d.unit->unitLevel || d.unit->unitLevel >= PlayerArmy::kMaxMergeLevel)
+        if (&h == &d || h.unit->index != d.unit->index ||
+            h.unit->index > PlayerController::kWitch || h.unit->unitLevel != d.unit->unitLevel ||
+            d.unit->unitLevel >= PlayerArmy::kMaxMergeLevel)
           continue;
-        const float share = h.unit->currentHealth / h.unit->rootHealth + d.unit->currentHealth / d.unit->rootHealth;
-        if (h.unit->currentHealth / h.unit->rootHealth > d.unit->currentHealth / d.unit->rootHealth || share >= worst)
+        const float share =
+            h.unit->currentHealth / h.unit->rootHealth + d.unit->currentHealth / d.unit->rootHealth;
+        if (h.unit->currentHealth / h.unit->rootHealth >
+                d.unit->currentHealth / d.unit->rootHealth ||
+            share >= worst)
           continue;
         const Vec2 press = pressPoint(h);
         if (!pressFinds(h, press)) continue;
         std::vector<Collider2D*> found;
         const Vec3 drop = d.unit->gameObject()->position();
-        engine_.physics().OverlapCircleAll({drop.x, drop.y}, PlayerArmy::kDropRadius, ArcherMask(), found);
-        found.erase(std::remove_if(found.begin(), found.end(),
-                                   [&](Collider2D* c) { return c->gameObject() == h.unit->gameObject(); }),
-                    found.end());
+        engine_.physics().OverlapCircleAll({drop.x, drop.y}, PlayerArmy::kDropRadius, ArcherMask(),
+                                           found);
+        found.erase(
+            std::remove_if(found.begin(), found.end(),
+                           [&](Collider2D* c) { return c->gameObject() == h.unit->gameObject(); }),
+            found.end());
         if (found.empty() || found.front()->gameObject() != d.unit->gameObject()) continue;
         worst = share;
         held = &h;
@@ -297,7 +313,8 @@ bool Autoplay::Decide() {
     for (const FieldUnit& u : units) {
       const int kind = u.unit->IsMelee() ? PlayerController::kSword : u.unit->index;
       ++count[kind];
-      if (u.unit->index <= PlayerController::kSword && u.unit->currentHealth < u.unit->rootHealth * kWounded)
+      if (u.unit->index <= PlayerController::kSword &&
+          u.unit->currentHealth < u.unit->rootHealth * kWounded)
         wounded = true;
     }
     int want = PlayerController::kArcher;
@@ -316,7 +333,8 @@ bool Autoplay::Decide() {
     for (const Icon& icon : icons)
       if (better(icon)) pick = &icon;
     // A witch takes a place only when she has someone to heal.
-    if (pick && pick->kind == PlayerController::kWitch && want != PlayerController::kWitch) pick = nullptr;
+    if (pick && pick->kind == PlayerController::kWitch && want != PlayerController::kWitch)
+      pick = nullptr;
     if (pick) {
       // The lane of the enemy nearest the castle, or the middle of the spawn band.
       float lane = 0.55f * height;
@@ -354,7 +372,8 @@ bool Autoplay::Decide() {
 
   // An archer or witch that wandered past the front line walks back to its post, unless an
   // archer is out there to finish an enemy.
-  const bool finishing = std::any_of(enemies.begin(), enemies.end(), [](const FieldEnemy& e) { return e.emptyBar; });
+  const bool finishing =
+      std::any_of(enemies.begin(), enemies.end(), [](const FieldEnemy& e) { return e.emptyBar; });
   for (const FieldUnit& u : units) {
     if (finishing) break;
     if (u.unit->IsMelee() || u.screen.x < kFrontLine * width) continue;

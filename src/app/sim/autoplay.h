@@ -5,9 +5,8 @@
 // and drags it onto its twin or back to its post, and taps buttons. It never writes the game's
 // state itself, and it draws no random numbers, so a seed and a script give one game.
 #include <cstdint>
-#include <string_view>
-
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "backends/headless/headless_host.h"
 #include "platform/math.h"
@@ -18,8 +17,8 @@ class GameObject;
 
 // How one battle went, read off the battle screen when it ended (or when time ran out).
 struct BattleReport {
-  int level = 0;           // 0-based level index
-  bool over = false;       // the end notice is up
+  int level = 0;      // 0-based level index
+  bool over = false;  // the end notice is up
   bool won = false;
   double seconds = 0;      // game time from the battle's start
   float castleHealth = 0;  // left at the end

@@ -22,8 +22,8 @@ namespace korvane {
 
 namespace {
 
-constexpr int kSlideFrames = 50;    // a panel's slide, in or out, is over by then
-constexpr int kLoadFrames = 600;    // the loading screen hands over well before this
+constexpr int kSlideFrames = 50;  // a panel's slide, in or out, is over by then
+constexpr int kLoadFrames = 600;  // the loading screen hands over well before this
 constexpr int kScrollMoves = 12;
 constexpr int kHeroes = 4;
 constexpr int kSaveForHeroFrom = 5;  // levels won before the coins go to a hero first
@@ -45,7 +45,9 @@ void Campaign::Progress(const std::string& line) const {
   if (options_.progress) options_.progress(line);
 }
 
-int Campaign::Coins() const { return engine_.store().GetInt(progress_keys::kCoin); }
+int Campaign::Coins() const {
+  return engine_.store().GetInt(progress_keys::kCoin);
+}
 
 int Campaign::PriceShown(const char* text) const {
   const GameObject* label = engine_.world().Find(text);
@@ -70,7 +72,8 @@ void Campaign::PastTitle() {
 void Campaign::Shop(LevelResult& result, int levelsWon) {
   SettingsStore& store = engine_.store();
   bool ownsHero = false;
-  for (int i = 0; i < kHeroes; ++i) ownsHero = ownsHero || store.GetInt(progress_keys::Hero(i)) == 1;
+  for (int i = 0; i < kHeroes; ++i)
+    ownsHero = ownsHero || store.GetInt(progress_keys::Hero(i)) == 1;
   if (levelsWon >= kSaveForHeroFrom && !ownsHero) {
     bot_.Tap("HeroesButton");
     bot_.Wait(kSlideFrames);
@@ -78,7 +81,8 @@ void Campaign::Shop(LevelResult& result, int levelsWon) {
     for (int i = 0; i < kHeroes; ++i) {
       bot_.Tap("SelectHero" + std::to_string(i));
       const int price = PriceShown("HeroCost");
-      if (price >= 0 && (cheapest < 0 || price < cheapestPrice)) cheapest = i, cheapestPrice = price;
+      if (price >= 0 && (cheapest < 0 || price < cheapestPrice))
+        cheapest = i, cheapestPrice = price;
     }
     // The panel sells only for more coins than the price.
     if (cheapest >= 0 && Coins() > cheapestPrice) {
@@ -98,14 +102,15 @@ void Campaign::Shop(LevelResult& result, int levelsWon) {
   for (;;) {
     int type = 0;
     for (int t = 1; t < 6; ++t)
-      if (progress_keys::UpgradeLevel(store, t) < progress_keys::UpgradeLevel(store, type)) type = t;
+      if (progress_keys::UpgradeLevel(store, t) < progress_keys::UpgradeLevel(store, type))
+        type = t;
     if (progress_keys::UpgradeLevel(store, type) >= progress_keys::kTopUpgradeLevel) break;
     bot_.Tap("UpgradeType" + std::to_string(type));
     const int price = PriceShown("CostUpgrade");
     if (price < 0 || Coins() <= price) break;
     bot_.Tap("UpgradeButton");
     result.bought.push_back(std::string(kUpgradeNames[type]) + " " +
-                           std::to_string(progress_keys::UpgradeLevel(store, type)));
+                            std::to_string(progress_keys::UpgradeLevel(store, type)));
   }
   bot_.Tap("UpgradeClose");
   bot_.Wait(kSlideFrames);
@@ -115,7 +120,9 @@ void Campaign::EnterBattle(int level) {
   bot_.Tap("PlayButton");
   bot_.Wait(2);
   const GameObject* marker = engine_.world().Find("Marker" + std::to_string(level));
-  if (!marker) throw std::runtime_error("campaign: the map shows no marker for level " + std::to_string(level + 1));
+  if (!marker)
+    throw std::runtime_error("campaign: the map shows no marker for level " +
+                             std::to_string(level + 1));
   // The map scrolls sideways: drag it until the marker stands well inside the screen.
   const float width = static_cast<float>(engine_.camera().pixelWidth());
   const float height = static_cast<float>(engine_.camera().pixelHeight());
@@ -180,7 +187,8 @@ std::vector<LevelResult> Campaign::Run() {
 }
 
 void PrintCampaign(const std::vector<LevelResult>& results, int levelCount, std::ostream& out) {
-  out << "| level | attempts | result | battle time | castle left | units fallen | coins earned | bought before |\n";
+  out << "| level | attempts | result | battle time | castle left | units fallen | coins earned | "
+         "bought before |\n";
   out << "|---|---|---|---|---|---|---|---|\n";
   int attempts = 0, coins = 0, won = 0;
   double seconds = 0;
@@ -189,44 +197,55 @@ void PrintCampaign(const std::vector<LevelResult>& results, int levelCount, std:
     std::string bought;
     for (const std::string& item : r.bought) bought += (bought.empty() ? "" : ", ") + item;
     char castle[32];
-    std::snprintf(castle, sizeof castle, "%.0f %%", std::max(0.0f, b.castleHealth) / b.castleFull * 100);
-    out << "| " << r.level + 1 << " | " << r.attempts << " | " << (b.won ? "won" : b.over ? "lost" : "stalled")
-        << " | " << Clock(b.seconds) << " | " << castle << " | " << b.unitsFallen << " | " << b.coinsEarned
-        << " | " << (bought.empty() ? "-" : bought) << " |\n";
+    std::snprintf(castle, sizeof castle, "%.0f %%",
+                  std::max(0.0f, b.castleHealth) / b.castleFull * 100);
+    out << "| " << r.level + 1 << " | " << r.attempts << " | "
+        << (b.won    ? "won"
+            : b.over ? "lost"
+                     : "stalled")
+        << " | " << Clock(b.seconds) << " | " << castle << " | " << b.unitsFallen << " | "
+        << b.coinsEarned << " | " << (bought.empty() ? "-" : bought) << " |\n";
     attempts += r.attempts;
     coins += b.coinsEarned;
     seconds += b.seconds;
     won += b.won;
   }
-  out << "\n" << won << " of " << levelCount << " levels won in " << attempts << " battles; last battles "
+  out << "\n"
+      << won << " of " << levelCount << " levels won in " << attempts << " battles; last battles "
       << Clock(seconds) << " in all; " << coins << " coins earned.\n";
 }
 
 CLI::App* AddCampaignCommand(CLI::App& app, CampaignOptions& options) {
   CLI::App* command = app.add_subcommand(
-      "campaign", "Plays the game with the bot from a fresh store (a memory store unless --settings is "
-                  "given), level after level, and prints a table per level.");
+      "campaign",
+      "Plays the game with the bot from a fresh store (a memory store unless --settings is "
+      "given), level after level, and prints a table per level.");
   command->fallthrough();  // --seed, --settings and --size may follow the command's name
   command->add_option("--attempts", options.attempts, "battles per level before giving up")
       ->check(CLI::PositiveNumber);
   command->add_option("--levels", options.levels, "levels to play from the first; 0 for all")
       ->check(CLI::NonNegativeNumber);
-  command->add_option("--battle-seconds", options.battleSeconds, "a battle still running after this is abandoned")
+  command
+      ->add_option("--battle-seconds", options.battleSeconds,
+                   "a battle still running after this is abandoned")
       ->check(CLI::PositiveNumber);
   return command;
 }
 
-int RunCampaign(HeadlessHost& host, CampaignOptions options, std::ostream& out, std::ostream& progress) {
+int RunCampaign(HeadlessHost& host, CampaignOptions options, std::ostream& out,
+                std::ostream& progress) {
   // One line, rewritten in place at each step.
   options.progress = [&progress](const std::string& line) {
-    progress << '\r' << line << std::string(line.size() < 60 ? 60 - line.size() : 0, ' ') << std::flush;
+    progress << '\r' << line << std::string(line.size() < 60 ? 60 - line.size() : 0, ' ')
+             << std::flush;
   };
   host.engine().LoadSceneNow(kMenuSceneIndex);
   Campaign campaign(host, std::move(options));
   const std::vector<LevelResult> results = campaign.Run();
   progress << '\r' << std::string(60, ' ') << '\r' << std::flush;
   PrintCampaign(results, campaign.levelCount(), out);
-  const bool complete = static_cast<int>(results.size()) == campaign.levelCount() && !results.empty() && results.back().last.won;
+  const bool complete = static_cast<int>(results.size()) == campaign.levelCount() &&
+                        !results.empty() && results.back().last.won;
   return complete ? 0 : 1;
 }
 

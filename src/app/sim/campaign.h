@@ -8,28 +8,27 @@
 // The spending policy is fixed: before each battle the lowest upgrade is raised (ties in the
 // panel's order) while the coins last; from the fifth win on, until a hero is owned, the coins
 // are saved for the cheapest hero, who is equipped as soon as it is bought.
+#include <CLI/CLI.hpp>
 #include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
-
-#include <CLI/CLI.hpp>
 
 #include "app/sim/autoplay.h"
 
 namespace korvane {
 
 struct CampaignOptions {
-  int attempts = 5;             // battles per level before the campaign gives up
-  int levels = 0;               // levels to play from the first; 0 for all of them
-  double battleSeconds = 600;   // a battle still running after this is abandoned
+  int attempts = 5;            // battles per level before the campaign gives up
+  int levels = 0;              // levels to play from the first; 0 for all of them
+  double battleSeconds = 600;  // a battle still running after this is abandoned
   std::function<void(const std::string&)> progress;  // one line at each step, when set
 };
 
 struct LevelResult {
-  int level = 0;                // 0-based
+  int level = 0;  // 0-based
   int attempts = 0;
-  BattleReport last;            // the last battle fought at this level
+  BattleReport last;                // the last battle fought at this level
   std::vector<std::string> bought;  // what the menu sold before the level's first battle
 };
 
@@ -61,11 +60,13 @@ class Campaign {
 // The report: one row per level, then the totals.
 void PrintCampaign(const std::vector<LevelResult>& results, int levelCount, std::ostream& out);
 
-// The `campaign` subcommand of korvane-sim and its options (--attempts, --levels, --battle-seconds).
+// The `campaign` subcommand of korvane-sim and its options (--attempts, --levels,
+// --battle-seconds).
 CLI::App* AddCampaignCommand(CLI::App& app, CampaignOptions& options);
 
 // Builds the menu and runs the campaign: the table on `out`, a progress line on `progress`
 // while it runs. Exit code 0 when every level it set out to play was won, 1 otherwise.
-int RunCampaign(HeadlessHost& host, CampaignOptions options, std::ostream& out, std::ostream& progress);
+int RunCampaign(HeadlessHost& host, CampaignOptions options, std::ostream& out,
+                std::ostream& progress);
 
 }  // namespace korvane

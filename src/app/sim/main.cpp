@@ -1,11 +1,10 @@
 // korvane-sim: runs a scenario script (a file, or standard input) against the game with no
 // window and prints the answers to its queries as JSON lines. The language: docs/scenarios.md.
+#include <CLI/CLI.hpp>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
-
-#include <CLI/CLI.hpp>
 
 #include "app/common/app_options.h"
 #include "app/sim/campaign.h"
@@ -15,11 +14,13 @@
 #include "scenes/game_scenes.h"
 
 int main(int argc, char** argv) {
-  CLI::App app("Runs a Korvane scenario script without a window and prints JSON lines.", "korvane-sim");
+  CLI::App app("Runs a Korvane scenario script without a window and prints JSON lines.",
+               "korvane-sim");
   korvane::CommonOptions options;
   korvane::AddCommonOptions(app, options);
   std::string script;
-  app.add_option("script", script, "scenario file (standard input when absent)")->check(CLI::ExistingFile);
+  app.add_option("script", script, "scenario file (standard input when absent)")
+      ->check(CLI::ExistingFile);
   korvane::CampaignOptions campaignOptions;
   CLI::App* campaign = korvane::AddCampaignCommand(app, campaignOptions);
   if (const auto stop = korvane::ParseCommandLine(app, argc, argv)) return *stop;
@@ -32,14 +33,16 @@ int main(int argc, char** argv) {
     def.seed = options.seed;
     // A campaign starts from a fresh store unless it is given a settings file.
     if (!campaign->parsed() || !options.settings.empty())
-      def.store = std::make_unique<korvane::FileSettingsStore>(korvane::ResolveSettingsPath(options.settings));
+      def.store = std::make_unique<korvane::FileSettingsStore>(
+          korvane::ResolveSettingsPath(options.settings));
     // The built atlas gives pictures their sizes, so positions and hit-tests match the game's.
     def.assets = korvane::LoadGameAssets({korvane::DefaultContentDir(), options.content});
     korvane::HeadlessHost host(std::move(def));
     korvane::RegisterGameClasses();
     korvane::RegisterGameScenes(host.engine(), {korvane::DefaultContentDir(), options.content});
 
-    if (campaign->parsed()) return korvane::RunCampaign(host, std::move(campaignOptions), std::cout, std::cerr);
+    if (campaign->parsed())
+      return korvane::RunCampaign(host, std::move(campaignOptions), std::cout, std::cerr);
     korvane::ScriptRunner runner(host, std::cout);
     if (script.empty()) return runner.Run(std::cin, std::cerr);
     std::ifstream file(script);

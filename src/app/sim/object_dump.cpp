@@ -6,7 +6,9 @@
 namespace korvane {
 
 namespace {
-nlohmann::json Triple(Vec3 v) { return nlohmann::json::array({v.x, v.y, v.z}); }
+nlohmann::json Triple(Vec3 v) {
+  return nlohmann::json::array({v.x, v.y, v.z});
+}
 
 // Two components of one type on an object stay apart as "Type", "Type#2", ...
 void PutUnique(nlohmann::json& map, const std::string& key, nlohmann::json value) {

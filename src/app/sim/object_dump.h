@@ -1,9 +1,8 @@
 #pragma once
 // What `dump` shows of a scene object: its own state, its behaviours' declared fields by class
 // name, and the state of its engine components that have something to show.
-#include <string_view>
-
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "platform/game_object.h"
 

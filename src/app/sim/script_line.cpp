@@ -7,9 +7,13 @@
 namespace korvane {
 
 namespace {
-bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool Blank(char c) {
+  return c == ' ' || c == '\t' || c == '\r';
+}
 
-std::string Quoted(std::string_view word) { return "\"" + std::string(word) + "\""; }
+std::string Quoted(std::string_view word) {
+  return "\"" + std::string(word) + "\"";
+}
 
 template <class T>
 bool ParseWhole(const std::string& word, T& out) {
@@ -58,7 +62,8 @@ std::string_view ScriptLine::RawFrom(size_t i) const {
 int ParseInt(const std::string& word, std::string_view what) {
   int v = 0;
   if (!ParseWhole(word, v))
-    throw ScriptError(std::string(what) + " must be a whole number from -2147483648 to 2147483647, not " +
+    throw ScriptError(std::string(what) +
+                      " must be a whole number from -2147483648 to 2147483647, not " +
                       Quoted(word));
   return v;
 }
@@ -66,7 +71,8 @@ int ParseInt(const std::string& word, std::string_view what) {
 int ParseCount(const std::string& word, std::string_view what) {
   int v = 0;
   if (!ParseWhole(word, v) || v < 0)
-    throw ScriptError(std::string(what) + " must be a whole number of 0 or more, not " + Quoted(word));
+    throw ScriptError(std::string(what) + " must be a whole number of 0 or more, not " +
+                      Quoted(word));
   return v;
 }
 

@@ -32,9 +32,9 @@ class ScriptLine {
 };
 
 // Numbers in words; a bad word is a ScriptError naming `what`.
-int ParseInt(const std::string& word, std::string_view what);       // 32-bit signed
-int ParseCount(const std::string& word, std::string_view what);     // 0 or more
-float ParseFloat(const std::string& word, std::string_view what);   // finite
+int ParseInt(const std::string& word, std::string_view what);         // 32-bit signed
+int ParseCount(const std::string& word, std::string_view what);       // 0 or more
+float ParseFloat(const std::string& word, std::string_view what);     // finite
 double ParseSeconds(const std::string& word, std::string_view what);  // finite, 0 or more
 
 }  // namespace korvane

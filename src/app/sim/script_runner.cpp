@@ -32,7 +32,7 @@ struct ScriptRunner::Command {
   std::string_view name;    // one or two words
   std::string_view params;  // shown in the usage message
   size_t minArgs, maxArgs;
-  bool needsGame;           // the first scene is built before it runs
+  bool needsGame;  // the first scene is built before it runs
   void (*run)(ScriptRunner&, const Args&);
 };
 
@@ -40,7 +40,9 @@ namespace {
 constexpr size_t kRestOfLine = std::numeric_limits<size_t>::max();
 constexpr int kDefaultDragFrames = 10;
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quoted(std::string_view s) {
+  return "\"" + std::string(s) + "\"";
+}
 
 // Single-precision values print in their shortest form (0.3, not 0.30000001192092896).
 nlohmann::json Tidy(nlohmann::json j) {
@@ -85,8 +87,9 @@ const StaticInfo& FindStatic(const std::string& key) {
 }
 
 int SceneIndex(const SceneManager& scenes, const std::string& nameOrIndex) {
-  const bool digits = !nameOrIndex.empty() && std::all_of(nameOrIndex.begin(), nameOrIndex.end(),
-                                                          [](char c) { return c >= '0' && c <= '9'; });
+  const bool digits =
+      !nameOrIndex.empty() && std::all_of(nameOrIndex.begin(), nameOrIndex.end(),
+                                          [](char c) { return c >= '0' && c <= '9'; });
   if (!digits) {
     const int index = scenes.IndexOf(nameOrIndex);
     if (index < 0) throw ScriptError("no scene is named " + Quoted(nameOrIndex));
@@ -97,7 +100,9 @@ int SceneIndex(const SceneManager& scenes, const std::string& nameOrIndex) {
   return index;
 }
 
-bool InPlay(const GameObject& o) { return !o.destroyed() && !o.isTemplate(); }
+bool InPlay(const GameObject& o) {
+  return !o.destroyed() && !o.isTemplate();
+}
 
 nlohmann::json ParseJsonValue(std::string_view raw) {
   const nlohmann::json value = nlohmann::json::parse(raw, nullptr, false);
@@ -120,23 +125,35 @@ void ScriptRunner::Execute(std::string_view text) {
        [](ScriptRunner& r, const Args& a) {
          r.Print({{"key", a[0]}, {"value", r.engine_.store().GetInt(a[0])}});
        }},
-      {"store erase", "", 0, 0, false, [](ScriptRunner& r, const Args&) { r.engine_.store().DeleteAll(); }},
-      {"scene load", "NAME_OR_INDEX", 1, 1, false, [](ScriptRunner& r, const Args& a) { r.LoadScene(a[0]); }},
+      {"store erase", "", 0, 0, false,
+       [](ScriptRunner& r, const Args&) { r.engine_.store().DeleteAll(); }},
+      {"scene load", "NAME_OR_INDEX", 1, 1, false,
+       [](ScriptRunner& r, const Args& a) { r.LoadScene(a[0]); }},
       {"frames", "N", 1, 1, true,
-       [](ScriptRunner& r, const Args& a) { r.host_.RunFrames(ParseCount(a[0], "the number of frames")); }},
+       [](ScriptRunner& r, const Args& a) {
+         r.host_.RunFrames(ParseCount(a[0], "the number of frames"));
+       }},
       {"seconds", "S", 1, 1, true,
        [](ScriptRunner& r, const Args& a) {
          const double frames = std::round(ParseSeconds(a[0], "the number of seconds") * 60);
-         if (frames > std::numeric_limits<int>::max()) throw ScriptError("too many seconds at once");
+         if (frames > std::numeric_limits<int>::max())
+           throw ScriptError("too many seconds at once");
          r.host_.RunFrames(static_cast<int>(frames));
        }},
       {"pointer down", "X Y", 2, 2, true,
-       [](ScriptRunner& r, const Args& a) { r.Pointer(Kind::Down, {ParseFloat(a[0], "X"), ParseFloat(a[1], "Y")}); }},
+       [](ScriptRunner& r, const Args& a) {
+         r.Pointer(Kind::Down, {ParseFloat(a[0], "X"), ParseFloat(a[1], "Y")});
+       }},
       {"pointer move", "X Y", 2, 2, true,
-       [](ScriptRunner& r, const Args& a) { r.Pointer(Kind::Move, {ParseFloat(a[0], "X"), ParseFloat(a[1], "Y")}); }},
+       [](ScriptRunner& r, const Args& a) {
+         r.Pointer(Kind::Move, {ParseFloat(a[0], "X"), ParseFloat(a[1], "Y")});
+       }},
       {"pointer up", "X Y", 2, 2, true,
-       [](ScriptRunner& r, const Args& a) { r.Pointer(Kind::Up, {ParseFloat(a[0], "X"), ParseFloat(a[1], "Y")}); }},
-      {"drag", "X1 Y1 X2 Y2 [FRAMES]", 4, 5, true, [](ScriptRunner& r, const Args& a) { r.Drag(a); }},
+       [](ScriptRunner& r, const Args& a) {
+         r.Pointer(Kind::Up, {ParseFloat(a[0], "X"), ParseFloat(a[1], "Y")});
+       }},
+      {"drag", "X1 Y1 X2 Y2 [FRAMES]", 4, 5, true,
+       [](ScriptRunner& r, const Args& a) { r.Drag(a); }},
       {"key", "NAME", 1, 1, true,
        [](ScriptRunner& r, const Args& a) {
          r.engine_.input().QueueKey(a[0]);
@@ -144,7 +161,9 @@ void ScriptRunner::Execute(std::string_view text) {
        }},
       {"call", "CLASS METHOD [INT]", 2, 3, true, [](ScriptRunner& r, const Args& a) { r.Call(a); }},
       {"static get", "CLASS.FIELD", 1, 1, false,
-       [](ScriptRunner& r, const Args& a) { r.Print({{"key", a[0]}, {"value", FindStatic(a[0]).get()}}); }},
+       [](ScriptRunner& r, const Args& a) {
+         r.Print({{"key", a[0]}, {"value", FindStatic(a[0]).get()}});
+       }},
       {"static set", "CLASS.FIELD VALUE", 2, kRestOfLine, false,
        [](ScriptRunner&, const Args& a) {
          const StaticInfo& s = FindStatic(a[0]);
@@ -166,7 +185,8 @@ void ScriptRunner::Execute(std::string_view text) {
        [](ScriptRunner& r, const Args& a) { WriteScreenshot(r.engine_, a[0]); }},
       {"autoplay", "[SECONDS]", 0, 1, true,
        [](ScriptRunner& r, const Args& a) {
-         r.Print(Autoplay(r.host_).Command(a.size() > 0 ? ParseSeconds(a[0], "the number of seconds") : 600));
+         r.Print(Autoplay(r.host_).Command(
+             a.size() > 0 ? ParseSeconds(a[0], "the number of seconds") : 600));
        }},
   };
 
@@ -255,10 +275,14 @@ void ScriptRunner::Drag(const Args& a) {
 void ScriptRunner::Call(const Args& a) {
   const ClassInfo& info = FindClass(a[0]);
   const MethodInfo* method = info.FindMethod(a[1]);
-  if (!method) throw ScriptError(info.name() + " has no method " + Quoted(a[1]) + " registered for calls by name");
+  if (!method)
+    throw ScriptError(info.name() + " has no method " + Quoted(a[1]) +
+                      " registered for calls by name");
   const bool hasArg = a.size() > 2;
-  if (method->takesInt && !hasArg) throw ScriptError(info.name() + "." + method->name + " takes an INT argument");
-  if (!method->takesInt && hasArg) throw ScriptError(info.name() + "." + method->name + " takes no argument");
+  if (method->takesInt && !hasArg)
+    throw ScriptError(info.name() + "." + method->name + " takes an INT argument");
+  if (!method->takesInt && hasArg)
+    throw ScriptError(info.name() + "." + method->name + " takes no argument");
   const int arg = hasArg ? ParseInt(a[2], "INT") : 0;
   Behaviour* b = FirstActive(engine_.world(), info);
   if (!b) throw ScriptError("no active " + info.name() + " in the scene");
@@ -268,7 +292,8 @@ void ScriptRunner::Call(const Args& a) {
 void ScriptRunner::SetField(const Args& a) {
   const size_t dot = a[1].find('.');
   if (dot == std::string::npos)
-    throw ScriptError("expected CLASS.FIELD (such as EnemyController.curretnHealth), not " + Quoted(a[1]));
+    throw ScriptError("expected CLASS.FIELD (such as EnemyController.curretnHealth), not " +
+                      Quoted(a[1]));
   const ClassInfo& info = FindClass(a[1].substr(0, dot));
   const std::string name = a[1].substr(dot + 1);
   const FieldInfo* field = info.FindField(name);
@@ -285,7 +310,8 @@ void ScriptRunner::SetField(const Args& a) {
       ++changed;
     }
   }
-  if (changed == 0) throw ScriptError("no object matching " + Quoted(a[0]) + " has a " + info.name());
+  if (changed == 0)
+    throw ScriptError("no object matching " + Quoted(a[0]) + " has a " + info.name());
 }
 
 void ScriptRunner::Dump(const Args& a) {
@@ -304,7 +330,8 @@ void ScriptRunner::Events() {
 }
 
 void ScriptRunner::Print(const nlohmann::json& j) {
-  out_ << Tidy(j).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n' << std::flush;
+  out_ << Tidy(j).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n'
+       << std::flush;
 }
 
 }  // namespace korvane

@@ -7,9 +7,8 @@
 // `scene load`. Settings and class-wide values set before it are what the scene is built from.
 #include <cstddef>
 #include <iosfwd>
-#include <string_view>
-
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "app/sim/script_line.h"
 #include "backends/headless/headless_host.h"

@@ -10,8 +10,8 @@
 namespace korvane {
 
 struct Letterbox {
-  float scale = 1;             // window pixels per screen pixel
-  float left = 0, top = 0;     // the screen's top-left corner in the window
+  float scale = 1;          // window pixels per screen pixel
+  float left = 0, top = 0;  // the screen's top-left corner in the window
   float screenWidth = 1, screenHeight = 1;
 
   static Letterbox Fit(float screenW, float screenH, float windowW, float windowH) {
@@ -35,11 +35,12 @@ struct Letterbox {
 // The virtual screen for a window of that shape: the reference screen widened to a wider
 // window's aspect, so a phone's long screen is filled. The game's canvases scale with the
 // screen's height, so a narrower window keeps the reference screen and gets bars instead.
-inline void ScreenForWindow(int referenceW, int referenceH, float windowW, float windowH, int& width,
-                            int& height) {
+inline void ScreenForWindow(int referenceW, int referenceH, float windowW, float windowH,
+                            int& width, int& height) {
   width = referenceW;
   height = referenceH;
-  if (windowW > 0 && windowH > 0 && windowW * static_cast<float>(referenceH) > windowH * static_cast<float>(referenceW))
+  if (windowW > 0 && windowH > 0 &&
+      windowW * static_cast<float>(referenceH) > windowH * static_cast<float>(referenceW))
     width = static_cast<int>(std::lround(static_cast<float>(referenceH) * windowW / windowH));
 }
 

@@ -32,10 +32,13 @@ std::vector<float> ReadWav(const std::string& file, int rate, std::string& error
     return {};
   }
   std::vector<float> out;
-  SDL_AudioStream* stream = SDL_NewAudioStream(wav.format, wav.channels, wav.freq, AUDIO_F32SYS, 1, rate);
-  if (stream && SDL_AudioStreamPut(stream, data, static_cast<int>(bytes)) == 0 && SDL_AudioStreamFlush(stream) == 0) {
+  SDL_AudioStream* stream =
+      SDL_NewAudioStream(wav.format, wav.channels, wav.freq, AUDIO_F32SYS, 1, rate);
+  if (stream && SDL_AudioStreamPut(stream, data, static_cast<int>(bytes)) == 0 &&
+      SDL_AudioStreamFlush(stream) == 0) {
     out.resize(static_cast<size_t>(SDL_AudioStreamAvailable(stream)) / sizeof(float));
-    const int got = SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size() * sizeof(float)));
+    const int got =
+        SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size() * sizeof(float)));
     out.resize(got > 0 ? static_cast<size_t>(got) / sizeof(float) : 0);
   } else {
     error = SDL_GetError();
@@ -57,8 +60,9 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& error) {
   std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
   want.userdata = backend.get();
   // The device opens paused, so the callback runs only once the backend is complete.
-  backend->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &backend->spec_,
-                                         SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+  backend->device_ =
+      SDL_OpenAudioDevice(nullptr, 0, &want, &backend->spec_,
+                          SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
   if (backend->device_ == 0) {
     error = SDL_GetError();
     return nullptr;
@@ -67,7 +71,9 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& error) {
   return backend;
 }
 
-SdlAudioBackend::SdlAudioBackend() { voices_.reserve(kMaxVoices); }
+SdlAudioBackend::SdlAudioBackend() {
+  voices_.reserve(kMaxVoices);
+}
 
 SdlAudioBackend::~SdlAudioBackend() {
   if (device_ != 0) SDL_CloseAudioDevice(device_);
@@ -84,13 +90,15 @@ void SdlAudioBackend::Mix(void* self, Uint8* stream, int length) {
     for (size_t f = 0; f < frames && v.at < s.size(); ++f) {
       if (!v.muted) {
         const float sample = s[v.at] * v.volume;
-        for (int c = 0; c < channels; ++c) out[f * static_cast<size_t>(channels) + static_cast<size_t>(c)] += sample;
+        for (int c = 0; c < channels; ++c)
+          out[f * static_cast<size_t>(channels) + static_cast<size_t>(c)] += sample;
       }
       if (++v.at == s.size() && v.loop) v.at = 0;
     }
   }
   std::erase_if(b.voices_, [](const Voice& v) { return v.at >= v.samples->size(); });
-  for (size_t i = 0; i < frames * static_cast<size_t>(channels); ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  for (size_t i = 0; i < frames * static_cast<size_t>(channels); ++i)
+    out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
 const std::vector<float>* SdlAudioBackend::Samples(const SoundClip& clip) {
@@ -99,17 +107,21 @@ const std::vector<float>* SdlAudioBackend::Samples(const SoundClip& clip) {
   if (it == loaded_.end()) {
     std::string error;
     it = loaded_.emplace(clip.file, ReadWav(clip.file, spec_.freq, error)).first;
-    if (it->second.empty()) Log::Write("sound \"" + clip.name + "\" is silent: " + clip.file + ": " + error);
+    if (it->second.empty())
+      Log::Write("sound \"" + clip.name + "\" is silent: " + clip.file + ": " + error);
   }
   return it->second.empty() ? nullptr : &it->second;
 }
 
-void SdlAudioBackend::Start(const AudioChannel& channel, const SoundClip& clip, bool isClip, bool loop) {
+void SdlAudioBackend::Start(const AudioChannel& channel, const SoundClip& clip, bool isClip,
+                            bool loop) {
   const std::vector<float>* samples = Samples(clip);
   DeviceLock lock(device_);
-  if (isClip) std::erase_if(voices_, [&](const Voice& v) { return v.channel == &channel && v.clip; });
+  if (isClip)
+    std::erase_if(voices_, [&](const Voice& v) { return v.channel == &channel && v.clip; });
   if (!samples || voices_.size() >= kMaxVoices) return;
-  voices_.push_back({&channel, samples, 0, std::clamp(channel.volume, 0.0f, 1.0f), isClip, loop, channel.mute});
+  voices_.push_back(
+      {&channel, samples, 0, std::clamp(channel.volume, 0.0f, 1.0f), isClip, loop, channel.mute});
 }
 
 void SdlAudioBackend::OnPlay(const AudioChannel& channel, const SoundClip& clip, bool loop) {

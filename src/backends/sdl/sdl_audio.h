@@ -4,12 +4,12 @@
 // over it; muting silences a channel's voices while they keep running, so unmuting resumes
 // where the sound has got to. WAVs are read with SDL_LoadWAV on first use and kept, converted
 // to mono float at the device's rate.
+#include <SDL.h>
+
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <SDL.h>
 
 #include "platform/audio.h"
 
@@ -32,11 +32,11 @@ class SdlAudioBackend : public AudioBackend {
 
  private:
   struct Voice {
-    const AudioChannel* channel;      // only compared, never followed: the channel may be gone
+    const AudioChannel* channel;  // only compared, never followed: the channel may be gone
     const std::vector<float>* samples;
     size_t at = 0;
     float volume = 1;
-    bool clip = false;                // the channel's clip rather than a one-shot
+    bool clip = false;  // the channel's clip rather than a one-shot
     bool loop = false;
     bool muted = false;
   };

@@ -16,9 +16,12 @@ struct LoopState {
   SDL_FingerID finger = 0;  // the primary touch while fingerHeld
 };
 
-void Queue(Input& input, PointerEvent::Kind kind, Vec2 at) { input.QueuePointer({kind, at}); }
+void Queue(Input& input, PointerEvent::Kind kind, Vec2 at) {
+  input.QueuePointer({kind, at});
+}
 
-void OnEvent(const SDL_Event& e, SdlWindow& window, Engine& engine, const SdlLoopHooks& hooks, LoopState& s) {
+void OnEvent(const SDL_Event& e, SdlWindow& window, Engine& engine, const SdlLoopHooks& hooks,
+             LoopState& s) {
   using Kind = PointerEvent::Kind;
   Input& input = engine.input();
   switch (e.type) {
@@ -27,7 +30,8 @@ void OnEvent(const SDL_Event& e, SdlWindow& window, Engine& engine, const SdlLoo
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || s.fingerHeld) break;
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || s.fingerHeld)
+        break;
       const bool down = e.type == SDL_MOUSEBUTTONDOWN;
       if (!down && !s.mouseHeld) break;
       s.mouseHeld = down;
@@ -37,7 +41,8 @@ void OnEvent(const SDL_Event& e, SdlWindow& window, Engine& engine, const SdlLoo
     }
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID || s.fingerHeld) break;
-      Queue(input, Kind::Move, window.FromLogical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      Queue(input, Kind::Move,
+            window.FromLogical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -50,7 +55,9 @@ void OnEvent(const SDL_Event& e, SdlWindow& window, Engine& engine, const SdlLoo
         break;
       }
       const Vec2 at = window.FromNormalized(e.tfinger.x, e.tfinger.y);
-      const Kind kind = e.type == SDL_FINGERDOWN ? Kind::Down : e.type == SDL_FINGERUP ? Kind::Up : Kind::Move;
+      const Kind kind = e.type == SDL_FINGERDOWN ? Kind::Down
+                        : e.type == SDL_FINGERUP ? Kind::Up
+                                                 : Kind::Move;
       if (kind == Kind::Up) s.fingerHeld = false;
       Queue(input, kind, at);
       break;

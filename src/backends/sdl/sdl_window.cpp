@@ -10,9 +10,13 @@
 namespace korvane {
 
 namespace {
-std::runtime_error SdlError(const std::string& what) { return std::runtime_error(what + ": " + SDL_GetError()); }
+std::runtime_error SdlError(const std::string& what) {
+  return std::runtime_error(what + ": " + SDL_GetError());
+}
 
-SDL_Color Colour(Color32 c) { return {c.r, c.g, c.b, c.a}; }
+SDL_Color Colour(Color32 c) {
+  return {c.r, c.g, c.b, c.a};
+}
 
 // What is uploaded ahead after each frame: 512 rows of a 2048 px page, under a millisecond on
 // llvmpipe once the texture exists (making a 2048 px texture costs 15-20 ms by itself).
@@ -20,11 +24,16 @@ constexpr int kAheadBytesPerFrame = 4 << 20;
 }  // namespace
 
 SdlWindow::SdlWindow(const SdlWindowDef& def, RawAtlas atlas)
-    : width_(def.screenWidth), height_(def.screenHeight), atlas_(std::move(atlas)), pages_(atlas_.pages.size()) {
+    : width_(def.screenWidth),
+      height_(def.screenHeight),
+      atlas_(std::move(atlas)),
+      pages_(atlas_.pages.size()) {
   // Filtered sampling: the atlas repeats every picture's edge so neighbours never bleed in.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (def.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_, flags);
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                       (def.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             width_, height_, flags);
   if (!window_) throw SdlError("cannot open a window");
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) {
@@ -33,7 +42,8 @@ SdlWindow::SdlWindow(const SdlWindowDef& def, RawAtlas atlas)
   }
   SDL_RenderSetLogicalSize(renderer_, width_, height_);
   SDL_RendererInfo info;
-  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && std::string_view(info.name) == "software";
+  software_ =
+      SDL_GetRendererInfo(renderer_, &info) == 0 && std::string_view(info.name) == "software";
 }
 
 SdlWindow::~SdlWindow() {
@@ -69,7 +79,8 @@ void SdlWindow::Upload(int page, int rows) {
   Page& p = pages_[static_cast<size_t>(page)];
   const RawPage& raw = atlas_.pages[static_cast<size_t>(page)];
   if (!p.texture) {
-    p.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, raw.width(), raw.height());
+    p.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+                                  raw.width(), raw.height());
     if (!p.texture) throw SdlError("cannot make a texture of atlas page " + std::to_string(page));
     SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
     p.rowsUploaded = 0;
@@ -109,7 +120,9 @@ void SdlWindow::DrawQuad(const Quad& q) {
     bottom = std::min(bottom, c.y);
     top = std::max(top, c.y);
   }
-  if (right < 0 || left > static_cast<float>(width_) || top < 0 || bottom > static_cast<float>(height_)) return;
+  if (right < 0 || left > static_cast<float>(width_) || top < 0 ||
+      bottom > static_cast<float>(height_))
+    return;
   SDL_Texture* texture = nullptr;
   Vec2 size{1, 1};
   if (q.page >= 0) {
@@ -138,19 +151,24 @@ bool SdlWindow::CopyUpright(const Quad& q, SDL_Texture* texture) {
   const auto& t = q.texel;
   if (c[0].y != c[1].y || c[2].y != c[3].y || c[0].x != c[3].x || c[1].x != c[2].x) return false;
   if (t[0].y != t[1].y || t[2].y != t[3].y || t[0].x != t[3].x || t[1].x != t[2].x) return false;
-  const SDL_Rect src{static_cast<int>(std::min(t[0].x, t[1].x)), static_cast<int>(std::min(t[0].y, t[3].y)),
-                     static_cast<int>(std::fabs(t[1].x - t[0].x)), static_cast<int>(std::fabs(t[3].y - t[0].y))};
-  if (static_cast<float>(src.x) != std::min(t[0].x, t[1].x) || static_cast<float>(src.w) != std::fabs(t[1].x - t[0].x) ||
-      static_cast<float>(src.y) != std::min(t[0].y, t[3].y) || static_cast<float>(src.h) != std::fabs(t[3].y - t[0].y))
+  const SDL_Rect src{
+      static_cast<int>(std::min(t[0].x, t[1].x)), static_cast<int>(std::min(t[0].y, t[3].y)),
+      static_cast<int>(std::fabs(t[1].x - t[0].x)), static_cast<int>(std::fabs(t[3].y - t[0].y))};
+  if (static_cast<float>(src.x) != std::min(t[0].x, t[1].x) ||
+      static_cast<float>(src.w) != std::fabs(t[1].x - t[0].x) ||
+      static_cast<float>(src.y) != std::min(t[0].y, t[3].y) ||
+      static_cast<float>(src.h) != std::fabs(t[3].y - t[0].y))
     return false;  // texels between pixels: geometry samples them as drawn
-  const float left = std::min(c[0].x, c[1].x), top = static_cast<float>(height_) - std::max(c[0].y, c[3].y);
+  const float left = std::min(c[0].x, c[1].x),
+              top = static_cast<float>(height_) - std::max(c[0].y, c[3].y);
   const SDL_FRect dst{left, top, std::fabs(c[1].x - c[0].x), std::fabs(c[3].y - c[0].y)};
   int flip = SDL_FLIP_NONE;
   if ((t[1].x - t[0].x) * (c[1].x - c[0].x) < 0) flip |= SDL_FLIP_HORIZONTAL;
   if ((t[3].y - t[0].y) * (c[3].y - c[0].y) > 0) flip |= SDL_FLIP_VERTICAL;
   SDL_SetTextureColorMod(texture, q.color.r, q.color.g, q.color.b);
   SDL_SetTextureAlphaMod(texture, q.color.a);
-  SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr,
+                    static_cast<SDL_RendererFlip>(flip));
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);
   return true;
@@ -160,14 +178,16 @@ void SdlWindow::Draw(const DrawList& list, RgbaImage* capture) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   quads_.clear();
-  for (const DrawItem& item : list.items()) AppendQuads(item, atlas_.fonts, atlas_.fontPage(), quads_);
+  for (const DrawItem& item : list.items())
+    AppendQuads(item, atlas_.fonts, atlas_.fontPage(), quads_);
   for (const Quad& q : quads_) DrawQuad(q);
   if (capture) {
     // Without the logical size the viewport is the whole window, so the read has a known size.
     SDL_RenderSetLogicalSize(renderer_, 0, 0);
     SDL_GetRendererOutputSize(renderer_, &capture->width, &capture->height);
     capture->pixels.assign(static_cast<size_t>(capture->width) * capture->height * 4, 0);
-    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, capture->pixels.data(), capture->width * 4);
+    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, capture->pixels.data(),
+                         capture->width * 4);
     SDL_RenderSetLogicalSize(renderer_, width_, height_);
   }
   SDL_RenderPresent(renderer_);

@@ -7,12 +7,12 @@
 // for no more than it draws: a page becomes a texture when first drawn, and after each frame a
 // slice of the scene's other pages is uploaded ahead of need, a few rows at a time so that no
 // frame stalls. Showing another scene drops the pages that are only the old scene's.
+#include <SDL.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <SDL.h>
 
 #include "backends/software/atlas_art.h"
 #include "backends/software/draw_quads.h"
@@ -24,7 +24,7 @@ class DrawList;
 
 struct SdlWindowDef {
   std::string title = "Korvane";
-  int screenWidth = 1280;   // the virtual screen, pixels
+  int screenWidth = 1280;  // the virtual screen, pixels
   int screenHeight = 720;
   bool fullscreen = false;
 };
@@ -37,13 +37,14 @@ class SdlWindow {
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
-  // The scene whose pages are kept and made ahead (PageUse::scene); the same scene again does nothing.
+  // The scene whose pages are kept and made ahead (PageUse::scene); the same scene again does
+  // nothing.
   void ShowScene(std::string_view scene);
   // Draws the list and shows it at the next vertical blank; with `capture`, also reads back
   // the window's pixels, letterbox included. Then uploads a slice of the pages made ahead.
   // Throws std::runtime_error when a page cannot become a texture.
   void Draw(const DrawList& list, RgbaImage* capture = nullptr);
-  bool HoldsPage(int page) const;     // the page is a whole texture now
+  bool HoldsPage(int page) const;  // the page is a whole texture now
   void ToggleFullscreen();
 
   // Virtual screen pixels (origin bottom left) from an SDL mouse position, which SDL has
@@ -53,7 +54,7 @@ class SdlWindow {
   Vec2 FromNormalized(float x, float y) const {
     return FromLogical(x * static_cast<float>(width_), y * static_cast<float>(height_));
   }
-  Vec2 ToWindow(Vec2 screen) const;   // window points (origin top left) of a screen point
+  Vec2 ToWindow(Vec2 screen) const;  // window points (origin top left) of a screen point
 
  private:
   struct Page {
@@ -62,17 +63,17 @@ class SdlWindow {
   };
   void DrawQuad(const Quad& q);
   bool CopyUpright(const Quad& q, SDL_Texture* texture);  // true when drawn as a copy
-  void Upload(int page, int rows);       // makes the texture and uploads up to `rows` more rows
+  void Upload(int page, int rows);  // makes the texture and uploads up to `rows` more rows
   void Drop(int page);
-  bool Wanted(int page) const;           // kept while the current scene is shown
+  bool Wanted(int page) const;  // kept while the current scene is shown
 
   int width_, height_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   RawAtlas atlas_;
-  std::vector<Page> pages_;              // one per atlas page, the glyph page last
+  std::vector<Page> pages_;  // one per atlas page, the glyph page last
   std::optional<std::string> scene_;
-  std::vector<int> ahead_;               // the scene's pages to make ahead, in page order
+  std::vector<int> ahead_;  // the scene's pages to make ahead, in page order
   // SDL's software renderer, which SDL picks itself where there is no OpenGL (CopyUpright).
   bool software_ = false;
   std::vector<Quad> quads_;

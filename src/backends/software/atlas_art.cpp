@@ -1,6 +1,8 @@
 #include "backends/software/atlas_art.h"
 
 #include <fcntl.h>
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,9 +12,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include <stb/stb_image.h>
-#include <stb/stb_image_write.h>
-
 #include "platform/assets.h"
 #include "platform/content_reader.h"
 
@@ -21,14 +20,17 @@ namespace korvane {
 RgbaImage ReadPng(const std::filesystem::path& file) {
   int w = 0, h = 0, channels = 0;
   stbi_uc* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
-  if (!data) throw ContentError(file.generic_string() + ": cannot be read as a PNG (" + stbi_failure_reason() + ")");
+  if (!data)
+    throw ContentError(file.generic_string() + ": cannot be read as a PNG (" +
+                       stbi_failure_reason() + ")");
   RgbaImage image{w, h, std::vector<std::uint8_t>(data, data + static_cast<size_t>(w) * h * 4)};
   stbi_image_free(data);
   return image;
 }
 
 void WritePng(const std::filesystem::path& file, const RgbaImage& image) {
-  if (!stbi_write_png(file.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4))
+  if (!stbi_write_png(file.c_str(), image.width, image.height, 4, image.pixels.data(),
+                      image.width * 4))
     throw std::runtime_error(file.generic_string() + ": cannot be written");
 }
 
@@ -67,30 +69,35 @@ RawPage::RawPage(const std::filesystem::path& file) {
   } else if (static_cast<size_t>(info.st_size) < kRawHeader) {
     wrong = "too short";
   } else {
-    const std::uint32_t w = LittleEndian32(header + sizeof kRawMagic), h = LittleEndian32(header + sizeof kRawMagic + 4);
+    const std::uint32_t w = LittleEndian32(header + sizeof kRawMagic),
+                        h = LittleEndian32(header + sizeof kRawMagic + 4);
     const size_t expected = kRawHeader + static_cast<size_t>(w) * h * 4;
     if (std::memcmp(header, kRawMagic, sizeof kRawMagic) != 0)
       wrong = "it does not start with KVRGBA01";
     else if (w == 0 || h == 0 || w > kRawMaxSide || h > kRawMaxSide)
       wrong = "a page of " + std::to_string(w) + "x" + std::to_string(h) + " px";
     else if (static_cast<size_t>(info.st_size) != expected)
-      wrong = std::to_string(info.st_size) + " bytes for " + std::to_string(w) + "x" + std::to_string(h) + " px, not " +
-              std::to_string(expected);
+      wrong = std::to_string(info.st_size) + " bytes for " + std::to_string(w) + "x" +
+              std::to_string(h) + " px, not " + std::to_string(expected);
     width_ = static_cast<int>(w);
     height_ = static_cast<int>(h);
   }
   if (wrong.empty()) {
     length_ = static_cast<size_t>(info.st_size);
     void* mapped = ::mmap(nullptr, length_, PROT_READ, MAP_PRIVATE, fd, 0);
-    if (mapped == MAP_FAILED) wrong = std::strerror(errno);
-    else mapping_ = static_cast<std::uint8_t*>(mapped);
+    if (mapped == MAP_FAILED)
+      wrong = std::strerror(errno);
+    else
+      mapping_ = static_cast<std::uint8_t*>(mapped);
   }
   ::close(fd);
   if (!wrong.empty()) throw ContentError(name + ": not a raw atlas page (" + wrong + ")");
   pixels_ = mapping_ + kRawHeader;
 }
 
-RawPage::~RawPage() { Unmap(); }
+RawPage::~RawPage() {
+  Unmap();
+}
 
 RawPage::RawPage(RawPage&& other) noexcept
     : mapping_(std::exchange(other.mapping_, nullptr)),
@@ -127,9 +134,11 @@ RawAtlas LoadRawAtlas(const std::filesystem::path& atlasIndex) {
   const ContentReader root = index.root();
   const size_t pageCount = root.Array("pages", 1).size();
   const ContentReader files = root.Array("rawPages", pageCount);
-  if (files.size() != pageCount) files.Fail("as many raw pages as pages (" + std::to_string(pageCount) + ")");
+  if (files.size() != pageCount)
+    files.Fail("as many raw pages as pages (" + std::to_string(pageCount) + ")");
   const ContentReader uses = root.Array("pageUse", pageCount);
-  if (uses.size() != pageCount) uses.Fail("a use for each page (" + std::to_string(pageCount) + ")");
+  if (uses.size() != pageCount)
+    uses.Fail("a use for each page (" + std::to_string(pageCount) + ")");
   const std::filesystem::path folder = atlasIndex.parent_path();
   RawAtlas atlas;
   atlas.fonts = LoadGlyphFonts(index);

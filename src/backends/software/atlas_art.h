@@ -17,12 +17,15 @@ class Assets;
 struct RgbaImage {
   int width = 0, height = 0;
   std::vector<std::uint8_t> pixels;
-  const std::uint8_t* At(int x, int y) const { return &pixels[(static_cast<size_t>(y) * width + x) * 4]; }
+  const std::uint8_t* At(int x, int y) const {
+    return &pixels[(static_cast<size_t>(y) * width + x) * 4];
+  }
   std::uint8_t* At(int x, int y) { return &pixels[(static_cast<size_t>(y) * width + x) * 4]; }
 };
 
-RgbaImage ReadPng(const std::filesystem::path& file);                            // throws ContentError
-void WritePng(const std::filesystem::path& file, const RgbaImage& image);        // throws std::runtime_error
+RgbaImage ReadPng(const std::filesystem::path& file);  // throws ContentError
+void WritePng(const std::filesystem::path& file,
+              const RgbaImage& image);  // throws std::runtime_error
 
 struct AtlasArt {
   std::vector<RgbaImage> pages;  // the picture pages in index order, then the glyph page

@@ -29,7 +29,8 @@ struct ItemFrame {
   }
 
   // A rectangle in local points showing the page rectangle (u0, v0)-(u1, v1), v0 at its top.
-  Quad Rect(float left, float bottom, float right, float top, float u0, float v0, float u1, float v1) const {
+  Quad Rect(float left, float bottom, float right, float top, float u0, float v0, float u1,
+            float v1) const {
     Quad q;
     q.corner = {At(left, bottom), At(right, bottom), At(right, top), At(left, top)};
     q.texel = {Vec2{u0, v1}, Vec2{u1, v1}, Vec2{u1, v0}, Vec2{u0, v0}};
@@ -74,8 +75,12 @@ void AppendPicture(const DrawItem& item, std::vector<Quad>& out) {
 }
 
 // Bytes beyond ASCII show as '?', once per UTF-8 character.
-char Shown(unsigned char byte) { return byte < 0x80 ? static_cast<char>(byte) : '?'; }
-bool Continues(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+char Shown(unsigned char byte) {
+  return byte < 0x80 ? static_cast<char>(byte) : '?';
+}
+bool Continues(unsigned char byte) {
+  return (byte & 0xC0) == 0x80;
+}
 
 float LineWidth(std::string_view line, const GlyphFont& font) {
   float width = 0;
@@ -89,7 +94,8 @@ float LineWidth(std::string_view line, const GlyphFont& font) {
   return width;
 }
 
-void AppendText(const DrawItem& item, const GlyphFonts& fonts, int fontPage, std::vector<Quad>& out) {
+void AppendText(const DrawItem& item, const GlyphFonts& fonts, int fontPage,
+                std::vector<Quad>& out) {
   const GlyphFont* font = fonts.Pick(item.bold, item.fontSize);
   if (!font) font = fonts.Pick(!item.bold, item.fontSize);
   if (!font || item.fontSize <= 0) return;
@@ -119,8 +125,9 @@ void AppendText(const DrawItem& item, const GlyphFonts& fonts, int fontPage, std
       previous = ch;
       if (g->w > 0 && g->h > 0) {
         const float left = pen + g->xoff * k, top = baseline - g->yoff * k;
-        Quad q = frame.Rect(left, top - static_cast<float>(g->h) * k, left + static_cast<float>(g->w) * k, top,
-                            static_cast<float>(g->x), static_cast<float>(g->y), static_cast<float>(g->x + g->w),
+        Quad q = frame.Rect(left, top - static_cast<float>(g->h) * k,
+                            left + static_cast<float>(g->w) * k, top, static_cast<float>(g->x),
+                            static_cast<float>(g->y), static_cast<float>(g->x + g->w),
                             static_cast<float>(g->y + g->h));
         q.page = fontPage;
         q.color = item.color;
@@ -136,7 +143,8 @@ void AppendText(const DrawItem& item, const GlyphFonts& fonts, int fontPage, std
 
 }  // namespace
 
-void AppendQuads(const DrawItem& item, const GlyphFonts& fonts, int fontPage, std::vector<Quad>& out) {
+void AppendQuads(const DrawItem& item, const GlyphFonts& fonts, int fontPage,
+                 std::vector<Quad>& out) {
   if (item.kind == DrawItem::Kind::Text) {
     AppendText(item, fonts, fontPage, out);
   } else {

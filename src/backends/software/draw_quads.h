@@ -13,7 +13,7 @@
 namespace korvane {
 
 struct Quad {
-  int page = -1;                 // an atlas page, `fontPage` for glyphs, -1 for a plain colour
+  int page = -1;  // an atlas page, `fontPage` for glyphs, -1 for a plain colour
   // Corners in screen pixels (origin bottom left, y up) and the texture points they show, in
   // page pixels (origin top left), in the order bottom left, bottom right, top right, top left
   // of the unturned, unmirrored rectangle.
@@ -26,6 +26,7 @@ struct Quad {
 inline constexpr Color32 kMissingPictureColor{255, 0, 255, 255};
 
 // Appends the item's quads to `out`; glyphs use texture page `fontPage`.
-void AppendQuads(const DrawItem& item, const GlyphFonts& fonts, int fontPage, std::vector<Quad>& out);
+void AppendQuads(const DrawItem& item, const GlyphFonts& fonts, int fontPage,
+                 std::vector<Quad>& out);
 
 }  // namespace korvane

@@ -21,7 +21,8 @@ const Glyph* GlyphFont::Find(char c) const {
 }
 
 float GlyphFont::Kerning(char first, char second) const {
-  const auto it = std::lower_bound(kerning.begin(), kerning.end(), Kern{first, second, 0}, KernBefore);
+  const auto it =
+      std::lower_bound(kerning.begin(), kerning.end(), Kern{first, second, 0}, KernBefore);
   return it != kerning.end() && it->first == first && it->second == second ? it->pixels : 0;
 }
 
@@ -35,7 +36,9 @@ const GlyphFont* GlyphFonts::Pick(bool bold, float pixels) const {
     }
     // A face at least as big as asked only shrinks, which keeps the strokes sharp.
     const bool fits = f.pixelHeight >= pixels, bestFits = best->pixelHeight >= pixels;
-    if (fits != bestFits ? fits : (fits ? f.pixelHeight < best->pixelHeight : f.pixelHeight > best->pixelHeight))
+    if (fits != bestFits
+            ? fits
+            : (fits ? f.pixelHeight < best->pixelHeight : f.pixelHeight > best->pixelHeight))
       best = &f;
   }
   return best;
@@ -66,8 +69,9 @@ GlyphFonts LoadGlyphFonts(const ContentDocument& atlasIndex) {
     const ContentReader glyphs = r.Array("glyphs");
     for (size_t i = 0; i < glyphs.size(); ++i) {
       const ContentReader g = glyphs.At(i);
-      Glyph& slot = f.glyphs[static_cast<size_t>(g.Int("char", GlyphFont::kFirst, GlyphFont::kLast) - GlyphFont::kFirst)];
-      slot = {g.Int("x", 0), g.Int("y", 0), g.Int("w", 0), g.Int("h", 0),
+      Glyph& slot = f.glyphs[static_cast<size_t>(
+          g.Int("char", GlyphFont::kFirst, GlyphFont::kLast) - GlyphFont::kFirst)];
+      slot = {g.Int("x", 0),   g.Int("y", 0),   g.Int("w", 0),      g.Int("h", 0),
               g.Float("xoff"), g.Float("yoff"), g.Float("xadvance")};
     }
     const ContentReader kerning = r.Array("kerning");

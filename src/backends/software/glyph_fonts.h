@@ -19,9 +19,9 @@ struct Glyph {
 };
 
 struct GlyphFont {
-  std::string name;                // "regular32", "bold32", "bold64"
-  bool bold = false;               // a name starting with "bold"
-  float pixelHeight = 32;          // ascent to descent
+  std::string name;        // "regular32", "bold32", "bold64"
+  bool bold = false;       // a name starting with "bold"
+  float pixelHeight = 32;  // ascent to descent
   float ascent = 0, descent = 0, lineGap = 0;
   static constexpr char kFirst = 32, kLast = 126;
   std::array<Glyph, kLast - kFirst + 1> glyphs{};
@@ -29,14 +29,14 @@ struct GlyphFont {
     char first, second;
     float pixels;
   };
-  std::vector<Kern> kerning;       // sorted by (first, second)
+  std::vector<Kern> kerning;  // sorted by (first, second)
 
   const Glyph* Find(char c) const;  // null outside ASCII 32-126
   float Kerning(char first, char second) const;
 };
 
 struct GlyphFonts {
-  std::filesystem::path page;      // the font page's PNG
+  std::filesystem::path page;  // the font page's PNG
   std::vector<GlyphFont> fonts;
 
   // The face of that weight that needs the least enlarging for `pixels` (null when none).

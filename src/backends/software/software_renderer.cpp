@@ -8,7 +8,8 @@
 namespace korvane {
 
 RgbaImage BlankScreen(int width, int height) {
-  RgbaImage image{width, height, std::vector<std::uint8_t>(static_cast<size_t>(width) * height * 4, 0)};
+  RgbaImage image{width, height,
+                  std::vector<std::uint8_t>(static_cast<size_t>(width) * height * 4, 0)};
   for (size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
   return image;
 }
@@ -20,7 +21,8 @@ void SoftwareRenderer::Draw(const DrawList& list, RgbaImage& target) {
 }
 
 void SoftwareRenderer::DrawQuad(const Quad& q, RgbaImage& target) const {
-  const RgbaImage* page = q.page >= 0 && q.page < static_cast<int>(art_.pages.size()) ? &art_.pages[q.page] : nullptr;
+  const RgbaImage* page =
+      q.page >= 0 && q.page < static_cast<int>(art_.pages.size()) ? &art_.pages[q.page] : nullptr;
   if (q.page >= 0 && !page) return;
   // The quad is a parallelogram: corner 0 plus s times edge 0-1 plus t times edge 0-3.
   const Vec2 o = q.corner[0];
@@ -50,8 +52,10 @@ void SoftwareRenderer::DrawQuad(const Quad& q, RgbaImage& target) const {
       if (s < 0 || s >= 1 || t < 0 || t >= 1) continue;
       float r = q.color.r, g = q.color.g, b = q.color.b, a = q.color.a;
       if (page) {
-        const int u = std::clamp(static_cast<int>(std::floor(q.texel[0].x + s * du.x + t * dv.x)), 0, page->width - 1);
-        const int v = std::clamp(static_cast<int>(std::floor(q.texel[0].y + s * du.y + t * dv.y)), 0, page->height - 1);
+        const int u = std::clamp(static_cast<int>(std::floor(q.texel[0].x + s * du.x + t * dv.x)),
+                                 0, page->width - 1);
+        const int v = std::clamp(static_cast<int>(std::floor(q.texel[0].y + s * du.y + t * dv.y)),
+                                 0, page->height - 1);
         const std::uint8_t* texel = page->At(u, v);
         r = r * texel[0] / 255;
         g = g * texel[1] / 255;

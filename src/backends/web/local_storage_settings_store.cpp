@@ -17,7 +17,8 @@ std::string StorageKey(std::string_view key) {
 
 bool ParseValue(std::string_view text, int& value) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size() && !text.empty() && text[0] != '+';
+  return error == std::errc() && end == text.data() + text.size() && !text.empty() &&
+         text[0] != '+';
 }
 
 std::string UtcStamp() {
@@ -31,8 +32,9 @@ std::string UtcStamp() {
 
 // A fresh aside key for the damaged entry, or "" when storage refused to keep it.
 std::string KeepAside(const std::string& storageKey, const std::string& text) {
-  const std::string base =
-      std::string(LocalStorageSettingsStore::kDamagedPrefix) + storageKey.substr(LocalStorageSettingsStore::kPrefix.size()) + "/" + UtcStamp();
+  const std::string base = std::string(LocalStorageSettingsStore::kDamagedPrefix) +
+                           storageKey.substr(LocalStorageSettingsStore::kPrefix.size()) + "/" +
+                           UtcStamp();
   for (int n = 1;; ++n) {
     const std::string candidate = n == 1 ? base : base + "-" + std::to_string(n);
     if (web::StorageHas(candidate)) continue;
@@ -44,16 +46,21 @@ std::string KeepAside(const std::string& storageKey, const std::string& text) {
 
 }  // namespace
 
-LocalStorageSettingsStore::LocalStorageSettingsStore() { Load(); }
+LocalStorageSettingsStore::LocalStorageSettingsStore() {
+  Load();
+}
 
-int LocalStorageSettingsStore::GetInt(std::string_view key) const { return values_.GetInt(key); }
+int LocalStorageSettingsStore::GetInt(std::string_view key) const {
+  return values_.GetInt(key);
+}
 
 void LocalStorageSettingsStore::SetInt(std::string_view key, int value) {
   values_.SetInt(key, value);
   const std::string storageKey = StorageKey(key);
   if (keptInPlace_.contains(storageKey)) {
     Log::Write("settings: could not save local storage entry " + storageKey +
-               " (the damaged entry there could not be kept aside); the change is kept in memory for this run only");
+               " (the damaged entry there could not be kept aside); the change is kept in memory "
+               "for this run only");
   } else if (!web::StorageSet(storageKey, std::to_string(value))) {
     Log::Write("settings: could not save local storage entry " + storageKey +
                " (the browser refused the write); the change is kept in memory for this run only");
@@ -94,7 +101,8 @@ void LocalStorageSettingsStore::Load() {
       Log::Write("settings: local storage entry " + storageKey + " is damaged (" + fault +
                  ") and could not be kept aside; it is left as it is and not written over");
     } else {
-      Log::Write("settings: local storage entry " + storageKey + " is damaged (" + fault + "); kept aside as " + aside);
+      Log::Write("settings: local storage entry " + storageKey + " is damaged (" + fault +
+                 "); kept aside as " + aside);
     }
   }
 }

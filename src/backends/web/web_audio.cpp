@@ -12,22 +12,30 @@
 namespace korvane {
 namespace {
 // The page knows a channel by its component's address, which is unique while it lives.
-int Id(const AudioChannel& channel) { return static_cast<int>(reinterpret_cast<std::uintptr_t>(&channel)); }
+int Id(const AudioChannel& channel) {
+  return static_cast<int>(reinterpret_cast<std::uintptr_t>(&channel));
+}
 }  // namespace
 
 void WebAudioBackend::OnPlay(const AudioChannel& channel, const SoundClip& clip, bool loop) {
   web::AudioPlay(Id(channel), clip.name, loop, channel.mute, channel.volume);
 }
 
-void WebAudioBackend::OnStop(const AudioChannel& channel) { web::AudioStop(Id(channel)); }
+void WebAudioBackend::OnStop(const AudioChannel& channel) {
+  web::AudioStop(Id(channel));
+}
 
 void WebAudioBackend::OnOneShot(const AudioChannel& channel, const SoundClip& clip) {
   web::AudioOneShot(Id(channel), clip.name, channel.mute, channel.volume);
 }
 
-void WebAudioBackend::OnMute(const AudioChannel& channel, bool muted) { web::AudioMute(Id(channel), muted); }
+void WebAudioBackend::OnMute(const AudioChannel& channel, bool muted) {
+  web::AudioMute(Id(channel), muted);
+}
 
-void WebAudioBackend::OnLoop(const AudioChannel& channel, bool loop) { web::AudioLoop(Id(channel), loop); }
+void WebAudioBackend::OnLoop(const AudioChannel& channel, bool loop) {
+  web::AudioLoop(Id(channel), loop);
+}
 
 void SynthesiseSounds(const std::filesystem::path& definitions, Assets& assets) {
   std::vector<std::filesystem::path> files;
@@ -39,7 +47,8 @@ void SynthesiseSounds(const std::filesystem::path& definitions, Assets& assets) 
     const std::vector<float> samples = sound::Render(definition);
     web::AudioAddClip(definition.name, samples, sound::kSampleRate);
     assets.AddSound({definition.name, file.filename().string(),
-                     static_cast<float>(static_cast<double>(samples.size()) / sound::kSampleRate), definition.loop});
+                     static_cast<float>(static_cast<double>(samples.size()) / sound::kSampleRate),
+                     definition.loop});
   }
 }
 

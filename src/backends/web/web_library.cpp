@@ -1,7 +1,6 @@
 #include "backends/web/web_library.h"
 
 #include <cstdlib>
-
 #include <nlohmann/json.hpp>
 
 extern "C" {
@@ -32,22 +31,32 @@ std::string Take(char* text) {
 }
 }  // namespace
 
-bool StorageAvailable() { return korvane_storage_available() != 0; }
+bool StorageAvailable() {
+  return korvane_storage_available() != 0;
+}
 
 std::vector<std::string> StorageKeys(std::string_view prefix) {
-  const nlohmann::json keys = nlohmann::json::parse(Take(korvane_storage_keys(std::string(prefix).c_str())));
+  const nlohmann::json keys =
+      nlohmann::json::parse(Take(korvane_storage_keys(std::string(prefix).c_str())));
   return keys.get<std::vector<std::string>>();
 }
 
-bool StorageHas(const std::string& key) { return korvane_storage_has(key.c_str()) != 0; }
-std::string StorageGet(const std::string& key) { return Take(korvane_storage_get(key.c_str())); }
+bool StorageHas(const std::string& key) {
+  return korvane_storage_has(key.c_str()) != 0;
+}
+std::string StorageGet(const std::string& key) {
+  return Take(korvane_storage_get(key.c_str()));
+}
 bool StorageSet(const std::string& key, const std::string& value) {
   return korvane_storage_set(key.c_str(), value.c_str()) != 0;
 }
-void StorageRemove(const std::string& key) { korvane_storage_remove(key.c_str()); }
+void StorageRemove(const std::string& key) {
+  korvane_storage_remove(key.c_str());
+}
 
 void AudioAddClip(const std::string& name, const std::vector<float>& samples, int sampleRate) {
-  korvane_audio_add_clip(name.c_str(), samples.data(), static_cast<int>(samples.size()), sampleRate);
+  korvane_audio_add_clip(name.c_str(), samples.data(), static_cast<int>(samples.size()),
+                         sampleRate);
 }
 void AudioPlay(int channel, const std::string& clip, bool loop, bool muted, float volume) {
   korvane_audio_play(channel, clip.c_str(), loop, muted, volume);
@@ -55,11 +64,21 @@ void AudioPlay(int channel, const std::string& clip, bool loop, bool muted, floa
 void AudioOneShot(int channel, const std::string& clip, bool muted, float volume) {
   korvane_audio_oneshot(channel, clip.c_str(), muted, volume);
 }
-void AudioStop(int channel) { korvane_audio_stop(channel); }
-void AudioMute(int channel, bool muted) { korvane_audio_mute(channel, muted); }
-void AudioLoop(int channel, bool loop) { korvane_audio_loop(channel, loop); }
+void AudioStop(int channel) {
+  korvane_audio_stop(channel);
+}
+void AudioMute(int channel, bool muted) {
+  korvane_audio_mute(channel, muted);
+}
+void AudioLoop(int channel, bool loop) {
+  korvane_audio_loop(channel, loop);
+}
 
-void PageReady() { korvane_page_ready(); }
-bool PageCovered() { return korvane_page_covered() != 0; }
+void PageReady() {
+  korvane_page_ready();
+}
+bool PageCovered() {
+  return korvane_page_covered() != 0;
+}
 
 }  // namespace korvane::web

@@ -10,7 +10,7 @@ namespace korvane::web {
 bool StorageAvailable();
 std::vector<std::string> StorageKeys(std::string_view prefix);  // every key starting with it
 bool StorageHas(const std::string& key);
-std::string StorageGet(const std::string& key);                 // "" when absent
+std::string StorageGet(const std::string& key);                     // "" when absent
 bool StorageSet(const std::string& key, const std::string& value);  // false when refused
 void StorageRemove(const std::string& key);
 

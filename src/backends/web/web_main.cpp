@@ -13,13 +13,12 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "app/sim/object_dump.h"
-#include "backends/common/letterbox.h"
 #include "backends/common/fixed_step.h"
+#include "backends/common/letterbox.h"
 #include "backends/web/local_storage_settings_store.h"
 #include "backends/web/web_audio.h"
 #include "backends/web/web_library.h"
@@ -89,8 +88,9 @@ void MeasureCanvas(WebGame& g) {
   }
   if (g.engine) {
     const Camera& camera = g.engine->camera();
-    g.box = Letterbox::Fit(static_cast<float>(camera.pixelWidth()), static_cast<float>(camera.pixelHeight()),
-                           static_cast<float>(w), static_cast<float>(h));
+    g.box = Letterbox::Fit(static_cast<float>(camera.pixelWidth()),
+                           static_cast<float>(camera.pixelHeight()), static_cast<float>(w),
+                           static_cast<float>(h));
   }
 }
 
@@ -100,7 +100,8 @@ void QueuePointer(PointerEvent::Kind kind, double cssX, double cssY) {
   WebGame& g = game();
   if (!g.engine) return;
   const float toBuffer = static_cast<float>(g.bufferW) / static_cast<float>(g.cssW);
-  const Vec2 at = g.box.ToScreen(static_cast<float>(cssX) * toBuffer, static_cast<float>(cssY) * toBuffer);
+  const Vec2 at =
+      g.box.ToScreen(static_cast<float>(cssX) * toBuffer, static_cast<float>(cssY) * toBuffer);
   g.engine->input().QueuePointer({kind, at});
 }
 
@@ -187,7 +188,9 @@ char* CopyOut(const std::string& text) {
   return out;
 }
 
-bool InPlay(const GameObject& o) { return !o.destroyed() && !o.isTemplate(); }
+bool InPlay(const GameObject& o) {
+  return !o.destroyed() && !o.isTemplate();
+}
 
 }  // namespace
 }  // namespace korvane
@@ -200,8 +203,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void korvane_start() {
   if (g.engine) return;
   korvane::MeasureCanvas(g);
   korvane::EngineDef def;
-  korvane::ScreenForWindow(korvane::kReferenceWidth, korvane::kReferenceHeight, static_cast<float>(g.bufferW),
-                           static_cast<float>(g.bufferH), def.screenWidth, def.screenHeight);
+  korvane::ScreenForWindow(korvane::kReferenceWidth, korvane::kReferenceHeight,
+                           static_cast<float>(g.bufferW), static_cast<float>(g.bufferH),
+                           def.screenWidth, def.screenHeight);
   def.seed = static_cast<std::uint64_t>(emscripten_get_now());
   def.store = std::make_unique<korvane::LocalStorageSettingsStore>();
   def.assets = std::move(g.assets);
@@ -222,7 +226,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* korvane_dump(const char* filter) {
   korvane::WebGame& g = game();
   if (g.engine)
     for (const korvane::GameObject* o : g.engine->world().objects())
-      if (korvane::InPlay(*o) && (!*filter || korvane::MatchesDumpFilter(*o, filter))) out.push_back(korvane::DumpObject(*o));
+      if (korvane::InPlay(*o) && (!*filter || korvane::MatchesDumpFilter(*o, filter)))
+        out.push_back(korvane::DumpObject(*o));
   return korvane::CopyOut(out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
@@ -238,11 +243,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* korvane_rect(const char* name) {
       rect->ScreenRect(l, b, r, t);
       const float toCss = static_cast<float>(g.cssW) / static_cast<float>(g.bufferW);
       const korvane::Vec2 topLeft = g.box.ToWindow({l, t}), bottomRight = g.box.ToWindow({r, b});
-      return korvane::CopyOut(nlohmann::json{{"x", topLeft.x * toCss},
-                                          {"y", topLeft.y * toCss},
-                                          {"width", (bottomRight.x - topLeft.x) * toCss},
-                                          {"height", (bottomRight.y - topLeft.y) * toCss}}
-                               .dump());
+      return korvane::CopyOut(nlohmann::json{
+          {"x", topLeft.x * toCss},
+          {"y", topLeft.y * toCss},
+          {"width", (bottomRight.x - topLeft.x) * toCss},
+          {"height", (bottomRight.y - topLeft.y) *
+                         toCss}}.dump());
     }
   }
   return korvane::CopyOut("null");
@@ -271,8 +277,8 @@ int main() {
   }
   const float scale = korvane::RestorePictureSizes(*g.assets);
   korvane::SynthesiseSounds(std::string(korvane::kContent) + "/sounds", *g.assets);
-  g.renderer = std::make_unique<korvane::WebGlRenderer>(korvane::kCanvas, korvane::LoadAtlasArt(*g.assets, korvane::kAtlasIndex),
-                                                        scale);
+  g.renderer = std::make_unique<korvane::WebGlRenderer>(
+      korvane::kCanvas, korvane::LoadAtlasArt(*g.assets, korvane::kAtlasIndex), scale);
   korvane::ListenForInput();
   korvane::web::PageReady();
   return 0;

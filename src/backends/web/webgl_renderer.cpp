@@ -89,7 +89,8 @@ WebGlRenderer::WebGlRenderer(const char* canvas, AtlasArt art, float pictureScal
     RgbaImage& image = art.pages[i];
     // The glyph page is rendered at the fonts' own sizes, whatever the pictures' zoom.
     const float zoom = static_cast<int>(i) == fontPage_ ? 1.0f : pictureScale;
-    pages_.push_back({Upload(image.width, image.height, image.pixels.data()), zoom / static_cast<float>(image.width),
+    pages_.push_back({Upload(image.width, image.height, image.pixels.data()),
+                      zoom / static_cast<float>(image.width),
                       zoom / static_cast<float>(image.height)});
     image.pixels = {};  // the texture holds them now
   }
@@ -99,27 +100,33 @@ WebGlRenderer::WebGlRenderer(const char* canvas, AtlasArt art, float pictureScal
   std::vector<std::uint16_t> indices;
   for (int q = 0; q < kMaxQuads; ++q) {
     const auto first = static_cast<std::uint16_t>(q * 4);
-    for (int corner : {0, 1, 2, 0, 2, 3}) indices.push_back(static_cast<std::uint16_t>(first + corner));
+    for (int corner : {0, 1, 2, 0, 2, 3})
+      indices.push_back(static_cast<std::uint16_t>(first + corner));
   }
   glGenBuffers(1, &indexBuffer_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof indices[0]), indices.data(),
-               GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof indices[0]),
+               indices.data(), GL_STATIC_DRAW);
   glGenBuffers(1, &vertexBuffer_);
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   glEnableVertexAttribArray(0);
   glEnableVertexAttribArray(1);
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<void*>(offsetof(Vertex, x)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<void*>(offsetof(Vertex, u)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                        reinterpret_cast<void*>(offsetof(Vertex, r)));
   // The pages keep straight alpha; the canvas itself is opaque.
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glActiveTexture(GL_TEXTURE0);
 }
 
-WebGlRenderer::~WebGlRenderer() { emscripten_webgl_destroy_context(context_); }
+WebGlRenderer::~WebGlRenderer() {
+  emscripten_webgl_destroy_context(context_);
+}
 
 void WebGlRenderer::Draw(const DrawList& list, const Letterbox& box, int bufferW, int bufferH) {
   glViewport(0, 0, bufferW, bufferH);
@@ -127,7 +134,8 @@ void WebGlRenderer::Draw(const DrawList& list, const Letterbox& box, int bufferW
   glClear(GL_COLOR_BUFFER_BIT);
   // The viewport is the letterboxed screen; GL counts its rows from the bottom.
   const float bottom = static_cast<float>(bufferH) - box.top - box.screenHeight * box.scale;
-  glViewport(static_cast<GLint>(box.left), static_cast<GLint>(bottom), static_cast<GLsizei>(box.screenWidth * box.scale),
+  glViewport(static_cast<GLint>(box.left), static_cast<GLint>(bottom),
+             static_cast<GLsizei>(box.screenWidth * box.scale),
              static_cast<GLsizei>(box.screenHeight * box.scale));
   glUniform2f(screenUniform_, box.screenWidth, box.screenHeight);
 
@@ -137,15 +145,17 @@ void WebGlRenderer::Draw(const DrawList& list, const Letterbox& box, int bufferW
     quads_.clear();
     AppendQuads(item, fonts_, fontPage_, quads_);
     for (const Quad& q : quads_) {
-      const Page& page = q.page >= 0 && q.page < static_cast<int>(pages_.size()) ? pages_[static_cast<std::size_t>(q.page)]
-                                                                                 : plain_;
+      const Page& page = q.page >= 0 && q.page < static_cast<int>(pages_.size())
+                             ? pages_[static_cast<std::size_t>(q.page)]
+                             : plain_;
       if (page.texture != boundTexture_ || vertices_.size() >= kMaxQuads * 4) {
         Flush();
         boundTexture_ = page.texture;
       }
       for (int c = 0; c < 4; ++c)
-        vertices_.push_back({q.corner[c].x, q.corner[c].y, q.texel[c].x * page.uScale, q.texel[c].y * page.vScale,
-                             q.color.r, q.color.g, q.color.b, q.color.a});
+        vertices_.push_back({q.corner[c].x, q.corner[c].y, q.texel[c].x * page.uScale,
+                             q.texel[c].y * page.vScale, q.color.r, q.color.g, q.color.b,
+                             q.color.a});
     }
   }
   Flush();
@@ -154,9 +164,10 @@ void WebGlRenderer::Draw(const DrawList& list, const Letterbox& box, int bufferW
 void WebGlRenderer::Flush() {
   if (vertices_.empty()) return;
   glBindTexture(GL_TEXTURE_2D, boundTexture_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-               GL_STREAM_DRAW);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+               vertices_.data(), GL_STREAM_DRAW);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT,
+                 nullptr);
   vertices_.clear();
 }
 

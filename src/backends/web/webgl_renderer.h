@@ -2,11 +2,11 @@
 // Draws the draw list with WebGL 1 into the page's canvas: the atlas pages and the glyph page
 // are textures, every item becomes the same quads the desktop draws (AppendQuads), batched by
 // texture in list order. The virtual screen is letterboxed into the canvas's drawing buffer.
-#include <cstdint>
-#include <vector>
-
 #include <GLES2/gl2.h>
 #include <emscripten/html5.h>
+
+#include <cstdint>
+#include <vector>
 
 #include "backends/common/letterbox.h"
 #include "backends/software/atlas_art.h"

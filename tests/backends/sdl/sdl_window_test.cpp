@@ -9,11 +9,11 @@
 #include <functional>
 #include <string>
 
+#include "../software/raw_page_header.h"
 #include "platform/draw_list.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/ui_elements.h"
-#include "../software/raw_page_header.h"
 
 namespace korvane {
 namespace {
@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 using Rgba = std::array<std::uint8_t, 4>;
 constexpr int kScreen = 64;
 
-void WriteRawPage(const fs::path& file, std::uint32_t w, std::uint32_t h, const std::function<Rgba(int row)>& colour) {
+void WriteRawPage(const fs::path& file, std::uint32_t w, std::uint32_t h,
+                  const std::function<Rgba(int row)>& colour) {
   std::string bytes = RawPageHeader(w, h);
   for (std::uint32_t row = 0; row < h; ++row) {
     const Rgba c = colour(static_cast<int>(row));
@@ -62,7 +63,8 @@ class SdlWindowTest : public testing::Test {
       "pageUse": [{"scene": "", "whenDrawn": false}, {"scene": "Menu", "whenDrawn": false},
                   {"scene": "Battle", "whenDrawn": false}, {"scene": "Battle", "whenDrawn": true}],
       "fontPage": "font.png", "rawFontPage": "font.rgba", "fonts": {}})";
-    window_ = std::make_unique<SdlWindow>(SdlWindowDef{"test", kScreen, kScreen, false}, LoadRawAtlas(dir_ / "atlas.json"));
+    window_ = std::make_unique<SdlWindow>(SdlWindowDef{"test", kScreen, kScreen, false},
+                                          LoadRawAtlas(dir_ / "atlas.json"));
     canvas_ = engine_.world().Create("Canvas");
     canvas_->SetScreenSpaceRoot(true);
   }

@@ -26,7 +26,8 @@ class RawAtlasTest : public testing::Test {
     return dir_ / name;
   }
   // A message that names the file and says what is wrong with it.
-  static void ExpectRefused(const std::function<void()>& load, const fs::path& file, const std::string& says) {
+  static void ExpectRefused(const std::function<void()>& load, const fs::path& file,
+                            const std::string& says) {
     try {
       load();
       ADD_FAILURE() << "accepted " << file;
@@ -43,7 +44,8 @@ class RawAtlasTest : public testing::Test {
 TEST_F(RawAtlasTest, APageGivesItsRowsFromTheTop) {
   std::string bytes = RawPageHeader(2, 3);
   for (int row = 0; row < 3; ++row)
-    for (int x = 0; x < 2; ++x) bytes += std::string{static_cast<char>(row), static_cast<char>(x), 7, 9};
+    for (int x = 0; x < 2; ++x)
+      bytes += std::string{static_cast<char>(row), static_cast<char>(x), 7, 9};
   const RawPage page(Write("p.rgba", bytes));
   EXPECT_EQ(page.width(), 2);
   EXPECT_EQ(page.height(), 3);
@@ -61,7 +63,8 @@ TEST_F(RawAtlasTest, DamagedPagesAreRefusedNamingTheFile) {
   } cases[] = {
       {"empty.rgba", "", "too short"},
       {"header-cut.rgba", RawPageHeader(1, 1).substr(0, 12), "too short"},
-      {"png.rgba", RawPageHeader(1, 1, "\x89PNG\r\n\x1a\n") + "abcd", "does not start with KVRGBA01"},
+      {"png.rgba", RawPageHeader(1, 1, "\x89PNG\r\n\x1a\n") + "abcd",
+       "does not start with KVRGBA01"},
       {"no-pixels.rgba", RawPageHeader(0, 4), "a page of 0x4 px"},
       {"huge.rgba", RawPageHeader(100000, 1), "a page of 100000x1 px"},
       {"cut.rgba", RawPageHeader(2, 2) + std::string(15, 'x'), "31 bytes for 2x2 px, not 32"},
@@ -76,7 +79,8 @@ TEST_F(RawAtlasTest, DamagedPagesAreRefusedNamingTheFile) {
 }
 
 TEST_F(RawAtlasTest, AnIndexWithoutItsRawPagesIsRefused) {
-  const std::string fonts = R"("fontPage": "font-0.png", "rawFontPage": "font-0.rgba", "fonts": {})";
+  const std::string fonts =
+      R"("fontPage": "font-0.png", "rawFontPage": "font-0.rgba", "fonts": {})";
   const std::string use = R"("pageUse": [{"scene": "", "whenDrawn": false}])";
   Write("atlas-0.rgba", RawPageHeader(1, 1) + "abcd");
   Write("font-0.rgba", RawPageHeader(1, 1) + "abcd");
@@ -86,12 +90,15 @@ TEST_F(RawAtlasTest, AnIndexWithoutItsRawPagesIsRefused) {
     const char* says;
   } cases[] = {
       // An index written without --raw-pages, as the web build's is.
-      {R"({"pages": ["atlas-0.png"], "fontPage": "font-0.png", "fonts": {}, )" + use + "}", "atlas.json", "/rawPages"},
-      {R"({"pages": ["atlas-0.png"], "rawPages": ["atlas-0.rgba", "atlas-0.rgba"], )" + use + ", " + fonts + "}",
+      {R"({"pages": ["atlas-0.png"], "fontPage": "font-0.png", "fonts": {}, )" + use + "}",
+       "atlas.json", "/rawPages"},
+      {R"({"pages": ["atlas-0.png"], "rawPages": ["atlas-0.rgba", "atlas-0.rgba"], )" + use + ", " +
+           fonts + "}",
        "atlas.json", "as many raw pages as pages (1)"},
-      {R"({"pages": ["atlas-0.png"], "rawPages": ["atlas-0.rgba"], )" + fonts + "}", "atlas.json", "/pageUse"},
-      {R"({"pages": ["atlas-0.png"], "rawPages": ["atlas-1.rgba"], )" + use + ", " + fonts + "}", "atlas-1.rgba",
-       "cannot be read"},
+      {R"({"pages": ["atlas-0.png"], "rawPages": ["atlas-0.rgba"], )" + fonts + "}", "atlas.json",
+       "/pageUse"},
+      {R"({"pages": ["atlas-0.png"], "rawPages": ["atlas-1.rgba"], )" + use + ", " + fonts + "}",
+       "atlas-1.rgba", "cannot be read"},
       {R"({"pages": ["atlas-0.png"], "rawPages": ["atlas-0.rgba"], )" + use +
            R"(, "fontPage": "font-0.png", "rawFontPage": "font-1.rgba", "fonts": {}})",
        "font-1.rgba", "cannot be read"},
@@ -109,7 +116,8 @@ TEST(BuiltRawAtlas, EveryRawPageHoldsThePixelsOfItsPng) {
   const RawAtlas atlas = LoadRawAtlas(index);
   const ContentDocument doc = ReadAtlasIndex(index);
   std::vector<fs::path> pngs;
-  for (const auto& page : doc.data.at("pages")) pngs.push_back(index.parent_path() / page.get<std::string>());
+  for (const auto& page : doc.data.at("pages"))
+    pngs.push_back(index.parent_path() / page.get<std::string>());
   pngs.push_back(atlas.fonts.page);
   ASSERT_EQ(atlas.pages.size(), pngs.size());
   for (size_t i = 0; i < pngs.size(); ++i) {

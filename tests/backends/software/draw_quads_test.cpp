@@ -43,27 +43,38 @@ struct PictureCase {
 TEST(DrawQuads, PictureIsPlacedCutMirroredAndTurned) {
   const Picture pic = Pic();
   const PictureCase cases[] = {
-      {"plain", [](DrawItem&) {}, {{{80, 40}, {120, 40}, {120, 60}, {80, 60}}}, {{{10, 50}, {50, 50}, {50, 30}, {10, 30}}}},
-      // The picture's left edge shows on the right.
-      {"mirrored", [](DrawItem& i) { i.width = -40; }, {{{120, 40}, {80, 40}, {80, 60}, {120, 60}}},
+      {"plain",
+       [](DrawItem&) {},
+       {{{80, 40}, {120, 40}, {120, 60}, {80, 60}}},
        {{{10, 50}, {50, 50}, {50, 30}, {10, 30}}}},
-      {"upside down", [](DrawItem& i) { i.height = -20; }, {{{80, 60}, {120, 60}, {120, 40}, {80, 40}}},
+      // The picture's left edge shows on the right.
+      {"mirrored",
+       [](DrawItem& i) { i.width = -40; },
+       {{{120, 40}, {80, 40}, {80, 60}, {120, 60}}},
+       {{{10, 50}, {50, 50}, {50, 30}, {10, 30}}}},
+      {"upside down",
+       [](DrawItem& i) { i.height = -20; },
+       {{{80, 60}, {120, 60}, {120, 40}, {80, 40}}},
        {{{10, 50}, {50, 50}, {50, 30}, {10, 30}}}},
       // Counter-clockwise: the bottom edge ends up on the right.
-      {"turned 90", [](DrawItem& i) { i.rotation = 90; }, {{{110, 30}, {110, 70}, {90, 70}, {90, 30}}},
+      {"turned 90",
+       [](DrawItem& i) { i.rotation = 90; },
+       {{{110, 30}, {110, 70}, {90, 70}, {90, 30}}},
        {{{10, 50}, {50, 50}, {50, 30}, {10, 30}}}},
       {"horizontal fill keeps the left quarter",
        [](DrawItem& i) {
          i.fillMethod = Image::Fill::Horizontal;
          i.fillAmount = 0.25f;
        },
-       {{{80, 40}, {90, 40}, {90, 60}, {80, 60}}}, {{{10, 50}, {20, 50}, {20, 30}, {10, 30}}}},
+       {{{80, 40}, {90, 40}, {90, 60}, {80, 60}}},
+       {{{10, 50}, {20, 50}, {20, 30}, {10, 30}}}},
       {"vertical fill keeps the bottom half",
        [](DrawItem& i) {
          i.fillMethod = Image::Fill::Vertical;
          i.fillAmount = 0.5f;
        },
-       {{{80, 40}, {120, 40}, {120, 50}, {80, 50}}}, {{{10, 50}, {50, 50}, {50, 40}, {10, 40}}}},
+       {{{80, 40}, {120, 40}, {120, 50}, {80, 50}}},
+       {{{10, 50}, {50, 50}, {50, 40}, {10, 40}}}},
       // Mirroring applies to what the fill kept: the left part of the picture, shown on the right.
       {"mirrored fill",
        [](DrawItem& i) {
@@ -71,7 +82,8 @@ TEST(DrawQuads, PictureIsPlacedCutMirroredAndTurned) {
          i.fillMethod = Image::Fill::Horizontal;
          i.fillAmount = 0.5f;
        },
-       {{{120, 40}, {100, 40}, {100, 60}, {120, 60}}}, {{{10, 50}, {30, 50}, {30, 30}, {10, 30}}}},
+       {{{120, 40}, {100, 40}, {100, 60}, {120, 60}}},
+       {{{10, 50}, {30, 50}, {30, 30}, {10, 30}}}},
   };
   for (const PictureCase& c : cases) {
     DrawItem item = Item(&pic);
@@ -174,7 +186,8 @@ TEST(DrawQuads, TextLinesAreKernedAlignedAndCentred) {
 
 TEST(DrawQuads, FacePickedIsTheSmallestThatNeedsNoEnlarging) {
   GlyphFonts fonts;
-  for (auto [name, bold, size] : {std::tuple{"regular32", false, 32.0f}, {"bold32", true, 32.0f}, {"bold64", true, 64.0f}}) {
+  for (auto [name, bold, size] :
+       {std::tuple{"regular32", false, 32.0f}, {"bold32", true, 32.0f}, {"bold64", true, 64.0f}}) {
     GlyphFont f;
     f.name = name;
     f.bold = bold;
@@ -185,7 +198,10 @@ TEST(DrawQuads, FacePickedIsTheSmallestThatNeedsNoEnlarging) {
     bool bold;
     float pixels;
     const char* face;
-  } cases[] = {{true, 20, "bold32"}, {true, 32, "bold32"}, {true, 40, "bold64"}, {true, 90, "bold64"},
+  } cases[] = {{true, 20, "bold32"},
+               {true, 32, "bold32"},
+               {true, 40, "bold64"},
+               {true, 90, "bold64"},
                {false, 50, "regular32"}};
   for (const auto& c : cases) {
     const GlyphFont* f = fonts.Pick(c.bold, c.pixels);

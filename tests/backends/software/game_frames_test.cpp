@@ -35,7 +35,8 @@ class GameFrames : public ::testing::Test {
 
   // The share of the item's opaque pixels that the frame shows as the item alone draws them.
   double Shown(const RgbaImage& frame, const DrawItem& item) {
-    static const SoftwareRenderer alone(LoadAtlasArt(engine_.assets(), BuiltContentDir() / "art/atlas.json"));
+    static const SoftwareRenderer alone(
+        LoadAtlasArt(engine_.assets(), BuiltContentDir() / "art/atlas.json"));
     RgbaImage mine{frame.width, frame.height, std::vector<std::uint8_t>(frame.pixels.size(), 0)};
     std::vector<Quad> quads;
     AppendQuads(item, {}, 0, quads);
@@ -47,7 +48,8 @@ class GameFrames : public ::testing::Test {
         if (m[3] < 250) continue;
         ++opaque;
         const std::uint8_t* f = frame.At(x, y);
-        if (std::abs(m[0] - f[0]) <= 4 && std::abs(m[1] - f[1]) <= 4 && std::abs(m[2] - f[2]) <= 4) ++same;
+        if (std::abs(m[0] - f[0]) <= 4 && std::abs(m[1] - f[1]) <= 4 && std::abs(m[2] - f[2]) <= 4)
+          ++same;
       }
     }
     return opaque ? static_cast<double>(same) / opaque : 0;
@@ -72,7 +74,9 @@ class GameFrames : public ::testing::Test {
     for (int y = 0; y < frame.height; ++y) {
       const std::uint8_t* p = frame.At(0, y);
       for (int x = 0; x < frame.width; ++x, p += 4)
-        if (p[0] == kMissingPictureColor.r && p[1] == kMissingPictureColor.g && p[2] == kMissingPictureColor.b) ++n;
+        if (p[0] == kMissingPictureColor.r && p[1] == kMissingPictureColor.g &&
+            p[2] == kMissingPictureColor.b)
+          ++n;
     }
     return n;
   }
@@ -101,7 +105,8 @@ TEST_F(GameFrames, BattleAtTheCountdownShowsFieldCastleHudAndNoMissingPicture) {
 }
 
 TEST(ScreenshotCommand, WritesTheHeadlessFrameAsAPng) {
-  const std::filesystem::path png = std::filesystem::path(::testing::TempDir()) / "korvane_menu.png";
+  const std::filesystem::path png =
+      std::filesystem::path(::testing::TempDir()) / "korvane_menu.png";
   std::filesystem::remove(png);
   HeadlessHost host;
   RegisterGameClasses();

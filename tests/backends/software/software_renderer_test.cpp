@@ -35,7 +35,8 @@ std::array<int, 4> Pixel(const RgbaImage& image, int x, int row) {
 TEST(SoftwareRenderer, SamplesThePageTurnedAndMirrored) {
   const SoftwareRenderer renderer(TwoByTwo());
   using P = std::array<int, 4>;
-  const P red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255}, grey{128, 128, 128, 255};
+  const P red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255},
+      grey{128, 128, 128, 255};
   const struct {
     const char* name;
     float rotation, width;
