@@ -43,12 +43,16 @@ PY
 
 # Debian's emscripten runs its JavaScript optimiser on Debian's node-acorn.
 export NODE_PATH=/usr/share/nodejs
-emcmake cmake -S src/backends/web -B build/web/wasm -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
-  -DKORVANE_WEB_ART="$PWD/$art" -DKORVANE_WEB_CONTENT="$PWD/$content" >/dev/null
+# Exceptions are not caught in the page (catching costs a tenth of the download): a throw stops
+# the game, and the page shows its message with a reload.
+emcmake cmake -S . -B build/web/wasm -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+  -DCMAKE_C_FLAGS_MINSIZEREL="-Oz -DNDEBUG" -DCMAKE_CXX_FLAGS_MINSIZEREL="-Oz -DNDEBUG" \
+  -DCMAKE_EXE_LINKER_FLAGS_MINSIZEREL=-Oz -DKORVANE_WEB_ART="$PWD/$art" -DKORVANE_WEB_CONTENT="$PWD/$content" >/dev/null
 cmake --build build/web/wasm
 
 site=build/web/site
 rm -rf "$site"
 mkdir -p "$site"
-cp src/backends/web/index.html build/web/wasm/index.js build/web/wasm/index.wasm build/web/wasm/index.data "$site/"
+out=build/web/wasm/src/app/web
+cp src/backends/web/index.html "$out/index.js" "$out/index.wasm" "$out/index.data" "$site/"
 echo "Built the web version in $site ($(du -cb "$site"/* | tail -1 | cut -f1) bytes)"
