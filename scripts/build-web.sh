@@ -7,10 +7,12 @@ cd "$(dirname "$0")/.."
 bash scripts/install-web-deps.sh
 
 atlas=${KORVANE_ATLAS:-}
-if [ -z "$atlas" ]; then
+synth=${KORVANE_SYNTH:-}
+if [ -z "$atlas" ] || [ -z "$synth" ]; then
   cmake --preset release >/dev/null
-  cmake --build --preset release --target korvane-atlas
+  cmake --build --preset release --target korvane-atlas korvane-synth
   atlas=build/release/tools/art/korvane-atlas
+  synth=build/release/tools/sound/korvane-synth
 fi
 
 # Half-size pictures keep the download within its 1.5 MB; the game sizes them as full-size ones.
@@ -40,6 +42,10 @@ for folder in ["anim", "battle", "menu", "sounds", "art"]:
         target.parent.mkdir(parents=True, exist_ok=True)
         target.write_text(json.dumps(json.loads(source.read_text()), separators=(",", ":"), ensure_ascii=False))
 PY
+# The sound index (each clip's length) rendered here, so the game knows the clips before the
+# page's worker has made them.
+"$synth" content/sounds build/web/sounds >/dev/null
+cp build/web/sounds/sounds.json "$content/sounds/"
 
 # Debian's emscripten runs its JavaScript optimiser on Debian's node-acorn.
 export NODE_PATH=/usr/share/nodejs
@@ -54,5 +60,5 @@ site=build/web/site
 rm -rf "$site"
 mkdir -p "$site"
 out=build/web/wasm/src/app/web
-cp src/backends/web/index.html "$out/index.js" "$out/index.wasm" "$out/index.data" "$site/"
+cp src/backends/web/index.html "$out"/index.{js,wasm,data} "$out"/synth.{js,wasm} "$site/"
 echo "Built the web version in $site ($(du -cb "$site"/* | tail -1 | cut -f1) bytes)"

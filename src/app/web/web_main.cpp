@@ -275,8 +275,12 @@ int main() {
     korvane::Log::Write("korvane: " + error);
     std::abort();
   }
+  if (!g.assets->LoadSoundIndex("sounds/sounds.json", error)) {
+    korvane::Log::Write("korvane: " + error);
+    std::abort();
+  }
   const float scale = korvane::RestorePictureSizes(*g.assets);
-  korvane::SynthesiseSounds(std::string(korvane::kContent) + "/sounds", *g.assets);
+  korvane::SynthesiseSoundsOnWorker(std::string(korvane::kContent) + "/sounds", "synth.js");
   g.renderer = std::make_unique<korvane::WebGlRenderer>(
       korvane::kCanvas, korvane::LoadAtlasArt(*g.assets, korvane::kAtlasIndex), scale);
   korvane::ListenForInput();
