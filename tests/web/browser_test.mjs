@@ -1,115 +1,23 @@
 // The browser test: the web build in Debian's chromium, headless, as a phone held sideways
 // (844x390, touch, mobile). It plays from the first tap into a battle with touch alone, deploys
 // a unit by dragging its icon with touch events, and checks the saved progress after a reload.
-// Run by tests/web/run.sh, which builds the site first; KORVANE_WEB_SITE may name another site folder.
-import {execFileSync} from 'node:child_process';
-import {createReadStream, existsSync} from 'node:fs';
-import {createServer} from 'node:http';
-import {createRequire} from 'node:module';
-import {extname, join, resolve} from 'node:path';
+// Run by tests/web/run.sh, which builds the site first.
 import {after, before, test} from 'node:test';
 import assert from 'node:assert/strict';
-
-const here = new URL('.', import.meta.url).pathname;
-const require = createRequire(join(here, '../../tools/web-test/package.json'));
-const {chromium} = require('playwright-core');
-
-const site = resolve(process.env.KORVANE_WEB_SITE || join(here, '../../build/web/site'));
-const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream'};
+import {launchChromium, serveSite} from './site.mjs';
+import {coloursShown, dump, intoFirstBattle, openAndStart, rect, status, tapElement, touchDrag, unitsInBattle, waitFor} from './page.mjs';
 
 let server, browser, origin;
 
 before(async () => {
-  assert.ok(existsSync(join(site, 'index.html')), `no web build in ${site}`);
-  server = createServer((request, response) => {
-    const file = join(site, new URL(request.url, 'http://x').pathname.replace(/\/$/, '/index.html'));
-    if (!file.startsWith(site) || !existsSync(file)) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, {'Content-Type': types[extname(file)] || 'application/octet-stream'});
-    createReadStream(file).pipe(response);
-  });
-  await new Promise((done) => server.listen(0, '127.0.0.1', done));
-  origin = `http://127.0.0.1:${server.address().port}`;
-  browser = await chromium.launch({
-    executablePath: execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim(),
-    // Root in CI needs no sandbox; WebGL runs on the software rasteriser.
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
-  });
+  ({server, origin} = await serveSite());
+  browser = await launchChromium();
 });
 
 after(async () => {
   await browser?.close();
   server?.close();
 });
-
-// The page's own status queries (window.korvane).
-const status = (page) => page.evaluate(() => window.korvane.status());
-const dump = (page, filter) => page.evaluate((f) => window.korvane.dump(f), filter);
-const rect = (page, name) => page.evaluate((n) => window.korvane.rect(n), name);
-
-async function waitFor(page, what, check, seconds = 20) {
-  const end = Date.now() + seconds * 1000;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > end) assert.fail(`timed out waiting for ${what}; status ${JSON.stringify(await status(page))}`);
-    await page.waitForTimeout(50);
-  }
-}
-
-async function tapElement(page, name) {
-  const r = await waitFor(page, `${name} to be shown`, () => rect(page, name));
-  await page.touchscreen.tap(r.x + r.width / 2, r.y + r.height / 2);
-}
-
-// A finger held down on `from`, moved in steps and lifted on `to`, as touch events.
-async function touchDrag(page, from, to, steps = 12) {
-  const cdp = await page.context().newCDPSession(page);
-  const touch = (type, p) => cdp.send('Input.dispatchTouchEvent', {type, touchPoints: p ? [{x: p.x, y: p.y, id: 1}] : []});
-  await touch('touchStart', from);
-  for (let i = 1; i <= steps; ++i) {
-    await touch('touchMove', {x: from.x + ((to.x - from.x) * i) / steps, y: from.y + ((to.y - from.y) * i) / steps});
-    await page.waitForTimeout(20);
-  }
-  await touch('touchEnd');
-  await cdp.detach();
-}
-
-async function openAndStart(page) {
-  await page.goto(origin + '/');
-  await page.waitForSelector('#start.ready', {timeout: 30000});
-  const start = await page.$('#start');
-  const box = await start.boundingBox();
-  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
-  await waitFor(page, 'the menu', async () => (await status(page)).scene === 'Menu');
-}
-
-async function intoFirstBattle(page) {
-  await tapElement(page, 'TitleNotice');
-  await tapElement(page, 'PlayButton');
-  await tapElement(page, 'Marker0');
-  await tapElement(page, 'BattleButton');
-  await waitFor(page, 'the battle', async () => (await status(page)).scene === 'Battle');
-}
-
-const unitsInBattle = async (page) => (await dump(page, 'GameManager'))[0].behaviours.GameManager.unitInBattle;
-
-// Distinct colours in a screenshot of the canvas, read back through the page's own decoder.
-async function coloursShown(page) {
-  const png = (await page.locator('#canvas').screenshot()).toString('base64');
-  return page.evaluate(async (data) => {
-    const image = await createImageBitmap(await (await fetch('data:image/png;base64,' + data)).blob());
-    const canvas = new OffscreenCanvas(image.width, image.height);
-    const context = canvas.getContext('2d');
-    context.drawImage(image, 0, 0);
-    const pixels = context.getImageData(0, 0, image.width, image.height).data;
-    const seen = new Set();
-    for (let i = 0; i < pixels.length; i += 4 * 97) seen.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
-    return seen.size;
-  }, png);
-}
 
 test('a phone plays from the first tap into a battle with touch, and keeps its progress', async (t) => {
   const context = await browser.newContext({viewport: {width: 844, height: 390}, deviceScaleFactor: 2, isMobile: true, hasTouch: true});
@@ -118,12 +26,12 @@ test('a phone plays from the first tap into a battle with touch, and keeps its p
   page.on('pageerror', (e) => errors.push(String(e)));
 
   await t.test('the first tap unlocks the sound and starts the menu at the phone\'s shape', async () => {
-    await openAndStart(page);
+    await openAndStart(page, origin);
     assert.equal(await page.evaluate(() => Module.korvaneAudioContext.state), 'running');
     const s = await status(page);
     assert.deepEqual(s.screen, [1558, 720], 'a 844x390 screen is the reference screen widened');
     const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
-    assert.deepEqual(canvas, [1688, 780], 'the canvas draws at the device pixel ratio');
+    assert.deepEqual(canvas, [1558, 720], 'the canvas draws at the ratio the game\'s screen carries, not finer');
   });
 
   await t.test('taps lead through the menu into a battle, whose tutorial closes', async () => {
@@ -151,7 +59,7 @@ test('a phone plays from the first tap into a battle with touch, and keeps its p
 
   await t.test('a reload keeps the progress, and a damaged entry is kept aside once', async () => {
     await page.evaluate(() => localStorage.setItem('korvane/coin', 'twelve'));
-    await openAndStart(page);
+    await openAndStart(page, origin);
     const keys = await page.evaluate(() => Object.keys(localStorage).sort());
     assert.ok(!keys.includes('korvane/coin'), 'the damaged entry moves');
     const aside = keys.filter((k) => k.startsWith('korvane-damaged/coin/'));

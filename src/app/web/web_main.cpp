@@ -1,8 +1,12 @@
-// The game in the browser. The page (index.html) shows "Tap to start" once this file says it is
-// ready; the first tap unlocks the sound and starts the game at the canvas's shape. Logic runs
-// in fixed 60 Hz frames paid out from the browser's animation frames by an accumulator, so a
-// 120 Hz phone plays at the speed of a 60 Hz one. Exceptions are not caught in the page: a throw
-// (content the game refuses, a browser without WebGL) stops it, and the page shows the message.
+// The game in the browser. The page (index.html) paints its own loading screen; start-up is
+// done a step per task (the indexes, then one atlas page each), so the page never stops
+// answering, and the page shows "Tap to start" once this file says it is ready. The sounds are
+// made meanwhile on a worker. The first tap unlocks the sound and starts the game at the
+// canvas's shape. Logic runs in fixed 60 Hz frames paid out from the browser's animation frames
+// by an accumulator, so a 120 Hz phone plays at the speed of a 60 Hz one; no frame is run or
+// drawn while the page is hidden or covered, and a battle pauses when the page is hidden.
+// Exceptions are not caught in the page: a throw (content the game refuses, a browser without
+// WebGL) stops it, and the page shows the failure with a reload.
 //
 // Sections: start-up · input · the frame · the page's status queries
 #include <emscripten.h>
@@ -19,10 +23,12 @@
 #include "app/sim/object_dump.h"
 #include "backends/common/fixed_step.h"
 #include "backends/common/letterbox.h"
+#include "backends/software/glyph_fonts.h"
 #include "backends/web/local_storage_settings_store.h"
 #include "backends/web/web_audio.h"
 #include "backends/web/web_library.h"
 #include "backends/web/webgl_renderer.h"
+#include "battle/game_manager.h"
 #include "platform/assets.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -37,7 +43,11 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 constexpr const char* kContent = "/content";
 constexpr const char* kAtlasIndex = "/art/atlas.json";
+constexpr const char* kSoundWorker = "synth.js";
 constexpr int kReferenceWidth = 1280, kReferenceHeight = 720;
+// Outside the game's screen, the colour of the page around the canvas (index.html's
+// background), so a page of another shape shows no black bars.
+constexpr Color32 kEdge{58, 46, 38, 255};
 
 struct WebGame {
   std::unique_ptr<Assets> assets;  // until the engine takes them
@@ -49,13 +59,18 @@ struct WebGame {
   double cssW = 1, cssH = 1;
   Letterbox box;
   bool touchHeld = false, mouseHeld = false;
-  int touch = 0;  // the identifier of the touch that is the pointer
+  int touch = 0;      // the identifier of the touch that is the pointer
+  std::string scene;  // the scene the page was last told of
+  int startSteps = 0;
+  float pictureScale = 1;  // the zoom the web atlas's picture pages were made at
 };
 
 WebGame& game() {
   static WebGame g;
   return g;
 }
+
+void ListenForInput();
 
 // ---- Start-up ----
 
@@ -76,9 +91,23 @@ float RestorePictureSizes(Assets& assets) {
   return scale;
 }
 
+// The drawing buffer is the canvas's size in device pixels, but never finer than the game's
+// screen: the pictures carry no more detail than that, and a phone at ratio 3 would otherwise
+// fill more than twice the pixels for nothing.
 void MeasureCanvas(WebGame& g) {
   emscripten_get_element_css_size(kCanvas, &g.cssW, &g.cssH);
-  const double ratio = emscripten_get_device_pixel_ratio();
+  g.cssW = std::max(g.cssW, 1.0);
+  g.cssH = std::max(g.cssH, 1.0);
+  int screenW = 0, screenH = 0;
+  if (g.engine) {
+    screenW = g.engine->camera().pixelWidth();
+    screenH = g.engine->camera().pixelHeight();
+  } else {
+    ScreenForWindow(kReferenceWidth, kReferenceHeight, static_cast<float>(g.cssW),
+                    static_cast<float>(g.cssH), screenW, screenH);
+  }
+  const double ratio = std::min(emscripten_get_device_pixel_ratio(),
+                                std::max({1.0, screenW / g.cssW, screenH / g.cssH}));
   const int w = std::max(1, static_cast<int>(std::lround(g.cssW * ratio)));
   const int h = std::max(1, static_cast<int>(std::lround(g.cssH * ratio)));
   if (w != g.bufferW || h != g.bufferH) {
@@ -86,12 +115,46 @@ void MeasureCanvas(WebGame& g) {
     g.bufferH = h;
     emscripten_set_canvas_element_size(kCanvas, w, h);
   }
-  if (g.engine) {
-    const Camera& camera = g.engine->camera();
-    g.box = Letterbox::Fit(static_cast<float>(camera.pixelWidth()),
-                           static_cast<float>(camera.pixelHeight()), static_cast<float>(w),
-                           static_cast<float>(h));
+  g.box = Letterbox::Fit(static_cast<float>(screenW), static_cast<float>(screenH),
+                         static_cast<float>(w), static_cast<float>(h));
+}
+
+// Start-up, each step its own task so the page keeps answering: the indexes, the sound
+// worker, the renderer, then each atlas page decoded and uploaded; the page's bar shows how far
+// it is.
+void StartUpStep(void*) {
+  WebGame& g = game();
+  constexpr int kSteps = 3;
+  if (g.startSteps == 0) {
+    g.assets = std::make_unique<Assets>(AssetsDef{kContent, {}});
+    std::string error;
+    if (!g.assets->LoadAtlasIndex(kAtlasIndex, error) ||
+        !g.assets->LoadSoundIndex("sounds/sounds.json", error)) {
+      Log::Write("korvane: " + error);
+      std::abort();
+    }
+    g.pictureScale = RestorePictureSizes(*g.assets);
+  } else if (g.startSteps == 1) {
+    SynthesiseSoundsOnWorker(std::string(kContent) + "/sounds", kSoundWorker);
+  } else if (g.startSteps == 2) {
+    GlyphFonts fonts = LoadGlyphFonts(ReadAtlasIndex(kAtlasIndex));
+    std::vector<WebGlRenderer::PageFile> pages;
+    for (const std::filesystem::path& page : g.assets->atlasPages())
+      pages.push_back({page, g.pictureScale});
+    // The glyph page is rendered at the fonts' own sizes, whatever the pictures' zoom.
+    pages.push_back({fonts.page, 1});
+    g.renderer = std::make_unique<WebGlRenderer>(kCanvas, std::move(fonts), std::move(pages));
+    ListenForInput();
+  } else if (!g.renderer->MakePages()) {
+    web::PageProgress(1);
+    web::PageReady();
+    return;
   }
+  g.startSteps = std::min(g.startSteps + 1, kSteps);
+  const int made = g.renderer ? g.renderer->pagesMade() : 0;
+  const int total = kSteps + (g.renderer ? g.renderer->pageCount() : 4);
+  web::PageProgress(static_cast<float>(g.startSteps + made) / static_cast<float>(total));
+  emscripten_async_call(StartUpStep, nullptr, 0);
 }
 
 // ---- Input ----
@@ -155,6 +218,26 @@ EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void*) {
   return EM_TRUE;
 }
 
+// Taps between a resize and the next frame land where the new layout puts them.
+EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
+  MeasureCanvas(game());
+  return EM_FALSE;
+}
+
+// A phone's page goes out of view for a call or another app: a battle being fought pauses as
+// its pause button pauses it, so the player comes back to the pause panel. One already paused,
+// won or lost is left as it is.
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+  WebGame& g = game();
+  if (!e->hidden || !g.engine) return EM_FALSE;
+  GameManager* battle = GameManager::instance;
+  if (battle && g.engine->time().timeScale != 0 && battle->pausePanel &&
+      !battle->pausePanel->activeSelf() &&
+      !(battle->finishGameNotice && battle->finishGameNotice->activeSelf()))
+    battle->Pause(0);
+  return EM_FALSE;
+}
+
 void ListenForInput() {
   emscripten_set_touchstart_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
   emscripten_set_touchmove_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
@@ -164,21 +247,30 @@ void ListenForInput() {
   emscripten_set_mousemove_callback(kCanvas, nullptr, EM_FALSE, OnMouse);
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnMouse);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnKey);
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnResize);
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
 }
 
 // ---- The frame ----
 
 EM_BOOL OnAnimationFrame(double nowMs, void*) {
   WebGame& g = game();
+  // Held upright the game is covered by the "turn your phone" notice; with its context lost it
+  // cannot be seen. Either way it waits, and the time away is not owed afterwards.
+  if (web::PageCovered() || g.renderer->contextLost()) {
+    g.lastFrameMs = -1;
+    return EM_TRUE;
+  }
   MeasureCanvas(g);
   const double elapsed = g.lastFrameMs < 0 ? 0 : (nowMs - g.lastFrameMs) / 1000;
   g.lastFrameMs = nowMs;
-  // Held upright the game is covered by the "turn your phone" notice and waits.
-  if (!web::PageCovered()) {
-    const int frames = g.step.Advance(elapsed);
-    for (int i = 0; i < frames; ++i) g.engine->Frame();
+  const int frames = g.step.Advance(elapsed);
+  for (int i = 0; i < frames; ++i) g.engine->Frame();
+  if (g.engine->scenes().currentName() != g.scene) {
+    g.scene = g.engine->scenes().currentName();
+    web::PageScene(g.scene);
   }
-  g.renderer->Draw(g.engine->drawList(), g.box, g.bufferW, g.bufferH);
+  g.renderer->Draw(g.engine->drawList(), g.box, g.bufferW, g.bufferH, kEdge);
   return EM_TRUE;
 }
 
@@ -268,22 +360,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* korvane_status() {
 
 int main() {
   korvane::Log::SetEcho(true);
-  korvane::WebGame& g = game();
-  g.assets = std::make_unique<korvane::Assets>(korvane::AssetsDef{korvane::kContent, {}});
-  std::string error;
-  if (!g.assets->LoadAtlasIndex(korvane::kAtlasIndex, error)) {
-    korvane::Log::Write("korvane: " + error);
-    std::abort();
-  }
-  if (!g.assets->LoadSoundIndex("sounds/sounds.json", error)) {
-    korvane::Log::Write("korvane: " + error);
-    std::abort();
-  }
-  const float scale = korvane::RestorePictureSizes(*g.assets);
-  korvane::SynthesiseSoundsOnWorker(std::string(korvane::kContent) + "/sounds", "synth.js");
-  g.renderer = std::make_unique<korvane::WebGlRenderer>(
-      korvane::kCanvas, korvane::LoadAtlasArt(*g.assets, korvane::kAtlasIndex), scale);
-  korvane::ListenForInput();
-  korvane::web::PageReady();
+  emscripten_async_call(korvane::StartUpStep, nullptr, 0);
   return 0;
 }

@@ -130,10 +130,16 @@ mergeInto(LibraryManager.library, {
     if (c && c.waiting) c.waiting.loop = !!loop;
   },
 
+  korvane_page_progress: function(done) {
+    if (Module.korvaneProgress) Module.korvaneProgress(done);
+  },
   korvane_page_ready: function() {
     if (Module.korvaneReady) Module.korvaneReady();
   },
   korvane_page_covered: function() {
     return Module.korvaneCovered && Module.korvaneCovered() ? 1 : 0;
+  },
+  korvane_page_scene: function(scene) {
+    if (Module.korvaneScene) Module.korvaneScene(UTF8ToString(scene));
   },
 });

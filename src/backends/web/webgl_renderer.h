@@ -2,15 +2,19 @@
 // Draws the draw list with WebGL 1 into the page's canvas: the atlas pages and the glyph page
 // are textures, every item becomes the same quads the desktop draws (AppendQuads), batched by
 // texture in list order. The virtual screen is letterboxed into the canvas's drawing buffer.
+// Phones drop WebGL contexts (a tab in the background, memory short): the renderer waits while
+// its context is lost and makes everything again when it comes back.
 #include <GLES2/gl2.h>
 #include <emscripten/html5.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 #include "backends/common/letterbox.h"
 #include "backends/software/atlas_art.h"
 #include "backends/software/draw_quads.h"
+#include "platform/math.h"
 
 namespace korvane {
 
@@ -18,16 +22,33 @@ class DrawList;
 
 class WebGlRenderer {
  public:
-  // `pictureScale` is the zoom the picture pages were rasterised at: pictures are sized in
-  // pixels of the full-size art, so their page points are that much smaller. Throws
-  // std::runtime_error when the page has no WebGL.
-  WebGlRenderer(const char* canvas, AtlasArt art, float pictureScale);
+  // A page's PNG and the zoom it was rasterised at: pictures are sized in pixels of the
+  // full-size art, so a page made at half size has its points half as far apart.
+  struct PageFile {
+    std::filesystem::path png;
+    float zoom = 1;
+  };
+
+  // `pages` are the atlas pages in index order, then the glyph page; none is made yet
+  // (MakePages). Throws std::runtime_error when the page has no WebGL.
+  WebGlRenderer(const char* canvas, GlyphFonts fonts, std::vector<PageFile> pages);
   ~WebGlRenderer();
   WebGlRenderer(const WebGlRenderer&) = delete;
   WebGlRenderer& operator=(const WebGlRenderer&) = delete;
 
-  // Draws into a buffer of `bufferW` x `bufferH` pixels showing a screen of that size.
-  void Draw(const DrawList& list, const Letterbox& box, int bufferW, int bufferH);
+  // Decodes the next page's PNG, or uploads the one decoded last; false once every page is a
+  // texture. Start-up calls it once a task, so no task is long.
+  bool MakePages();
+  int pagesMade() const { return static_cast<int>(pages_.size()); }
+  int pageCount() const { return static_cast<int>(files_.size()); }
+
+  // Draws into a buffer of `bufferW` x `bufferH` pixels showing a screen of that size, in
+  // `edge`'s colour outside it. Nothing is drawn while the context is lost; after it is
+  // restored, every program, buffer and texture is made again before the next drawing.
+  void Draw(const DrawList& list, const Letterbox& box, int bufferW, int bufferH, Color32 edge);
+
+  bool contextLost() const { return lost_; }
+  bool ready() const { return !lost_ && pagesMade() == pageCount(); }
 
  private:
   struct Vertex {
@@ -39,12 +60,18 @@ class WebGlRenderer {
     float uScale = 0, vScale = 0;  // from quad texels to texture coordinates
   };
 
+  void BuildGl();
+  static EM_BOOL OnContextLost(int, const void*, void* self);
+  static EM_BOOL OnContextRestored(int, const void*, void* self);
   void Flush();
 
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
+  bool lost_ = false;
   GLuint program_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
   GLint screenUniform_ = -1;
-  std::vector<Page> pages_;  // the atlas pages, then the glyph page; `plain_` for -1
+  std::vector<PageFile> files_;
+  std::vector<Page> pages_;  // as many as are made of files_; `plain_` for -1
+  RgbaImage decoded_;        // the next page's pixels, between its decoding and its upload
   Page plain_;
   GlyphFonts fonts_;
   int fontPage_ = 0;
