@@ -9,15 +9,17 @@ import pathlib
 import subprocess
 import sys
 import tempfile
+import urllib.parse
 
 site = pathlib.Path(sys.argv[1])
 source = pathlib.Path("src/backends/web")
 art = pathlib.Path("content/art")
 background = "#3a2e26"
 
+# The title art as an image in the page itself, painted at once with the loading screen.
 page = (source / "index.html").read_text()
-title = (art / "menu/menu_title.svg").read_text().strip()
-(site / "index.html").write_text(page.replace("<!--TITLE-->", title))
+title = urllib.parse.quote((art / "menu/menu_title.svg").read_text().strip())
+(site / "index.html").write_text(page.replace("@TITLE@", "data:image/svg+xml," + title))
 
 # The castle on the page's colour; the maskable icon keeps it inside the middle 80 %, which
 # every launcher's mask leaves whole.
@@ -57,7 +59,7 @@ manifest = {
 }
 (site / "manifest.webmanifest").write_text(json.dumps(manifest, indent=1) + "\n")
 
-files = sorted(f.name for f in site.iterdir() if f.is_file())
+files = sorted(f.name for f in site.iterdir() if f.is_file() and f.name != "sw.js")
 digest = hashlib.sha256()
 for name in files:
     digest.update(name.encode() + b"\0" + (site / name).read_bytes())

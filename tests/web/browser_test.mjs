@@ -31,7 +31,7 @@ test('a phone plays from the first tap into a battle with touch, and keeps its p
     const s = await status(page);
     assert.deepEqual(s.screen, [1558, 720], 'a 844x390 screen is the reference screen widened');
     const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
-    assert.deepEqual(canvas, [1558, 720], 'the canvas draws at the ratio the game\'s screen carries, not finer');
+    assert.deepEqual(canvas, [844, 390], 'the canvas draws no finer than the half-size pictures carry');
   });
 
   await t.test('taps lead through the menu into a battle, whose tutorial closes', async () => {

@@ -62,7 +62,9 @@ struct WebGame {
   int touch = 0;      // the identifier of the touch that is the pointer
   std::string scene;  // the scene the page was last told of
   int startSteps = 0;
-  float pictureScale = 1;  // the zoom the web atlas's picture pages were made at
+  float pictureScale = 1;                      // the zoom the web atlas's pictures were made at
+  GlyphFonts fonts;                            // until the renderer takes them
+  std::vector<WebGlRenderer::PageFile> pages;  // likewise
 };
 
 WebGame& game() {
@@ -91,9 +93,9 @@ float RestorePictureSizes(Assets& assets) {
   return scale;
 }
 
-// The drawing buffer is the canvas's size in device pixels, but never finer than the game's
-// screen: the pictures carry no more detail than that, and a phone at ratio 3 would otherwise
-// fill more than twice the pixels for nothing.
+// The drawing buffer is the canvas's size in device pixels, but never finer than the detail
+// the pictures carry (the game's screen at the web atlas's zoom) nor coarser than CSS pixels: a
+// phone at ratio 3 would otherwise fill nine times the pixels for nothing.
 void MeasureCanvas(WebGame& g) {
   emscripten_get_element_css_size(kCanvas, &g.cssW, &g.cssH);
   g.cssW = std::max(g.cssW, 1.0);
@@ -106,8 +108,9 @@ void MeasureCanvas(WebGame& g) {
     ScreenForWindow(kReferenceWidth, kReferenceHeight, static_cast<float>(g.cssW),
                     static_cast<float>(g.cssH), screenW, screenH);
   }
+  const double art = g.pictureScale;
   const double ratio = std::min(emscripten_get_device_pixel_ratio(),
-                                std::max({1.0, screenW / g.cssW, screenH / g.cssH}));
+                                std::max({1.0, screenW * art / g.cssW, screenH * art / g.cssH}));
   const int w = std::max(1, static_cast<int>(std::lround(g.cssW * ratio)));
   const int h = std::max(1, static_cast<int>(std::lround(g.cssH * ratio)));
   if (w != g.bufferW || h != g.bufferH) {
@@ -120,12 +123,12 @@ void MeasureCanvas(WebGame& g) {
 }
 
 // Start-up, each step its own task so the page keeps answering: the indexes, the sound
-// worker, the renderer, then each atlas page decoded and uploaded; the page's bar shows how far
-// it is.
+// worker, then each atlas page decoded; the page's bar shows how far it is. The WebGL context
+// and the textures wait for the first tap, which is when the game is first drawn.
 void StartUpStep(void*) {
   WebGame& g = game();
-  constexpr int kSteps = 3;
-  if (g.startSteps == 0) {
+  const int step = g.startSteps++;
+  if (step == 0) {
     g.assets = std::make_unique<Assets>(AssetsDef{kContent, {}});
     std::string error;
     if (!g.assets->LoadAtlasIndex(kAtlasIndex, error) ||
@@ -134,26 +137,23 @@ void StartUpStep(void*) {
       std::abort();
     }
     g.pictureScale = RestorePictureSizes(*g.assets);
-  } else if (g.startSteps == 1) {
-    SynthesiseSoundsOnWorker(std::string(kContent) + "/sounds", kSoundWorker);
-  } else if (g.startSteps == 2) {
-    GlyphFonts fonts = LoadGlyphFonts(ReadAtlasIndex(kAtlasIndex));
-    std::vector<WebGlRenderer::PageFile> pages;
     for (const std::filesystem::path& page : g.assets->atlasPages())
-      pages.push_back({page, g.pictureScale});
+      g.pages.push_back({page, g.pictureScale, {}});
+    g.fonts = LoadGlyphFonts(ReadAtlasIndex(kAtlasIndex));
     // The glyph page is rendered at the fonts' own sizes, whatever the pictures' zoom.
-    pages.push_back({fonts.page, 1});
-    g.renderer = std::make_unique<WebGlRenderer>(kCanvas, std::move(fonts), std::move(pages));
+    g.pages.push_back({g.fonts.page, 1, {}});
+  } else if (step == 1) {
+    SynthesiseSoundsOnWorker(std::string(kContent) + "/sounds", kSoundWorker);
+  } else if (step - 2 < static_cast<int>(g.pages.size())) {
+    WebGlRenderer::PageFile& page = g.pages[static_cast<std::size_t>(step - 2)];
+    page.pixels = ReadPng(page.png);
+  } else {
     ListenForInput();
-  } else if (!g.renderer->MakePages()) {
     web::PageProgress(1);
     web::PageReady();
     return;
   }
-  g.startSteps = std::min(g.startSteps + 1, kSteps);
-  const int made = g.renderer ? g.renderer->pagesMade() : 0;
-  const int total = kSteps + (g.renderer ? g.renderer->pageCount() : 4);
-  web::PageProgress(static_cast<float>(g.startSteps + made) / static_cast<float>(total));
+  web::PageProgress(static_cast<float>(g.startSteps) / static_cast<float>(g.pages.size() + 2));
   emscripten_async_call(StartUpStep, nullptr, 0);
 }
 
@@ -293,6 +293,8 @@ using korvane::game;
 extern "C" EMSCRIPTEN_KEEPALIVE void korvane_start() {
   korvane::WebGame& g = game();
   if (g.engine) return;
+  g.renderer = std::make_unique<korvane::WebGlRenderer>(korvane::kCanvas, std::move(g.fonts),
+                                                        std::move(g.pages));
   korvane::MeasureCanvas(g);
   korvane::EngineDef def;
   korvane::ScreenForWindow(korvane::kReferenceWidth, korvane::kReferenceHeight,

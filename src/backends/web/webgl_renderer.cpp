@@ -129,15 +129,16 @@ void WebGlRenderer::BuildGl() {
 
 bool WebGlRenderer::MakePages() {
   if (lost_ || pages_.size() == files_.size()) return false;
-  const PageFile& file = files_[pages_.size()];
-  if (decoded_.pixels.empty()) {
-    decoded_ = ReadPng(file.png);
+  PageFile& file = files_[pages_.size()];
+  if (file.pixels.pixels.empty()) {
+    file.pixels = ReadPng(file.png);
     return true;
   }
-  pages_.push_back({Upload(decoded_.width, decoded_.height, decoded_.pixels.data()),
-                    file.zoom / static_cast<float>(decoded_.width),
-                    file.zoom / static_cast<float>(decoded_.height)});
-  decoded_ = {};
+  const RgbaImage& image = file.pixels;
+  pages_.push_back({Upload(image.width, image.height, image.pixels.data()),
+                    file.zoom / static_cast<float>(image.width),
+                    file.zoom / static_cast<float>(image.height)});
+  file.pixels = {};  // the texture holds them now
   return true;
 }
 

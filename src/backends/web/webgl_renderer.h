@@ -22,22 +22,24 @@ class DrawList;
 
 class WebGlRenderer {
  public:
-  // A page's PNG and the zoom it was rasterised at: pictures are sized in pixels of the
-  // full-size art, so a page made at half size has its points half as far apart.
+  // A page's PNG, its pixels when decoded ahead, and the zoom it was rasterised at: pictures are
+  // sized in pixels of the full-size art, so a page made at half size has its points half as
+  // far apart.
   struct PageFile {
     std::filesystem::path png;
     float zoom = 1;
+    RgbaImage pixels;
   };
 
-  // `pages` are the atlas pages in index order, then the glyph page; none is made yet
-  // (MakePages). Throws std::runtime_error when the page has no WebGL.
+  // `pages` are the atlas pages in index order, then the glyph page; none is a texture yet
+  // (MakePages, or the first Draw). Throws std::runtime_error when the page has no WebGL.
   WebGlRenderer(const char* canvas, GlyphFonts fonts, std::vector<PageFile> pages);
   ~WebGlRenderer();
   WebGlRenderer(const WebGlRenderer&) = delete;
   WebGlRenderer& operator=(const WebGlRenderer&) = delete;
 
-  // Decodes the next page's PNG, or uploads the one decoded last; false once every page is a
-  // texture. Start-up calls it once a task, so no task is long.
+  // Decodes the next page's PNG, or uploads its pixels once decoded; false once every page is
+  // a texture. A restored context has its pages decoded again.
   bool MakePages();
   int pagesMade() const { return static_cast<int>(pages_.size()); }
   int pageCount() const { return static_cast<int>(files_.size()); }
@@ -71,7 +73,6 @@ class WebGlRenderer {
   GLint screenUniform_ = -1;
   std::vector<PageFile> files_;
   std::vector<Page> pages_;  // as many as are made of files_; `plain_` for -1
-  RgbaImage decoded_;        // the next page's pixels, between its decoding and its upload
   Page plain_;
   GlyphFonts fonts_;
   int fontPage_ = 0;
