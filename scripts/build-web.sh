@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the web version into build/web/site/: index.html, index.js, index.wasm and index.data
-# (the content tables and a half-size atlas, preloaded), the sound worker synth.js and
-# synth.wasm, and what makes it an installable app that plays offline (scripts/web_site.py):
-# the manifest, the icons and the service worker sw.js. Any static web host can serve that folder.
+# (the content tables and a half-size atlas, preloaded), the page's worker worker.js and
+# worker.wasm (it makes the sounds and decodes the atlas pages), and what makes it an
+# installable app that plays offline (scripts/web_site.py): the manifest, the icons and the
+# service worker sw.js. Any static web host can serve that folder.
 # KORVANE_ATLAS may name a korvane-atlas to use; otherwise the release tree's is built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -55,14 +56,14 @@ export NODE_PATH=/usr/share/nodejs
 # the game, and the page shows its message with a reload. Link-time optimisation keeps the
 # download within 1.5 MB.
 emcmake cmake -S . -B build/web/wasm -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
-  -DCMAKE_C_FLAGS_MINSIZEREL="-Oz -flto -DNDEBUG" -DCMAKE_CXX_FLAGS_MINSIZEREL="-Oz -flto -DNDEBUG" \
-  -DCMAKE_EXE_LINKER_FLAGS_MINSIZEREL="-Oz -flto" -DKORVANE_WEB_ART="$PWD/$art" -DKORVANE_WEB_CONTENT="$PWD/$content" >/dev/null
+  -DCMAKE_C_FLAGS_MINSIZEREL="-Oz -flto -mbulk-memory -DNDEBUG" -DCMAKE_CXX_FLAGS_MINSIZEREL="-Oz -flto -mbulk-memory -DNDEBUG" \
+  -DCMAKE_EXE_LINKER_FLAGS_MINSIZEREL="-Oz -flto -mbulk-memory" -DKORVANE_WEB_ART="$PWD/$art" -DKORVANE_WEB_CONTENT="$PWD/$content" >/dev/null
 cmake --build build/web/wasm
 
 site=build/web/site
 rm -rf "$site"
 mkdir -p "$site"
 out=build/web/wasm/src/app/web
-cp "$out"/index.{js,wasm,data} "$out"/synth.{js,wasm} "$site/"
+cp "$out"/index.{js,wasm,data} "$out"/worker.{js,wasm} "$site/"
 python3 scripts/web_site.py "$site"
 echo "Built the web version in $site ($(du -cb "$site"/* | tail -1 | cut -f1) bytes)"

@@ -125,7 +125,7 @@ test('a battle on a phone: hidden, it pauses; its WebGL context lost and back, i
       assert.equal((await status(page)).frame, frame, 'no frame runs while hidden');
       await setShown(true);
       await waitFor(page, 'the pause panel', () => rect(page, 'resume'), 5);
-      assert.equal(await page.evaluate(() => Module.korvaneAudioContext.state), 'running');
+      await waitFor(page, 'the sound to play again', () => page.evaluate(() => Module.korvaneAudioContext.state === 'running'), 5);
       await tapElement(page, 'resume');
       await waitFor(page, 'the panel to close', async () => !(await rect(page, 'resume')), 5);
     });

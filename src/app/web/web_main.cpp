@@ -1,21 +1,23 @@
-// The game in the browser. The page (index.html) paints its own loading screen; start-up is
-// done a step per task (the indexes, then one atlas page each), so the page never stops
-// answering, and the page shows "Tap to start" once this file says it is ready. The sounds are
-// made meanwhile on a worker. The first tap unlocks the sound and starts the game at the
-// canvas's shape. Logic runs in fixed 60 Hz frames paid out from the browser's animation frames
-// by an accumulator, so a 120 Hz phone plays at the speed of a 60 Hz one; no frame is run or
-// drawn while the page is hidden or covered, and a battle pauses when the page is hidden.
-// Exceptions are not caught in the page: a throw (content the game refuses, a browser without
-// WebGL) stops it, and the page shows the failure with a reload.
+// The game in the browser. The page (index.html) paints its own loading screen; start-up reads
+// the indexes and leaves the atlas pages and the sounds to the page's worker, so the page never
+// stops answering, and the page shows "Tap to start" once this file says it is ready. The first
+// tap unlocks the sound and starts the game at the canvas's shape. Logic runs in fixed 60 Hz
+// frames paid out from the browser's animation frames by an accumulator, so a 120 Hz phone
+// plays at the speed of a 60 Hz one; no frame is run or drawn while the page is hidden or
+// covered, and a battle pauses when the page is hidden. Exceptions are not caught in the page:
+// a throw (content the game refuses, a browser without WebGL) stops it, and the page shows the
+// failure with a reload.
 //
 // Sections: start-up · input · the frame · the page's status queries
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -43,7 +45,7 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 constexpr const char* kContent = "/content";
 constexpr const char* kAtlasIndex = "/art/atlas.json";
-constexpr const char* kSoundWorker = "synth.js";
+constexpr const char* kWorker = "worker.js";
 constexpr int kReferenceWidth = 1280, kReferenceHeight = 720;
 // Outside the game's screen, the colour of the page around the canvas (index.html's
 // background), so a page of another shape shows no black bars.
@@ -61,7 +63,8 @@ struct WebGame {
   bool touchHeld = false, mouseHeld = false;
   int touch = 0;      // the identifier of the touch that is the pointer
   std::string scene;  // the scene the page was last told of
-  int startSteps = 0;
+  int startSteps = 0, pagesDecoded = 0;
+  worker_handle worker = 0;                    // the page's worker (page_worker.cpp)
   float pictureScale = 1;                      // the zoom the web atlas's pictures were made at
   GlyphFonts fonts;                            // until the renderer takes them
   std::vector<WebGlRenderer::PageFile> pages;  // likewise
@@ -122,9 +125,36 @@ void MeasureCanvas(WebGame& g) {
                          static_cast<float>(w), static_cast<float>(h));
 }
 
-// Start-up, each step its own task so the page keeps answering: the indexes, the sound
-// worker, then each atlas page decoded; the page's bar shows how far it is. The WebGL context
-// and the textures wait for the first tap, which is when the game is first drawn.
+// The page's worker decodes the atlas pages; each answer lands in its page.
+void OnPageDecoded(char* data, int size, void* arg) {
+  WebGlRenderer::PageFile& page = game().pages[reinterpret_cast<std::uintptr_t>(arg)];
+  std::int32_t side[2] = {0, 0};
+  if (size >= 8) std::memcpy(side, data, 8);
+  if (size < 8 || static_cast<std::size_t>(size - 8) !=
+                      static_cast<std::size_t>(side[0]) * static_cast<std::size_t>(side[1]) * 4) {
+    Log::Write("korvane: " + page.png.generic_string() + ": cannot be read as a PNG");
+    std::abort();
+  }
+  // Bytes of the same type, so the copy is one memcpy rather than a loop that converts each.
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
+  page.pixels = {side[0], side[1], std::vector<std::uint8_t>(bytes + 8, bytes + size)};
+  ++game().pagesDecoded;
+}
+
+void DecodePagesOnWorker(worker_handle worker) {
+  std::vector<WebGlRenderer::PageFile>& pages = game().pages;
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    std::ifstream in(pages[i].png, std::ios::binary);
+    std::vector<char> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    emscripten_call_worker(worker, "korvane_decode_png", png.data(), static_cast<int>(png.size()),
+                           OnPageDecoded, reinterpret_cast<void*>(i));
+  }
+}
+
+// Start-up keeps the page answering: the indexes are read a task each, then the page's worker
+// decodes the atlas pages and then makes the sounds while this thread only waits, and the
+// page's bar shows how far it is. The WebGL context and the textures wait for the first tap,
+// which is when the game is first drawn.
 void StartUpStep(void*) {
   WebGame& g = game();
   const int step = g.startSteps++;
@@ -136,25 +166,29 @@ void StartUpStep(void*) {
       Log::Write("korvane: " + error);
       std::abort();
     }
+  } else if (step == 1) {
     g.pictureScale = RestorePictureSizes(*g.assets);
+  } else if (step == 2) {
     for (const std::filesystem::path& page : g.assets->atlasPages())
       g.pages.push_back({page, g.pictureScale, {}});
     g.fonts = LoadGlyphFonts(ReadAtlasIndex(kAtlasIndex));
     // The glyph page is rendered at the fonts' own sizes, whatever the pictures' zoom.
     g.pages.push_back({g.fonts.page, 1, {}});
-  } else if (step == 1) {
-    SynthesiseSoundsOnWorker(std::string(kContent) + "/sounds", kSoundWorker);
-  } else if (step - 2 < static_cast<int>(g.pages.size())) {
-    WebGlRenderer::PageFile& page = g.pages[static_cast<std::size_t>(step - 2)];
-    page.pixels = ReadPng(page.png);
-  } else {
+    g.worker = emscripten_create_worker(kWorker);
+    DecodePagesOnWorker(g.worker);
+  } else if (step == 3) {
+    SynthesiseSoundsOnWorker(std::string(kContent) + "/sounds", g.worker);
+  } else if (g.pagesDecoded == static_cast<int>(g.pages.size())) {
     ListenForInput();
     web::PageProgress(1);
     web::PageReady();
     return;
   }
-  web::PageProgress(static_cast<float>(g.startSteps) / static_cast<float>(g.pages.size() + 2));
-  emscripten_async_call(StartUpStep, nullptr, 0);
+  const float pages = static_cast<float>(std::max<std::size_t>(g.pages.size(), 3));
+  web::PageProgress(
+      (static_cast<float>(std::min(step + 1, 4)) + static_cast<float>(g.pagesDecoded) * 2) /
+      (4 + pages * 2));
+  emscripten_async_call(StartUpStep, nullptr, step < 3 ? 0 : 10);
 }
 
 // ---- Input ----

@@ -1,7 +1,5 @@
 #include "backends/web/web_audio.h"
 
-#include <emscripten.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -54,7 +52,7 @@ void WebAudioBackend::OnLoop(const AudioChannel& channel, bool loop) {
   web::AudioLoop(Id(channel), loop);
 }
 
-void SynthesiseSoundsOnWorker(const std::filesystem::path& definitions, const char* worker) {
+void SynthesiseSoundsOnWorker(const std::filesystem::path& definitions, worker_handle worker) {
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(definitions))
     if (entry.path().extension() == ".json" && entry.path().filename() != "sounds.json")
@@ -64,13 +62,12 @@ void SynthesiseSoundsOnWorker(const std::filesystem::path& definitions, const ch
     return std::pair(std::filesystem::file_size(a), a) <
            std::pair(std::filesystem::file_size(b), b);
   });
-  const worker_handle handle = emscripten_create_worker(worker);
   for (const auto& file : files) {
     std::ostringstream text;
     text << file.stem().string() << '\n' << std::ifstream(file).rdbuf();
     std::string message = text.str();
     Asked().push_back(file.stem().string());
-    emscripten_call_worker(handle, "korvane_render", message.data(),
+    emscripten_call_worker(worker, "korvane_render", message.data(),
                            static_cast<int>(message.size()), OnRendered,
                            reinterpret_cast<void*>(Asked().size() - 1));
   }

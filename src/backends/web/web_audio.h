@@ -4,6 +4,8 @@
 // WAV files, so the download carries a few kilobytes of definitions instead of megabytes of
 // samples. The clips' lengths come from the sound index made at build time, so the game knows
 // them before the worker is done; a clip asked to play before it is made starts when it is.
+#include <emscripten.h>
+
 #include <filesystem>
 #include <string>
 
@@ -20,8 +22,8 @@ class WebAudioBackend : public AudioBackend {
   void OnLoop(const AudioChannel& channel, bool loop) override;
 };
 
-// Asks the worker script `worker` to render every definition in `definitions` (content/sounds)
-// into the page's clips, which arrive over the next frames.
-void SynthesiseSoundsOnWorker(const std::filesystem::path& definitions, const char* worker);
+// Asks the page's worker (page_worker.cpp) to render every definition in `definitions`
+// (content/sounds) into the page's clips, which arrive over the next frames.
+void SynthesiseSoundsOnWorker(const std::filesystem::path& definitions, worker_handle worker);
 
 }  // namespace korvane
