@@ -221,6 +221,8 @@ void ScriptRunner::Execute(std::string_view text) {
                       (command->params.empty() ? "" : " " + std::string(command->params)));
   if (command->needsGame) StartGame();
   command->run(*this, args);
+  // Each line is one operation: what it changed in the store lasts together, at once.
+  engine_.store().Commit();
 }
 
 int ScriptRunner::Run(std::istream& script, std::ostream& errors) {
