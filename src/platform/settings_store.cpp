@@ -372,11 +372,12 @@ void FileSettingsStore::Load() {
   const int readError = ReadWhole(path_, text);
   if (readError == ENOENT || readError == ENOTDIR) return;  // a first start: nothing saved yet
   if (readError != 0) {
-    // The player can mend this (permissions, a folder in the way); the file is kept as it is.
+    // The player can mend this (permissions, a folder in the way); until the next start the
+    // file is kept as it is, as this run's progress in memory did not begin from it.
     mustNotOverwrite_ = std::string("the file there cannot be read: ") + std::strerror(readError);
     Log::Write("settings: " + path_ + " cannot be read (" + std::strerror(readError) +
-               "); it is left as it is and the game runs on progress kept in memory, which is "
-               "not saved until the file can be read");
+               "); it is left as it is and this run's progress is kept in memory only; make the "
+               "file readable and start again");
     return;
   }
   SettingsEntries entries;
