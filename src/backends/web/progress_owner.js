@@ -33,6 +33,7 @@
   // starting again.
   function lost() {
     owned = false;
+    if (Module.korvaneAudioContext) Module.korvaneAudioContext.suspend();
     showNotice(function() {
       sessionStorage.setItem('korvane-take-over', '1');
       location.reload();
@@ -76,7 +77,12 @@
           owned = true;
           resolve(true);
           return new Promise(function() {});  // held while the page lives
-        }).catch(lost);  // another tab took it over
+        }).catch(function() {
+          if (owned) return lost();  // another tab took it over
+          // Locks refused here (an opaque origin): no other tab can be told apart either.
+          owned = true;
+          resolve(true);
+        });
       });
     }
     if (window.BroadcastChannel) return claimByMessage(takeOver);
