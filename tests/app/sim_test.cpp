@@ -466,11 +466,12 @@ TEST_F(SimProgramTest, ContentFilesInTheContentFolderReplaceTheGamesOwn) {
   std::filesystem::create_directories(dir_ / "mods/battle");
   std::ofstream(dir_ / "mods/battle/levels.json")
       << R"({"levels": [{"unitPerLevel": 3, "wave": [{"goblin": -1}]}]})";
-  const Outcome o = Sim("--content '" + (dir_ / "mods").string() + "'", "scene load 1\n");
+  const std::string flags = "--settings " + settings_ + " --content '";
+  const Outcome o = Sim(flags + (dir_ / "mods").string() + "'", "scene load 1\n");
   EXPECT_EQ(o.exitCode, 2);
   EXPECT_NE(o.err.find("mods/battle/levels.json"), std::string::npos) << o.err;
   EXPECT_NE(o.err.find("/levels/0/wave/0/goblin"), std::string::npos) << o.err;
-  EXPECT_EQ(Sim("--content '" + dir_.string() + "'", "store get coin\n").exitCode, 0)
+  EXPECT_EQ(Sim(flags + dir_.string() + "'", "store get coin\n").exitCode, 0)
       << "a folder without game files changes nothing";
 }
 
