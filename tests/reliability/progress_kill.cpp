@@ -215,6 +215,7 @@ int main(int argc, char** argv) {
   // How long an operation takes is learnt from the first children; the kills spread over a few.
   double operationUs = 2000;
   int inside[kKinds] = {};
+  int committing = 0;
   int operations = 0;
   const auto start = std::chrono::steady_clock::now();
   for (int k = 1; k <= kills; ++k) {
@@ -250,6 +251,7 @@ int main(int argc, char** argv) {
       operationUs = 0.8 * operationUs + 0.2 * (us / done);
     }
     if (shared->phase == kHandling || shared->phase == kCommitting) ++inside[shared->kind];
+    if (shared->phase == kCommitting) ++committing;
     if (const std::string problem = Check(file, *shared); !problem.empty()) {
       std::fprintf(stderr, "progress_kill: kill %d (seed %u): %s\n", k, seed, problem.c_str());
       return 1;
@@ -268,9 +270,10 @@ int main(int argc, char** argv) {
   }
   std::printf(
       "progress_kill: %d kills (seed %u) in %.0f s, inside a win %d, an upgrade %d, a hero "
-      "purchase %d, equipping %d; %d operations finished, one takes %.0f us; no operation cut "
-      "in two\n",
+      "purchase %d, equipping %d (%d while committing); %d operations finished, one takes %.0f us; "
+      "no operation cut in two\n",
       kills, seed, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-      inside[kWin], inside[kUpgrade], inside[kBuyHero], inside[kEquip], operations, operationUs);
+      inside[kWin], inside[kUpgrade], inside[kBuyHero], inside[kEquip], committing, operations,
+      operationUs);
   return 0;
 }
