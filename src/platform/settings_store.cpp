@@ -354,6 +354,9 @@ void FileSettingsStore::Lock() {
   MakeFolders(FolderOf(file_));  // a failure here is reported by the lock and by every save
   const std::string lockPath = file_ + ".lock";
   lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // A lock file made by another user, or on a read-only disk, still locks when read.
+  if (lockFd_ < 0 && (errno == EACCES || errno == EROFS))
+    lockFd_ = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
   int error = lockFd_ < 0 ? errno : 0;
   while (error == 0 && ::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
     if (errno != EINTR) error = errno;
