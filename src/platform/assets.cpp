@@ -84,6 +84,11 @@ const Picture* Assets::GetPicture(std::string_view name) {
   return Named(pictures_, name, "a blank picture");
 }
 
+bool Assets::HasPicture(std::string_view name) const {
+  const auto it = pictures_.find(name);
+  return it != pictures_.end() && it->second.page >= 0;
+}
+
 const Picture* Assets::AddPicture(Picture picture) {
   return Replace(pictures_, std::move(picture));
 }

@@ -42,6 +42,8 @@ class Assets {
   // failure nothing changes and `error` holds the ContentError's message.
   bool LoadAtlasIndex(std::string_view relativePath, std::string& error);
   const std::vector<std::filesystem::path>& atlasPages() const { return pages_; }
+  bool HasAtlas() const { return !pages_.empty(); }  // pictures with pixels were loaded
+  bool HasPicture(std::string_view name) const;      // a loaded picture, not a placeholder
 
   const SoundClip* GetSound(std::string_view name);  // a placeholder when unknown
   const SoundClip* AddSound(SoundClip clip);         // replaces a same-named one in place

@@ -369,27 +369,22 @@ GameObject* Sheildman(World& world, Assets& pictures, const ContentReader& rigs)
       root, EnemyController::kSheildman, {1.6f, 2.6f},
       {{"walk", "sheildman_walk"}, {"attack1", "sheildman_attack1"}, {"death", "sheildman_death"}});
   e->shadowSpr = Shadow(world, root, pictures, "shadow");
-  const std::vector<RigPart> parts = BuildRig(world, root, rigs.Object("shieldman"), pictures);
-  const auto part = [&](const char* name) { return FindPart(parts, name)->go; };
-  e->hip = part("hip");
-  e->body = part("body");
-  e->armR = part("armR");
-  e->sword = part("sword");
-  e->armL = part("armL");
-  e->sheild = part("sheild");
-  e->head = part("head");
-  e->headAlive = part("headAlive");
-  e->legL = part("legL");
-  e->legR = part("legR");
-  e->bodySpr = FindSprite(parts, "bodySpr");
-  e->handRSpr = FindSprite(parts, "handRSpr");
-  e->swordSpr = FindSprite(parts, "swordSpr");
-  e->handLSpr = FindSprite(parts, "handLSpr");
-  e->sheildSpr = FindSprite(parts, "sheildSpr");
-  e->healdSpr = FindSprite(parts, "healdSpr");
-  e->eyeLSpr = FindSprite(parts, "eyeLSpr");
-  e->legLSpr = FindSprite(parts, "legLSpr");
-  e->legRSpr = FindSprite(parts, "legRSpr");
+  const ContentReader rig = rigs.Object("shieldman");
+  const std::vector<RigPart> parts = BuildRig(world, root, rig, pictures);
+  static constexpr std::pair<const char*, GameObject * EnemyController::*> kParts[] = {
+      {"hip", &EnemyController::hip},   {"body", &EnemyController::body},
+      {"armR", &EnemyController::armR}, {"sword", &EnemyController::sword},
+      {"armL", &EnemyController::armL}, {"sheild", &EnemyController::sheild},
+      {"head", &EnemyController::head}, {"headAlive", &EnemyController::headAlive},
+      {"legL", &EnemyController::legL}, {"legR", &EnemyController::legR}};
+  for (const auto& [object, member] : kParts) e->*member = RequirePart(parts, rig, object);
+  static constexpr std::pair<const char*, SpriteRenderer * EnemyController::*> kSprites[] = {
+      {"bodySpr", &EnemyController::bodySpr},     {"handRSpr", &EnemyController::handRSpr},
+      {"swordSpr", &EnemyController::swordSpr},   {"handLSpr", &EnemyController::handLSpr},
+      {"sheildSpr", &EnemyController::sheildSpr}, {"healdSpr", &EnemyController::healdSpr},
+      {"eyeLSpr", &EnemyController::eyeLSpr},     {"legLSpr", &EnemyController::legLSpr},
+      {"legRSpr", &EnemyController::legRSpr}};
+  for (const auto& [field, member] : kSprites) e->*member = RequireSprite(parts, rig, field);
   e->healthBar = HealthBar(world, root, pictures, 3.0f);
   root->SetActive(false);
   return root;
@@ -402,20 +397,17 @@ GameObject* Boss(World& world, Assets& pictures, const ContentReader& rigs, cons
       EnemyFigure(root, EnemyController::kBoss, {2.0f, 3.2f},
                   {{"walk", "boss_walk"}, {"attack1", "boss_attack1"}, {"die", "boss_die"}});
   e->shadowSpr = Shadow(world, root, pictures, "shadow_big");
-  const std::vector<RigPart> parts = BuildRig(world, root, rigs.Object(name), pictures);
-  e->bodySpr = FindSprite(parts, "bodySpr");
-  e->handLSpr = FindSprite(parts, "handLSpr");
-  e->handRSpr = FindSprite(parts, "handRSpr");
-  e->Club = FindSprite(parts, "Club");
-  e->healdSpr = FindSprite(parts, "healdSpr");
-  e->jaw = FindSprite(parts, "jaw");
-  e->eyeAngry = FindSprite(parts, "eyeAngry");
-  e->eyeDead = FindSprite(parts, "eyeDead");
-  e->skirt = FindSprite(parts, "skirt");
-  e->skirtUpper = FindSprite(parts, "skirtUpper");
-  e->legLSpr = FindSprite(parts, "legLSpr");
-  e->legRSpr = FindSprite(parts, "legRSpr");
-  FindPart(parts, "eyeDead")->go->SetActive(false);
+  const ContentReader rig = rigs.Object(name);
+  const std::vector<RigPart> parts = BuildRig(world, root, rig, pictures);
+  static constexpr std::pair<const char*, SpriteRenderer * EnemyController::*> kSprites[] = {
+      {"bodySpr", &EnemyController::bodySpr},   {"handLSpr", &EnemyController::handLSpr},
+      {"handRSpr", &EnemyController::handRSpr}, {"Club", &EnemyController::Club},
+      {"healdSpr", &EnemyController::healdSpr}, {"jaw", &EnemyController::jaw},
+      {"eyeAngry", &EnemyController::eyeAngry}, {"eyeDead", &EnemyController::eyeDead},
+      {"skirt", &EnemyController::skirt},       {"skirtUpper", &EnemyController::skirtUpper},
+      {"legLSpr", &EnemyController::legLSpr},   {"legRSpr", &EnemyController::legRSpr}};
+  for (const auto& [field, member] : kSprites) e->*member = RequireSprite(parts, rig, field);
+  RequirePart(parts, rig, "eyeDead")->SetActive(false);
   e->healthBar = HealthBar(world, root, pictures, 3.6f);
   return root;
 }
