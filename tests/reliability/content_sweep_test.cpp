@@ -20,16 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "app/common/app_options.h"
-#include "app/sim/autoplay.h"
 #include "backends/headless/headless_host.h"
-#include "menu/menu.h"
-#include "platform/content_reader.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/settings_store.h"
-#include "scenes/battle_scene.h"
-#include "scenes/game_scenes.h"
+#include "content_play.h"
 
 namespace korvane {
 namespace {
@@ -38,15 +30,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 constexpr int kShards = 8;
-constexpr int kMenuFrames = 30;
 constexpr double kBattleSeconds = 6;  // the countdown and the first enemies
-
-// Files read only by the build tools (the atlas packer, the sound synthesiser) are not the
-// game's to read at run time.
-bool ReadByTheGame(const fs::path& relative) {
-  const std::string first = relative.begin()->string();
-  return relative.extension() == ".json" && first != "sounds" && relative != "art/pages.json";
-}
 
 struct Change {
   fs::path file;  // relative to the content folder
@@ -115,14 +99,8 @@ std::vector<Change> Sweep() {
   const fs::path content = DefaultContentDir();
   const int perFile = EnvInt("KORVANE_SWEEP_PER_FILE", 60);
   const int seed = EnvInt("KORVANE_SWEEP_SEED", 1);
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::recursive_directory_iterator(content)) {
-    const fs::path relative = fs::relative(entry.path(), content);
-    if (entry.is_regular_file() && ReadByTheGame(relative)) files.push_back(relative);
-  }
-  std::sort(files.begin(), files.end());
   std::vector<Change> taken;
-  for (const fs::path& file : files) {
+  for (const fs::path& file : content_play::FilesTheGameReads(content)) {
     std::vector<Change> all;
     Enumerate(file, json::parse(std::ifstream(content / file)), json::json_pointer(), all);
     const size_t n = perFile <= 0 ? all.size() : std::min(all.size(), size_t(perFile));
@@ -150,37 +128,8 @@ class ContentSweep : public ::testing::TestWithParam<int> {
     std::ofstream(overrides_ / c.file)
         << Apply(json::parse(std::ifstream(content / c.file)), c).dump();
 
-    HeadlessDef def;
-    def.store = std::make_unique<MemorySettingsStore>();
-    for (const auto& [key, value] : {std::pair<const char*, int>{"Tutorial", 1},
-                                     {"level", 19},
-                                     {"coin", 5000},
-                                     {"hero2", 1},
-                                     {"usehero2", 1}})
-      def.store->SetInt(key, value);
-    Log::Clear();
-    try {
-      def.assets = LoadGameAssets({content, overrides_});
-      HeadlessHost host(std::move(def));
-      RegisterGameClasses();
-      RegisterGameScenes(host.engine(), {content.string(), overrides_.string()});
-      host.engine().LoadSceneNow(0);
-      host.RunFrames(kMenuFrames);
-      Menu::level = 19;
-      host.engine().LoadSceneNow(kBattleSceneIndex);
-      Autoplay bot(host);
-      bot.PlayBattle(kBattleSeconds);
-    } catch (const ContentError&) {
-      // refused, naming the file: what a damaged file should get
-    } catch (const std::runtime_error& e) {
-      // the bot finding no button to press in a changed layout is the bot's, not the game's
-      if (std::string(e.what()).rfind("autoplay:", 0) != 0)
-        ADD_FAILURE() << c.Describe() << ": " << e.what();
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << c.Describe() << ": " << e.what();
-    }
-    Menu::level = 0;
-    Log::Clear();
+    if (const auto fault = content_play::Play(content, overrides_, kBattleSeconds))
+      ADD_FAILURE() << c.Describe() << ": " << *fault;
   }
 
   fs::path overrides_;
