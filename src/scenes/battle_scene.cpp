@@ -130,7 +130,7 @@ class Hud {
   Image* ImageElement(std::string_view name, GameObject* parent) {
     GameObject* obj = Element(name, parent);
     auto* image = obj->AddComponent<Image>();
-    image->sprite = pictures_.GetPicture(layout_.Object(name).String("picture", 1));
+    image->sprite = pictures_.PictureNamedBy(layout_.Object(name).Member("picture"));
     return image;
   }
 
@@ -192,7 +192,7 @@ void BuildHud(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& 
   fieldRect->size = {width * (1 - 0.125f), height * (0.85f - 0.1625f)};
   s.field->localPosition = {0.125f * width, 0.1625f * height, 0};
   auto* fieldImage = s.field->AddComponent<Image>();
-  fieldImage->sprite = pictures.GetPicture(hud.layout().Object("field").String("picture", 1));
+  fieldImage->sprite = pictures.PictureNamedBy(hud.layout().Object("field").Member("picture"));
   fieldImage->color = {255, 255, 255, 0};
 
   GameObject* wavePlate = hud.ImageElement("wavePlate", s.canvas)->gameObject();
@@ -454,7 +454,7 @@ void BuildCastle(BattleScene& s, GameManager& gm, Assets& pictures, const Conten
       left->localPosition = {offset.At(0).AsFloat(), offset.At(1).AsFloat(), 0};
       left->localScale = {scale, scale, 1};
       auto* sprite = left->AddComponent<SpriteRenderer>();
-      sprite->picture = pictures.GetPicture(leaves.String("picture", 1));
+      sprite->picture = pictures.PictureNamedBy(leaves.Member("picture"));
       sprite->sortingOrder = castleSprite->sortingOrder;
     }
     fx->gameObject()->AddComponent<EffectDestroy>();
@@ -593,6 +593,7 @@ void BuildBattleScene(Engine& engine, const AssetsDef& contentDef) {
 
   BuildPlayerSide(s);
   BuildTutorial(s);
+  engine.animations().CheckParts(world);
 }
 
 void RegisterBattleScene(Engine& engine, AssetsDef content) {

@@ -9,6 +9,7 @@
 #include "menu/notice.h"
 #include "menu/progress_keys.h"
 #include "menu/tutorial.h"
+#include "platform/animator.h"
 #include "platform/game_object.h"
 #include "platform/ui_elements.h"
 #include "platform/ui_events.h"
@@ -505,6 +506,7 @@ void BuildMenuScene(Engine& engine, const AssetsDef& content) {
   const Assets tables(content);
   const MenuTables t = ReadTables(tables);
   MenuBuilder(engine, t).Build();
+  engine.animations().CheckParts(engine.world());
 }
 
 void RegisterMenuScene(Engine& engine, AssetsDef content) {

@@ -25,12 +25,9 @@ std::vector<RigPart> BuildRig(World& world, GameObject* root, const ContentReade
     }
     part.go = world.Create(part.object, parent);
     part.go->localPosition = {entry.Float("x"), entry.Float("y"), 0};
-    const std::string picture = entry.String("picture");
-    if (!picture.empty() && pictures.HasAtlas() && !pictures.HasPicture(picture))
-      entry.Member("picture").Fail("the name of a picture in the atlas");
-    if (!picture.empty()) {
+    if (!entry.String("picture").empty()) {
       part.renderer = part.go->AddComponent<SpriteRenderer>();
-      part.renderer->picture = pictures.GetPicture(picture);
+      part.renderer->picture = pictures.PictureNamedBy(entry.Member("picture"));
       part.renderer->sortingOrder = entry.Int("order");
     }
     parts.push_back(std::move(part));

@@ -1,7 +1,8 @@
 // References between content files are resolved when the battle is built: a rig that lacks a
-// part or a sprite the figure's behaviour moves, a rig picture the atlas does not have, or a
-// hero placed off the screen is refused with the file, the place in it and the missing name,
-// instead of a figure that crashes when it is first drawn.
+// part or a sprite the figure's behaviour moves, a clip track naming a part its figure lacks, a
+// picture (of a rig, a clip or an effect) the atlas does not have, or a hero placed off the
+// screen is refused with the file, the place in it and the missing name, instead of a figure
+// that crashes when it is first drawn or a part that silently never moves.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -96,6 +97,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{
             "art/rigs.json", "/hero1/parts/3/picture", R"("no_such_picture")",
             R"(art/rigs.json: /hero1/parts/3/picture: expected the name of a picture in the atlas)"},
+        Case{"anim/player/heroes.json", "/clips/1/tracks/0/path", R"("root/legX")",
+             R"(anim/player/heroes.json: /clips/1/tracks/0/path: )"},
+        Case{
+            "anim/player/units.json", "/clips/0/tracks/0/keys/0/value", R"("archer9")",
+            R"(anim/player/units.json: /clips/0/tracks/0/keys/0/value: expected the name of a picture in the atlas)"},
+        Case{
+            "battle/effects.json", "/castleDestroyEff/0/picture", R"("fx_stones")",
+            R"(battle/effects.json: /castleDestroyEff/0/picture: expected the name of a picture in the atlas)"},
         Case{"battle/player_units.json", "/hero/at/1", "2147483648",
              R"(battle/player_units.json: /hero/at/1: expected a number from 0 to 1)"}),
     NameOf);
