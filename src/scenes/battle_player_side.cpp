@@ -27,6 +27,8 @@ namespace korvane {
 namespace {
 
 constexpr int kFixedSlots = 3;  // the row's first entries are pictures, not icons
+// Each level of a unit kind is a pool of its own; more than a few would be a slip in the file.
+constexpr int kMostUnitLevels = 10;
 
 void LoadPlayerClips(BattleScene& s, std::string_view file) {
   const ContentDocument doc = s.content->Open(file);
@@ -231,7 +233,7 @@ void BuildPlayerSide(BattleScene& s) {
 
   BuildSlots(s);
 
-  const int levels = units.Int("levels", 1);
+  const int levels = units.Int("levels", 1, kMostUnitLevels);
   PooledUnit(s, s.archerTemplate, PlayerController::kArcher, "archer", units.Object("archer"),
              levels);
   PooledUnit(s, s.swordTemplate, PlayerController::kSword, "sword", units.Object("sword"), levels);

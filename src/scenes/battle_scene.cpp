@@ -258,11 +258,14 @@ void BuildHud(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& 
   gm.soundSpr = Pictures(pictures, {"sound_off", "sound_on"});
 }
 
+// More slots than a screen's width holds would be a slip in the file, not a row.
+constexpr int kMostSlots = 32;
+
 // The slot row: the first entries are fixed pictures, the rest unit icons. Their creation
 // steps come before the display's, which draws the row.
 void BuildSlotRow(BattleScene& s, UIManager& ui, Hud& hud, Assets& pictures) {
   const ContentReader row = hud.layout().Object("slotRow");
-  const int count = row.Int("count", 1);
+  const int count = row.Int("count", 1, kMostSlots);
   const float spacing = row.Float("spacing", 0);
   ui.slotLock = pictures.GetPicture("slotLock");
   ui.slotUnlock = pictures.GetPicture("slotUnlock");

@@ -291,7 +291,7 @@ void MenuBuilder::BuildMap() {
   const ContentReader markers = t_.markers.root().Array("map_markers", 1);
   for (size_t i = 0; i < markers.size(); ++i) {
     const ContentReader m = markers.At(i);
-    const int index = m.Int("level", 0);
+    const int index = m.Int("level", 0, static_cast<int>(t_.reward.size()) - 1);
     const Vec2 stone{m.Float("x"), mapSize.y / 2 - m.Float("y")};
     GameObject* marker = ui_.AddTextButton(map->gameObject(), "Marker" + std::to_string(index),
                                            "map_marker", stone, 1, std::to_string(index + 1),

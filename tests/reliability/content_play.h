@@ -38,7 +38,8 @@ inline std::vector<std::filesystem::path> FilesTheGameReads(const std::filesyste
 }
 
 // Plays the game over `content` with the files of `overrides` in place of its own, from a
-// store with every level open, a hero equipped and the tutorial seen. A refusal of the content
+// store with every level open, a hero equipped and the tutorial seen, and builds the draw
+// list of the menu and of the battle. A refusal of the content
 // (a ContentError) is what damaged content should get: nullopt, as for a clean round. Any other
 // exception is a fault of the game, returned as its message; a crash is one too, and ends the
 // process.
@@ -63,10 +64,12 @@ inline std::optional<std::string> Play(const std::filesystem::path& content,
     RegisterGameScenes(host.engine(), {content.string(), overrides.string()});
     host.engine().LoadSceneNow(0);
     host.RunFrames(kMenuFrames);
+    host.engine().drawList();  // what a window would draw of it
     Menu::level = 19;
     host.engine().LoadSceneNow(kBattleSceneIndex);
     Autoplay bot(host);
     bot.PlayBattle(battleSeconds);
+    host.engine().drawList();
   } catch (const ContentError&) {
   } catch (const std::runtime_error& e) {
     // the bot finding no button to press in a changed layout is the bot's, not the game's

@@ -48,7 +48,7 @@ struct Change {
 
 const json& ExtremeValues() {
   static const json values = json::parse(
-      R"([2147483648, -2147483649, -1, 0, 1e38, 1e300, 0.5, "", "x", true, null, {}, []])");
+      R"([2147483648, 2147483647, -2147483649, -1, 0, 1e38, 1e300, 0.5, "", "x", true, null, {}, []])");
   return values;
 }
 
