@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
@@ -254,6 +255,14 @@ TEST_F(BadInputTest, TheGameStartsOnADamagedStoreAndKeepsItAside) {
 
 // Malformed content files, each put in a --content folder over the real content: the program
 // stops with exit code 2 and a message naming the file.
+// A content file of the game's with one value changed, as text.
+std::string Changed(const char* file, const char* pointer, const char* value) {
+  nlohmann::json doc =
+      nlohmann::json::parse(std::ifstream(KORVANE_SOURCE_DIR "/content/" + std::string(file)));
+  doc[nlohmann::json::json_pointer(pointer)] = nlohmann::json::parse(value);
+  return doc.dump();
+}
+
 TEST_F(BadInputTest, MalformedContentIsRefusedNamingTheFile) {
   struct Case {
     const char* file;
@@ -280,6 +289,12 @@ TEST_F(BadInputTest, MalformedContentIsRefusedNamingTheFile) {
       {"anim/enemies.json", R"({"clips": [{"name": "a", "length": 0}]})", "1", "/clips/0/length"},
       {"anim/enemies.json", R"({"clips": 7})", "1", "/clips: expected an array"},
       {"art/rigs.json", "null", "1", "expected an object"},
+      {"art/rigs.json", Changed("art/rigs.json", "/shieldman/parts/9/object", R"("eye")"), "1",
+       R"(/shieldman/parts: expected a part whose object is "headAlive")"},
+      {"art/rigs.json", Changed("art/rigs.json", "/hero2/parts/16/sprite", R"("scarfSpr")"), "1",
+       R"(/hero2/parts: expected a part with a picture whose sprite is "scarf")"},
+      {"battle/player_units.json", Changed("battle/player_units.json", "/hero/at/1", "2147483648"),
+       "1", "/hero/at/1: expected a number from 0 to 1"},
       {"menu/layout.json", "{", "0", "parse error"},
       {"menu/upgrades.json", "[]", "0", "expected an object"},
       {"menu/heroes.json", "{}", "0", "expected"},
