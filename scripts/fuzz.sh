@@ -29,9 +29,9 @@ have_libfuzzer() {
   return $ok
 }
 
-# KORVANE_FUZZ_JOBS sets the build's parallel jobs (default: one fewer than the cores, so the
-# machine stays usable while clang builds the instrumented game).
-jobs=${KORVANE_FUZZ_JOBS:-$(( $(nproc) > 1 ? $(nproc) - 1 : 1 ))}
+# KORVANE_FUZZ_JOBS sets the build's parallel jobs. The default leaves a core free where there
+# are more than two, so the machine stays usable while clang builds the instrumented game.
+jobs=${KORVANE_FUZZ_JOBS:-$(( $(nproc) > 2 ? $(nproc) - 1 : 2 ))}
 
 build_targets() {
   cmake -S fuzz -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
