@@ -5,6 +5,7 @@ import {createReadStream, existsSync} from 'node:fs';
 import {createServer} from 'node:http';
 import {createRequire} from 'node:module';
 import {extname, join, resolve} from 'node:path';
+import {after, before} from 'node:test';
 
 const here = new URL('.', import.meta.url).pathname;
 const require = createRequire(join(here, '../../tools/web-test/package.json'));
@@ -47,3 +48,15 @@ export function launchChromium(extraArgs = []) {
 
 // The phone of the tests: held sideways, 844x390 CSS pixels at ratio 3, touch.
 export const phone = {viewport: {width: 844, height: 390}, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+
+// The site open for a test file's tests: {origin, browser}, set before the first test runs.
+export function siteForTests() {
+  const site = {};
+  before(async () => {
+    const {server, origin} = await serveSite();
+    const browser = await launchChromium();
+    Object.assign(site, {origin, browser, close: async () => { await browser.close(); server.close(); }});
+  });
+  after(async () => site.close?.());
+  return site;
+}
