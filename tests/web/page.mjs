@@ -67,3 +67,16 @@ export async function coloursShown(page) {
     return seen.size;
   }, png);
 }
+
+// The colours ([r, g, b]) of the page's screenshot at CSS points.
+export async function pixelsAt(page, points) {
+  const png = (await page.screenshot()).toString('base64');
+  return page.evaluate(async ({data, points}) => {
+    const image = await createImageBitmap(await (await fetch('data:image/png;base64,' + data)).blob());
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const scale = image.width / window.innerWidth;
+    return points.map((p) => Array.from(context.getImageData(Math.floor(p.x * scale), Math.floor(p.y * scale), 1, 1).data.slice(0, 3)));
+  }, {data: png, points});
+}

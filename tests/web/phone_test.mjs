@@ -6,7 +6,7 @@ import {join} from 'node:path';
 import {after, before, test} from 'node:test';
 import assert from 'node:assert/strict';
 import {launchChromium, phone, serveSite, siteFolder} from './site.mjs';
-import {coloursShown, intoFirstBattle, openAndStart, rect, status, tapElement, waitFor} from './page.mjs';
+import {coloursShown, intoFirstBattle, openAndStart, pixelsAt, rect, status, tapElement, waitFor} from './page.mjs';
 
 let browser;
 before(async () => { browser = await launchChromium(); });
@@ -150,6 +150,24 @@ test('a battle on a phone: hidden, it pauses; its WebGL context lost and back, i
   });
 });
 
+test('a page that changes size fits the game again, with no black bars, and taps still land', async () => {
+  await withSite(undefined, async ({origin}) => {
+    const {context, page, problems} = await phonePage();
+    await openAndStart(page, origin);
+    // The browser's bars come back: the page is shorter and the game's screen keeps its shape.
+    await page.setViewportSize({width: 844, height: 340});
+    await waitFor(page, 'the drawing buffer to take the new shape', () => page.evaluate(() =>
+      Module.canvas.clientHeight === 340 && Math.abs(Module.canvas.width / Module.canvas.height - 844 / 340) < 0.01));
+    const edges = await pixelsAt(page, [{x: 1, y: 170}, {x: 842, y: 170}]);
+    for (const colour of edges) assert.notDeepEqual(colour, [0, 0, 0], 'the sides are the page\'s colour, not black');
+    await tapElement(page, 'TitleNotice');
+    await tapElement(page, 'PlayButton');
+    await waitFor(page, 'the map', () => rect(page, 'Marker0'));
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+});
+
 test('installable: the manifest, its icons and the favicon load', async () => {
   await withSite(undefined, async ({origin}) => {
     const {context, page} = await phonePage();
@@ -188,6 +206,30 @@ test('after a first visit, the game starts offline', async () => {
     await context.setOffline(true);
     await page.reload();
     await page.waitForSelector('#start.ready', {timeout: 30000});
+    await context.close();
+  });
+});
+
+test('a new version of the files makes a new cache, and the old one is removed', async () => {
+  let version = '';
+  const worker = readFileSync(join(siteFolder, 'sw.js'), 'utf8');
+  const route = (path, response) => {
+    if (path !== '/sw.js' || !version) return false;
+    response.writeHead(200, {'Content-Type': 'text/javascript'}).end(worker.replace(/korvane-[0-9a-f]+/, `korvane-${version}`));
+    return true;
+  };
+  await withSite(route, async ({origin}) => {
+    const {context, page} = await phonePage();
+    await page.goto(origin + '/');
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const first = await waitFor(page, 'the first cache', async () => (await page.evaluate(() => caches.keys()))[0]);
+    version = 'feedface00000000';
+    await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+    await waitFor(page, 'the new cache alone', async () => {
+      const names = await page.evaluate(() => caches.keys());
+      return names.length === 1 && names[0] === 'korvane-feedface00000000';
+    }, 15);
+    assert.notEqual(first, 'korvane-feedface00000000');
     await context.close();
   });
 });
