@@ -125,20 +125,24 @@ void MeasureCanvas(WebGame& g) {
                          static_cast<float>(w), static_cast<float>(h));
 }
 
-// The page's worker decodes the atlas pages; each answer lands in its page.
-void OnPageDecoded(char* data, int size, void* arg) {
+// The page's worker decodes the atlas pages and answers a band of rows at a time
+// (page_worker.cpp); each band lands in its page.
+void OnPageBand(char* data, int size, void* arg) {
   WebGlRenderer::PageFile& page = game().pages[reinterpret_cast<std::uintptr_t>(arg)];
-  std::int32_t side[2] = {0, 0};
-  if (size >= 8) std::memcpy(side, data, 8);
-  if (size < 8 || static_cast<std::size_t>(size - 8) !=
-                      static_cast<std::size_t>(side[0]) * static_cast<std::size_t>(side[1]) * 4) {
+  std::int32_t head[3] = {0, 0, 0};
+  if (size >= 12) std::memcpy(head, data, 12);
+  const auto [w, h, y] = head;
+  const std::size_t row = static_cast<std::size_t>(std::max(w, 0)) * 4;
+  const std::size_t at = row * static_cast<std::size_t>(std::max(y, 0));
+  if (size >= 12 && w > 0 && h > 0 && y == 0)
+    page.pixels = {w, h, std::vector<std::uint8_t>(row * static_cast<std::size_t>(h))};
+  if (size < 12 || w <= 0 || y < 0 || (size - 12) % row != 0 ||
+      at + static_cast<std::size_t>(size - 12) > page.pixels.pixels.size()) {
     Log::Write("korvane: " + page.png.generic_string() + ": cannot be read as a PNG");
     std::abort();
   }
-  // Bytes of the same type, so the copy is one memcpy rather than a loop that converts each.
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
-  page.pixels = {side[0], side[1], std::vector<std::uint8_t>(bytes + 8, bytes + size)};
-  ++game().pagesDecoded;
+  std::memcpy(page.pixels.pixels.data() + at, data + 12, static_cast<std::size_t>(size - 12));
+  if (at + static_cast<std::size_t>(size - 12) == page.pixels.pixels.size()) ++game().pagesDecoded;
 }
 
 void DecodePagesOnWorker(worker_handle worker) {
@@ -147,7 +151,7 @@ void DecodePagesOnWorker(worker_handle worker) {
     std::ifstream in(pages[i].png, std::ios::binary);
     std::vector<char> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     emscripten_call_worker(worker, "korvane_decode_png", png.data(), static_cast<int>(png.size()),
-                           OnPageDecoded, reinterpret_cast<void*>(i));
+                           OnPageBand, reinterpret_cast<void*>(i));
   }
 }
 

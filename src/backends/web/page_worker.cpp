@@ -4,6 +4,7 @@
 // caught here: the desktop's tests refuse faulty content before it ships.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <nlohmann/json.hpp>
@@ -30,8 +31,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void korvane_render(char* data, int size) {
                             static_cast<int>(samples.size() * sizeof(float)));
 }
 
-// Asked with a PNG file's bytes; answers with its width and height as two 32-bit numbers, then
-// its rows of RGBA from the top, or with nothing when it is not a PNG.
+// Asked with a PNG file's bytes; answers in bands of rows, so the page takes each in a short
+// task: each answer is the width, the height and the first row as three 32-bit numbers, then
+// those rows of RGBA from the top. A file that is not a PNG gets one empty answer.
 extern "C" EMSCRIPTEN_KEEPALIVE void korvane_decode_png(char* data, int size) {
   int w = 0, h = 0, channels = 0;
   stbi_uc* pixels =
@@ -40,11 +42,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE void korvane_decode_png(char* data, int size) {
     emscripten_worker_respond(nullptr, 0);
     return;
   }
-  const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-  std::vector<char> answer(8 + bytes);
-  const std::int32_t size2[2] = {w, h};
-  std::memcpy(answer.data(), size2, 8);
-  std::memcpy(answer.data() + 8, pixels, bytes);
+  constexpr int kRows = 256;
+  const std::size_t row = static_cast<std::size_t>(w) * 4;
+  std::vector<char> answer;
+  for (int y = 0; y < h; y += kRows) {
+    const int rows = std::min(kRows, h - y);
+    answer.resize(12 + row * static_cast<std::size_t>(rows));
+    const std::int32_t head[3] = {w, h, y};
+    std::memcpy(answer.data(), head, 12);
+    std::memcpy(answer.data() + 12, pixels + row * static_cast<std::size_t>(y), answer.size() - 12);
+    if (y + rows < h)
+      emscripten_worker_respond_provisionally(answer.data(), static_cast<int>(answer.size()));
+    else
+      emscripten_worker_respond(answer.data(), static_cast<int>(answer.size()));
+  }
   stbi_image_free(pixels);
-  emscripten_worker_respond(answer.data(), static_cast<int>(answer.size()));
 }
