@@ -65,7 +65,7 @@ test('a download that fails or stalls, and a game that stops, say so and offer a
     {name: 'the game script is missing', path: '/index.js', answer: (r) => r.writeHead(500).end(), shown: /could not be downloaded/},
     {name: 'the data is missing', path: '/index.data', answer: (r) => r.writeHead(404).end(), shown: /could not be downloaded/},
     {name: 'the wasm never arrives', path: '/index.wasm', answer: (r) => r.writeHead(200, {'Content-Type': 'application/wasm'}), shown: /stalled/},
-    {name: 'the game refuses its content', path: '/index.data', answer: (r) => r.writeHead(200).end(damagedData()), shown: /stopped/},
+    {name: 'the game refuses its content', path: '/index.data', answer: (r) => r.writeHead(200).end(damagedData()), shown: /^Korvane stopped: .*parse error/},
   ];
   for (const c of cases) {
     await t.test(c.name, async () => {

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -384,6 +385,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* korvane_rect(const char* name) {
     }
   }
   return korvane::CopyOut("null");
+}
+
+// The message of a throw that stopped the game. With exception catching compiled out, a C++
+// throw reaches the page as the thrown object's address, and every throw in the game is a
+// std::exception; the page asks for the message to show it.
+extern "C" EMSCRIPTEN_KEEPALIVE char* korvane_thrown(std::uintptr_t address) {
+  return korvane::CopyOut(reinterpret_cast<const std::exception*>(address)->what());
 }
 
 // {"started", "scene", "frame", "screen": [w, h], "log": [lines]}

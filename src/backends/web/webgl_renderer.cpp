@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/draw_list.h"
+#include "platform/log.h"
 
 namespace korvane {
 namespace {
@@ -73,7 +74,11 @@ WebGlRenderer::WebGlRenderer(const char* canvas, GlyphFonts fonts, std::vector<P
   attributes.stencil = false;
   attributes.majorVersion = 1;
   context_ = emscripten_webgl_create_context(canvas, &attributes);
-  if (context_ <= 0) throw std::runtime_error("this browser offers no WebGL");
+  if (context_ <= 0) {
+    // The page shows the game's last report when it stops: a throw carries no text there.
+    Log::Write("korvane: this browser offers no WebGL");
+    throw std::runtime_error("this browser offers no WebGL");
+  }
   emscripten_webgl_make_context_current(context_);
   emscripten_set_webglcontextlost_callback(canvas, this, EM_FALSE, OnContextLost);
   emscripten_set_webglcontextrestored_callback(canvas, this, EM_FALSE, OnContextRestored);
