@@ -1,0 +1,39 @@
+#include "app/game/progress_flags.h"
+
+#include <iostream>
+
+#include "menu/erased_progress.h"
+#include "platform/saved_text.h"
+#include "platform/settings_store.h"
+
+namespace korvane {
+
+void AddProgressFlags(CLI::App& app, ProgressFlags& flags) {
+  CLI::Option* exportFlag = app.add_flag("--export-progress", flags.exportProgress,
+                                         "print the saved progress as a progress code and exit");
+  app.add_option("--import-progress", flags.importCode,
+                 "replace the saved progress with a progress code's and exit (the progress it "
+                 "replaces can be brought back from the credits)")
+      ->excludes(exportFlag);
+}
+
+std::optional<int> RunProgressFlags(const ProgressFlags& flags, const std::string& settingsFlag) {
+  if (!flags.exportProgress && flags.importCode.empty()) return std::nullopt;
+  const std::string path = ResolveSettingsPath(settingsFlag);
+  FileSettingsStore store(path);
+  if (flags.exportProgress) {
+    std::cout << EncodeProgress(store.Entries()) << "\n";
+    return 0;
+  }
+  FileSavedText aside(ErasedProgressPath(path));
+  if (const std::string fault = ImportProgressCode(store, aside, flags.importCode);
+      !fault.empty()) {
+    std::cerr << "korvane: --import-progress: " << fault << "; " << path << " is unchanged\n";
+    return 2;
+  }
+  std::cout << "korvane: progress imported into " << path << " (" << store.Entries().size()
+            << " keys)\n";
+  return 0;
+}
+
+}  // namespace korvane
