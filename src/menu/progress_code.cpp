@@ -168,6 +168,18 @@ std::string Shown(char c) {
   return "a character";
 }
 
+// The symbols of a typed code; returns "" or the first character that is not in a code (the
+// symbols before it are kept).
+std::string ReadSymbols(std::string_view code, Symbols& s) {
+  for (const char c : code) {
+    if (c == ' ' || c == '-' || c == '\t' || c == '\n' || c == '\r') continue;
+    const int symbol = SymbolOf(c);
+    if (symbol < 0) return "the code holds " + Shown(c) + ", which no progress code has";
+    s.push_back(static_cast<std::uint8_t>(symbol));
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string EncodeProgress(const ProgressEntries& entries) {
@@ -203,15 +215,20 @@ std::string EncodeProgress(const ProgressEntries& entries) {
   return code;
 }
 
+std::string SealProgressCode(std::string_view body) {
+  Symbols s;
+  ReadSymbols(body, s);
+  std::string sealed(body);
+  const std::size_t begin = s.size();
+  PutCheck(s);
+  for (std::size_t i = begin; i < s.size(); ++i) sealed += kAlphabet[s[i]];
+  return sealed;
+}
+
 std::string DecodeProgress(std::string_view code, ProgressEntries& entries) {
   entries.clear();
   Symbols s;
-  for (const char c : code) {
-    if (c == ' ' || c == '-' || c == '\t' || c == '\n' || c == '\r') continue;
-    const int symbol = SymbolOf(c);
-    if (symbol < 0) return "the code holds " + Shown(c) + ", which no progress code has";
-    s.push_back(static_cast<std::uint8_t>(symbol));
-  }
+  if (std::string fault = ReadSymbols(code, s); !fault.empty()) return fault;
   if (s.empty()) return "there is no code to read";
   // The shortest code: version, no known keys, no other keys, the check.
   if (s.size() < 3 + kCheckSymbols) return "the code is too short: part of it is missing";

@@ -26,6 +26,10 @@ std::string EncodeProgress(const ProgressEntries& entries);
 // ("the code is damaged: ...") and leaves `entries` empty.
 std::string DecodeProgress(std::string_view code, ProgressEntries& entries);
 
+// `body` (a code's characters before its check) with the check that fits it appended: what the
+// fuzzer uses to reach the reader behind the check.
+std::string SealProgressCode(std::string_view body);
+
 // The store afterwards holds exactly `entries`: one erase, then one write per entry.
 void ReplaceProgress(SettingsStore& store, const ProgressEntries& entries);
 
