@@ -23,6 +23,7 @@
 #include "platform/input.h"
 #include "platform/random.h"
 #include "platform/scene_manager.h"
+#include "platform/text_entry.h"
 #include "platform/timed_calls.h"
 #include "platform/world.h"
 
@@ -72,6 +73,7 @@ class Engine {
   GameTime& time() { return time_; }
   Camera& camera() { return camera_; }
   Input& input() { return input_; }
+  TextEntry& textEntry() { return textEntry_; }
   Random& random() { return random_; }
   EventLog& events() { return events_; }
   SettingsStore& store() { return *store_; }
@@ -109,6 +111,7 @@ class Engine {
   GameTime time_;
   Camera camera_;
   Input input_;
+  TextEntry textEntry_;
   Random random_;
   EventLog events_;
   std::unique_ptr<World> world_;
