@@ -54,12 +54,12 @@ std::string Grouped(const std::string& symbols) {
   return out;
 }
 
-// Letters and digits go in, in capitals; spaces, dashes and anything else are left out, and a
-// character no code has is kept so that the reader can name it.
+// Letters and digits go in, in capitals, and '\b' takes the last one back; spaces, dashes and
+// anything else are left out. A letter no code has is kept, so that the reader can name it.
 void Type(std::string& typed, const std::string& text) {
   for (const char c : text) {
-    if (typed.size() >= kMostTyped) return;
-    if (std::isalnum(static_cast<unsigned char>(c)))
+    if (c == '\b' && !typed.empty()) typed.pop_back();
+    if (typed.size() < kMostTyped && std::isalnum(static_cast<unsigned char>(c)))
       typed += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }
 }
@@ -83,11 +83,9 @@ void ProgressPanel::OnFrame() {
   if (step_ != Step::Typing && step_ != Step::ConfirmImport) return;
   // What a platform prompt answered, or a paste, arrives as typed text.
   const std::string text = engine.textEntry().TakeTyped();
-  const bool erase = engine.input().KeyWentDown("backspace") && !typed_.empty();
-  if (!text.empty() || erase) {
-    if (erase) typed_.pop_back();
+  if (!text.empty()) {
     Type(typed_, text);
-    if (step_ == Step::ConfirmImport) StartImport();  // an edit asks again
+    if (step_ == Step::ConfirmImport) ShowImport();  // an edit asks again
     ShowTyped();
   }
   if (engine.input().KeyWentDown("return")) Confirm();
@@ -100,13 +98,19 @@ void ProgressPanel::ShowExport() {
             "Enter it on another device with Import progress.", "");
 }
 
+// Each press starts afresh and opens the entry again, so a platform prompt that was turned away
+// comes back.
 void ProgressPanel::StartImport() {
+  typed_.clear();
+  ShowImport();
+  Engine::Get().textEntry().Open("Paste or type your Korvane progress code");
+}
+
+void ProgressPanel::ShowImport() {
   ShowBoard(Step::Typing, "Import progress", "", "Type or paste a progress code,",
             "then press Import.", "Import");
   ShowTyped();
   pasteButton->SetActive(true);
-  if (!Engine::Get().textEntry().open())
-    Engine::Get().textEntry().Open("Paste or type your Korvane progress code");
 }
 
 void ProgressPanel::Paste() {

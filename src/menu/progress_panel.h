@@ -40,6 +40,7 @@ class ProgressPanel : public Behaviour {
   enum class Step { None, Export, Typing, ConfirmImport, ConfirmRestore };
   void ShowBoard(Step step, std::string title, std::string code, std::string message,
                  std::string detail, std::string confirm);
+  void ShowImport();
   void ShowTyped();
   void ShowCode(std::string code);
   void Say(std::string message, std::string detail);

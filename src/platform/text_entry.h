@@ -2,8 +2,9 @@
 // A line of text typed or pasted by the player, and text copied out for them: a mailbox between
 // game code and the backend. The game opens the entry and takes what arrives; the backend feeds
 // it (typed characters, a paste, the answer of a prompt of the platform's own) and carries out
-// copies and pastes where the platform has a clipboard. Keys that edit arrive as the input's
-// keys "backspace" and "return". The headless backend serves nothing: tests queue text directly.
+// copies and pastes where the platform has a clipboard. A Backspace arrives in the typed text as
+// '\b', so that it takes back what was typed before it; Return arrives as the input's key
+// "return". The headless backend serves nothing: tests queue text directly.
 #include <optional>
 #include <string>
 #include <string_view>

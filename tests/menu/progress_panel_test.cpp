@@ -47,10 +47,8 @@ TEST_F(ProgressPanelTest, ImportTakesATypedCodeAfterAConfirmationAndRebuildsTheM
   // Typed in two goes, in small letters, with a slip taken back.
   std::string typed = code;
   for (char& c : typed) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  Type(typed.substr(0, 7) + "x");
-  engine().input().QueueKey("backspace");
-  Frames(1);
-  Type(typed.substr(7));
+  Type(typed.substr(0, 7) + "x\b");
+  Type("q\b" + typed.substr(7));
   EXPECT_EQ(TextOf("ProgressCode"), code);
 
   Tap("ProgressConfirm");
