@@ -33,7 +33,7 @@ KORVANE_DEFINE_CLASS(ProgressPanel) {
 
 namespace {
 
-constexpr std::size_t kMostTyped = 120;  // longer than any code a real store makes
+constexpr std::size_t kMostTyped = 4000;  // a bound on a paste; codes of real stores are short
 constexpr std::size_t kGroup = 5;
 constexpr float kCodeFont = 36, kCodeWidth = 700;
 

@@ -99,6 +99,21 @@ click Menu ProgressConfirm
 wait_for Menu TitleNotice
 sleep 0.5
 cmp -s "$work/settings.txt" "$work/source.txt" || fail "the imported store differs from the code's"
+[ -s "$work/settings.txt.erased" ] && fail "an empty store was kept aside"
+
+# Export copies the code to the clipboard, and Paste brings it back into an import.
+click Menu TitleNotice
+click Menu CreditsButton
+click Menu ExportProgressButton
+click Menu ProgressClose
+click Menu ImportProgressButton
+click Menu ProgressPaste
+xdotool key Return
+click Menu ProgressConfirm
+wait_for Menu TitleNotice
+sleep 0.5
+cmp -s "$work/settings.txt" "$work/source.txt" || fail "the pasted code did not give the same store"
+[ -s "$work/settings.txt.erased" ] || fail "the progress the import replaced was not kept aside"
 
 click Menu TitleNotice
 click Menu PlayButton
