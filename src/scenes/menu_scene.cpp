@@ -7,8 +7,8 @@
 
 #include "menu/menu.h"
 #include "menu/notice.h"
-#include "menu/progress_panel.h"
 #include "menu/progress_keys.h"
+#include "menu/progress_panel.h"
 #include "menu/tutorial.h"
 #include "platform/game_object.h"
 #include "platform/ui_elements.h"
