@@ -151,6 +151,15 @@ TEST_F(ProgressTransferTest, TheGameExportsAndImportsOnItsCommandLine) {
 
   EXPECT_EQ(Run(kGame, Store("b.txt"), "--export-progress --import-progress " + code).exitCode, 2)
       << "one at a time";
+
+  // A damaged store is kept aside as the game would keep it, and said so; its readable entries
+  // are what is exported.
+  std::ofstream(Store("c.txt")) << "korvane-settings 1\ncoin=5\nlevel=x\nend\n";
+  const Outcome damaged = Run(kGame, Store("c.txt"), "--export-progress");
+  EXPECT_EQ(damaged.exitCode, 0);
+  EXPECT_NE(damaged.err.find(Store("c.txt") + " is damaged"), std::string::npos) << damaged.err;
+  EXPECT_EQ(Sim(Store("d.txt"), "progress import " + damaged.out + "store get coin\n").out,
+            "{\"key\":\"coin\",\"value\":5}\n");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "menu/erased_progress.h"
+#include "platform/log.h"
 #include "platform/saved_text.h"
 #include "platform/settings_store.h"
 
@@ -19,6 +20,7 @@ void AddProgressFlags(CLI::App& app, ProgressFlags& flags) {
 
 std::optional<int> RunProgressFlags(const ProgressFlags& flags, const std::string& settingsFlag) {
   if (!flags.exportProgress && flags.importCode.empty()) return std::nullopt;
+  Log::SetEcho(true);  // a damaged store or a failed save is told as the game tells it
   const std::string path = ResolveSettingsPath(settingsFlag);
   FileSettingsStore store(path);
   if (flags.exportProgress) {
