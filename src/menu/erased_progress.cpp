@@ -35,6 +35,8 @@ std::string RestoreErasedProgress(SettingsStore& store, SavedText& aside) {
   if (std::string fault = DecodeProgress(kept, entries); !fault.empty())
     return "the kept copy of erased progress cannot be read (" + fault + ")";
   ReplaceProgress(store, entries);
+  // The copy goes only once the progress it held lasts again.
+  store.Commit();
   aside.Write("");
   return {};
 }

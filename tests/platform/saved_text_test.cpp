@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/log.h"
@@ -32,7 +33,8 @@ TEST_F(SavedTextTest, KeepsItsTextAcrossRunsAndAnEmptyTextRemovesIt) {
   const std::string path = (folder_ / "settings.txt.erased").string();
   korvane::FileSavedText(path).Write("1000P-EY\nsecond line");
   EXPECT_EQ(korvane::FileSavedText(path).Read(), "1000P-EY\nsecond line");
-  EXPECT_FALSE(fs::exists(path + ".tmp"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1)
+      << "no temporary file is left";
   korvane::FileSavedText(path).Write("");
   EXPECT_FALSE(fs::exists(path));
   EXPECT_EQ(korvane::FileSavedText(path).Read(), "");

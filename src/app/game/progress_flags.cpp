@@ -22,7 +22,14 @@ std::optional<int> RunProgressFlags(const ProgressFlags& flags, const std::strin
   if (!flags.exportProgress && flags.importCode.empty()) return std::nullopt;
   Log::SetEcho(true);  // a damaged store or a failed save is told as the game tells it
   const std::string path = ResolveSettingsPath(settingsFlag);
-  FileSettingsStore store(path);
+  std::optional<FileSettingsStore> opened;
+  try {
+    opened.emplace(path);
+  } catch (const SettingsStoreInUse& e) {
+    std::cerr << "korvane: " << e.what() << "\n";
+    return 1;
+  }
+  FileSettingsStore& store = *opened;
   if (flags.exportProgress) {
     std::cout << EncodeProgress(store.Entries()) << "\n";
     return 0;

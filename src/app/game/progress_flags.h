@@ -14,8 +14,9 @@ struct ProgressFlags {
 
 void AddProgressFlags(CLI::App& app, ProgressFlags& flags);
 
-// Carries out the flag given, on the store the --settings value leads to; the exit code (0, or
-// 2 for a refused code, which changes nothing), or nullopt when neither was given.
+// Carries out the flag given, on the store the --settings value leads to; the exit code (0; 1
+// when a running game has the store; 2 for a refused code, which changes nothing), or nullopt
+// when neither was given.
 std::optional<int> RunProgressFlags(const ProgressFlags& flags, const std::string& settingsFlag);
 
 }  // namespace korvane
