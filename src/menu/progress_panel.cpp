@@ -29,6 +29,7 @@ KORVANE_DEFINE_CLASS(ProgressPanel) {
   c.Field("confirmButton", &ProgressPanel::confirmButton);
   c.Field("confirmCaption", &ProgressPanel::confirmCaption);
   c.Field("pasteButton", &ProgressPanel::pasteButton);
+  c.Field("levelCount", &ProgressPanel::levelCount);
 }
 
 namespace {
@@ -36,14 +37,6 @@ namespace {
 constexpr std::size_t kMostTyped = 4000;  // a bound on a paste; codes of real stores are short
 constexpr std::size_t kGroup = 5;
 constexpr float kCodeFont = 36, kCodeWidth = 700;
-
-// What a code's progress comes to, as the map and the coin text would show it.
-std::string Summary(const ProgressEntries& entries) {
-  MemorySettingsStore store;
-  ReplaceProgress(store, entries);
-  return "opens level " + std::to_string(store.GetInt(progress_keys::kLevel) + 1) + " and holds " +
-         std::to_string(store.GetInt(progress_keys::kCoin)) + " coins";
-}
 
 std::string Grouped(const std::string& symbols) {
   std::string out;
@@ -70,6 +63,15 @@ void Rebuild() {
 }
 
 }  // namespace
+
+// What a code's progress comes to, as the map and the coin text would show it.
+std::string ProgressPanel::Summary(const ProgressEntries& entries) const {
+  MemorySettingsStore store;
+  ReplaceProgress(store, entries);
+  const int newest = std::clamp(store.GetInt(progress_keys::kLevel), 0, levelCount - 1);
+  return "opens level " + std::to_string(newest + 1) + " and holds " +
+         std::to_string(store.GetInt(progress_keys::kCoin)) + " coins";
+}
 
 void ProgressPanel::OnActivate() {
   restoreButton->SetActive(HasErasedProgress(Engine::Get().erasedProgress()));

@@ -6,6 +6,7 @@
 // change of progress rebuilds the menu.
 #include <string>
 
+#include "menu/progress_code.h"
 #include "platform/behaviour.h"
 
 namespace korvane {
@@ -25,6 +26,7 @@ class ProgressPanel : public Behaviour {
   GameObject* confirmButton = nullptr;  // Import, then Replace; or Restore
   Text* confirmCaption = nullptr;
   GameObject* pasteButton = nullptr;
+  int levelCount = 1;  // the map's levels: the newest open one is never shown past the last
 
   void OnActivate() override;
   void OnFrame() override;
@@ -43,6 +45,7 @@ class ProgressPanel : public Behaviour {
   void ShowImport();
   void ShowTyped();
   void ShowCode(std::string code);
+  std::string Summary(const ProgressEntries& entries) const;
   void Say(std::string message, std::string detail);
 
   Step step_ = Step::None;

@@ -24,8 +24,10 @@ GameObject* SizedButton(UiBuilder& ui, GameObject* parent, std::string name,
 
 }  // namespace
 
-void BuildProgressButtons(UiBuilder& ui, GameObject* creditPanel, const ContentReader& layout) {
+void BuildProgressButtons(UiBuilder& ui, GameObject* creditPanel, const ContentReader& layout,
+                          int levelCount) {
   auto* panel = creditPanel->AddComponent<ProgressPanel>();
+  panel->levelCount = levelCount;
   const auto call = [creditPanel](std::string method) {
     return Button::Binding{creditPanel, std::move(method), 0};
   };

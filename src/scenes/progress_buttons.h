@@ -7,6 +7,7 @@
 
 namespace korvane {
 
-void BuildProgressButtons(UiBuilder& ui, GameObject* creditPanel, const ContentReader& layout);
+void BuildProgressButtons(UiBuilder& ui, GameObject* creditPanel, const ContentReader& layout,
+                          int levelCount);
 
 }  // namespace korvane

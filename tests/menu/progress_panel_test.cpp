@@ -79,6 +79,12 @@ TEST_F(ProgressPanelTest, ADamagedCodeIsRefusedAndChangesNothing) {
   EXPECT_EQ(store().Entries(), before);
   EXPECT_TRUE(store().writes.empty());
   EXPECT_TRUE(Shown("ProgressBoard")) << "the code can be mended where it is";
+
+  // Typed again in its place: every level won, which the map shows as its last level open.
+  engine().textEntry().QueueTyped(std::string(code.size(), '\b'));
+  Type(korvane::EncodeProgress({{"level", 20}}));
+  Tap("ProgressConfirm");
+  EXPECT_EQ(TextOf("ProgressMessage"), "This code opens level 20 and holds 0 coins.");
 }
 
 TEST_F(ProgressPanelTest, RestoreAppearsAfterTheEraseKeyAndBringsEveryKeyBack) {
