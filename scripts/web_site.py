@@ -17,9 +17,12 @@ art = pathlib.Path("content/art")
 background = "#3a2e26"
 
 # The title art as an image in the page itself, painted at once with the loading screen.
+# The page ships without its comment lines and indentation, which the download's limit feels.
 page = (source / "index.html").read_text()
 title = urllib.parse.quote((art / "menu/menu_title.svg").read_text().strip())
-(site / "index.html").write_text(page.replace("@TITLE@", "data:image/svg+xml," + title))
+lines = [line.strip() for line in page.replace("@TITLE@", "data:image/svg+xml," + title).splitlines()]
+lines = [line for line in lines if not line.startswith("//") and not (line.startswith("/*") and line.endswith("*/"))]
+(site / "index.html").write_text("\n".join(lines) + "\n")
 
 # The castle on the page's colour; the maskable icon keeps it inside the middle 80 %, which
 # every launcher's mask leaves whole.

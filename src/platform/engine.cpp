@@ -9,6 +9,7 @@
 #include "platform/draw_list.h"
 #include "platform/particles.h"
 #include "platform/physics2d.h"
+#include "platform/saved_text.h"
 #include "platform/settings_store.h"
 #include "platform/tweens.h"
 #include "platform/ui_events.h"
@@ -26,6 +27,8 @@ EngineDef& EngineDef::operator=(EngineDef&&) noexcept = default;
 
 Engine::Engine(EngineDef def)
     : store_(def.store ? std::move(def.store) : std::make_unique<MemorySettingsStore>()),
+      erasedProgress_(def.erasedProgress ? std::move(def.erasedProgress)
+                                         : std::make_unique<MemorySavedText>()),
       assets_(def.assets ? std::move(def.assets) : std::make_unique<Assets>()),
       physics_(std::make_unique<Physics2D>()),
       ui_(std::make_unique<EventSystem>()),

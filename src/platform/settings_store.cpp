@@ -411,4 +411,8 @@ void FileSettingsStore::Save() {
   }
 }
 
+std::string ReplaceFileAtomically(const std::string& path, std::string_view text) {
+  return ReplaceFile(path, text);
+}
+
 }  // namespace korvane

@@ -96,4 +96,10 @@ std::string ParseSettingsFile(std::string_view text, SettingsEntries& entries);
 // else settings.txt in the working folder. Creates no folders.
 std::string ResolveSettingsPath(std::string_view flagValue);
 
+// Where the copy of erased progress is kept beside the store's file: <settings path>.erased.
+std::string ErasedProgressPath(std::string_view settingsPath);
+
+// Replaces a file whole and atomically, the way the store saves itself; "" or what failed.
+std::string ReplaceFileAtomically(const std::string& path, std::string_view text);
+
 }  // namespace korvane

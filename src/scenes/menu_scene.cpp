@@ -8,12 +8,14 @@
 #include "menu/menu.h"
 #include "menu/notice.h"
 #include "menu/progress_keys.h"
+#include "menu/progress_panel.h"
 #include "menu/tutorial.h"
 #include "platform/animator.h"
 #include "platform/game_object.h"
 #include "platform/ui_elements.h"
 #include "platform/ui_events.h"
 #include "scenes/audio_object.h"
+#include "scenes/progress_buttons.h"
 
 namespace korvane {
 
@@ -145,6 +147,7 @@ constexpr std::string_view kBattleRewardsFile =
 struct MenuTables {
   ContentDocument layout, upgrades, heroes, credits, briefing, markers;
   std::vector<int> reward;
+  ContentDocument progress = {};  // the credits panel's progress buttons
 };
 
 // The briefing promises what a win pays, so both tables must agree entry for entry.
@@ -170,6 +173,7 @@ MenuTables ReadTables(const Assets& tables) {
                tables.Open("art/map_markers.json"),
                {}};
   t.reward = CheckedRewards(t.briefing, tables.Open(kBattleRewardsFile));
+  t.progress = tables.Open("menu/progress.json");
   t.upgrades.root().Array("types", kUpgradeTypes);
   t.heroes.root().Array("heroes", kHeroes);
   return t;
@@ -468,6 +472,7 @@ void MenuBuilder::BuildCredits() {
                  {0, first - step * static_cast<float>(i)}, 28, kBrown);
   ui_.AddTextButton(p, "CreditsClose", "btn_close", At("credits", "close"), Scale("small"), "",
                     {Call("Exit", 4)});
+  BuildProgressButtons(ui_, p, t_.progress.root(), static_cast<int>(menu_->towerLevel.size()));
   p->SetActive(false);
   menu_->creditPanel = p;
 }
@@ -513,6 +518,7 @@ void RegisterMenuScene(Engine& engine, AssetsDef content) {
   // The menu side's classes, so the headless runner finds them by name from the start.
   Menu::StaticClass();
   Notice::StaticClass();
+  ProgressPanel::StaticClass();
   ScrollLock::StaticClass();
   Tutorial::StaticClass();
   // Refused content stops the game before its first scene, not in the middle of a run.

@@ -15,6 +15,7 @@
 
 #include "app/common/app_options.h"
 #include "app/common/scene_query.h"
+#include "app/game/progress_flags.h"
 #include "app/game/status_file.h"
 #include "app/sim/object_dump.h"
 #include "backends/headless/headless_host.h"
@@ -25,6 +26,7 @@
 #include "menu/menu.h"
 #include "platform/behaviour.h"
 #include "platform/log.h"
+#include "platform/saved_text.h"
 #include "platform/settings_store.h"
 #include "scenes/battle_scene.h"
 #include "scenes/game_scenes.h"
@@ -43,6 +45,7 @@ struct GameFlags {
   std::string screenshot = "korvane-screenshot.png";
   bool dumpOnExit = false;
   bool measureStartup = false;
+  korvane::ProgressFlags progress;
 };
 
 using Clock = std::chrono::steady_clock;
@@ -156,6 +159,8 @@ int Play(const GameFlags& flags) {
     def.screenHeight = screen.height;
     def.seed = flags.common.seed;
     def.store = std::move(store);
+    def.erasedProgress = std::make_unique<korvane::FileSavedText>(
+        korvane::ErasedProgressPath(korvane::ResolveSettingsPath(flags.common.settings)));
     def.assets = std::move(assets);
     korvane::Engine engine(std::move(def));
     std::string audioError;
@@ -243,6 +248,9 @@ int main(int argc, char** argv) {
       "--measure-startup", flags.measureStartup,
       "open the menu, go on into the first battle and quit, printing the milliseconds from the "
       "start to the first frame of each as JSON");
+  korvane::AddProgressFlags(app, flags.progress);
   if (const auto stop = korvane::ParseCommandLine(app, argc, argv)) return *stop;
+  if (const auto done = korvane::RunProgressFlags(flags.progress, flags.common.settings))
+    return *done;
   return Play(flags);
 }

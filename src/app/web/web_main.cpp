@@ -27,9 +27,11 @@
 #include "backends/common/fixed_step.h"
 #include "backends/common/letterbox.h"
 #include "backends/software/glyph_fonts.h"
+#include "backends/web/local_storage_saved_text.h"
 #include "backends/web/local_storage_settings_store.h"
 #include "backends/web/web_audio.h"
 #include "backends/web/web_library.h"
+#include "backends/web/web_text_entry.h"
 #include "backends/web/webgl_renderer.h"
 #include "battle/game_manager.h"
 #include "platform/assets.h"
@@ -305,6 +307,7 @@ EM_BOOL OnAnimationFrame(double nowMs, void*) {
   g.lastFrameMs = nowMs;
   const int frames = g.step.Advance(elapsed);
   for (int i = 0; i < frames; ++i) g.engine->Frame();
+  ServeTextEntry(*g.engine);
   if (g.engine->scenes().currentName() != g.scene) {
     g.scene = g.engine->scenes().currentName();
     web::PageScene(g.scene);
@@ -341,6 +344,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void korvane_start() {
                            def.screenWidth, def.screenHeight);
   def.seed = static_cast<std::uint64_t>(emscripten_get_now());
   def.store = std::make_unique<korvane::LocalStorageSettingsStore>();
+  def.erasedProgress = std::make_unique<korvane::LocalStorageSavedText>("korvane-erased");
   def.assets = std::move(g.assets);
   g.engine = std::make_unique<korvane::Engine>(std::move(def));
   g.engine->audio().SetBackend(std::make_unique<korvane::WebAudioBackend>());

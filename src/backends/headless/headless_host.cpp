@@ -12,6 +12,7 @@ EngineDef ToEngineDef(HeadlessDef def) {
   e.seed = def.seed;
   e.store = std::move(def.store);
   e.assets = std::move(def.assets);
+  e.erasedProgress = std::move(def.erasedProgress);
   return e;
 }
 }  // namespace

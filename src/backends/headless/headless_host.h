@@ -7,6 +7,7 @@
 
 #include "platform/assets.h"
 #include "platform/engine.h"
+#include "platform/saved_text.h"
 #include "platform/settings_store.h"
 
 namespace korvane {
@@ -15,8 +16,9 @@ struct HeadlessDef {
   int screenWidth = 1280;
   int screenHeight = 720;
   std::uint64_t seed = 1;
-  std::unique_ptr<SettingsStore> store;  // a memory store when empty
-  std::unique_ptr<Assets> assets;        // placeholders only when empty
+  std::unique_ptr<SettingsStore> store;       // a memory store when empty
+  std::unique_ptr<Assets> assets;             // placeholders only when empty
+  std::unique_ptr<SavedText> erasedProgress;  // in memory when empty
 };
 
 class HeadlessHost {
