@@ -579,6 +579,11 @@ void BuildBattleScene(Engine& engine, const AssetsDef& contentDef) {
                         tables.Float("enemyWitchRescurePercent", 0));
   s.bossTemplates = {Boss(world, pictures, rigs, "boss0"), Boss(world, pictures, rigs, "boss1")};
   gm.boss = s.bossTemplates;
+  // Each boss the level sends is a new copy of either template, made now so that the copy in
+  // the middle of the battle allocates nothing.
+  int bosses = 0;
+  for (const Wave& w : gm.level().wave) bosses += w.boss;
+  for (GameObject* t : s.bossTemplates) world.PrepareCopies(*t, bosses);
 
   s.poolObject = world.Create("ObjectPooling");
   ObjectPooling pools;

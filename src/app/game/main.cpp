@@ -170,6 +170,10 @@ int Play(const GameFlags& flags) {
       engine.audio().SetBackend(std::move(backend));
     }
     if (!audioError.empty()) std::cerr << "korvane: playing without sound (" << audioError << ")\n";
+    // Nothing in the window reads the event log or the log's lines: the silent fallback and
+    // the log then cost nothing in play.
+    engine.events().recording = false;
+    korvane::Log::SetKeep(false);
 
     try {
       korvane::SdlWindow window({"Korvane", screen.width, screen.height, flags.fullscreen},
