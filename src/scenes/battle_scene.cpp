@@ -31,6 +31,7 @@
 #include "presentation/fade_in.h"
 #include "scenes/audio_object.h"
 #include "scenes/effects.h"
+#include "scenes/menu_scene.h"
 #include "scenes/rig.h"
 #include "units/enemy_controller.h"
 
@@ -174,12 +175,16 @@ Animator* RefusalAnimator(GameObject* obj, const char* state) {
 
 void BuildHud(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& pictures) {
   World& world = *s.world;
+  // The canvas spans the whole screen in reference pixels, scaled as the menu's is, so the
+  // HUD keeps its proportions to the screen's short side and its corners to the screen's.
   const Camera& camera = s.engine->camera();
-  const float width = static_cast<float>(camera.pixelWidth());
-  const float height = static_cast<float>(camera.pixelHeight());
+  const float scale = ReferenceFitScale(camera);
+  const float width = static_cast<float>(camera.pixelWidth()) / scale;
+  const float height = static_cast<float>(camera.pixelHeight()) / scale;
 
   s.canvas = world.Create("Canvas");
   s.canvas->SetScreenSpaceRoot(true);
+  s.canvas->localScale = {scale, scale, 1};
   auto* canvasRect = s.canvas->AddComponent<RectTransform>();
   canvasRect->size = {width, height};
   canvasRect->pivot = {0, 0};
@@ -216,8 +221,6 @@ void BuildHud(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& 
   ui.manaStatus->fillMethod = Image::Fill::Horizontal;
   ui.manaStatus->gameObject()->GetComponent<RectTransform>()->pivot = {0, 0.5f};
 
-  ui.music = hud.ButtonElement("music", s.canvas, s.manager, "MusicAndSound", 0);
-  ui.sound = hud.ButtonElement("sound", s.canvas, s.manager, "MusicAndSound", 1);
   hud.ButtonElement("pause", s.canvas, s.manager, "Pause", 0);
 
   Image* countDownDisc = hud.ImageElement("countDownDisc", s.canvas);
@@ -227,16 +230,40 @@ void BuildHud(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& 
   ui.countDown = hud.TextElement("countDown", gm.coutDownObj);
   ui.countDown->text = "3";
 
-  gm.pausePanel = hud.ImageElement("pausePanel", s.canvas)->gameObject();
-  hud.ButtonElement("resume", gm.pausePanel, s.manager, "Pause", 2);
-  hud.ButtonElement("retry", gm.pausePanel, s.manager, "Pause", 1);
-  hud.ButtonElement("home", gm.pausePanel, s.manager, "Pause", 3);
+  ui.winNotice = Pictures(
+      pictures, {"notice_win_board", "notice_win_ribbon", "notice_win_wings", "notice_win_text"});
+  ui.loseNotice = Pictures(pictures, {"notice_lose_board", "notice_lose_ribbon",
+                                      "notice_lose_wings", "notice_lose_text"});
+  gm.musicSpr = Pictures(pictures, {"music_off", "music_on"});
+  gm.soundSpr = Pictures(pictures, {"sound_off", "sound_on"});
+}
+
+// A dim shade over the whole canvas that takes every press, so nothing on the field or in the
+// slot row answers while a panel shows, as the tutorial's shade does.
+GameObject* Shade(World& world, Assets& pictures, GameObject* canvas, const char* name) {
+  GameObject* shade = world.Create(name, canvas);
+  auto* rect = shade->AddComponent<RectTransform>();
+  rect->size = canvas->GetComponent<RectTransform>()->size;
+  rect->pivot = {0, 0};
+  auto* image = shade->AddComponent<Image>();
+  image->sprite = pictures.GetPicture("ui_white");
+  image->color = {0, 0, 0, 140};
+  return shade;
+}
+
+// The pause panel and the end notice over their shades, then the music and sound switches in
+// front of both, so they stay within reach. Built after the player's side has added the slot
+// holders to the canvas, since a later sibling lies in front.
+void BuildHudOverlays(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& pictures) {
+  World& world = *s.world;
+  gm.pausePanel = Shade(world, pictures, s.canvas, "PauseShade");
+  GameObject* pausePanel = hud.ImageElement("pausePanel", gm.pausePanel)->gameObject();
+  hud.ButtonElement("resume", pausePanel, s.manager, "Pause", 2);
+  hud.ButtonElement("retry", pausePanel, s.manager, "Pause", 1);
+  hud.ButtonElement("home", pausePanel, s.manager, "Pause", 3);
   gm.pausePanel->SetActive(false);
 
-  gm.finishGameNotice = world.Create("FinishGameNotice", s.canvas);
-  auto* noticeRect = gm.finishGameNotice->AddComponent<RectTransform>();
-  noticeRect->size = {width, height};
-  noticeRect->pivot = {0, 0};
+  gm.finishGameNotice = Shade(world, pictures, s.canvas, "FinishGameNotice");
   ui.doiCanh = hud.ImageElement("doiCanh", gm.finishGameNotice);
   ui.noticeBoard = hud.ImageElement("noticeBoard", gm.finishGameNotice);
   ui.arrow = hud.ImageElement("arrow", gm.finishGameNotice);
@@ -250,12 +277,9 @@ void BuildHud(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& 
   hud.TextElement("toMenuText", toMenu)->text = "Menu";
   gm.finishGameNotice->AddComponent<FadeIn>();
   gm.finishGameNotice->SetActive(false);
-  ui.winNotice = Pictures(
-      pictures, {"notice_win_board", "notice_win_ribbon", "notice_win_wings", "notice_win_text"});
-  ui.loseNotice = Pictures(pictures, {"notice_lose_board", "notice_lose_ribbon",
-                                      "notice_lose_wings", "notice_lose_text"});
-  gm.musicSpr = Pictures(pictures, {"music_off", "music_on"});
-  gm.soundSpr = Pictures(pictures, {"sound_off", "sound_on"});
+
+  ui.music = hud.ButtonElement("music", s.canvas, s.manager, "MusicAndSound", 0);
+  ui.sound = hud.ButtonElement("sound", s.canvas, s.manager, "MusicAndSound", 1);
 }
 
 // The slot row: the first entries are fixed pictures, the rest unit icons. Their creation
@@ -600,6 +624,7 @@ void BuildBattleScene(Engine& engine, const AssetsDef& contentDef) {
   s.pooling = static_cast<ObjectPooling*>(s.poolObject->AddComponent(pools.Clone()));
 
   BuildPlayerSide(s);
+  BuildHudOverlays(s, *s.gameManager, *s.uiManager, hud, pictures);
   BuildTutorial(s);
 }
 

@@ -71,9 +71,13 @@ Vec2 UiBuilder::PixelSize() const {
   return {static_cast<float>(camera.pixelWidth()), static_cast<float>(camera.pixelHeight())};
 }
 
+float ReferenceFitScale(const Camera& camera) {
+  return std::min(static_cast<float>(camera.pixelHeight()) / UiBuilder::kReferenceHeight,
+                  static_cast<float>(camera.pixelWidth()) / UiBuilder::kReferenceWidth);
+}
+
 float UiBuilder::FitScale() const {
-  const Vec2 screen = PixelSize();
-  return std::min(screen.y / kReferenceHeight, screen.x / kReferenceWidth);
+  return ReferenceFitScale(engine_.camera());
 }
 
 Vec2 UiBuilder::ScreenSize() const {
@@ -448,9 +452,11 @@ void MenuBuilder::BuildHeroPanel() {
     Image* frame = ui_.AddImage(p, "HeroBorder" + n, "hero_frame", at, Scale("heroRow"));
     frame->raycastTarget = false;
     menu_->heroBorder.push_back(frame);
-    menu_->equipBtn.push_back(ui_.AddTextButton(p, "EquipButton" + n, "btn_wide_blue",
-                                                {at.x, equipY}, Scale("equip"), "Equip",
-                                                {Call("EquipHero", i)}));
+    // Narrower than the picture, so four fit a row with a finger's gap between them.
+    GameObject* equip = ui_.AddTextButton(p, "EquipButton" + n, "btn_wide_blue", {at.x, equipY}, 1,
+                                          "Equip", {Call("EquipHero", i)}, 30);
+    equip->GetComponent<RectTransform>()->size = At("hero", "equipSize");
+    menu_->equipBtn.push_back(equip);
   }
   menu_->heroPanel = p;
 }

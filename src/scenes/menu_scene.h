@@ -28,6 +28,10 @@ class ScrollLock : public Behaviour {
   void Lock();
 };
 
+// Reference pixels (of the 1280x720 screen) to screen pixels: the reference screen fitted
+// inside the screen, as both scenes' canvases are scaled.
+float ReferenceFitScale(const Camera& camera);
+
 // Lays out UI elements on a canvas of the 1280x720 reference screen, scaled to fit inside the
 // screen and centred, so nothing is cut off on a screen of any shape; backdrops and shades are
 // made to reach the screen's edges beyond it (Cover, ScreenSize). Pictures take their size in

@@ -106,5 +106,32 @@ TEST_F(BattleHudTest, TheTextsReadAsThePlayerSeesThem) {
   EXPECT_EQ(ui().noticeText->sprite->name, "notice_lose_text");
 }
 
+// The HUD grows with the screen as the menu does, while the field (the world's drop area) and
+// the world's view keep their share of the screen.
+TEST_F(BattleHudTest, TheHudScalesWithTheScreenAndTheWorldKeepsItsLayout) {
+  const auto measure = [&](int width, int height) {
+    Load(0, {}, width, height);
+    float l, b, r, t;
+    Object("pause")->GetComponent<RectTransform>()->ScreenRect(l, b, r, t);
+    const float pause = r - l;
+    Object("Background")->GetComponent<RectTransform>()->ScreenRect(l, b, r, t);
+    EXPECT_NEAR(l / static_cast<float>(width), 0.125f, 1e-4f);
+    EXPECT_NEAR(b / static_cast<float>(height), 0.1625f, 1e-4f);
+    EXPECT_NEAR(r / static_cast<float>(width), 1, 1e-4f);
+    EXPECT_NEAR(t / static_cast<float>(height), 0.85f, 1e-4f);
+    EXPECT_EQ(engine().camera().orthographicSize, kBattleOrthographicSize);
+    return pause;
+  };
+  const float at720 = measure(1280, 720);
+  struct Case {
+    int width, height;
+    float atLeast;
+  };
+  for (Case c : {Case{2400, 1080, 1.4f}, Case{2560, 1440, 1.8f}, Case{1024, 768, 0.8f}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    EXPECT_GE(measure(c.width, c.height) / at720, c.atLeast - 1e-4f);
+  }
+}
+
 }  // namespace
 }  // namespace korvane::testing
