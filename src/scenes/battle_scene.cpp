@@ -140,6 +140,7 @@ class Hud {
     auto* text = obj->AddComponent<Text>();
     text->fontSize = layout_.Object(name).Float("fontSize", 1);
     text->bold = true;
+    text->outline = kTextOutline;
     return text;
   }
 

@@ -38,6 +38,11 @@ const Color32 kShade{0, 0, 0, 160};
 const Color32 kClear{255, 255, 255, 0};
 const Color32 kCaption{255, 255, 255, 255};
 
+// Light texts get a dark outline, so they read on sky, grass, stone and bright buttons alike.
+bool IsLight(Color32 c) {
+  return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b > 128;
+}
+
 }  // namespace
 
 Vec2 UiBuilder::Point(const ContentReader& r) {
@@ -120,6 +125,7 @@ Text* UiBuilder::AddLabel(GameObject* parent, std::string name, std::string text
   label->color = color;
   label->align = align;
   label->bold = true;
+  if (IsLight(color)) label->outline = kTextOutline;
   return label;
 }
 

@@ -32,6 +32,9 @@ class ScrollLock : public Behaviour {
 // inside the screen, as both scenes' canvases are scaled.
 float ReferenceFitScale(const Camera& camera);
 
+// The outline around light texts in both scenes: dark enough for 4.5:1 against white.
+inline constexpr Color32 kTextOutline{52, 32, 20, 255};
+
 // Lays out UI elements on a canvas of the 1280x720 reference screen, scaled to fit inside the
 // screen and centred, so nothing is cut off on a screen of any shape; backdrops and shades are
 // made to reach the screen's edges beyond it (Cover, ScreenSize). Pictures take their size in
