@@ -37,6 +37,8 @@ const Color32 kBrown{74, 50, 34, 255};
 const Color32 kShade{0, 0, 0, 160};
 const Color32 kClear{255, 255, 255, 0};
 const Color32 kCaption{255, 255, 255, 255};
+const Color32 kCoinPlate{52, 32, 20, 170};
+const Color32 kEquipped{62, 128, 58, 255};
 
 // Light texts get a dark outline, so they read on sky, grass, stone and bright buttons alike.
 bool IsLight(Color32 c) {
@@ -244,12 +246,14 @@ void MenuBuilder::Build() {
   BuildMainScreen();
   BuildMap();
   BuildSmallPanel();
-  BuildCoins();
   BuildBriefing();
   BuildBlockingPanel();
   BuildUpgradePanel();
   BuildHeroPanel();
   BuildCredits();
+  BuildCoins();
+  // The loading screen and the title notice lie in front of the coins as well.
+  canvas_ = ui_.Canvas("FrontCanvas");
   BuildLoadingScreen();
   BuildTitleNotice();
 }
@@ -327,10 +331,22 @@ void MenuBuilder::BuildSmallPanel() {
   menu_->smallPanel = panel->gameObject();
 }
 
+// The balance on a plate at the top of the screen, on a root of its own in front of every
+// panel and its shade, so it stays in view while shopping; it keeps to the screen's top edge
+// on a screen of any shape.
 void MenuBuilder::BuildCoins() {
-  ui_.AddImage(canvas_, "CoinIcon", "coin", At("screen", "coin"));
-  menu_->coinsText = ui_.AddLabel(canvas_, "CoinsText", "0", At("screen", "coinText"), 36, kCream,
-                                  Text::Align::Left);
+  GameObject* coins = ui_.Canvas("CoinCanvas");
+  const Vec2 screen = ui_.ScreenSize();
+  const Vec2 at = At("screen", "coins");
+  Image* plate = ui_.AddImage(coins, "CoinPlate", "ui_white",
+                              {at.x, UiBuilder::kReferenceHeight / 2 + screen.y / 2 - at.y});
+  plate->gameObject()->GetComponent<RectTransform>()->size = At("coins", "plate");
+  plate->color = kCoinPlate;
+  plate->raycastTarget = false;
+  GameObject* p = plate->gameObject();
+  ui_.AddImage(p, "CoinIcon", "coin", At("coins", "icon"), Scale("coin"))->raycastTarget = false;
+  menu_->coinsText =
+      ui_.AddLabel(p, "CoinsText", "0", At("coins", "text"), 36, kCream, Text::Align::Left);
 }
 
 void MenuBuilder::BuildBriefing() {
@@ -357,7 +373,7 @@ void MenuBuilder::BuildBriefing() {
 // Full-screen and hit-tested, so nothing behind an open slide-in panel takes a press.
 void MenuBuilder::BuildBlockingPanel() {
   Image* shade = ui_.AddImage(canvas_, "TransparentPanel", "ui_white", {640, 360});
-  shade->gameObject()->GetComponent<RectTransform>()->size = {1280, 720};
+  shade->gameObject()->GetComponent<RectTransform>()->size = ui_.ScreenSize();
   shade->color = kShade;
   shade->gameObject()->SetActive(false);
   menu_->transparentPanel = shade->gameObject();
@@ -458,6 +474,12 @@ void MenuBuilder::BuildHeroPanel() {
     Image* frame = ui_.AddImage(p, "HeroBorder" + n, "hero_frame", at, Scale("heroRow"));
     frame->raycastTarget = false;
     menu_->heroBorder.push_back(frame);
+    // Under the Equip button, which the equipped hero's row hides: that hero shows it is in use.
+    Image* badge = ui_.AddImage(p, "EquippedBadge" + n, "ui_white", {at.x, equipY});
+    badge->gameObject()->GetComponent<RectTransform>()->size = At("hero", "equippedSize");
+    badge->color = kEquipped;
+    badge->raycastTarget = false;
+    ui_.AddLabel(badge->gameObject(), "EquippedText", "Equipped", {0, 0}, 28, kCream);
     // Narrower than the picture, so four fit a row with a finger's gap between them.
     GameObject* equip = ui_.AddTextButton(p, "EquipButton" + n, "btn_wide_blue", {at.x, equipY}, 1,
                                           "Equip", {Call("EquipHero", i)}, 30);
@@ -467,9 +489,14 @@ void MenuBuilder::BuildHeroPanel() {
   menu_->heroPanel = p;
 }
 
+// The credits lie over a shade of their own that dims the screen and takes every press, as
+// the slide-in panels' does.
 void MenuBuilder::BuildCredits() {
-  Image* panel = ui_.AddImage(canvas_, "CreditPanel", "panel_credits", {640, 360});
-  GameObject* p = panel->gameObject();
+  Image* shade = ui_.AddImage(canvas_, "CreditShade", "ui_white", {640, 360});
+  shade->gameObject()->GetComponent<RectTransform>()->size = ui_.ScreenSize();
+  shade->color = kShade;
+  GameObject* p =
+      ui_.AddImage(shade->gameObject(), "CreditPanel", "panel_credits", {0, 0})->gameObject();
   const ContentReader credits = t_.credits.root();
   ui_.AddLabel(p, "CreditsTitle", credits.String("title"), At("credits", "title"), 40, kCream);
   const ContentReader lines = credits.Array("lines", 1);
@@ -479,8 +506,8 @@ void MenuBuilder::BuildCredits() {
                  {0, first - step * static_cast<float>(i)}, 28, kBrown);
   ui_.AddTextButton(p, "CreditsClose", "btn_close", At("credits", "close"), Scale("small"), "",
                     {Call("Exit", 4)});
-  p->SetActive(false);
-  menu_->creditPanel = p;
+  shade->gameObject()->SetActive(false);
+  menu_->creditPanel = shade->gameObject();
 }
 
 void MenuBuilder::BuildLoadingScreen() {
