@@ -165,6 +165,8 @@ class Hud {
   const ContentReader& layout_;
 };
 
+constexpr Color32 kNoticeInk{74, 50, 34, 255};  // dark brown on the notice's cream board
+
 // An animator on a HUD text that idles until a deployment refusal plays its state, and goes
 // back to idle when that ends, so the next refusal plays it again.
 Animator* RefusalAnimator(GameObject* obj, const char* state) {
@@ -208,6 +210,8 @@ void BuildHud(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& 
   ui.unitInBattle = hud.TextElement("unitInBattle", unitPlate);
   hud.ImageElement("unitIcon", unitPlate)->raycastTarget = false;
   gm.waveAnim = RefusalAnimator(ui.unitInBattle->gameObject(), "unitlimit");
+  GameObject* levelPlate = hud.ImageElement("levelPlate", s.canvas)->gameObject();
+  ui.levelText = hud.TextElement("levelText", levelPlate);
   GameObject* totalPlate = hud.ImageElement("totalPlate", s.canvas)->gameObject();
   ui.totalUnit = hud.TextElement("totalUnit", totalPlate);
   hud.ImageElement("totalIcon", totalPlate)->raycastTarget = false;
@@ -273,6 +277,19 @@ void BuildHudOverlays(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, 
       hud.ButtonElement("retryOrNext", gm.finishGameNotice, s.manager, "RetryNext", 0)
           ->gameObject();
   ui.retryOrNextLevel = hud.TextElement("retryOrNextLevel", retryOrNext);
+  ui.coinsEarned = hud.TextElement("coinsEarned", gm.finishGameNotice);
+  ui.coinsEarned->color = kNoticeInk;
+  ui.coinsEarned->outline = {};
+  const ContentReader star = hud.layout().Object("star");
+  for (int i = 0; i < 3; ++i) {
+    Image* image = hud.ImageElement("star", gm.finishGameNotice);
+    image->gameObject()->name = "star" + std::to_string(i);
+    image->gameObject()->localPosition.x += star.Float("spacing") * static_cast<float>(i - 1);
+    image->raycastTarget = false;
+    ui.stars.push_back(image);
+  }
+  ui.starFull = pictures.GetPicture("star_full");
+  ui.starEmpty = pictures.GetPicture(star.String("picture", 1));
   GameObject* toMenu =
       hud.ButtonElement("toMenu", gm.finishGameNotice, s.manager, "ToMenu", 0)->gameObject();
   hud.TextElement("toMenuText", toMenu)->text = "Menu";
@@ -328,9 +345,11 @@ SpriteRenderer* ScreenSprite(World& world, const Camera& camera, const char* nam
   return sprite;
 }
 
-// The health bar child of an enemy figure: a back plate and the scaled fill ("healthbar").
-GameObject* HealthBar(World& world, GameObject* figure, Assets& pictures, float height) {
-  GameObject* back = world.Create("healthbar_back", figure);
+// The health bar of an enemy figure: the scaled fill ("healthbar") and its back plate, which
+// hangs from the shadow, so a dying enemy, whose shadow goes, drags neither along.
+GameObject* HealthBar(World& world, GameObject* figure, const SpriteRenderer& shadow,
+                      Assets& pictures, float height) {
+  GameObject* back = world.Create("healthbar_back", shadow.gameObject());
   back->localPosition = {-0.6f, height, 0};
   back->AddComponent<SpriteRenderer>()->picture = pictures.GetPicture("healthbar_back");
   GameObject* bar = world.Create("healthbar", figure);
@@ -383,7 +402,7 @@ GameObject* SingleSpriteEnemy(World& world, Assets& pictures, const char* name, 
                         {{move.c_str(), ""}, {attack.c_str(), ""}, {die.c_str(), ""}});
   enemy->rescurePercent = rescurePercent;
   enemy->shadowSpr = Shadow(world, root, pictures, "shadow");
-  enemy->healthBar = HealthBar(world, root, pictures, 2.8f);
+  enemy->healthBar = HealthBar(world, root, *enemy->shadowSpr, pictures, 2.8f);
   root->SetActive(false);
   return root;
 }
@@ -415,7 +434,7 @@ GameObject* Sheildman(World& world, Assets& pictures, const ContentReader& rigs)
   e->eyeLSpr = FindSprite(parts, "eyeLSpr");
   e->legLSpr = FindSprite(parts, "legLSpr");
   e->legRSpr = FindSprite(parts, "legRSpr");
-  e->healthBar = HealthBar(world, root, pictures, 3.0f);
+  e->healthBar = HealthBar(world, root, *e->shadowSpr, pictures, 3.0f);
   root->SetActive(false);
   return root;
 }
@@ -441,7 +460,7 @@ GameObject* Boss(World& world, Assets& pictures, const ContentReader& rigs, cons
   e->legLSpr = FindSprite(parts, "legLSpr");
   e->legRSpr = FindSprite(parts, "legRSpr");
   FindPart(parts, "eyeDead")->go->SetActive(false);
-  e->healthBar = HealthBar(world, root, pictures, 3.6f);
+  e->healthBar = HealthBar(world, root, *e->shadowSpr, pictures, 3.6f);
   return root;
 }
 

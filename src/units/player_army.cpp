@@ -18,6 +18,7 @@ KORVANE_DEFINE_CLASS(PlayerArmy) {
   c.Field("hitCol", &PlayerArmy::hitCol);
   c.Field("obj", &PlayerArmy::obj);
   c.Field("selectedArrow", &PlayerArmy::selectedArrow);
+  c.Field("heldHighlight", &PlayerArmy::heldHighlight);
   c.Field("speed", &PlayerArmy::speed);
   c.Field("effect", &PlayerArmy::effect);
 }
@@ -52,6 +53,8 @@ void PlayerArmy::OnFrame() {
   if (canMove && hit.collider) {
     if (!selectedArrow->activeSelf()) selectedArrow->SetActive(true);
     selectedArrow->SetPosition({world.x, world.y, 0});
+    heldHighlight->SetActive(true);
+    heldHighlight->SetPosition(Held(hit)->position());
   }
   if (!effect->isPlaying()) {
     effect->gameObject()->SetActive(false);
@@ -62,6 +65,7 @@ void PlayerArmy::OnFrame() {
 void PlayerArmy::Release() {
   canMove = false;
   selectedArrow->SetActive(false);
+  heldHighlight->SetActive(false);
   obj = GetUnit(selectedArrow->position(), kDropRadius);
   GameObject& heldObject = *Held(hit);
   auto* held = heldObject.GetComponent<PlayerController>();

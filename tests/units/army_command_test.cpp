@@ -58,15 +58,19 @@ TEST_F(ArmyCommandTest, AHeldUnitLeavesTheArcherLayerAndTheMarkerFollowsTheFinge
   LoadQuiet();
   PlayerController& unit = Unit("icon_archer0", 0, 0.4f, 0.5f);
   GameObject& marker = *army().selectedArrow;
+  GameObject& glow = *army().heldHighlight;
   Press(Body(unit));
   EXPECT_EQ(unit.gameObject()->layer, kLayerDefault);
   EXPECT_TRUE(army().canMove);
   EXPECT_TRUE(marker.activeSelf());
+  EXPECT_TRUE(glow.activeSelf()) << "the commanded unit is highlighted";
   MoveTo(Screen(0.7f, 0.6f));
   const Vec3 at = World(0.7f, 0.6f);
   EXPECT_EQ(marker.position(), (Vec3{at.x, at.y, 0}));
+  EXPECT_EQ(glow.position(), unit.gameObject()->position()) << "the glow stays under the unit";
   Release(Screen(0.7f, 0.6f));
   EXPECT_FALSE(marker.activeSelf());
+  EXPECT_FALSE(glow.activeSelf());
   EXPECT_FALSE(army().canMove);
   EXPECT_EQ(unit.gameObject()->layer, kLayerArcher);
 }

@@ -71,12 +71,27 @@ class TextContrast : public ::testing::Test {
     return screen;
   }
 
+  // The texts drawn in full colour whose middle no later picture covers (a panel hides what
+  // lies behind it; what shows through its edges is not read).
   std::vector<Text*> ShownTexts() {
+    const std::vector<DrawItem>& items = engine_.drawList().items();
     std::vector<Text*> texts;
-    for (GameObject* o : engine_.world().objects())
-      if (auto* t = o->GetComponent<Text>(); t && !o->destroyed() && o->activeInHierarchy() &&
-                                             t->enabled && !t->text.empty() && t->color.a == 255)
-        texts.push_back(t);
+    for (GameObject* o : engine_.world().objects()) {
+      auto* t = o->GetComponent<Text>();
+      if (!t || o->destroyed() || !o->activeInHierarchy() || !t->enabled || t->text.empty() ||
+          t->color.a != 255)
+        continue;
+      const auto mine = std::find_if(items.begin(), items.end(), [&](const DrawItem& item) {
+        return item.kind == DrawItem::Kind::Text && item.text.data() == t->text.data();
+      });
+      if (mine == items.end()) continue;
+      const bool covered = std::any_of(mine, items.end(), [&](const DrawItem& item) {
+        return item.kind == DrawItem::Kind::Image && item.color.a > 0 &&
+               std::fabs(item.x - mine->x) * 2 < std::fabs(item.width) &&
+               std::fabs(item.y - mine->y) * 2 < std::fabs(item.height);
+      });
+      if (!covered) texts.push_back(t);
+    }
     return texts;
   }
 
@@ -127,7 +142,7 @@ class TextContrast : public ::testing::Test {
   // Measures every text shown now, with and without outlines, and expects each to read.
   void ExpectReadable(const std::string& screen) {
     SCOPED_TRACE(screen);
-    const RgbaImage with = Render();
+    const RgbaImage with = Render();  // builds the draw list ShownTexts reads
     const std::vector<Text*> texts = ShownTexts();
     std::vector<Color32> outlines;
     for (Text* t : texts) {
