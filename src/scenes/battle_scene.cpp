@@ -31,6 +31,7 @@
 #include "presentation/fade_in.h"
 #include "scenes/audio_object.h"
 #include "scenes/effects.h"
+#include "scenes/escape_key.h"
 #include "scenes/menu_scene.h"
 #include "scenes/rig.h"
 #include "units/enemy_controller.h"
@@ -564,6 +565,7 @@ void BuildBattleScene(Engine& engine, const AssetsDef& contentDef) {
   SpriteRenderer* bgInfront = ScreenSprite(world, camera, "bgInfront", 31000);
 
   s.manager = world.Create("GameManager");
+  s.manager->AddComponent<EscapeKey>();
   // The behaviours are filled here and put on their objects at the end; the display's object
   // comes after the slot row, since its creation step draws the row from the icons' own.
   UIManager ui;

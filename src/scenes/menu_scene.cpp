@@ -5,14 +5,17 @@
 #include <string_view>
 #include <vector>
 
+#include "menu/loading_routine.h"
 #include "menu/menu.h"
 #include "menu/notice.h"
 #include "menu/progress_keys.h"
 #include "menu/tutorial.h"
 #include "platform/game_object.h"
+#include "platform/scene_manager.h"
 #include "platform/ui_elements.h"
 #include "platform/ui_events.h"
 #include "scenes/audio_object.h"
+#include "scenes/escape_key.h"
 
 namespace korvane {
 
@@ -23,6 +26,16 @@ KORVANE_DEFINE_CLASS(ScrollLock) {
 
 void ScrollLock::Lock() {
   scroll->enabled = false;
+}
+
+KORVANE_DEFINE_CLASS(LoadingBar) {
+  c.Field("fill", &LoadingBar::fill);
+}
+
+void LoadingBar::OnFrame() {
+  const AsyncLoad* load = menu->battleLoad();
+  const float progress = load ? load->progress() / LoadingRoutine::kHeldProgress : 0;
+  fill->fillAmount = std::clamp(progress, 0.0f, 1.0f);
 }
 
 namespace {
@@ -241,6 +254,7 @@ void MenuBuilder::Build() {
   menuObject_ = engine_.world().Create("Menu");
   menu_ = menuObject_->AddComponent<Menu>();
   menu_->reward = t_.reward;
+  menuObject_->AddComponent<EscapeKey>()->menu = menu_;
   canvas_ = ui_.Canvas("Canvas");
 
   BuildMainScreen();
@@ -518,7 +532,15 @@ void MenuBuilder::BuildLoadingScreen() {
   s->GetComponent<RectTransform>()->size = ui_.ScreenSize();
   ui_.Cover(ui_.AddImage(s, "LoadingPicture", "loading_screen", {0, 0}));
   const Vec2 bar = At("loading", "bar");
-  ui_.AddImage(s, "LoadingBarFrame", "loading_bar_frame", {bar.x - 640, bar.y - 360});
+  GameObject* frame =
+      ui_.AddImage(s, "LoadingBarFrame", "loading_bar_frame", {bar.x - 640, bar.y - 360})
+          ->gameObject();
+  Image* fill = ui_.AddImage(frame, "LoadingBarFill", "loading_bar_fill", {0, 0});
+  fill->fillMethod = Image::Fill::Horizontal;
+  fill->fillAmount = 0;
+  auto* filling = s->AddComponent<LoadingBar>();
+  filling->fill = fill;
+  filling->menu = menu_;
   const Vec2 text = At("loading", "text");
   ui_.AddLabel(s, "LoadingText", "Loading...", {text.x - 640, text.y - 360}, 36, kCream);
   s->SetActive(false);
@@ -551,6 +573,8 @@ void RegisterMenuScene(Engine& engine, AssetsDef content) {
   Menu::StaticClass();
   Notice::StaticClass();
   ScrollLock::StaticClass();
+  LoadingBar::StaticClass();
+  EscapeKey::StaticClass();
   Tutorial::StaticClass();
   // Refused content stops the game before its first scene, not in the middle of a run.
   ReadTables(Assets(content));

@@ -227,6 +227,27 @@ TEST_F(BattleFlowTest, PauseFreezesTheCountdownAndResumeContinuesWhereItStopped)
   EXPECT_EQ(engine().time().now(), 121 * kTicksPerFrame);
 }
 
+// Escape toggles the pause panel as its buttons do, but not over the end notice, whose time
+// stands still too.
+TEST_F(BattleFlowTest, EscapePausesAndASecondEscapeResumes) {
+  Load(0);
+  const auto escape = [this] {
+    engine().input().QueueKey("escape");
+    Frames(1);
+  };
+  escape();
+  EXPECT_EQ(engine().time().timeScale, 0);
+  EXPECT_TRUE(gm().pausePanel->activeInHierarchy());
+  escape();
+  EXPECT_EQ(engine().time().timeScale, 1);
+  EXPECT_FALSE(gm().pausePanel->activeInHierarchy());
+
+  engine().time().timeScale = 0;
+  gm().finishGameNotice->SetActive(true);
+  escape();
+  EXPECT_FALSE(gm().pausePanel->activeInHierarchy());
+}
+
 TEST_F(BattleFlowTest, PauseIndicesOutsideZeroToThreeDoNothing) {
   Load(0);
   for (int index : {4, -1}) {
