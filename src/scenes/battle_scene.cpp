@@ -30,6 +30,7 @@
 #include "platform/ui_events.h"
 #include "presentation/fade_in.h"
 #include "scenes/audio_object.h"
+#include "scenes/button_click.h"
 #include "scenes/effects.h"
 #include "scenes/escape_key.h"
 #include "scenes/menu_scene.h"
@@ -149,7 +150,7 @@ class Hud {
                        const char* method, int arg) {
     Image* image = ImageElement(name, parent);
     auto* button = image->gameObject()->AddComponent<Button>();
-    button->onClick.push_back({target, method, arg});
+    button->onClick = {ClickBinding(Engine::Get()), {target, method, arg}};
     return image;
   }
 

@@ -15,6 +15,7 @@
 #include "platform/ui_elements.h"
 #include "platform/ui_events.h"
 #include "scenes/audio_object.h"
+#include "scenes/button_click.h"
 #include "scenes/escape_key.h"
 
 namespace korvane {
@@ -148,6 +149,7 @@ GameObject* UiBuilder::AddPictureButton(GameObject* parent, std::string name,
                                         std::string_view picture, Vec2 at, float scale,
                                         std::vector<Button::Binding> onClick) {
   GameObject* o = AddImage(parent, std::move(name), picture, at, scale)->gameObject();
+  onClick.insert(onClick.begin(), ClickBinding(engine_));
   o->AddComponent<Button>()->onClick = std::move(onClick);
   return o;
 }
@@ -575,6 +577,7 @@ void RegisterMenuScene(Engine& engine, AssetsDef content) {
   ScrollLock::StaticClass();
   LoadingBar::StaticClass();
   EscapeKey::StaticClass();
+  ButtonClick::StaticClass();
   Tutorial::StaticClass();
   // Refused content stops the game before its first scene, not in the middle of a run.
   ReadTables(Assets(content));

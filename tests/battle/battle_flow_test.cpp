@@ -351,5 +351,25 @@ TEST_F(BattleFlowTest, AFullPoolDelaysTheSpawnSoTheWaveCanStillBeCleared) {
   EXPECT_EQ(gm().totalKill, 12);
 }
 
+// A button answers its press with a click on the effects channel, muted by the sound switch
+// as the other effects are (0 on, 1 off).
+TEST_F(BattleFlowTest, AButtonPressClicksOnTheEffectsChannelWhichTheSoundSwitchMutes) {
+  for (int sound : {0, 1}) {
+    SCOPED_TRACE(sound);
+    Load(0, [&](SettingsStore& s) { s.SetInt("sound", sound); });
+    engine().events().Clear();
+    Tap("pause");
+    int clicks = 0;
+    for (const auto& e : engine().events().events())
+      if (e.value("event", "") == "sound" && e.value("clip", "") == "button_click") {
+        ++clicks;
+        EXPECT_EQ(e.value("kind", ""), "oneshot");
+        EXPECT_EQ(e.value("channel", ""), "source");
+        EXPECT_EQ(e.value("muted", false), sound == 1);
+      }
+    EXPECT_EQ(clicks, 1);
+  }
+}
+
 }  // namespace
 }  // namespace korvane::testing
