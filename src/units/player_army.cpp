@@ -34,6 +34,12 @@ GameObject* Held(const RaycastHit2D& hit) {
   return hit.collider ? hit.collider->gameObject() : nullptr;
 }
 
+// The pause panel and the end notice lie over the field: a press there commands no unit.
+bool FieldCovered() {
+  const GameManager* gm = GameManager::instance;
+  return gm && (gm->pausePanel->activeSelf() || gm->finishGameNotice->activeSelf());
+}
+
 }  // namespace
 
 // The release comes before the hold, so it uses the marker placed while the finger was down.
@@ -42,7 +48,7 @@ void PlayerArmy::OnFrame() {
   const Input& input = engine.input();
   const Vec2 touch = input.pointerPosition();
   const Vec3 world = engine.camera().ScreenToWorld({touch.x, touch.y, 0});
-  if (input.pointerWentDown()) {
+  if (input.pointerWentDown() && !FieldCovered()) {
     hit = engine.physics().Raycast({world.x, world.y}, {0, 0}, 0, ArcherMask());
     // Off "Archer" while held, so that neither the drop query nor an enemy finds it.
     if (GameObject* held = Held(hit); held && held->layer == kLayerArcher)
