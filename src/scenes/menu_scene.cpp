@@ -323,9 +323,9 @@ void MenuBuilder::BuildMap() {
     const ContentReader m = markers.At(i);
     const int index = m.Int("level", 0, static_cast<int>(t_.reward.size()) - 1);
     const Vec2 stone{m.Float("x"), mapSize.y / 2 - m.Float("y")};
-    GameObject* marker = ui_.AddTextButton(map->gameObject(), "Marker" + std::to_string(index),
-                                           "map_marker", stone, 1, std::to_string(index + 1),
-                                           {Call("SelectLevel", index), {view, "Lock", 0}});
+    GameObject* marker = ui_.AddTextButton(
+        map->gameObject(), "Marker" + std::to_string(index), "map_marker", stone, Scale("marker"),
+        std::to_string(index + 1), {Call("SelectLevel", index), {view, "Lock", 0}});
     marker->GetComponent<RectTransform>()->pivot = {0.5f, 0.04f};
     marker->SetActive(false);
     menu_->towerLevel.push_back(marker);
