@@ -25,7 +25,8 @@ class PlayerArmy : public Behaviour {
   OverlapResults hitCol;
   GameObject* obj = nullptr;
   GameObject* selectedArrow = nullptr;
-  float speed = 1;  // world units per second
+  GameObject* heldHighlight = nullptr;  // under the held unit while it is commanded
+  float speed = 1;                      // world units per second
   ParticleEffect* effect = nullptr;
 
   PlayerArmy() = default;
