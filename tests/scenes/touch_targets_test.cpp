@@ -14,6 +14,7 @@
 #include "battle/drag_handeler.h"
 #include "battle/game_manager.h"
 #include "menu/menu.h"
+#include "menu/progress_panel.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/settings_store.h"
@@ -117,6 +118,12 @@ TEST(TouchTargets, EveryMenuScreenHasFingerSizedControlsApartAndOffTheEdge) {
       {"upgrades", [](Menu& m) { m.ArmyUpgrade(); }},
       {"heroes", [](Menu& m) { m.HeroUpgrade(); }},
       {"credits", [](Menu& m) { m.ToCredit(); }},
+      {"import board",
+       [](Menu& m) {
+         m.ToCredit();
+         for (GameObject* o : Engine::Get().world().objects())
+           if (auto* panel = o->GetComponent<ProgressPanel>()) panel->StartImport();
+       }},
   };
   for (auto [width, height] : {std::pair{844, 390}, {1280, 720}})
     for (const Screen& screen : screens) {
