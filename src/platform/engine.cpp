@@ -62,6 +62,7 @@ bool Engine::Exists() {
 void Engine::SwitchScene(int index) {
   const SceneManager::Entry* e = scenes_.Get(index);
   if (!e) return;
+  ++scenesBuilt_;
   world_->ClearScene();
   physics_->MeetAll();
   scenes_.SetCurrent(index);
@@ -69,6 +70,13 @@ void Engine::SwitchScene(int index) {
   world_->BeginBuild();
   e->build();
   world_->EndBuild();
+  // Everything the scene holds gets its room in the services now, and so do the copies set
+  // aside for later, so that its frames allocate nothing (docs/performance.md).
+  const size_t later = world_->MakeRoomForPrepared();
+  physics_->MakeRoom(later);
+  animations_->MakeRoom(later);
+  particles_->MakeRoom(later);
+  audio_->MakeRoom(later);
 }
 
 void Engine::LoadSceneNow(int index) {

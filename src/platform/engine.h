@@ -90,6 +90,7 @@ class Engine {
 
   void Frame();                  // one fixed 60 Hz frame
   void LoadSceneNow(int index);  // builds a scene at once (start-up, tests)
+  std::uint64_t scenesBuilt() const { return scenesBuilt_; }  // since the engine started
 
  private:
   void SwitchScene(int index);
@@ -116,6 +117,7 @@ class Engine {
   EventLog events_;
   std::unique_ptr<World> world_;
   std::uint64_t framesRun_ = 0;
+  std::uint64_t scenesBuilt_ = 0;
   std::uint64_t drawListFrame_ = ~std::uint64_t{0};  // the frame drawList_ was built after
 };
 

@@ -59,11 +59,6 @@ void CallActive(korvane::Engine& engine, const char* className, const char* meth
   if (m && b) m->call(*b, arg);
 }
 
-// Escape pauses a running battle the way its pause button does.
-void PauseBattle(korvane::Engine& engine) {
-  if (engine.time().timeScale > 0) CallActive(engine, "GameManager", "Pause");
-}
-
 // --measure-startup: from the start to the menu's first frame, then into the first battle the
 // way the menu's Continue button goes (its loading screen included) and out after the battle's
 // first frame. Each time is taken once the scene's first logic frame has been drawn and shown,
@@ -170,6 +165,10 @@ int Play(const GameFlags& flags) {
       engine.audio().SetBackend(std::move(backend));
     }
     if (!audioError.empty()) std::cerr << "korvane: playing without sound (" << audioError << ")\n";
+    // Nothing in the window reads the event log or the log's lines: the silent fallback and
+    // the log then cost nothing in play.
+    engine.events().recording = false;
+    korvane::Log::SetKeep(false);
 
     try {
       korvane::SdlWindow window({"Korvane", screen.width, screen.height, flags.fullscreen},
@@ -184,7 +183,6 @@ int Play(const GameFlags& flags) {
       }
 
       korvane::SdlLoopHooks hooks;
-      hooks.onEscape = [&] { PauseBattle(engine); };
       StartupMeasure measure;
       if (flags.measureStartup) hooks.afterDraw = [&] { measure.AfterDraw(engine); };
       if (!flags.statusFile.empty() || flags.measureStartup) {

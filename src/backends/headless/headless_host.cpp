@@ -20,7 +20,11 @@ EngineDef ToEngineDef(HeadlessDef def) {
 HeadlessHost::HeadlessHost(HeadlessDef def) : engine_(ToEngineDef(std::move(def))) {}
 
 void HeadlessHost::RunFrames(int count) {
-  for (int i = 0; i < count; ++i) engine_.Frame();
+  for (int i = 0; i < count; ++i) {
+    if (watch_) watch_->BeforeFrame();
+    engine_.Frame();
+    if (watch_) watch_->AfterFrame();
+  }
 }
 
 std::string DefaultContentDir() {

@@ -21,15 +21,26 @@ struct HeadlessDef {
   std::unique_ptr<SavedText> erasedProgress;  // in memory when empty
 };
 
+// Told just before and just after each frame the host runs: a benchmark counts what the
+// frames themselves cost, apart from whatever drives them.
+class FrameWatch {
+ public:
+  virtual ~FrameWatch() = default;
+  virtual void BeforeFrame() = 0;
+  virtual void AfterFrame() = 0;
+};
+
 class HeadlessHost {
  public:
   explicit HeadlessHost(HeadlessDef def = {});
 
   Engine& engine() { return engine_; }
-  void RunFrames(int count);  // `count` fixed 60 Hz frames, back to back
+  void RunFrames(int count);                         // `count` fixed 60 Hz frames, back to back
+  void Watch(FrameWatch* watch) { watch_ = watch; }  // null: none
 
  private:
   Engine engine_;
+  FrameWatch* watch_ = nullptr;
 };
 
 // The content folder of the source tree the program was built from.

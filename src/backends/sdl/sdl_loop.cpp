@@ -21,8 +21,7 @@ void Queue(Input& input, PointerEvent::Kind kind, Vec2 at) {
   input.QueuePointer({kind, at});
 }
 
-void OnEvent(const SDL_Event& e, SdlWindow& window, Engine& engine, const SdlLoopHooks& hooks,
-             LoopState& s) {
+void OnEvent(const SDL_Event& e, SdlWindow& window, Engine& engine, LoopState& s) {
   using Kind = PointerEvent::Kind;
   Input& input = engine.input();
   switch (e.type) {
@@ -71,7 +70,6 @@ void OnEvent(const SDL_Event& e, SdlWindow& window, Engine& engine, const SdlLoo
           break;
         case SDLK_ESCAPE:
           input.QueueKey("escape");
-          if (hooks.onEscape) hooks.onEscape();
           break;
         case SDLK_F11:
           window.ToggleFullscreen();
@@ -100,7 +98,7 @@ void RunSdlLoop(Engine& engine, SdlWindow& window, const SdlLoopHooks& hooks) {
   while (!state.quit) {
     SDL_Event e;
     while (SDL_PollEvent(&e))
-      if (!text.OnEvent(e, engine)) OnEvent(e, window, engine, hooks, state);
+      if (!text.OnEvent(e, engine)) OnEvent(e, window, engine, state);
     if (state.quit) break;
     const Uint64 now = SDL_GetPerformanceCounter();
     const int frames = step.Advance(static_cast<double>(now - last) / ticksPerSecond);

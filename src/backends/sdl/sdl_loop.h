@@ -18,7 +18,6 @@ namespace korvane {
 class Engine;
 
 struct SdlLoopHooks {
-  std::function<void()> onEscape;                      // Escape went down; runs between frames
   std::function<void()> afterFrame;                    // after every logic frame
   std::function<void()> afterDraw;                     // after each drawn and presented frame
   std::function<void(const RgbaImage&)> onScreenshot;  // F12: the window as just drawn
