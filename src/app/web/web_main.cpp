@@ -71,6 +71,7 @@ struct WebGame {
   float pictureScale = 1;                      // the zoom the web atlas's pictures were made at
   GlyphFonts fonts;                            // until the renderer takes them
   std::vector<WebGlRenderer::PageFile> pages;  // likewise
+  std::vector<RgbaImage> staging;              // each page's pixels as the worker's bands come in
 };
 
 WebGame& game() {
@@ -129,33 +130,41 @@ void MeasureCanvas(WebGame& g) {
 }
 
 // The page's worker decodes the atlas pages and answers a band of rows at a time
-// (page_worker.cpp); each band lands in its page.
+// (page_worker.cpp); a page whose last band is in goes to the renderer, or waits for it.
 void OnPageBand(char* data, int size, void* arg) {
-  WebGlRenderer::PageFile& page = game().pages[reinterpret_cast<std::uintptr_t>(arg)];
+  WebGame& g = game();
+  const auto index = reinterpret_cast<std::uintptr_t>(arg);
+  RgbaImage& image = g.staging[index];
   std::int32_t head[3] = {0, 0, 0};
   if (size >= 12) std::memcpy(head, data, 12);
   const auto [w, h, y] = head;
   const std::size_t row = static_cast<std::size_t>(std::max(w, 0)) * 4;
   const std::size_t at = row * static_cast<std::size_t>(std::max(y, 0));
   if (size >= 12 && w > 0 && h > 0 && y == 0)
-    page.pixels = {w, h, std::vector<std::uint8_t>(row * static_cast<std::size_t>(h))};
+    image = {w, h, std::vector<std::uint8_t>(row * static_cast<std::size_t>(h))};
   if (size < 12 || w <= 0 || y < 0 || (size - 12) % row != 0 ||
-      at + static_cast<std::size_t>(size - 12) > page.pixels.pixels.size()) {
-    Log::Write("korvane: " + page.png.generic_string() + ": cannot be read as a PNG");
+      at + static_cast<std::size_t>(size - 12) > image.pixels.size()) {
+    const std::filesystem::path& png = g.renderer ? g.renderer->pagePng(index) : g.pages[index].png;
+    Log::Write("korvane: " + png.generic_string() + ": cannot be read as a PNG");
     std::abort();
   }
-  std::memcpy(page.pixels.pixels.data() + at, data + 12, static_cast<std::size_t>(size - 12));
-  if (at + static_cast<std::size_t>(size - 12) == page.pixels.pixels.size()) ++game().pagesDecoded;
+  std::memcpy(image.pixels.data() + at, data + 12, static_cast<std::size_t>(size - 12));
+  if (at + static_cast<std::size_t>(size - 12) < image.pixels.size()) return;
+  if (g.renderer) {
+    g.renderer->SetPixels(index, std::move(image));
+  } else {
+    g.pages[index].pixels = std::move(image);
+    ++g.pagesDecoded;
+  }
+  image = {};
 }
 
-void DecodePagesOnWorker(worker_handle worker) {
-  std::vector<WebGlRenderer::PageFile>& pages = game().pages;
-  for (std::size_t i = 0; i < pages.size(); ++i) {
-    std::ifstream in(pages[i].png, std::ios::binary);
-    std::vector<char> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    emscripten_call_worker(worker, "korvane_decode_png", png.data(), static_cast<int>(png.size()),
-                           OnPageBand, reinterpret_cast<void*>(i));
-  }
+void DecodePageOnWorker(std::size_t index, const std::filesystem::path& png) {
+  std::ifstream in(png, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  emscripten_call_worker(game().worker, "korvane_decode_png", bytes.data(),
+                         static_cast<int>(bytes.size()), OnPageBand,
+                         reinterpret_cast<void*>(index));
 }
 
 // Start-up keeps the page answering: the indexes are read a task each, then the page's worker
@@ -182,7 +191,8 @@ void StartUpStep(void*) {
     // The glyph page is rendered at the fonts' own sizes, whatever the pictures' zoom.
     g.pages.push_back({g.fonts.page, 1, {}});
     g.worker = emscripten_create_worker(kWorker);
-    DecodePagesOnWorker(g.worker);
+    g.staging.resize(g.pages.size());
+    for (std::size_t i = 0; i < g.pages.size(); ++i) DecodePageOnWorker(i, g.pages[i].png);
   } else if (step == 3) {
     SynthesiseSoundsOnWorker(std::string(kContent) + "/sounds", g.worker);
   } else if (g.pagesDecoded == static_cast<int>(g.pages.size())) {
@@ -335,8 +345,9 @@ using korvane::game;
 extern "C" EMSCRIPTEN_KEEPALIVE void korvane_start() {
   korvane::WebGame& g = game();
   if (g.engine) return;
-  g.renderer = std::make_unique<korvane::WebGlRenderer>(korvane::kCanvas, std::move(g.fonts),
-                                                        std::move(g.pages));
+  g.renderer = std::make_unique<korvane::WebGlRenderer>(
+      korvane::kCanvas, std::move(g.fonts), std::move(g.pages),
+      [](std::size_t page) { korvane::DecodePageOnWorker(page, game().renderer->pagePng(page)); });
   korvane::MeasureCanvas(g);
   korvane::EngineDef def;
   korvane::ScreenForWindow(korvane::kReferenceWidth, korvane::kReferenceHeight,

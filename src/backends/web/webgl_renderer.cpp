@@ -62,8 +62,10 @@ GLuint Upload(int width, int height, const std::uint8_t* pixels) {
 
 }  // namespace
 
-WebGlRenderer::WebGlRenderer(const char* canvas, GlyphFonts fonts, std::vector<PageFile> pages)
+WebGlRenderer::WebGlRenderer(const char* canvas, GlyphFonts fonts, std::vector<PageFile> pages,
+                             std::function<void(std::size_t)> decode)
     : files_(std::move(pages)),
+      decode_(std::move(decode)),
       fonts_(std::move(fonts)),
       fontPage_(static_cast<int>(files_.size()) - 1) {
   EmscriptenWebGLContextAttributes attributes;
@@ -132,13 +134,14 @@ void WebGlRenderer::BuildGl() {
   glActiveTexture(GL_TEXTURE0);
 }
 
-bool WebGlRenderer::MakePages() {
+void WebGlRenderer::SetPixels(std::size_t page, RgbaImage pixels) {
+  if (page < files_.size()) files_[page].pixels = std::move(pixels);
+}
+
+bool WebGlRenderer::MakeNextPage() {
   if (lost_ || pages_.size() == files_.size()) return false;
   PageFile& file = files_[pages_.size()];
-  if (file.pixels.pixels.empty()) {
-    file.pixels = ReadPng(file.png);
-    return true;
-  }
+  if (file.pixels.pixels.empty()) return false;
   const RgbaImage& image = file.pixels;
   pages_.push_back({Upload(image.width, image.height, image.pixels.data()),
                     file.zoom / static_cast<float>(image.width),
@@ -160,14 +163,15 @@ EM_BOOL WebGlRenderer::OnContextRestored(int, const void*, void* self) {
   auto& renderer = *static_cast<WebGlRenderer*>(self);
   renderer.lost_ = false;
   renderer.BuildGl();
+  for (std::size_t i = 0; i < renderer.files_.size(); ++i) renderer.decode_(i);
   return EM_TRUE;
 }
 
 void WebGlRenderer::Draw(const DrawList& list, const Letterbox& box, int bufferW, int bufferH,
                          Color32 edge) {
-  if (lost_) return;
-  while (MakePages()) {
+  while (MakeNextPage()) {
   }
+  if (!ready()) return;
   glViewport(0, 0, bufferW, bufferH);
   glClearColor(edge.r / 255.0f, edge.g / 255.0f, edge.b / 255.0f, 1);
   glClear(GL_COLOR_BUFFER_BIT);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "backends/common/letterbox.h"
@@ -22,7 +23,7 @@ class DrawList;
 
 class WebGlRenderer {
  public:
-  // A page's PNG, its pixels when decoded ahead, and the zoom it was rasterised at: pictures are
+  // A page's PNG, its pixels once decoded, and the zoom it was rasterised at: pictures are
   // sized in pixels of the full-size art, so a page made at half size has its points half as
   // far apart.
   struct PageFile {
@@ -31,16 +32,18 @@ class WebGlRenderer {
     RgbaImage pixels;
   };
 
-  // `pages` are the atlas pages in index order, then the glyph page; none is a texture yet
-  // (MakePages, or the first Draw). Throws std::runtime_error when the page has no WebGL.
-  WebGlRenderer(const char* canvas, GlyphFonts fonts, std::vector<PageFile> pages);
+  // `pages` are the atlas pages in index order, then the glyph page, decoded; none is a texture
+  // yet (the first Draw makes them). The page's worker decodes PNGs: after a lost context is
+  // restored, `decode(i)` is asked to bring page i's pixels again (SetPixels). Throws
+  // std::runtime_error when the page has no WebGL.
+  WebGlRenderer(const char* canvas, GlyphFonts fonts, std::vector<PageFile> pages,
+                std::function<void(std::size_t)> decode);
   ~WebGlRenderer();
   WebGlRenderer(const WebGlRenderer&) = delete;
   WebGlRenderer& operator=(const WebGlRenderer&) = delete;
 
-  // Decodes the next page's PNG, or uploads its pixels once decoded; false once every page is
-  // a texture. A restored context has its pages decoded again.
-  bool MakePages();
+  const std::filesystem::path& pagePng(std::size_t page) const { return files_[page].png; }
+  void SetPixels(std::size_t page, RgbaImage pixels);
   int pagesMade() const { return static_cast<int>(pages_.size()); }
   int pageCount() const { return static_cast<int>(files_.size()); }
 
@@ -63,6 +66,7 @@ class WebGlRenderer {
   };
 
   void BuildGl();
+  bool MakeNextPage();  // uploads the next page once its pixels are in; false when it cannot
   static EM_BOOL OnContextLost(int, const void*, void* self);
   static EM_BOOL OnContextRestored(int, const void*, void* self);
   void Flush();
@@ -72,6 +76,7 @@ class WebGlRenderer {
   GLuint program_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
   GLint screenUniform_ = -1;
   std::vector<PageFile> files_;
+  std::function<void(std::size_t)> decode_;
   std::vector<Page> pages_;  // as many as are made of files_; `plain_` for -1
   Page plain_;
   GlyphFonts fonts_;
