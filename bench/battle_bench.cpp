@@ -84,7 +84,6 @@ struct PeakBattle {
     } else {
       engine->audio().SetBackend(std::make_unique<SilentAudio>());
     }
-    RegisterGameClasses();
     RegisterGameScenes(*engine, {.contentDir = DefaultContent()});
     RegisterBattleScene(*engine, {DefaultContent(), overrides});
     Menu::level = 0;

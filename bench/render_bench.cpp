@@ -57,7 +57,6 @@ struct PeakBattle {
     host = std::make_unique<HeadlessHost>(std::move(def));
     Engine& engine = host->engine();
     art = LoadAtlasArt(engine.assets(), BuiltContentDir() / "art/atlas.json");
-    RegisterGameClasses();
     RegisterGameScenes(engine, {DefaultContentDir(), level});
     Menu::level = 0;
     engine.LoadSceneNow(kBattleSceneIndex);

@@ -37,7 +37,6 @@ double FramesOf(const korvane::ScriptLine& line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  korvane::RegisterGameClasses();
   return 0;
 }
 

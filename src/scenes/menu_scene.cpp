@@ -508,11 +508,6 @@ void BuildMenuScene(Engine& engine, const AssetsDef& content) {
 }
 
 void RegisterMenuScene(Engine& engine, AssetsDef content) {
-  // The menu side's classes, so the headless runner finds them by name from the start.
-  Menu::StaticClass();
-  Notice::StaticClass();
-  ScrollLock::StaticClass();
-  Tutorial::StaticClass();
   // Refused content stops the game before its first scene, not in the middle of a run.
   ReadTables(Assets(content));
   engine.scenes().Register(kMenuSceneIndex, "Menu", [&engine, content = std::move(content)] {

@@ -32,7 +32,6 @@ class Game {
   explicit Game(std::uint64_t seed) : host_(Def(seed)) {
     Log::Clear();
     Menu::level = 0;
-    RegisterGameClasses();
     RegisterGameScenes(host_.engine(), {DefaultContentDir()});
   }
 

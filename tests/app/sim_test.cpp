@@ -138,9 +138,6 @@ class ScenarioTest : public testing::Test {
     Log::Clear();
     Probe::level = 0;
     Recorder::seen.clear();
-    Probe::StaticClass();
-    Recorder::StaticClass();
-    Lonely::StaticClass();
     host_ = std::make_unique<HeadlessHost>();
     RegisterFixtureScenes(host_->engine());
     runner_ = std::make_unique<ScriptRunner>(*host_, out_);
@@ -449,6 +446,16 @@ TEST_F(SimProgramTest, ABadLineStopsTheRunWithItsNumberAndExitCode2) {
   EXPECT_EQ(o.out, "{\"key\":\"a\",\"value\":0}\n");
   EXPECT_EQ(o.err,
             "3: the value must be a whole number from -2147483648 to 2147483647, not \"x\"\n");
+}
+
+TEST_F(SimProgramTest, ClassWideValuesAreFoundByNameBeforeAnythingTouchedTheirClass) {
+  const Outcome o = Sim("--settings " + settings_,
+                        "static get DragHandeler.itemBeingDragged\nstore set Tutorial 1\n"
+                        "scene load 1\nframes 5\nstatic get DragHandeler.unit1\n");
+  EXPECT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_EQ(o.out,
+            "{\"key\":\"DragHandeler.itemBeingDragged\",\"value\":null}\n"
+            "{\"key\":\"DragHandeler.unit1\",\"value\":\"\"}\n");
 }
 
 TEST_F(SimProgramTest, TheStoreCarriesOverBetweenRunsWithTheSameSettingsFile) {

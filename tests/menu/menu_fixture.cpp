@@ -19,7 +19,6 @@ korvane::EngineDef MenuTest::Def(RecordingStore*& store) {
 MenuTest::MenuTest() {
   korvane::Log::Clear();
   korvane::Menu::level = 0;
-  korvane::RegisterGameClasses();
   korvane::RegisterGameScenes(engine_, {korvane::DefaultContentDir()});
 }
 

@@ -99,7 +99,6 @@ TEST_F(TutorialTest, SkipResumesTimeWhateverItWasBefore) {
 
 TEST(BattleTutorial, TheFirstBattleWaitsBehindIt) {
   korvane::Engine engine;
-  korvane::RegisterGameClasses();
   korvane::RegisterGameScenes(engine, {korvane::DefaultContentDir()});
   engine.LoadSceneNow(1);
   const GameObject* overlay = engine.world().Find("Tutorial");

@@ -192,7 +192,6 @@ class Battle {
     def.assets = LoadGameAssets({DefaultContentDir(), {}});
     host_ = std::make_unique<HeadlessHost>(std::move(def));
     bot_ = std::make_unique<Autoplay>(*host_);
-    RegisterGameClasses();
     RegisterGameScenes(engine(), {DefaultContentDir()});
     Menu::level = setup_.level;
     engine().LoadSceneNow(kBattleSceneIndex);

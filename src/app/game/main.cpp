@@ -164,7 +164,6 @@ int Play(const GameFlags& flags) {
     try {
       korvane::SdlWindow window({"Korvane", screen.width, screen.height, flags.fullscreen},
                                 std::move(atlas));
-      korvane::RegisterGameClasses();
       korvane::RegisterGameScenes(engine, {korvane::DefaultContentDir(), flags.common.content});
       if (flags.level > 0) {
         korvane::Menu::level = flags.level - 1;

@@ -22,10 +22,7 @@ namespace {
 
 class GameFrames : public ::testing::Test {
  protected:
-  GameFrames() : engine_(Def()) {
-    RegisterGameClasses();
-    RegisterGameScenes(engine_, {DefaultContentDir()});
-  }
+  GameFrames() : engine_(Def()) { RegisterGameScenes(engine_, {DefaultContentDir()}); }
 
   static EngineDef Def() {
     EngineDef def;
@@ -109,7 +106,6 @@ TEST(ScreenshotCommand, WritesTheHeadlessFrameAsAPng) {
       std::filesystem::path(::testing::TempDir()) / "korvane_menu.png";
   std::filesystem::remove(png);
   HeadlessHost host;
-  RegisterGameClasses();
   RegisterGameScenes(host.engine(), {DefaultContentDir()});
   std::ostringstream out;
   ScriptRunner runner(host, out);
