@@ -1,6 +1,7 @@
 #include "platform/named_calls.h"
 
 #include "platform/behaviour.h"
+#include "platform/engine.h"
 #include "platform/game_object.h"
 
 namespace korvane {
@@ -14,6 +15,7 @@ int CallOnBehaviours(GameObject& obj, std::string_view method) {
     const MethodInfo* m = info ? info->FindMethod(method) : nullptr;
     if (!m) continue;
     ++called;
+    Engine::Get().events().RecordCall(obj.name, info->name(), method);
     m->call(*b, 0);
   }
   return called;

@@ -36,6 +36,16 @@ bool TimedCalls::Pending(const Behaviour* target, std::string_view method) const
                      [&](const Call& c) { return c.target == target && c.method->name == method; });
 }
 
+std::vector<TimedCalls::PendingCall> TimedCalls::PendingOf(const Behaviour* target) const {
+  std::vector<Call> mine;
+  for (const Call& c : calls_)
+    if (c.target == target) mine.push_back(c);
+  std::sort(mine.begin(), mine.end(), [](const Call& a, const Call& b) { return DueLater(b, a); });
+  std::vector<PendingCall> pending;
+  for (const Call& c : mine) pending.push_back({c.method, c.due, c.period});
+  return pending;
+}
+
 void TimedCalls::AddRoutine(Behaviour* owner, std::unique_ptr<Routine> routine, Ticks now) {
   // Listed (empty) while its first resumption runs, so that Destroy can reach it meanwhile.
   const std::uint64_t seq = nextSeq_++;
