@@ -10,6 +10,7 @@
 #include "menu/progress_keys.h"
 #include "menu/tutorial.h"
 #include "platform/game_object.h"
+#include "platform/named_calls.h"
 #include "platform/ui_elements.h"
 #include "platform/ui_events.h"
 #include "scenes/audio_object.h"
@@ -512,6 +513,7 @@ void RegisterMenuScene(Engine& engine, AssetsDef content) {
   ReadTables(Assets(content));
   engine.scenes().Register(kMenuSceneIndex, "Menu", [&engine, content = std::move(content)] {
     BuildMenuScene(engine, content);
+    CheckCallsByName(engine.world());  // a misspelt name stops the game, as bad content does
   });
 }
 

@@ -575,6 +575,20 @@ TEST_F(SimProgramTest, ContentFilesInTheContentFolderReplaceTheGamesOwn) {
       << "a folder without game files changes nothing";
 }
 
+TEST_F(SimProgramTest, AnAnimationEventNoBehaviourAnswersStopsTheRunWhenItsSceneIsBuilt) {
+  std::filesystem::create_directories(dir_ / "mods/anim/player");
+  std::string clips = Read(KORVANE_SOURCE_DIR "/content/anim/player/units.json");
+  const size_t at = clips.find("\"Shoot\"");
+  ASSERT_NE(at, std::string::npos);
+  clips.replace(at, 7, "\"Shot\"");
+  std::ofstream(dir_ / "mods/anim/player/units.json") << clips;
+  const Outcome o = Sim("--content '" + (dir_ / "mods").string() + "'", "scene load 1\n");
+  EXPECT_EQ(o.exitCode, 2);
+  EXPECT_NE(o.err.find("1: animation clip \""), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("its event \"Shot\" at 0.5 s reaches no method"), std::string::npos)
+      << o.err;
+}
+
 TEST_F(SimProgramTest, BadOptionsExitWith2NamingTheOption) {
   const std::pair<std::string, std::string> cases[] = {
       {"--seed abc", "--seed"},
