@@ -8,6 +8,7 @@
 
 #include "battle/drag_handeler.h"
 #include "battle/slot.h"
+#include "battle/ui_manager.h"
 #include "platform/animator.h"
 #include "platform/layers.h"
 #include "platform/particles.h"
@@ -25,8 +26,6 @@
 namespace korvane {
 
 namespace {
-
-constexpr int kFixedSlots = 3;  // the row's first entries are pictures, not icons
 
 void LoadPlayerClips(BattleScene& s, std::string_view file) {
   const ContentDocument doc = s.content->Open(file);
@@ -47,7 +46,7 @@ Vec2 Pair(const ContentReader& entry, std::string_view key) {
 void BuildSlots(BattleScene& s) {
   World& world = *s.world;
   Assets& pictures = s.engine->assets();
-  for (size_t i = kFixedSlots; i < s.slots.size(); ++i) {
+  for (size_t i = UIManager::kFixedSlots; i < s.slots.size(); ++i) {
     GameObject* icon = s.slots[i];
     const RectTransform& iconRect = *icon->GetComponent<RectTransform>();
     GameObject* slot = world.Create("slotHolder" + std::to_string(i), s.canvas);

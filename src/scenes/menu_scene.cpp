@@ -28,7 +28,7 @@ void ScrollLock::Lock() {
 
 namespace {
 
-constexpr int kUpgradeTypes = 6;
+constexpr int kUpgradeTypes = progress_keys::kUpgradeKinds;
 constexpr int kPipsPerBar = 9;
 constexpr int kHeroes = 4;
 constexpr Vec3 kHiddenPanel{0, -10.3f, 90};  // where the slide-in panels wait out of view
