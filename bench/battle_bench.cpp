@@ -45,8 +45,7 @@ constexpr int kWarmUpFrames = 600;  // ten seconds: the fight is on and every bu
 
 // One level whose single wave the bench fills by hand; the spawners find its pools taken.
 fs::path LevelOverride() {
-  const fs::path dir =
-      fs::temp_directory_path() / ("korvane_battle_bench_" + std::to_string(::getpid()));
+  fs::path dir = fs::temp_directory_path() / ("korvane_battle_bench_" + std::to_string(::getpid()));
   fs::create_directories(dir / "battle");
   std::ofstream(dir / "battle/levels.json")
       << R"({"levels": [{"unitPerLevel": 30, "wave": [{"goblin": 10, "sheleman": 10, "witch": 10, "boss": 0}]}]})";

@@ -42,6 +42,7 @@ std::vector<TimedCalls::PendingCall> TimedCalls::PendingOf(const Behaviour* targ
     if (c.target == target) mine.push_back(c);
   std::sort(mine.begin(), mine.end(), [](const Call& a, const Call& b) { return DueLater(b, a); });
   std::vector<PendingCall> pending;
+  pending.reserve(mine.size());
   for (const Call& c : mine) pending.push_back({c.method, c.due, c.period});
   return pending;
 }

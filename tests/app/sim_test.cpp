@@ -190,6 +190,7 @@ class ScenarioTest : public testing::Test {
 
   std::vector<std::string> Names(const std::vector<json>& dumped) {
     std::vector<std::string> names;
+    names.reserve(dumped.size());
     for (const auto& d : dumped) names.push_back(d["name"]);
     return names;
   }

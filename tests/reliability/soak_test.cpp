@@ -315,7 +315,8 @@ class Battle {
     });
     const bool frozen = engine().time().timeScale == 0;
     const int roll = r_.Range(0, 100);
-    if (frozen && !buttons.empty() && roll < 60) {
+    // A frozen battle (a notice, the pause) is mostly tapped; a running one at its own odds below.
+    if (frozen && !buttons.empty() && roll < 60) {  // NOLINT(bugprone-branch-clone)
       Tap(Centre(*Pick(buttons)));
     } else if (roll < 30 && !icons.empty()) {
       Drag(Centre(*Pick(icons)), FieldPoint());

@@ -213,7 +213,8 @@ int Play(const GameFlags& flags) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// Play reports the game's own failures; what reaches here is a fault of the program itself.
+int main(int argc, char** argv) try {
   CLI::App app("Korvane, the castle-defence game, in a window.", "korvane");
   GameFlags flags;
   korvane::AddCommonOptions(app, flags.common);
@@ -239,4 +240,7 @@ int main(int argc, char** argv) {
       "start to the first frame of each as JSON");
   if (const auto stop = korvane::ParseCommandLine(app, argc, argv)) return *stop;
   return Play(flags);
+} catch (const std::exception& e) {
+  std::cerr << "korvane: " << e.what() << "\n";
+  return 1;
 }

@@ -13,7 +13,8 @@
 #include "platform/settings_store.h"
 #include "scenes/game_scenes.h"
 
-int main(int argc, char** argv) {
+// The run reports bad content and scripts itself; what reaches the end is a fault of the program.
+int main(int argc, char** argv) try {
   CLI::App app("Runs a Korvane scenario script without a window and prints JSON lines.",
                "korvane-sim");
   korvane::CommonOptions options;
@@ -55,4 +56,7 @@ int main(int argc, char** argv) {
     std::cerr << "korvane-sim: " << e.what() << "\n";
     return 2;
   }
+} catch (const std::exception& e) {
+  std::cerr << "korvane-sim: " << e.what() << "\n";
+  return 1;
 }

@@ -105,7 +105,7 @@ bool InPlay(const GameObject& o) {
 }
 
 nlohmann::json ParseJsonValue(std::string_view raw) {
-  const nlohmann::json value = nlohmann::json::parse(raw, nullptr, false);
+  nlohmann::json value = nlohmann::json::parse(raw, nullptr, false);
   if (value.is_discarded()) throw ScriptError("the value " + std::string(raw) + " is not JSON");
   return value;
 }
