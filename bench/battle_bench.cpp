@@ -19,6 +19,7 @@
 #include <string>
 
 #include "alloc_counter.h"
+#include "app/common/content_dirs.h"
 #include "backends/headless/headless_host.h"
 #include "battle/castle.h"
 #include "battle/game_manager.h"

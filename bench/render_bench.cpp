@@ -14,6 +14,7 @@
 #include <SDL.h>
 
 #include "app/common/app_options.h"
+#include "app/common/content_dirs.h"
 #include "app/sim/autoplay.h"
 #include "backends/headless/headless_host.h"
 #include "backends/sdl/sdl_window.h"

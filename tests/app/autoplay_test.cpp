@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/content_dirs.h"
 #include "app/sim/campaign.h"
 #include "app/sim/script_runner.h"
 #include "backends/headless/headless_host.h"

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/common/content_dirs.h"
 #include "backends/headless/headless_host.h"
 #include "platform/content_reader.h"
 #include "platform/engine.h"

@@ -1,5 +1,6 @@
 #include "menu_fixture.h"
 
+#include "app/common/content_dirs.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/ui_elements.h"

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/common/content_dirs.h"
 #include "backends/headless/headless_host.h"
 #include "platform/assets.h"
 #include "platform/engine.h"

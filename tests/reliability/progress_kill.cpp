@@ -30,6 +30,7 @@
 #include <thread>
 
 #include "app/common/app_options.h"
+#include "app/common/content_dirs.h"
 #include "backends/headless/headless_host.h"
 #include "battle/game_manager.h"
 #include "battle/object_pooling.h"

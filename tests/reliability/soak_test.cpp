@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app/common/app_options.h"
+#include "app/common/content_dirs.h"
 #include "app/sim/autoplay.h"
 #include "backends/headless/headless_host.h"
 #include "battle/game_manager.h"

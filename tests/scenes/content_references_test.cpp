@@ -14,6 +14,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/common/content_dirs.h"
 #include "backends/headless/headless_host.h"
 #include "menu/menu.h"
 #include "platform/assets.h"

@@ -14,6 +14,7 @@
 #include <SDL.h>
 
 #include "app/common/app_options.h"
+#include "app/common/content_dirs.h"
 #include "app/common/scene_query.h"
 #include "app/game/status_file.h"
 #include "app/sim/object_dump.h"

@@ -22,8 +22,4 @@ void HeadlessHost::RunFrames(int count) {
   for (int i = 0; i < count; ++i) engine_.Frame();
 }
 
-std::string DefaultContentDir() {
-  return KORVANE_CONTENT_DIR;
-}
-
 }  // namespace korvane

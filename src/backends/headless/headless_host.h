@@ -30,7 +30,4 @@ class HeadlessHost {
   Engine engine_;
 };
 
-// The content folder of the source tree the program was built from.
-std::string DefaultContentDir();
-
 }  // namespace korvane

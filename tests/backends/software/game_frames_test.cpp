@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/common/app_options.h"
+#include "app/common/content_dirs.h"
 #include "app/common/screenshot.h"
 #include "app/sim/script_runner.h"
 #include "backends/headless/headless_host.h"
