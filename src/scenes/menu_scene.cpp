@@ -14,6 +14,7 @@
 #include "platform/named_calls.h"
 #include "platform/ui_elements.h"
 #include "platform/ui_events.h"
+#include "presentation/scale_background.h"
 #include "scenes/audio_object.h"
 
 namespace korvane {
@@ -247,7 +248,9 @@ void MenuBuilder::Build() {
 }
 
 void MenuBuilder::BuildMainScreen() {
-  ui_.Cover(ui_.AddImage(canvas_, "Backdrop", "menu_bg", {640, 360}));
+  Image* backdrop = ui_.AddImage(canvas_, "Backdrop", "menu_bg", {640, 360});
+  ui_.Cover(backdrop);
+  backdrop->gameObject()->AddComponent<ScaleBackground>();
   ui_.AddImage(canvas_, "Title", "menu_title", At("screen", "title"));
   mainButtons_ = ui_.AddElement(canvas_, "MainButtons", {640, 360}, {1280, 720});
   const Vec2 centre{640, 360};
