@@ -4,6 +4,7 @@
 # the test, tool, benchmark and fuzz files changed since this branch left main. Linting all of
 # them costs about ten minutes of one core; src/ alone fits the CI budget. Any finding fails.
 #   scripts/tidy.sh [--all]   --all: every compiled file, changed or not
+# KORVANE_TIDY_JOBS sets how many run at once (default: one per core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 db=build/sanitize/compile_commands.json
@@ -26,6 +27,6 @@ echo "tidy.sh: $(wc -l <<<"$files") files" >&2
 report=$(mktemp)
 trap 'rm -f "$report"' EXIT
 status=0
-xargs -P "$(nproc)" -n 4 clang-tidy-14 -p build/sanitize --quiet <<<"$files" >"$report" 2>&1 || status=$?
+xargs -P "${KORVANE_TIDY_JOBS:-$(nproc)}" -n 4 clang-tidy-14 -p build/sanitize --quiet <<<"$files" >"$report" 2>&1 || status=$?
 grep -v -e "warnings generated" -e "^Suppressed" -e "^Use -header-filter" "$report" || true
 exit "$status"

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 // An override folder whose menu/briefing.json replaces the game's own.
 fs::path BriefingOverride(const char* json) {
-  const fs::path dir = fs::path(::testing::TempDir()) / "korvane_menu_override";
+  fs::path dir = fs::path(::testing::TempDir()) / "korvane_menu_override";
   fs::create_directories(dir / "menu");
   std::ofstream(dir / "menu" / "briefing.json") << json;
   return dir;
