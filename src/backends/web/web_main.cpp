@@ -19,9 +19,11 @@
 #include "app/sim/object_dump.h"
 #include "backends/common/fixed_step.h"
 #include "backends/common/letterbox.h"
+#include "backends/web/local_storage_saved_text.h"
 #include "backends/web/local_storage_settings_store.h"
 #include "backends/web/web_audio.h"
 #include "backends/web/web_library.h"
+#include "backends/web/web_text_entry.h"
 #include "backends/web/webgl_renderer.h"
 #include "platform/assets.h"
 #include "platform/audio.h"
@@ -177,6 +179,7 @@ EM_BOOL OnAnimationFrame(double nowMs, void*) {
   if (!web::PageCovered()) {
     const int frames = g.step.Advance(elapsed);
     for (int i = 0; i < frames; ++i) g.engine->Frame();
+    ServeTextEntry(*g.engine);
   }
   g.renderer->Draw(g.engine->drawList(), g.box, g.bufferW, g.bufferH);
   return EM_TRUE;
@@ -208,6 +211,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void korvane_start() {
                            def.screenWidth, def.screenHeight);
   def.seed = static_cast<std::uint64_t>(emscripten_get_now());
   def.store = std::make_unique<korvane::LocalStorageSettingsStore>();
+  def.erasedProgress = std::make_unique<korvane::LocalStorageSavedText>("korvane-erased");
   def.assets = std::move(g.assets);
   g.engine = std::make_unique<korvane::Engine>(std::move(def));
   g.engine->audio().SetBackend(std::make_unique<korvane::WebAudioBackend>());
