@@ -31,7 +31,14 @@ namespace {
 struct Target {
   std::string name;
   float left, bottom, right, top;
+  bool scrolls;  // on a scroll view's content, which the finger moves past the screen's edges
 };
+
+bool OnScrolledContent(const GameObject* o) {
+  for (const GameObject* p = o->parent(); p; p = p->parent())
+    if (p->GetComponent<ScrollRect>()) return true;
+  return false;
+}
 
 // The controls that take a press now: a button or a drag handle that is the frontmost target
 // at its own centre. Whole-screen catchers (the title's "tap anywhere") are not targets.
@@ -42,7 +49,7 @@ std::vector<Target> Pressable(Engine& engine) {
   for (GameObject* o : engine.world().objects()) {
     if (o->destroyed() || !o->activeInHierarchy() || !o->inScreenSpace()) continue;
     if (!o->GetComponent<Button>() && !o->GetComponent<DragHandeler>()) continue;
-    Target t{o->name, 0, 0, 0, 0};
+    Target t{o->name, 0, 0, 0, 0, OnScrolledContent(o)};
     o->GetComponent<RectTransform>()->ScreenRect(t.left, t.bottom, t.right, t.top);
     if (t.right <= 0 || t.left >= w || t.top <= 0 || t.bottom >= h) continue;  // out of view
     if (t.right - t.left >= 0.9f * w && t.top - t.bottom >= 0.9f * h) continue;
@@ -64,8 +71,8 @@ void ExpectFingerSized(Engine& engine, const std::string& screen) {
   EXPECT_FALSE(targets.empty());
   for (const Target& t : targets) {
     EXPECT_GE(std::min(t.right - t.left, t.top - t.bottom), 44) << t.name;
-    EXPECT_TRUE(t.left >= 0.02f * w && t.right <= 0.98f * w && t.bottom >= 0.02f * h &&
-                t.top <= 0.98f * h)
+    EXPECT_TRUE(t.scrolls || (t.left >= 0.02f * w && t.right <= 0.98f * w &&
+                              t.bottom >= 0.02f * h && t.top <= 0.98f * h))
         << t.name << " lies in the outer 2 %: " << t.left << ", " << t.bottom << " to " << t.right
         << ", " << t.top;
   }
@@ -85,6 +92,7 @@ std::unique_ptr<Engine> Game(int width, int height, int tutorial) {
   def.store = std::make_unique<MemorySettingsStore>();
   def.store->SetInt("Tutorial", tutorial);
   def.store->SetInt("coin", 5000);
+  def.store->SetInt("level", 19);  // every marker of the map open, side by side
   auto engine = std::make_unique<Engine>(std::move(def));
   RegisterGameScenes(*engine, {KORVANE_SOURCE_DIR "/content"});
   return engine;
