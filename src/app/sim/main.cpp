@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/common/app_options.h"
+#include "app/common/content_dirs.h"
 #include "app/sim/campaign.h"
 #include "app/sim/script_runner.h"
 #include "backends/headless/headless_host.h"
@@ -14,7 +15,8 @@
 #include "platform/settings_store.h"
 #include "scenes/game_scenes.h"
 
-int main(int argc, char** argv) {
+// The run reports bad content and scripts itself; what reaches the end is a fault of the program.
+int main(int argc, char** argv) try {
   CLI::App app("Runs a Korvane scenario script without a window and prints JSON lines.",
                "korvane-sim");
   korvane::CommonOptions options;
@@ -42,7 +44,6 @@ int main(int argc, char** argv) {
     // The built atlas gives pictures their sizes, so positions and hit-tests match the game's.
     def.assets = korvane::LoadGameAssets({korvane::DefaultContentDir(), options.content});
     korvane::HeadlessHost host(std::move(def));
-    korvane::RegisterGameClasses();
     korvane::RegisterGameScenes(host.engine(), {korvane::DefaultContentDir(), options.content});
 
     if (campaign->parsed())
@@ -60,4 +61,7 @@ int main(int argc, char** argv) {
     std::cerr << "korvane-sim: " << e.what() << "\n";
     return 2;
   }
+} catch (const std::exception& e) {
+  std::cerr << "korvane-sim: " << e.what() << "\n";
+  return 1;
 }

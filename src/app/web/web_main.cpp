@@ -359,7 +359,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void korvane_start() {
   def.assets = std::move(g.assets);
   g.engine = std::make_unique<korvane::Engine>(std::move(def));
   g.engine->audio().SetBackend(std::make_unique<korvane::WebAudioBackend>());
-  korvane::RegisterGameClasses();
   korvane::RegisterGameScenes(*g.engine, {korvane::kContent});
   g.engine->LoadSceneNow(0);
   korvane::MeasureCanvas(g);

@@ -27,8 +27,4 @@ void HeadlessHost::RunFrames(int count) {
   }
 }
 
-std::string DefaultContentDir() {
-  return KORVANE_CONTENT_DIR;
-}
-
 }  // namespace korvane
