@@ -1,0 +1,110 @@
+#pragma once
+// The pieces BuildBattleScene assembles, one file each: battle_tables.cpp reads and checks the
+// tables, battle_hud.cpp lays out the canvas, battle_world.cpp the background and the castle,
+// enemy_figures.cpp the enemies' templates. Only the battle scene's files include this.
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "battle/game_manager.h"
+#include "platform/content_reader.h"
+#include "platform/ui_elements.h"
+#include "scenes/battle_scene.h"
+#include "scenes/button_click.h"
+#include "scenes/menu_scene.h"
+
+namespace korvane {
+
+// ---- tables ------------------------------------------------------------------------------
+
+std::vector<Level> ReadLevels(const ContentReader& root);
+// The per-upgrade tables and the coin rewards (one per level of gm.levels, read first).
+void ReadTables(GameManager& gm, const ContentReader& root);
+// The pairs of layers whose colliders meet, by name.
+std::vector<std::pair<int, int>> ReadMeetingLayers(const ContentReader& physics);
+void LoadClips(Engine& engine, const Assets& content, std::string_view file);
+std::vector<const Picture*> Pictures(Assets& pictures,
+                                     std::initializer_list<std::string_view> names);
+
+// ---- HUD ---------------------------------------------------------------------------------
+
+class Hud {
+ public:
+  Hud(World& world, Assets& pictures, const ContentReader& layout)
+      : world_(world), pictures_(pictures), layout_(layout) {}
+
+  // An element placed by its layout entry relative to its parent's rectangle.
+  GameObject* Element(std::string_view name, GameObject* parent) {
+    const ContentReader entry = layout_.Object(name);
+    GameObject* obj = world_.Create(std::string(name), parent);
+    auto* rect = obj->AddComponent<RectTransform>();
+    rect->size = Pair(entry, "size");
+    if (entry.Has("pivot")) rect->pivot = Pair(entry, "pivot");
+    const Vec2 anchor = Pair(entry, "anchor");
+    const Vec2 at = Pair(entry, "at");
+    const RectTransform& outer = *parent->GetComponent<RectTransform>();
+    obj->localPosition = {(anchor.x - outer.pivot.x) * outer.size.x + at.x,
+                          (anchor.y - outer.pivot.y) * outer.size.y + at.y, 0};
+    return obj;
+  }
+
+  Image* ImageElement(std::string_view name, GameObject* parent) {
+    GameObject* obj = Element(name, parent);
+    auto* image = obj->AddComponent<Image>();
+    image->sprite = pictures_.PictureNamedBy(layout_.Object(name).Member("picture"));
+    return image;
+  }
+
+  Text* TextElement(std::string_view name, GameObject* parent) {
+    GameObject* obj = Element(name, parent);
+    auto* text = obj->AddComponent<Text>();
+    text->fontSize = layout_.Object(name).Float("fontSize", 1);
+    text->bold = true;
+    text->outline = kTextOutline;
+    return text;
+  }
+
+  Image* ButtonElement(std::string_view name, GameObject* parent, GameObject* target,
+                       const char* method, int arg) {
+    Image* image = ImageElement(name, parent);
+    auto* button = image->gameObject()->AddComponent<Button>();
+    button->onClick = {ClickBinding(Engine::Get()), {target, method, arg}};
+    return image;
+  }
+
+  const ContentReader& layout() const { return layout_; }
+
+ private:
+  static Vec2 Pair(const ContentReader& entry, std::string_view key) {
+    const ContentReader v = entry.Array(key, 2);
+    return {v.At(0).AsFloat(), v.At(1).AsFloat()};
+  }
+
+  World& world_;
+  Assets& pictures_;
+  const ContentReader& layout_;
+};
+
+void BuildHud(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& pictures);
+void BuildSlotRow(BattleScene& s, UIManager& ui, Hud& hud, Assets& pictures);
+void BuildHudOverlays(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& pictures);
+
+// ---- world -------------------------------------------------------------------------------
+
+// The three screen-wide background layers, behind and in front of everything, on ui.
+void BuildBackdrop(World& world, const Camera& camera, UIManager& ui, Assets& pictures);
+void BuildCastle(BattleScene& s, GameManager& gm, Assets& pictures, const ContentReader& effects);
+void BuildSpellEffects(BattleScene& s, GameManager& gm, Assets& pictures,
+                       const ContentReader& effects);
+void BuildHeroes(BattleScene& s, GameManager& gm);
+GameObject* PlayerTemplate(World& world, const char* name);
+
+// ---- enemies -----------------------------------------------------------------------------
+
+// The enemies' templates, and the copies of the bosses the chosen level sends.
+void BuildEnemyTemplates(BattleScene& s, GameManager& gm, Assets& pictures,
+                         const ContentReader& rigs, const ContentReader& tables);
+
+}  // namespace korvane

@@ -1,0 +1,99 @@
+// The battle's tables from content/battle/, checked as they are read.
+#include <limits>
+#include <string>
+#include <type_traits>
+
+#include "battle/game_manager.h"
+#include "platform/animator.h"
+#include "platform/layers.h"
+#include "scenes/battle_parts.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr size_t kUpgradeLevels = 10;  // stored upgrade levels run 0..9
+
+template <class T>
+std::vector<T> ReadTable(const ContentReader& root, std::string_view key, size_t minLength) {
+  const ContentReader list = root.Array(key, minLength);
+  std::vector<T> table;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if constexpr (std::is_integral_v<T>)
+      table.push_back(list.At(i).AsInt(0));
+    else
+      table.push_back(list.At(i).AsFloat(0));
+  }
+  return table;
+}
+
+}  // namespace
+
+std::vector<Level> ReadLevels(const ContentReader& root) {
+  std::vector<Level> levels;
+  const ContentReader list = root.Array("levels", 1);
+  for (size_t i = 0; i < list.size(); ++i) {
+    const ContentReader entry = list.At(i);
+    Level level;
+    level.unitPerLevel = entry.Int("unitPerLevel", 0);
+    const ContentReader waves = entry.Array("wave", 1);
+    // The battle counts enemies in int: a wave's and a level's totals must fit one.
+    constexpr long long kMostEnemies = std::numeric_limits<int>::max();
+    long long levelEnemies = 0;
+    for (size_t w = 0; w < waves.size(); ++w) {
+      const ContentReader r = waves.At(w);
+      Wave wave{r.Int("goblin", 0), r.Int("sheleman", 0), r.Int("witch", 0), r.Int("boss", 0)};
+      const long long enemies = 0LL + wave.goblin + wave.sheleman + wave.witch + wave.boss;
+      // A wave is cleared only at an enemy's removal, so an empty one would never end.
+      if (enemies == 0) r.Fail("a wave with at least one enemy");
+      levelEnemies += enemies;
+      if (levelEnemies > kMostEnemies) r.Fail("at most 2147483647 enemies in a level");
+      level.wave.push_back(wave);
+    }
+    levels.push_back(std::move(level));
+  }
+  return levels;
+}
+
+void ReadTables(GameManager& gm, const ContentReader& root) {
+  gm.castleHp = ReadTable<float>(root, "castleHp", kUpgradeLevels);
+  gm.armySize = ReadTable<int>(root, "armySize", kUpgradeLevels);
+  gm.manaFillSpeed = ReadTable<float>(root, "manaFillSpeed", kUpgradeLevels);
+  gm.fillMinused = ReadTable<float>(root, "fillMinused", kUpgradeLevels);
+  gm.swordDame = ReadTable<float>(root, "swordDame", kUpgradeLevels);
+  gm.archerDame = ReadTable<float>(root, "archerDame", kUpgradeLevels);
+  gm.wizadRescurePercent = ReadTable<float>(root, "wizadRescurePercent", kUpgradeLevels);
+  gm.coinReward = ReadTable<int>(root, "coinReward", gm.levels.size());
+}
+
+void LoadClips(Engine& engine, const Assets& content, std::string_view file) {
+  const ContentDocument doc = content.Open(file);
+  std::string error;
+  if (!engine.animations().LoadClipsFromJson(doc.data, doc.file, error)) throw ContentError(error);
+}
+
+std::vector<const Picture*> Pictures(Assets& pictures,
+                                     std::initializer_list<std::string_view> names) {
+  std::vector<const Picture*> out;
+  for (std::string_view name : names) out.push_back(pictures.GetPicture(name));
+  return out;
+}
+
+// The pairs of layers whose colliders meet, by name.
+std::vector<std::pair<int, int>> ReadMeetingLayers(const ContentReader& physics) {
+  const ContentReader meet = physics.Array("meet");
+  std::vector<std::pair<int, int>> pairs;
+  for (size_t i = 0; i < meet.size(); ++i) {
+    const ContentReader pair = meet.At(i).AsArray(2);
+    int layers[2];
+    for (size_t k = 0; k < 2; ++k) {
+      const ContentReader name = pair.At(k);
+      layers[k] = NameToLayer(name.AsString());
+      if (layers[k] < 0) name.Fail("a layer name (Default, Archer or enemy)");
+    }
+    pairs.emplace_back(layers[0], layers[1]);
+  }
+  return pairs;
+}
+
+}  // namespace korvane

@@ -1,0 +1,149 @@
+// The enemies' templates: single-sprite figures and the rigged shieldman and bosses, each
+// with its trigger collider, animator, shadow and health bar.
+#include <string>
+
+#include "battle/game_manager.h"
+#include "platform/animator.h"
+#include "platform/layers.h"
+#include "platform/physics2d.h"
+#include "platform/sprite_renderer.h"
+#include "scenes/battle_parts.h"
+#include "scenes/rig.h"
+#include "units/enemy_controller.h"
+
+namespace korvane {
+
+namespace {
+
+// The health bar of an enemy figure: the scaled fill ("healthbar") and its back plate, which
+// hangs from the shadow, so a dying enemy, whose shadow goes, drags neither along.
+GameObject* HealthBar(World& world, GameObject* figure, const SpriteRenderer& shadow,
+                      Assets& pictures, float height) {
+  GameObject* back = world.Create("healthbar_back", shadow.gameObject());
+  back->localPosition = {-0.6f, height, 0};
+  back->AddComponent<SpriteRenderer>()->picture = pictures.GetPicture("healthbar_back");
+  GameObject* bar = world.Create("healthbar", figure);
+  bar->localPosition = {-0.6f, height, 0};
+  bar->localScale = {1, 1.5f, 0};
+  auto* fill = bar->AddComponent<SpriteRenderer>();
+  fill->picture = pictures.GetPicture("healthbar_fill_enemy");
+  fill->sortingOrder = 1;
+  return bar;
+}
+
+// A template root on the layer "enemy" with its trigger collider, animator and controller.
+EnemyController* EnemyFigure(GameObject* root, int index, Vec2 colliderSize,
+                             std::initializer_list<std::pair<const char*, const char*>> states) {
+  root->layer = kLayerEnemy;
+  root->localScale = {
+      index == EnemyController::kSheildman || index == EnemyController::kBoss ? 0.3f : -0.3f, 0.3f,
+      0};
+  auto* collider = root->AddComponent<BoxCollider2D>();
+  collider->isTrigger = true;
+  collider->size = colliderSize;
+  collider->offset = {0, colliderSize.y * 0.5f};
+  auto* anim = root->AddComponent<Animator>();
+  for (const auto& [state, clip] : states) anim->AddState(state, clip);
+  auto* enemy = root->AddComponent<EnemyController>();
+  enemy->index = index;
+  enemy->attackRange = 1;
+  return enemy;
+}
+
+SpriteRenderer* Shadow(World& world, GameObject* figure, Assets& pictures, const char* picture) {
+  auto* shadow = world.Create("shadow", figure)->AddComponent<SpriteRenderer>();
+  shadow->picture = pictures.GetPicture(picture);
+  return shadow;
+}
+
+GameObject* SingleSpriteEnemy(World& world, Assets& pictures, const char* name, int index,
+                              const char* picture, float rescurePercent) {
+  GameObject* root = world.CreateTemplate(name);
+  root->AddComponent<SpriteRenderer>()->picture = pictures.GetPicture(picture);
+  const std::string kind = "enemy" + std::to_string(index);
+  const std::string move = kind + "move", attack = kind + "attack", die = kind + "die",
+                    spell = kind + "spell";
+  EnemyController* enemy =
+      index == EnemyController::kEnemyWitch
+          ? EnemyFigure(
+                root, index, {1.6f, 2.6f},
+                {{move.c_str(), ""}, {attack.c_str(), ""}, {die.c_str(), ""}, {spell.c_str(), ""}})
+          : EnemyFigure(root, index, {1.6f, 2.4f},
+                        {{move.c_str(), ""}, {attack.c_str(), ""}, {die.c_str(), ""}});
+  enemy->rescurePercent = rescurePercent;
+  enemy->shadowSpr = Shadow(world, root, pictures, "shadow");
+  enemy->healthBar = HealthBar(world, root, *enemy->shadowSpr, pictures, 2.8f);
+  root->SetActive(false);
+  return root;
+}
+
+GameObject* Sheildman(World& world, Assets& pictures, const ContentReader& rigs) {
+  GameObject* root = world.CreateTemplate("sheildman");
+  EnemyController* e = EnemyFigure(
+      root, EnemyController::kSheildman, {1.6f, 2.6f},
+      {{"walk", "sheildman_walk"}, {"attack1", "sheildman_attack1"}, {"death", "sheildman_death"}});
+  e->shadowSpr = Shadow(world, root, pictures, "shadow");
+  const ContentReader rig = rigs.Object("shieldman");
+  const std::vector<RigPart> parts = BuildRig(world, root, rig, pictures);
+  static constexpr std::pair<const char*, GameObject * EnemyController::*> kParts[] = {
+      {"hip", &EnemyController::hip},   {"body", &EnemyController::body},
+      {"armR", &EnemyController::armR}, {"sword", &EnemyController::sword},
+      {"armL", &EnemyController::armL}, {"sheild", &EnemyController::sheild},
+      {"head", &EnemyController::head}, {"headAlive", &EnemyController::headAlive},
+      {"legL", &EnemyController::legL}, {"legR", &EnemyController::legR}};
+  for (const auto& [object, member] : kParts) e->*member = RequirePart(parts, rig, object);
+  static constexpr std::pair<const char*, SpriteRenderer * EnemyController::*> kSprites[] = {
+      {"bodySpr", &EnemyController::bodySpr},     {"handRSpr", &EnemyController::handRSpr},
+      {"swordSpr", &EnemyController::swordSpr},   {"handLSpr", &EnemyController::handLSpr},
+      {"sheildSpr", &EnemyController::sheildSpr}, {"healdSpr", &EnemyController::healdSpr},
+      {"eyeLSpr", &EnemyController::eyeLSpr},     {"legLSpr", &EnemyController::legLSpr},
+      {"legRSpr", &EnemyController::legRSpr}};
+  for (const auto& [field, member] : kSprites) e->*member = RequireSprite(parts, rig, field);
+  e->healthBar = HealthBar(world, root, *e->shadowSpr, pictures, 3.0f);
+  root->SetActive(false);
+  return root;
+}
+
+// Boss templates stay switched on, so that each new copy starts at once.
+GameObject* Boss(World& world, Assets& pictures, const ContentReader& rigs, const char* name) {
+  GameObject* root = world.CreateTemplate(name);
+  EnemyController* e =
+      EnemyFigure(root, EnemyController::kBoss, {2.0f, 3.2f},
+                  {{"walk", "boss_walk"}, {"attack1", "boss_attack1"}, {"die", "boss_die"}});
+  e->shadowSpr = Shadow(world, root, pictures, "shadow_big");
+  const ContentReader rig = rigs.Object(name);
+  const std::vector<RigPart> parts = BuildRig(world, root, rig, pictures);
+  static constexpr std::pair<const char*, SpriteRenderer * EnemyController::*> kSprites[] = {
+      {"bodySpr", &EnemyController::bodySpr},   {"handLSpr", &EnemyController::handLSpr},
+      {"handRSpr", &EnemyController::handRSpr}, {"Club", &EnemyController::Club},
+      {"healdSpr", &EnemyController::healdSpr}, {"jaw", &EnemyController::jaw},
+      {"eyeAngry", &EnemyController::eyeAngry}, {"eyeDead", &EnemyController::eyeDead},
+      {"skirt", &EnemyController::skirt},       {"skirtUpper", &EnemyController::skirtUpper},
+      {"legLSpr", &EnemyController::legLSpr},   {"legRSpr", &EnemyController::legRSpr}};
+  for (const auto& [field, member] : kSprites) e->*member = RequireSprite(parts, rig, field);
+  RequirePart(parts, rig, "eyeDead")->SetActive(false);
+  e->healthBar = HealthBar(world, root, *e->shadowSpr, pictures, 3.6f);
+  return root;
+}
+
+}  // namespace
+
+void BuildEnemyTemplates(BattleScene& s, GameManager& gm, Assets& pictures,
+                         const ContentReader& rigs, const ContentReader& tables) {
+  World& world = *s.world;
+  s.goblinTemplate =
+      SingleSpriteEnemy(world, pictures, "goblin", EnemyController::kGoblin, "goblin", 0);
+  s.sheildmanTemplate = Sheildman(world, pictures, rigs);
+  s.enemyWitchTemplate =
+      SingleSpriteEnemy(world, pictures, "enemyWitch", EnemyController::kEnemyWitch, "enemy_witch",
+                        tables.Float("enemyWitchRescurePercent", 0));
+  s.bossTemplates = {Boss(world, pictures, rigs, "boss0"), Boss(world, pictures, rigs, "boss1")};
+  gm.boss = s.bossTemplates;
+  // Each boss the level sends is a new copy of either template, made now so that the copy in
+  // the middle of the battle allocates nothing.
+  int bosses = 0;
+  for (const Wave& w : gm.level().wave) bosses += w.boss;
+  for (GameObject* t : s.bossTemplates) world.PrepareCopies(*t, bosses);
+}
+
+}  // namespace korvane
