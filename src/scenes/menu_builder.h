@@ -1,0 +1,83 @@
+#pragma once
+// The menu scene's builder, shared by its files: menu_scene.cpp builds the main screen, the
+// map and the briefing, menu_panels.cpp the slide-in panels, the credits, the loading screen
+// and the title notice; menu_tables.cpp reads the tables first. Only the menu's files include
+// this.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "menu/progress_keys.h"
+#include "scenes/menu_scene.h"
+
+namespace korvane {
+
+inline constexpr int kUpgradeTypes = progress_keys::kUpgradeKinds;
+inline constexpr int kPipsPerBar = 9;
+inline constexpr int kHeroes = 4;
+inline constexpr Vec3 kHiddenPanel{0, -10.3f, 90};  // where the slide-in panels wait out of view
+
+inline constexpr Color32 kCream{255, 244, 214, 255};
+inline constexpr Color32 kBrown{74, 50, 34, 255};
+inline constexpr Color32 kShade{0, 0, 0, 160};
+inline constexpr Color32 kClear{255, 255, 255, 0};
+inline constexpr Color32 kCoinPlate{52, 32, 20, 170};
+inline constexpr Color32 kEquipped{62, 128, 58, 255};
+
+// The menu's tables, read and checked before anything is built.
+struct MenuTables {
+  ContentDocument layout, upgrades, heroes, credits, briefing, markers;
+  std::vector<int> reward;
+  ContentDocument progress = {};  // the credits panel's progress buttons
+};
+
+// Reads and checks every table the menu needs; throws ContentError naming the refused one.
+MenuTables ReadMenuTables(const Assets& tables);
+
+class MenuBuilder {
+ public:
+  MenuBuilder(Engine& engine, const MenuTables& tables)
+      : engine_(engine),
+        t_(tables),
+        layout_(tables.layout.root()),
+        ui_(engine, layout_.Object("sizes")) {}
+
+  void Build();
+
+ private:
+  Vec2 At(std::string_view section, std::string_view key) const {
+    return UiBuilder::Point(layout_.Object(section).Member(key));
+  }
+  float Number(std::string_view section, std::string_view key) const {
+    return layout_.Object(section).Float(key);
+  }
+  float Scale(std::string_view key) const { return layout_.Object("scales").Float(key, 0); }
+  Button::Binding Call(std::string method, int arg = 0) const {
+    return {menuObject_, std::move(method), arg};
+  }
+
+  void BuildMainScreen();
+  void BuildMap();
+  void BuildSmallPanel();
+  void BuildCoins();
+  void BuildBriefing();
+  void BuildBlockingPanel();
+  GameObject* SlideInPanel(std::string name, std::string_view picture, std::string_view section,
+                           const std::string& prefix, std::string title, int exitIndex);
+  void BuildUpgradePanel();
+  void BuildHeroPanel();
+  void BuildCredits();
+  void BuildLoadingScreen();
+  void BuildTitleNotice();
+
+  Engine& engine_;
+  const MenuTables& t_;
+  ContentReader layout_;
+  UiBuilder ui_;
+  GameObject* canvas_ = nullptr;
+  GameObject* menuObject_ = nullptr;
+  Menu* menu_ = nullptr;
+  GameObject* mainButtons_ = nullptr;
+};
+
+}  // namespace korvane

@@ -1,0 +1,206 @@
+// The menu's panels: the blocking shade, the slide-in upgrade and hero panels, the credits,
+// the loading screen and the title notice.
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "menu/loading_routine.h"
+#include "menu/menu.h"
+#include "menu/notice.h"
+#include "menu/progress_keys.h"
+#include "menu/progress_panel.h"
+#include "menu/tutorial.h"
+#include "platform/animator.h"
+#include "platform/game_object.h"
+#include "platform/named_calls.h"
+#include "platform/scene_manager.h"
+#include "platform/ui_elements.h"
+#include "platform/ui_events.h"
+#include "presentation/scale_background.h"
+#include "scenes/audio_object.h"
+#include "scenes/button_click.h"
+#include "scenes/escape_key.h"
+#include "scenes/menu_builder.h"
+#include "scenes/progress_buttons.h"
+
+namespace korvane {
+
+// Full-screen and hit-tested, so nothing behind an open slide-in panel takes a press.
+void MenuBuilder::BuildBlockingPanel() {
+  Image* shade = ui_.AddImage(canvas_, "TransparentPanel", "ui_white", {640, 360});
+  shade->gameObject()->GetComponent<RectTransform>()->size = ui_.ScreenSize();
+  shade->color = kShade;
+  shade->gameObject()->SetActive(false);
+  menu_->transparentPanel = shade->gameObject();
+}
+
+// A slide-in panel's board, title and close button; it waits out of view until it is opened.
+GameObject* MenuBuilder::SlideInPanel(std::string name, std::string_view picture,
+                                      std::string_view section, const std::string& prefix,
+                                      std::string title, int exitIndex) {
+  GameObject* p = ui_.AddImage(canvas_, std::move(name), picture, {640, 360})->gameObject();
+  ui_.AddLabel(p, prefix + "Title", std::move(title), At(section, "title"), 40, kCream);
+  ui_.AddTextButton(p, prefix + "Close", "btn_close", At(section, "close"), Scale("small"), "",
+                    {Call("Exit", exitIndex)});
+  p->SetPosition(kHiddenPanel);
+  return p;
+}
+
+void MenuBuilder::BuildUpgradePanel() {
+  GameObject* p = SlideInPanel("UpdatePanel", "panel_upgrade", "upgrade", "Upgrade", "Upgrades", 0);
+  const ContentReader types = t_.upgrades.root().Array("types", kUpgradeTypes);
+  const ContentReader slots = layout_.Object("upgrade").Array("types", kUpgradeTypes);
+  std::vector<Image*>* bars[kUpgradeTypes] = {&menu_->castleHpLevel, &menu_->armySizeLevel,
+                                              &menu_->manaLevel,     &menu_->swordLevel,
+                                              &menu_->archerLevel,   &menu_->witchLevel};
+  std::vector<int>* prices[kUpgradeTypes] = {&menu_->castleCost, &menu_->armysizeCost,
+                                             &menu_->manaCost,   &menu_->swordCost,
+                                             &menu_->archerCost, &menu_->witchCost};
+  const float pipTop = Number("upgrade", "pipTop"), pipStep = Number("upgrade", "pipStep");
+  for (int type = 0; type < kUpgradeTypes; ++type) {
+    const ContentReader entry = types.At(type);
+    if (entry.String("key") != progress_keys::kUpgrade[type])
+      entry.Member("key").Fail("\"" + std::string(progress_keys::kUpgrade[type]) +
+                               "\" at this place");
+    const Vec2 slot = UiBuilder::Point(slots.At(type));
+    const std::string n = std::to_string(type);
+    menu_->upgradeBorderLight.push_back(
+        ui_.AddImage(p, "UpgradeHighlight" + n, "upgrade_highlight", slot));
+    menu_->upgradeBorderLight.back()->raycastTarget = false;
+    ui_.AddPictureButton(p, "UpgradeType" + n, entry.String("icon", 1), slot, 1,
+                         {Call("UpgradeInfo", type)});
+    // Index 0 at the top: the bar fills from its end, so it rises from the bottom.
+    for (int pip = 0; pip < kPipsPerBar; ++pip)
+      bars[type]->push_back(ui_.AddImage(p, "Pip" + n + "_" + std::to_string(pip), "pip_empty",
+                                         {slot.x, pipTop - pipStep * static_cast<float>(pip)},
+                                         Scale("pip")));
+    const ContentReader price = entry.Array("prices", kPipsPerBar);
+    for (size_t i = 0; i < price.size(); ++i) prices[type]->push_back(price.At(i).AsInt(0));
+    menu_->textInfor.push_back(entry.String("description"));
+  }
+  menu_->upgraded = ui_.Art("pip_full");
+  menu_->upgradeInfo = ui_.AddLabel(p, "UpgradeInfo", "", At("upgrade", "description"), 26, kBrown);
+  ui_.AddImage(p, "UpgradeCoin", "coin", At("upgrade", "coin"), Scale("small"));
+  menu_->costUpgrade =
+      ui_.AddLabel(p, "CostUpgrade", "", At("upgrade", "price"), 32, kBrown, Text::Align::Left);
+  menu_->upgradeButton =
+      ui_.AddTextButton(p, "UpgradeButton", "btn_wide_green", At("upgrade", "buy"), Scale("small"),
+                        "Upgrade", {Call("Upgrade")});
+  menu_->updatePanel = p;
+}
+
+void MenuBuilder::BuildHeroPanel() {
+  GameObject* p = SlideInPanel("HeroPanel", "panel_hero", "hero", "Hero", "Heroes", 1);
+  const ContentReader heroes = t_.heroes.root().Array("heroes", kHeroes);
+  for (int i = 0; i < kHeroes; ++i) {
+    const ContentReader h = heroes.At(i);
+    menu_->hero.push_back({h.Float("health"), h.Float("attack"), h.Float("armor"), h.Float("speed"),
+                           h.Int("price", 0)});
+    menu_->names.push_back(h.String("name", 1));
+    menu_->heroSprite.push_back(ui_.Art(h.String("portrait", 1)));
+  }
+  menu_->_heroAvatar =
+      ui_.AddImage(p, "HeroAvatar", "hero0_portrait", At("hero", "avatar"), Scale("heroAvatar"));
+  menu_->heroName = ui_.AddLabel(p, "HeroName", "", At("hero", "name"), 34, kBrown);
+
+  const ContentReader rows = layout_.Object("hero").Array("figureRows", 4);
+  const float labelX = Number("hero", "figureLabels"), valueX = Number("hero", "figureValues");
+  const char* labels[4] = {"Health", "Attack", "Armor", "Speed"};
+  Text** figures[4] = {&menu_->health, &menu_->attack, &menu_->armor, &menu_->speed};
+  for (int r = 0; r < 4; ++r) {
+    const float y = rows.At(r).AsFloat();
+    ui_.AddLabel(p, std::string(labels[r]) + "Label", labels[r], {labelX, y}, 28, kBrown,
+                 Text::Align::Left);
+    *figures[r] = ui_.AddLabel(p, labels[r], "", {valueX, y}, 28, kBrown, Text::Align::Left);
+  }
+  ui_.AddImage(p, "HeroCoin", "coin", At("hero", "coin"), Scale("small"));
+  menu_->heroCost =
+      ui_.AddLabel(p, "HeroCost", "", At("hero", "price"), 30, kBrown, Text::Align::Left);
+  menu_->buyHeroBtn = ui_.AddTextButton(p, "BuyHeroButton", "btn_wide_green", At("hero", "buy"),
+                                        Scale("buy"), "Buy", {Call("BuyHero")});
+
+  const ContentReader row = layout_.Object("hero").Array("row", kHeroes);
+  const float equipY = Number("hero", "equipY");
+  for (int i = 0; i < kHeroes; ++i) {
+    const Vec2 at = UiBuilder::Point(row.At(i));
+    const std::string n = std::to_string(i);
+    ui_.AddPictureButton(p, "SelectHero" + n, menu_->heroSprite[i]->name, at, Scale("heroRow"),
+                         {Call("SelectHero", i)});
+    Image* frame = ui_.AddImage(p, "HeroBorder" + n, "hero_frame", at, Scale("heroRow"));
+    frame->raycastTarget = false;
+    menu_->heroBorder.push_back(frame);
+    // Under the Equip button, which the equipped hero's row hides: that hero shows it is in use.
+    Image* badge = ui_.AddImage(p, "EquippedBadge" + n, "ui_white", {at.x, equipY});
+    badge->gameObject()->GetComponent<RectTransform>()->size = At("hero", "equippedSize");
+    badge->color = kEquipped;
+    badge->raycastTarget = false;
+    ui_.AddLabel(badge->gameObject(), "EquippedText", "Equipped", {0, 0}, 28, kCream);
+    // Narrower than the picture, so four fit a row with a finger's gap between them.
+    GameObject* equip = ui_.AddTextButton(p, "EquipButton" + n, "btn_wide_blue", {at.x, equipY}, 1,
+                                          "Equip", {Call("EquipHero", i)}, 30);
+    equip->GetComponent<RectTransform>()->size = At("hero", "equipSize");
+    menu_->equipBtn.push_back(equip);
+  }
+  menu_->heroPanel = p;
+}
+
+// The credits lie over a shade of their own that dims the screen and takes every press, as
+// the slide-in panels' does.
+void MenuBuilder::BuildCredits() {
+  Image* shade = ui_.AddImage(canvas_, "CreditShade", "ui_white", {640, 360});
+  shade->gameObject()->GetComponent<RectTransform>()->size = ui_.ScreenSize();
+  shade->color = kShade;
+  GameObject* p =
+      ui_.AddImage(shade->gameObject(), "CreditPanel", "panel_credits", {0, 0})->gameObject();
+  const ContentReader credits = t_.credits.root();
+  ui_.AddLabel(p, "CreditsTitle", credits.String("title"), At("credits", "title"), 40, kCream);
+  const ContentReader lines = credits.Array("lines", 1);
+  const float first = Number("credits", "firstLine"), step = Number("credits", "lineStep");
+  for (size_t i = 0; i < lines.size(); ++i)
+    ui_.AddLabel(p, "CreditLine" + std::to_string(i), lines.At(i).AsString(),
+                 {0, first - step * static_cast<float>(i)}, 28, kBrown);
+  ui_.AddTextButton(p, "CreditsClose", "btn_close", At("credits", "close"), Scale("small"), "",
+                    {Call("Exit", 4)});
+  BuildProgressButtons(ui_, p, t_.progress.root(), static_cast<int>(menu_->towerLevel.size()));
+  shade->gameObject()->SetActive(false);
+  menu_->creditPanel = shade->gameObject();
+}
+
+void MenuBuilder::BuildLoadingScreen() {
+  // A clear root over the whole screen takes every press; its picture covers the screen.
+  Image* screen = ui_.AddImage(canvas_, "Loadingscreen", "ui_white", {640, 360});
+  screen->color = kClear;
+  GameObject* s = screen->gameObject();
+  s->GetComponent<RectTransform>()->size = ui_.ScreenSize();
+  ui_.Cover(ui_.AddImage(s, "LoadingPicture", "loading_screen", {0, 0}));
+  const Vec2 bar = At("loading", "bar");
+  GameObject* frame =
+      ui_.AddImage(s, "LoadingBarFrame", "loading_bar_frame", {bar.x - 640, bar.y - 360})
+          ->gameObject();
+  Image* fill = ui_.AddImage(frame, "LoadingBarFill", "loading_bar_fill", {0, 0});
+  fill->fillMethod = Image::Fill::Horizontal;
+  fill->fillAmount = 0;
+  auto* filling = s->AddComponent<LoadingBar>();
+  filling->fill = fill;
+  filling->menu = menu_;
+  const Vec2 text = At("loading", "text");
+  ui_.AddLabel(s, "LoadingText", "Loading...", {text.x - 640, text.y - 360}, 36, kCream);
+  s->SetActive(false);
+  menu_->Loadingscreen = s;
+}
+
+// The title screen waits for a press before the menu's buttons appear.
+void MenuBuilder::BuildTitleNotice() {
+  Image* cover = ui_.AddImage(canvas_, "TitleNotice", "ui_white", {640, 360});
+  GameObject* c = cover->gameObject();
+  c->GetComponent<RectTransform>()->size = ui_.ScreenSize();
+  cover->color = kClear;
+  auto* notice = c->AddComponent<Notice>();
+  notice->noticeComplete = mainButtons_;
+  c->AddComponent<Button>()->onClick.push_back({c, "Complete", 0});
+  const Vec2 hint = At("screen", "splashHint");
+  ui_.AddLabel(c, "TapToStart", "Tap to start", {hint.x - 640, hint.y - 360}, 36, kCream);
+}
+
+}  // namespace korvane
