@@ -46,7 +46,8 @@ constexpr int kMostSlots = 32;
 
 }  // namespace
 
-void BuildHud(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& pictures) {
+void BuildHud(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& pictures,
+              const BattleLayout& layout) {
   World& world = *s.world;
   // The canvas spans the whole screen in reference pixels, scaled as the menu's is, so the
   // HUD keeps its proportions to the screen's short side and its corners to the screen's.
@@ -62,13 +63,14 @@ void BuildHud(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& 
   canvasRect->size = {width, height};
   canvasRect->pivot = {0, 0};
 
-  // The deployment field: from 12.5 % of the width to the right edge, 16.25 % to 85 % of the
-  // height.
+  // The deployment field: from its left fraction of the width to the right edge, between its
+  // bottom and top fractions of the height.
   s.field = world.Create("Background", s.canvas);
   auto* fieldRect = s.field->AddComponent<RectTransform>();
   fieldRect->pivot = {0, 0};
-  fieldRect->size = {width * (1 - 0.125f), height * (0.85f - 0.1625f)};
-  s.field->localPosition = {0.125f * width, 0.1625f * height, 0};
+  fieldRect->size = {width * (1 - layout.fieldLeft),
+                     height * (layout.fieldTop - layout.fieldBottom)};
+  s.field->localPosition = {layout.fieldLeft * width, layout.fieldBottom * height, 0};
   auto* fieldImage = s.field->AddComponent<Image>();
   fieldImage->sprite = pictures.PictureNamedBy(hud.layout().Object("field").Member("picture"));
   fieldImage->color = {255, 255, 255, 0};

@@ -19,6 +19,24 @@ namespace korvane {
 
 // ---- tables ------------------------------------------------------------------------------
 
+// The world's layout numbers from content/battle/layout.json.
+struct EnemyLayout {
+  Vec2 collider;    // the trigger box, standing on the figure's feet
+  float barHeight;  // the health bar above the feet
+};
+struct BattleLayout {
+  float fieldLeft, fieldBottom, fieldTop;  // fractions of the canvas
+  int behindOrder, midOrder, infrontOrder;
+  float castleScale;
+  int castleOrder;
+  Vec2 castleCollider;
+  float enemyScale, barX;
+  Vec2 barFillScale;
+  int barFillOrder;
+  EnemyLayout goblin, enemyWitch, sheildman, boss;
+};
+BattleLayout ReadBattleLayout(const ContentReader& root);
+
 std::vector<Level> ReadLevels(const ContentReader& root);
 // The per-upgrade tables and the coin rewards (one per level of gm.levels, read first).
 void ReadTables(GameManager& gm, const ContentReader& root);
@@ -87,15 +105,18 @@ class Hud {
   const ContentReader& layout_;
 };
 
-void BuildHud(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& pictures);
+void BuildHud(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& pictures,
+              const BattleLayout& layout);
 void BuildSlotRow(BattleScene& s, UIManager& ui, Hud& hud, Assets& pictures);
 void BuildHudOverlays(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& pictures);
 
 // ---- world -------------------------------------------------------------------------------
 
 // The three screen-wide background layers, behind and in front of everything, on ui.
-void BuildBackdrop(World& world, const Camera& camera, UIManager& ui, Assets& pictures);
-void BuildCastle(BattleScene& s, GameManager& gm, Assets& pictures, const ContentReader& effects);
+void BuildBackdrop(World& world, const Camera& camera, UIManager& ui, Assets& pictures,
+                   const BattleLayout& layout);
+void BuildCastle(BattleScene& s, GameManager& gm, Assets& pictures, const ContentReader& effects,
+                 const BattleLayout& layout);
 void BuildSpellEffects(BattleScene& s, GameManager& gm, Assets& pictures,
                        const ContentReader& effects);
 void BuildHeroes(BattleScene& s, GameManager& gm);
@@ -105,6 +126,7 @@ GameObject* PlayerTemplate(World& world, const char* name);
 
 // The enemies' templates, and the copies of the bosses the chosen level sends.
 void BuildEnemyTemplates(BattleScene& s, GameManager& gm, Assets& pictures,
-                         const ContentReader& rigs, const ContentReader& tables);
+                         const ContentReader& rigs, const ContentReader& tables,
+                         const BattleLayout& layout);
 
 }  // namespace korvane

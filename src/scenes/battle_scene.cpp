@@ -51,6 +51,7 @@ void BuildBattleScene(Engine& engine, const AssetsDef& contentDef) {
   const ContentDocument levelsDoc = content.Open("battle/levels.json");
   const ContentDocument tablesDoc = content.Open("battle/tables.json");
   const ContentDocument hudDoc = content.Open("battle/hud.json");
+  const BattleLayout layout = ReadBattleLayout(content.Open("battle/layout.json").root());
   const ContentDocument rigsDoc = content.Open("art/rigs.json");
   const ContentDocument effectsDoc = content.Open("battle/effects.json");
   engine.physics().MeetOnly(ReadMeetingLayers(content.Open("battle/physics.json").root()));
@@ -74,7 +75,7 @@ void BuildBattleScene(Engine& engine, const AssetsDef& contentDef) {
   // comes after the slot row, since its creation step draws the row from the icons' own.
   UIManager ui;
   GameManager gm;
-  BuildBackdrop(world, camera, ui, pictures);
+  BuildBackdrop(world, camera, ui, pictures, layout);
 
   s.manager = world.Create("GameManager");
   s.manager->AddComponent<EscapeKey>();
@@ -82,15 +83,15 @@ void BuildBattleScene(Engine& engine, const AssetsDef& contentDef) {
   ChooseLevel(gm.levels);
   ReadTables(gm, tablesDoc.root());
   const ContentReader tables = tablesDoc.root();
-  const ContentReader layout = hudDoc.root();
-  Hud hud(world, pictures, layout);
-  BuildHud(s, gm, ui, hud, pictures);
+  const ContentReader hudLayout = hudDoc.root();
+  Hud hud(world, pictures, hudLayout);
+  BuildHud(s, gm, ui, hud, pictures, layout);
   BuildSlotRow(s, ui, hud, pictures);
   s.ui = world.Create("UIManager");
   ui.manaStatus->fillAmount = tables.Float("startMana", 0, 1);
 
   const ContentReader effects = effectsDoc.root();
-  BuildCastle(s, gm, pictures, effects);
+  BuildCastle(s, gm, pictures, effects, layout);
   BuildSpellEffects(s, gm, pictures, effects);
   BuildHeroes(s, gm);
 
@@ -98,7 +99,7 @@ void BuildBattleScene(Engine& engine, const AssetsDef& contentDef) {
   s.archerTemplate = PlayerTemplate(world, "archer");
   s.swordTemplate = PlayerTemplate(world, "sword");
   s.witchTemplate = PlayerTemplate(world, "Witch");
-  BuildEnemyTemplates(s, gm, pictures, rigsDoc.root(), tables);
+  BuildEnemyTemplates(s, gm, pictures, rigsDoc.root(), tables, layout);
 
   s.poolObject = world.Create("ObjectPooling");
   const ObjectPooling pools = PoolsOf(s);

@@ -27,7 +27,50 @@ std::vector<T> ReadTable(const ContentReader& root, std::string_view key, size_t
   return table;
 }
 
+// A sorting order in the 16-bit range the editor gives one.
+constexpr int kMostOrder = 32767;
+
+int Order(const ContentReader& entry, std::string_view key) {
+  return entry.Int(key, -kMostOrder, kMostOrder);
+}
+
+// A positive size: a box of no width would meet nothing and hide a slip in the file.
+Vec2 Size(const ContentReader& entry, std::string_view key) {
+  const ContentReader v = entry.Array(key, 2);
+  return {v.At(0).AsFloat(0.01f, 100), v.At(1).AsFloat(0.01f, 100)};
+}
+
+EnemyLayout ReadEnemy(const ContentReader& root, std::string_view name) {
+  const ContentReader e = root.Object(name);
+  return {Size(e, "collider"), e.Float("barHeight", -10, 10)};
+}
+
 }  // namespace
+
+BattleLayout ReadBattleLayout(const ContentReader& root) {
+  const ContentReader field = root.Object("field");
+  const ContentReader bg = root.Object("background");
+  const ContentReader castle = root.Object("castle");
+  const ContentReader enemy = root.Object("enemy");
+  const float bottom = field.Float("bottom", 0, 1);
+  return {field.Float("left", 0, 1),
+          bottom,
+          field.Float("top", bottom, 1),
+          Order(bg, "behindOrder"),
+          Order(bg, "midOrder"),
+          Order(bg, "infrontOrder"),
+          castle.Float("scale", 0.01f, 10),
+          Order(castle, "order"),
+          Size(castle, "collider"),
+          enemy.Float("scale", 0.01f, 10),
+          enemy.Float("barX", -10, 10),
+          Size(enemy, "barFillScale"),
+          Order(enemy, "barFillOrder"),
+          ReadEnemy(root, "goblin"),
+          ReadEnemy(root, "enemyWitch"),
+          ReadEnemy(root, "sheildman"),
+          ReadEnemy(root, "boss")};
+}
 
 std::vector<Level> ReadLevels(const ContentReader& root) {
   std::vector<Level> levels;

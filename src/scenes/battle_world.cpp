@@ -35,10 +35,11 @@ SpriteRenderer* ScreenSprite(World& world, const Camera& camera, const char* nam
 
 }  // namespace
 
-void BuildBackdrop(World& world, const Camera& camera, UIManager& ui, Assets& pictures) {
-  ui.bgBehind = ScreenSprite(world, camera, "bgBehind", -32000);
-  ui.bgMid = ScreenSprite(world, camera, "bgMid", -31000);
-  ui.bgInfont = ScreenSprite(world, camera, "bgInfront", 31000);
+void BuildBackdrop(World& world, const Camera& camera, UIManager& ui, Assets& pictures,
+                   const BattleLayout& layout) {
+  ui.bgBehind = ScreenSprite(world, camera, "bgBehind", layout.behindOrder);
+  ui.bgMid = ScreenSprite(world, camera, "bgMid", layout.midOrder);
+  ui.bgInfont = ScreenSprite(world, camera, "bgInfront", layout.infrontOrder);
   ui.bgBehindSpr = Pictures(pictures, {"bg0_behind", "bg1_behind", "bg2_behind", "bg3_behind"});
   ui.bgMidSpr = Pictures(pictures, {"bg0_mid", "bg1_mid", "bg2_mid", "bg3_mid"});
   ui.bgInfrontSpr =
@@ -55,22 +56,23 @@ GameObject* PlayerTemplate(World& world, const char* name) {
   return t;
 }
 
-void BuildCastle(BattleScene& s, GameManager& gm, Assets& pictures, const ContentReader& effects) {
+void BuildCastle(BattleScene& s, GameManager& gm, Assets& pictures, const ContentReader& effects,
+                 const BattleLayout& layout) {
   World& world = *s.world;
   const Camera& camera = s.engine->camera();
   s.castle = world.Create("Castle");
   s.castle->tag = "castle";
-  s.castle->localScale = {0.5f, 0.5f, 1};
+  s.castle->localScale = {layout.castleScale, layout.castleScale, 1};
   auto* castleSprite = s.castle->AddComponent<SpriteRenderer>();
   castleSprite->picture = pictures.GetPicture("castle");
   // Behind every unit (their orders are minus their screen height), in front of the band's
   // rear and middle layers.
-  castleSprite->sortingOrder = -30000;
+  castleSprite->sortingOrder = layout.castleOrder;
   auto* collider = s.castle->AddComponent<BoxCollider2D>();
   collider->isTrigger = true;
   // Tall enough to cover the whole battle band (a third of the screen's height above and below
   // mid-height at this camera), so no enemy can walk past the castle and never be removed.
-  collider->size = {3, 14};
+  collider->size = layout.castleCollider;
   s.castleBehaviour = s.castle->AddComponent<Castle>();
 
   const float midHeight = static_cast<float>(camera.pixelHeight()) * 0.5f;

@@ -18,26 +18,25 @@ namespace {
 // The health bar of an enemy figure: the scaled fill ("healthbar") and its back plate, which
 // hangs from the shadow, so a dying enemy, whose shadow goes, drags neither along.
 GameObject* HealthBar(World& world, GameObject* figure, const SpriteRenderer& shadow,
-                      Assets& pictures, float height) {
+                      Assets& pictures, const BattleLayout& layout, float height) {
   GameObject* back = world.Create("healthbar_back", shadow.gameObject());
-  back->localPosition = {-0.6f, height, 0};
+  back->localPosition = {layout.barX, height, 0};
   back->AddComponent<SpriteRenderer>()->picture = pictures.GetPicture("healthbar_back");
   GameObject* bar = world.Create("healthbar", figure);
-  bar->localPosition = {-0.6f, height, 0};
-  bar->localScale = {1, 1.5f, 0};
+  bar->localPosition = {layout.barX, height, 0};
+  bar->localScale = {layout.barFillScale.x, layout.barFillScale.y, 0};
   auto* fill = bar->AddComponent<SpriteRenderer>();
   fill->picture = pictures.GetPicture("healthbar_fill_enemy");
-  fill->sortingOrder = 1;
+  fill->sortingOrder = layout.barFillOrder;
   return bar;
 }
 
 // A template root on the layer "enemy" with its trigger collider, animator and controller.
-EnemyController* EnemyFigure(GameObject* root, int index, Vec2 colliderSize,
+EnemyController* EnemyFigure(GameObject* root, int index, float scale, Vec2 colliderSize,
                              std::initializer_list<std::pair<const char*, const char*>> states) {
   root->layer = kLayerEnemy;
-  root->localScale = {
-      index == EnemyController::kSheildman || index == EnemyController::kBoss ? 0.3f : -0.3f, 0.3f,
-      0};
+  const bool facesRight = index == EnemyController::kSheildman || index == EnemyController::kBoss;
+  root->localScale = {facesRight ? scale : -scale, scale, 0};
   auto* collider = root->AddComponent<BoxCollider2D>();
   collider->isTrigger = true;
   collider->size = colliderSize;
@@ -57,7 +56,10 @@ SpriteRenderer* Shadow(World& world, GameObject* figure, Assets& pictures, const
 }
 
 GameObject* SingleSpriteEnemy(World& world, Assets& pictures, const char* name, int index,
-                              const char* picture, float rescurePercent) {
+                              const char* picture, float rescurePercent,
+                              const BattleLayout& layout) {
+  const EnemyLayout& own =
+      index == EnemyController::kEnemyWitch ? layout.enemyWitch : layout.goblin;
   GameObject* root = world.CreateTemplate(name);
   root->AddComponent<SpriteRenderer>()->picture = pictures.GetPicture(picture);
   const std::string kind = "enemy" + std::to_string(index);
@@ -66,21 +68,22 @@ GameObject* SingleSpriteEnemy(World& world, Assets& pictures, const char* name, 
   EnemyController* enemy =
       index == EnemyController::kEnemyWitch
           ? EnemyFigure(
-                root, index, {1.6f, 2.6f},
+                root, index, layout.enemyScale, own.collider,
                 {{move.c_str(), ""}, {attack.c_str(), ""}, {die.c_str(), ""}, {spell.c_str(), ""}})
-          : EnemyFigure(root, index, {1.6f, 2.4f},
+          : EnemyFigure(root, index, layout.enemyScale, own.collider,
                         {{move.c_str(), ""}, {attack.c_str(), ""}, {die.c_str(), ""}});
   enemy->rescurePercent = rescurePercent;
   enemy->shadowSpr = Shadow(world, root, pictures, "shadow");
-  enemy->healthBar = HealthBar(world, root, *enemy->shadowSpr, pictures, 2.8f);
+  enemy->healthBar = HealthBar(world, root, *enemy->shadowSpr, pictures, layout, own.barHeight);
   root->SetActive(false);
   return root;
 }
 
-GameObject* Sheildman(World& world, Assets& pictures, const ContentReader& rigs) {
+GameObject* Sheildman(World& world, Assets& pictures, const ContentReader& rigs,
+                      const BattleLayout& layout) {
   GameObject* root = world.CreateTemplate("sheildman");
   EnemyController* e = EnemyFigure(
-      root, EnemyController::kSheildman, {1.6f, 2.6f},
+      root, EnemyController::kSheildman, layout.enemyScale, layout.sheildman.collider,
       {{"walk", "sheildman_walk"}, {"attack1", "sheildman_attack1"}, {"death", "sheildman_death"}});
   e->shadowSpr = Shadow(world, root, pictures, "shadow");
   const ContentReader rig = rigs.Object("shieldman");
@@ -99,16 +102,18 @@ GameObject* Sheildman(World& world, Assets& pictures, const ContentReader& rigs)
       {"eyeLSpr", &EnemyController::eyeLSpr},     {"legLSpr", &EnemyController::legLSpr},
       {"legRSpr", &EnemyController::legRSpr}};
   for (const auto& [field, member] : kSprites) e->*member = RequireSprite(parts, rig, field);
-  e->healthBar = HealthBar(world, root, *e->shadowSpr, pictures, 3.0f);
+  e->healthBar =
+      HealthBar(world, root, *e->shadowSpr, pictures, layout, layout.sheildman.barHeight);
   root->SetActive(false);
   return root;
 }
 
 // Boss templates stay switched on, so that each new copy starts at once.
-GameObject* Boss(World& world, Assets& pictures, const ContentReader& rigs, const char* name) {
+GameObject* Boss(World& world, Assets& pictures, const ContentReader& rigs, const char* name,
+                 const BattleLayout& layout) {
   GameObject* root = world.CreateTemplate(name);
   EnemyController* e =
-      EnemyFigure(root, EnemyController::kBoss, {2.0f, 3.2f},
+      EnemyFigure(root, EnemyController::kBoss, layout.enemyScale, layout.boss.collider,
                   {{"walk", "boss_walk"}, {"attack1", "boss_attack1"}, {"die", "boss_die"}});
   e->shadowSpr = Shadow(world, root, pictures, "shadow_big");
   const ContentReader rig = rigs.Object(name);
@@ -122,22 +127,24 @@ GameObject* Boss(World& world, Assets& pictures, const ContentReader& rigs, cons
       {"legLSpr", &EnemyController::legLSpr},   {"legRSpr", &EnemyController::legRSpr}};
   for (const auto& [field, member] : kSprites) e->*member = RequireSprite(parts, rig, field);
   RequirePart(parts, rig, "eyeDead")->SetActive(false);
-  e->healthBar = HealthBar(world, root, *e->shadowSpr, pictures, 3.6f);
+  e->healthBar = HealthBar(world, root, *e->shadowSpr, pictures, layout, layout.boss.barHeight);
   return root;
 }
 
 }  // namespace
 
 void BuildEnemyTemplates(BattleScene& s, GameManager& gm, Assets& pictures,
-                         const ContentReader& rigs, const ContentReader& tables) {
+                         const ContentReader& rigs, const ContentReader& tables,
+                         const BattleLayout& layout) {
   World& world = *s.world;
   s.goblinTemplate =
-      SingleSpriteEnemy(world, pictures, "goblin", EnemyController::kGoblin, "goblin", 0);
-  s.sheildmanTemplate = Sheildman(world, pictures, rigs);
+      SingleSpriteEnemy(world, pictures, "goblin", EnemyController::kGoblin, "goblin", 0, layout);
+  s.sheildmanTemplate = Sheildman(world, pictures, rigs, layout);
   s.enemyWitchTemplate =
       SingleSpriteEnemy(world, pictures, "enemyWitch", EnemyController::kEnemyWitch, "enemy_witch",
-                        tables.Float("enemyWitchRescurePercent", 0));
-  s.bossTemplates = {Boss(world, pictures, rigs, "boss0"), Boss(world, pictures, rigs, "boss1")};
+                        tables.Float("enemyWitchRescurePercent", 0), layout);
+  s.bossTemplates = {Boss(world, pictures, rigs, "boss0", layout),
+                     Boss(world, pictures, rigs, "boss1", layout)};
   gm.boss = s.bossTemplates;
   // Each boss the level sends is a new copy of either template, made now so that the copy in
   // the middle of the battle allocates nothing.

@@ -61,6 +61,12 @@ const Case kCases[] = {
      "/meet/0/1"},
     {"layer pair of one", "physics.json", [](nlohmann::json& j) { j["meet"][0].erase(1); },
      "/meet/0"},
+    {"collider of no width", "layout.json", [](nlohmann::json& j) { j["boss"]["collider"][0] = 0; },
+     "/boss/collider/0"},
+    {"field upside down", "layout.json", [](nlohmann::json& j) { j["field"]["top"] = 0.1; },
+     "/field/top"},
+    {"sorting order past 16 bits", "layout.json",
+     [](nlohmann::json& j) { j["castle"]["order"] = 40000; }, "/castle/order"},
 };
 
 TEST(BattleContentTest, RefusedTablesNameTheFileAndTheEntry) {
