@@ -15,10 +15,10 @@
 
 #include "app/common/app_options.h"
 #include "app/common/content_dirs.h"
+#include "app/common/object_dump.h"
 #include "app/common/scene_query.h"
 #include "app/game/progress_flags.h"
 #include "app/game/status_file.h"
-#include "app/sim/object_dump.h"
 #include "backends/headless/headless_host.h"
 #include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/sdl_loop.h"

@@ -8,10 +8,10 @@
 #include <ostream>
 #include <string>
 
+#include "app/common/object_dump.h"
 #include "app/common/scene_query.h"
 #include "app/common/screenshot.h"
 #include "app/sim/autoplay.h"
-#include "app/sim/object_dump.h"
 #include "app/sim/progress_commands.h"
 #include "platform/behaviour.h"
 #include "platform/class_info.h"

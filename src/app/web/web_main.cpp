@@ -23,7 +23,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/sim/object_dump.h"
+#include "app/common/object_dump.h"
 #include "backends/common/fixed_step.h"
 #include "backends/common/letterbox.h"
 #include "backends/software/glyph_fonts.h"

@@ -1,4 +1,4 @@
-#include "app/sim/object_dump.h"
+#include "app/common/object_dump.h"
 
 #include "platform/behaviour.h"
 #include "platform/class_info.h"
