@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/audio_mix.h"
-#include "sound/definition.h"
-#include "sound/synth.h"
+#include "synth/definition.h"
+#include "synth/synth.h"
 
 namespace korvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "sound/synth.h"
+#include "synth/synth.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "sound/definition.h"
+#include "synth/definition.h"
 
 namespace fs = std::filesystem;
 using namespace korvane::sound;

@@ -10,9 +10,9 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "sound/definition.h"
-#include "sound/synth.h"
 #include "sound/wav.h"
+#include "synth/definition.h"
+#include "synth/synth.h"
 
 namespace fs = std::filesystem;
 using namespace korvane::sound;

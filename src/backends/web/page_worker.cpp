@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "sound/definition.h"
-#include "sound/synth.h"
+#include "synth/definition.h"
+#include "synth/synth.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG

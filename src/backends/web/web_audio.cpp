@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "backends/web/web_library.h"
-#include "sound/definition.h"
+#include "synth/definition.h"
 
 namespace korvane {
 namespace {

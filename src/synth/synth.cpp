@@ -1,4 +1,4 @@
-#include "sound/synth.h"
+#include "synth/synth.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "sound/definition.h"
+#include "synth/definition.h"
 
 namespace korvane::sound {
 

@@ -1,4 +1,4 @@
-#include "sound/definition.h"
+#include "synth/definition.h"
 
 #include <algorithm>
 #include <cmath>
