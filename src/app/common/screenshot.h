@@ -3,7 +3,7 @@
 // rasteriser with the built atlas, written as a PNG.
 #include <filesystem>
 
-#include "backends/software/atlas_art.h"
+#include "backends/quads/atlas_art.h"
 #include "platform/engine.h"
 
 namespace korvane {

@@ -26,7 +26,7 @@
 #include "app/common/object_dump.h"
 #include "backends/common/fixed_step.h"
 #include "backends/common/letterbox.h"
-#include "backends/software/glyph_fonts.h"
+#include "backends/quads/glyph_fonts.h"
 #include "backends/web/local_storage_saved_text.h"
 #include "backends/web/local_storage_settings_store.h"
 #include "backends/web/web_audio.h"

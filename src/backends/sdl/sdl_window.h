@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "backends/software/atlas_art.h"
-#include "backends/software/draw_quads.h"
+#include "backends/quads/atlas_art.h"
+#include "backends/quads/draw_quads.h"
 #include "platform/math.h"
 
 namespace korvane {

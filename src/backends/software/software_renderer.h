@@ -4,8 +4,8 @@
 // display and for checking frames in tests.
 #include <vector>
 
-#include "backends/software/atlas_art.h"
-#include "backends/software/draw_quads.h"
+#include "backends/quads/atlas_art.h"
+#include "backends/quads/draw_quads.h"
 
 namespace korvane {
 

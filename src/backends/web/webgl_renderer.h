@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "backends/common/letterbox.h"
-#include "backends/software/atlas_art.h"
-#include "backends/software/draw_quads.h"
+#include "backends/quads/atlas_art.h"
+#include "backends/quads/draw_quads.h"
 #include "platform/math.h"
 
 namespace korvane {

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "../software/raw_page_header.h"
+#include "../quads/raw_page_header.h"
 #include "platform/draw_list.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"

@@ -1,4 +1,4 @@
-#include "backends/software/draw_quads.h"
+#include "backends/quads/draw_quads.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "backends/software/atlas_art.h"
+#include "backends/quads/atlas_art.h"
 
 #include <fcntl.h>
 #include <stb/stb_image.h>

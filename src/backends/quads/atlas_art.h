@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/software/glyph_fonts.h"
+#include "backends/quads/glyph_fonts.h"
 
 namespace korvane {
 

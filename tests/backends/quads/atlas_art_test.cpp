@@ -1,4 +1,4 @@
-#include "backends/software/atlas_art.h"
+#include "backends/quads/atlas_art.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

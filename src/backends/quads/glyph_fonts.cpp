@@ -1,4 +1,4 @@
-#include "backends/software/glyph_fonts.h"
+#include "backends/quads/glyph_fonts.h"
 
 #include <algorithm>
 #include <fstream>

@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-#include "backends/software/glyph_fonts.h"
+#include "backends/quads/glyph_fonts.h"
 #include "platform/draw_list.h"
 
 namespace korvane {
