@@ -1,6 +1,7 @@
 #include "scenes/game_scenes.h"
 
 #include "battle/castle.h"
+#include "battle/drag_handeler.h"
 #include "battle/effect_destroy.h"
 #include "battle/game_manager.h"
 #include "battle/mediate.h"
@@ -24,6 +25,7 @@ namespace korvane {
 void RegisterGameClasses() {
   Audio::StaticClass();
   Castle::StaticClass();
+  DragHandeler::StaticClass();
   EffectDestroy::StaticClass();
   EnemyController::StaticClass();
   FadeIn::StaticClass();

@@ -1,0 +1,237 @@
+#include "app/replay/replay_format.h"
+
+#include <bit>
+#include <climits>
+#include <cmath>
+
+namespace korvane {
+
+namespace {
+
+constexpr std::string_view kMagic = "KVR";
+constexpr size_t kChecksumBytes = 4;
+// Far beyond any battle (a day of frames), so that a damaged count cannot ask for the moon.
+constexpr std::uint64_t kMaxFrames = 60ull * 60 * 60 * 24;
+constexpr std::uint64_t kMaxScreen = 1 << 15;
+constexpr float kMaxPosition = 1e6f;  // pixels; also turns away NaN
+
+class Writer {
+ public:
+  void Byte(std::uint8_t b) { out_.push_back(static_cast<char>(b)); }
+  void Fixed(std::uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) Byte(static_cast<std::uint8_t>(v >> (8 * i)));
+  }
+  void Var(std::uint64_t v) {
+    for (; v >= 0x80; v >>= 7) Byte(static_cast<std::uint8_t>(v | 0x80));
+    Byte(static_cast<std::uint8_t>(v));
+  }
+  void Signed(std::int64_t v) {
+    Var((static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63));
+  }
+  void Float(float f) { Fixed(std::bit_cast<std::uint32_t>(f), 4); }
+  void Text(std::string_view s) {
+    Var(s.size());
+    out_.append(s);
+  }
+  std::string& out() { return out_; }
+
+ private:
+  std::string out_;
+};
+
+class Reader {
+ public:
+  explicit Reader(std::string_view in) : in_(in) {}
+  std::uint8_t Byte() {
+    if (at_ >= in_.size()) Damaged("it ends early");
+    return static_cast<std::uint8_t>(in_[at_++]);
+  }
+  std::uint64_t Fixed(int bytes) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < bytes; ++i) v |= std::uint64_t{Byte()} << (8 * i);
+    return v;
+  }
+  std::uint64_t Var() {
+    std::uint64_t v = 0;
+    for (int shift = 0; shift < 64; shift += 7) {
+      const std::uint8_t b = Byte();
+      v |= std::uint64_t{b & 0x7fu} << shift;
+      if (!(b & 0x80)) return v;
+    }
+    Damaged("a number runs on");
+  }
+  std::uint64_t Var(std::uint64_t max, const char* what) {
+    const std::uint64_t v = Var();
+    if (v > max) Damaged(std::string(what) + " is out of range");
+    return v;
+  }
+  std::int64_t Signed() {
+    const std::uint64_t v = Var();
+    return static_cast<std::int64_t>(v >> 1) ^ -static_cast<std::int64_t>(v & 1);
+  }
+  int Int32(const char* what) {
+    const std::int64_t v = Signed();
+    if (v < INT32_MIN || v > INT32_MAX) Damaged(std::string(what) + " is out of range");
+    return static_cast<int>(v);
+  }
+  float Float() { return std::bit_cast<float>(static_cast<std::uint32_t>(Fixed(4))); }
+  std::string Text() {
+    const std::uint64_t n = Var(left(), "a text's length");
+    std::string s(in_.substr(at_, n));
+    at_ += n;
+    return s;
+  }
+  // A count of items that take at least one byte each.
+  size_t Count(const char* what) { return Var(left(), what); }
+  size_t left() const { return in_.size() - at_; }
+
+  [[noreturn]] static void Damaged(const std::string& why) {
+    throw ReplayError("the replay is damaged: " + why);
+  }
+
+ private:
+  std::string_view in_;
+  size_t at_ = 0;
+};
+
+}  // namespace
+
+std::uint64_t Fnv1a(std::string_view bytes, std::uint64_t hash) {
+  for (const char c : bytes) {
+    hash ^= static_cast<std::uint8_t>(c);
+    hash *= 0x100000001b3ULL;
+  }
+  return hash;
+}
+
+std::string HexHash(std::uint64_t hash) {
+  std::string out(16, '0');
+  for (int i = 15; i >= 0; --i, hash >>= 4)
+    out[static_cast<size_t>(i)] = "0123456789abcdef"[hash & 15];
+  return out;
+}
+
+std::string EncodeReplay(const Replay& r) {
+  Writer w;
+  w.out().append(kMagic);
+  w.Byte(kReplayVersion);
+  w.Fixed(r.contentHash, 8);
+  w.Var(r.seed);
+  w.Fixed(r.random.state, 8);
+  w.Fixed(r.random.inc, 8);
+  w.Signed(r.clock);
+  w.Signed(r.clockFrame);
+  w.Float(r.timeScale);
+  w.Var(static_cast<std::uint64_t>(r.screenWidth));
+  w.Var(static_cast<std::uint64_t>(r.screenHeight));
+  w.Var(r.statics.size());
+  for (const auto& [name, value] : r.statics) {
+    w.Text(name);
+    w.Text(value);
+  }
+  w.Var(r.store.size());
+  for (const auto& [key, value] : r.store) {
+    w.Text(key);
+    w.Signed(value);
+  }
+  w.Var(static_cast<std::uint64_t>(r.frames));
+  w.Var(r.events.size());
+  int frame = 0;
+  for (const ReplayEvent& e : r.events) {
+    w.Var(static_cast<std::uint64_t>(e.frame - frame));
+    frame = e.frame;
+    w.Byte(static_cast<std::uint8_t>(e.kind));
+    switch (e.kind) {
+      case ReplayEvent::Kind::PointerDown:
+      case ReplayEvent::Kind::PointerMove:
+      case ReplayEvent::Kind::PointerUp:
+        w.Float(e.at.x);
+        w.Float(e.at.y);
+        break;
+      case ReplayEvent::Kind::Key:
+        w.Text(e.name);
+        break;
+      case ReplayEvent::Kind::Call:
+        w.Text(e.name);
+        w.Text(e.method);
+        w.Signed(e.arg);
+        break;
+    }
+  }
+  w.Var(r.hashes.size());
+  for (const std::uint64_t h : r.hashes) w.Fixed(h, 8);
+  w.Fixed(r.endHash, 8);
+  w.Fixed(Fnv1a(w.out()) & 0xffffffffu, kChecksumBytes);
+  return std::move(w.out());
+}
+
+Replay DecodeReplay(std::string_view bytes) {
+  if (!bytes.starts_with(kMagic)) throw ReplayError("this is not a Korvane replay");
+  if (bytes.size() <= kMagic.size()) Reader::Damaged("it ends early");
+  const int version = static_cast<std::uint8_t>(bytes[kMagic.size()]);
+  if (version != kReplayVersion)
+    throw ReplayError("the replay has format version " + std::to_string(version) +
+                      "; this build reads version " + std::to_string(kReplayVersion));
+  if (bytes.size() < kMagic.size() + 1 + kChecksumBytes) Reader::Damaged("it ends early");
+  const std::string_view body = bytes.substr(0, bytes.size() - kChecksumBytes);
+  Reader tail(bytes.substr(body.size()));
+  if (tail.Fixed(kChecksumBytes) != (Fnv1a(body) & 0xffffffffu))
+    Reader::Damaged("its checksum does not match");
+
+  Reader in(body.substr(kMagic.size() + 1));
+  Replay r;
+  r.contentHash = in.Fixed(8);
+  r.seed = in.Var();
+  r.random.state = in.Fixed(8);
+  r.random.inc = in.Fixed(8);
+  r.clock = in.Signed();
+  r.clockFrame = in.Signed();
+  if (r.clock < 0 || r.clockFrame < 0) Reader::Damaged("the clock is negative");
+  r.timeScale = in.Float();
+  if (!(r.timeScale >= 0 && r.timeScale <= 100)) Reader::Damaged("the time scale is out of range");
+  r.screenWidth = static_cast<int>(in.Var(kMaxScreen, "the screen width"));
+  r.screenHeight = static_cast<int>(in.Var(kMaxScreen, "the screen height"));
+  if (r.screenWidth == 0 || r.screenHeight == 0) Reader::Damaged("the screen has no size");
+  for (size_t n = in.Count("the number of class-wide values"); n > 0; --n) {
+    std::string name = in.Text();
+    r.statics.emplace_back(std::move(name), in.Text());
+  }
+  for (size_t n = in.Count("the number of stored keys"); n > 0; --n) {
+    std::string key = in.Text();
+    r.store.emplace_back(std::move(key), in.Int32("a stored value"));
+  }
+  r.frames = static_cast<int>(in.Var(kMaxFrames, "the number of frames"));
+  int frame = 0;
+  for (size_t n = in.Count("the number of inputs"); n > 0; --n) {
+    ReplayEvent e;
+    frame +=
+        static_cast<int>(in.Var(static_cast<std::uint64_t>(r.frames - frame), "an input's frame"));
+    e.frame = frame;
+    const std::uint8_t kind = in.Byte();
+    if (kind > static_cast<std::uint8_t>(ReplayEvent::Kind::Call))
+      Reader::Damaged("an input of unknown kind " + std::to_string(kind));
+    e.kind = static_cast<ReplayEvent::Kind>(kind);
+    if (e.kind == ReplayEvent::Kind::Key) {
+      e.name = in.Text();
+    } else if (e.kind == ReplayEvent::Kind::Call) {
+      e.name = in.Text();
+      e.method = in.Text();
+      e.arg = in.Int32("a call's argument");
+    } else {
+      e.at.x = in.Float();
+      e.at.y = in.Float();
+      if (!(std::abs(e.at.x) <= kMaxPosition && std::abs(e.at.y) <= kMaxPosition))
+        Reader::Damaged("a pointer position is out of range");
+    }
+    r.events.push_back(std::move(e));
+  }
+  const size_t hashes = in.Count("the number of state hashes");
+  if (hashes > static_cast<size_t>(r.frames / kReplayHashEvery))
+    Reader::Damaged("it has more state hashes than seconds");
+  for (size_t i = 0; i < hashes; ++i) r.hashes.push_back(in.Fixed(8));
+  r.endHash = in.Fixed(8);
+  if (in.left() != 0) Reader::Damaged("it has bytes after its end");
+  return r;
+}
+
+}  // namespace korvane
