@@ -17,6 +17,7 @@ class Random {
   // The whole generator, so that a replay can go on from where a recording started.
   struct State {
     std::uint64_t state, inc;
+    bool operator==(const State&) const = default;
   };
   State state() const { return {state_, inc_}; }
   void Restore(State s) {

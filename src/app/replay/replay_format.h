@@ -33,7 +33,10 @@ struct ReplayEvent {
   std::string name;    // Key: the key; Call: the class
   std::string method;  // Call: the method called by name
   int arg = 0;         // Call: its int argument
-  bool operator==(const ReplayEvent&) const = default;
+  bool operator==(const ReplayEvent& o) const {
+    return frame == o.frame && kind == o.kind && at.x == o.at.x && at.y == o.at.y &&
+           name == o.name && method == o.method && arg == o.arg;
+  }
 };
 
 struct Replay {
