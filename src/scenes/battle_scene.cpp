@@ -600,6 +600,7 @@ void BuildBattleScene(Engine& engine, const AssetsDef& contentDef) {
   s.pooling = static_cast<ObjectPooling*>(s.poolObject->AddComponent(pools.Clone()));
 
   BuildPlayerSide(s);
+  BuildSpeedSwitch(s);
   BuildTutorial(s);
 }
 

@@ -22,6 +22,7 @@
 #include "backends/headless/headless_host.h"
 #include "menu/menu.h"
 #include "platform/log.h"
+#include "replay_fixture.h"
 #include "scenes/game_scenes.h"
 
 namespace korvane {
@@ -110,35 +111,6 @@ TEST(ReplayFormatTest, LaterBattlesGetNumberedFiles) {
   EXPECT_EQ(NumberedPath("out/battle.kvr", 1), "out/battle.kvr");
   EXPECT_EQ(NumberedPath("out/battle.kvr", 3), "out/battle-3.kvr");
   EXPECT_EQ(NumberedPath("out/battle", 2), "out/battle-2");
-}
-
-HeadlessDef Def(const Replay* from = nullptr) {
-  HeadlessDef def;
-  def.seed = from ? from->seed : 9;
-  if (from) {
-    def.screenWidth = from->screenWidth;
-    def.screenHeight = from->screenHeight;
-  }
-  return def;
-}
-
-// Runs `script` with a recorder on; the battles it recorded.
-std::vector<Replay> Record(const std::string& script) {
-  Log::Clear();
-  Menu::level = 0;
-  HeadlessHost host(Def());
-  RegisterGameClasses();
-  RegisterGameScenes(host.engine(), {DefaultContentDir()});
-  std::vector<Replay> out;
-  ReplayRecorder recorder(host.engine(), 1, 9, [&](const Replay& r) { out.push_back(r); });
-  ScriptRunner runner(host, std::cout);
-  runner.OnCall(
-      [&](const std::string& c, const std::string& m, int a) { recorder.NoteCall(c, m, a); });
-  std::istringstream in(script);
-  std::ostringstream errors;
-  EXPECT_EQ(runner.Run(in, errors), 0) << errors.str();
-  recorder.Finish();
-  return out;
 }
 
 // Plays it in a fresh game whose class-wide values have been played with since.

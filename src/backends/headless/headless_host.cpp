@@ -1,5 +1,6 @@
 #include "backends/headless/headless_host.h"
 
+#include "backends/common/displayed_frame.h"
 #include "platform/assets.h"
 
 namespace korvane {
@@ -20,6 +21,12 @@ HeadlessHost::HeadlessHost(HeadlessDef def) : engine_(ToEngineDef(std::move(def)
 
 void HeadlessHost::RunFrames(int count) {
   for (int i = 0; i < count; ++i) engine_.Frame();
+}
+
+int HeadlessHost::RunDisplayedFrames(int count) {
+  int frames = 0;
+  for (int i = 0; i < count; ++i) frames += RunDisplayedFrame(engine_);
+  return frames;
 }
 
 std::string DefaultContentDir() {

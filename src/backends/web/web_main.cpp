@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/sim/object_dump.h"
+#include "backends/common/displayed_frame.h"
 #include "backends/common/fixed_step.h"
 #include "backends/common/letterbox.h"
 #include "backends/web/local_storage_settings_store.h"
@@ -176,7 +177,7 @@ EM_BOOL OnAnimationFrame(double nowMs, void*) {
   // Held upright the game is covered by the "turn your phone" notice and waits.
   if (!web::PageCovered()) {
     const int frames = g.step.Advance(elapsed);
-    for (int i = 0; i < frames; ++i) g.engine->Frame();
+    for (int i = 0; i < frames; ++i) RunDisplayedFrame(*g.engine);
   }
   g.renderer->Draw(g.engine->drawList(), g.box, g.bufferW, g.bufferH);
   return EM_TRUE;
