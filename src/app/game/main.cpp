@@ -16,6 +16,8 @@
 #include "app/common/app_options.h"
 #include "app/common/scene_query.h"
 #include "app/game/status_file.h"
+#include "app/replay/replay_files.h"
+#include "app/replay/replay_state.h"
 #include "app/sim/object_dump.h"
 #include "backends/headless/headless_host.h"
 #include "backends/sdl/sdl_audio.h"
@@ -43,23 +45,74 @@ struct GameFlags {
   std::string screenshot = "korvane-screenshot.png";
   bool dumpOnExit = false;
   bool measureStartup = false;
+  std::string replay;  // a replay to show instead of the game
 };
 
 using Clock = std::chrono::steady_clock;
 const Clock::time_point kStarted = Clock::now();  // as the program's statics are made, before main
+
+// The battle being recorded, when one is; its calls by name are inputs.
+korvane::ReplayRecorder* recorder = nullptr;
 
 // Calls a method of the first active behaviour of a class, as its button would.
 void CallActive(korvane::Engine& engine, const char* className, const char* method, int arg = 0) {
   const korvane::ClassInfo* info = korvane::ClassInfo::Find(className);
   const korvane::MethodInfo* m = info ? info->FindMethod(method) : nullptr;
   korvane::Behaviour* b = info ? korvane::FirstActive(engine.world(), *info) : nullptr;
-  if (m && b) m->call(*b, arg);
+  if (!m || !b) return;
+  if (recorder) recorder->NoteCall(className, method, arg);
+  m->call(*b, arg);
 }
 
 // Escape pauses a running battle the way its pause button does.
 void PauseBattle(korvane::Engine& engine) {
   if (engine.time().timeScale > 0) CallActive(engine, "GameManager", "Pause");
 }
+
+// The last battle's replay is kept beside the settings file, written as each battle ends.
+std::unique_ptr<korvane::ReplayRecorder> RecordLastBattle(korvane::Engine& engine,
+                                                          const GameFlags& flags) {
+  const fs::path file =
+      fs::path(korvane::ResolveSettingsPath(flags.common.settings)).parent_path() /
+      "last-battle.kvr";
+  const std::uint64_t content =
+      korvane::ContentHash({korvane::DefaultContentDir(), flags.common.content});
+  return std::make_unique<korvane::ReplayRecorder>(
+      engine, content, flags.common.seed, [file](const korvane::Replay& replay) {
+        std::string error;
+        if (!korvane::WriteReplayFile(file.string(), replay, error))
+          std::cerr << "korvane: the last battle's replay was not kept: " << error << "\n";
+      });
+}
+
+// --replay: the recorded battle shown at its own pace; the window closes at its end, and the
+// same line as `korvane-sim replay` is printed. Exit 0 when it ended as recorded, 1 when not.
+struct WindowReplay {
+  std::string path;
+  std::optional<korvane::Replay> replay;  // read before the window opens
+  std::unique_ptr<korvane::ReplayPlayback> playback;
+  bool hashed = false;
+
+  bool BeforeFrame() {
+    if (playback->done()) {
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+      return false;
+    }
+    playback->BeforeFrame();
+    return true;
+  }
+  int Report() {
+    if (!playback->done()) {
+      std::cerr << "korvane: the replay was closed before its end\n";
+      return 0;
+    }
+    const korvane::ReplayResult result = playback->Result();
+    std::cout << korvane::ReplayResultLine(path, result, hashed) << std::endl;
+    return result.same() ? 0 : 1;
+  }
+};
 
 // --measure-startup: from the start to the menu's first frame, then into the first battle the
 // way the menu's Continue button goes (its loading screen included) and out after the battle's
@@ -142,15 +195,30 @@ int Play(const GameFlags& flags) {
     return 2;
   }
 
+  WindowReplay shown{flags.replay, {}, {}, false};
+  if (!flags.replay.empty()) {
+    try {
+      shown.replay = korvane::ReadReplayFile(flags.replay);
+      korvane::CheckContent(*shown.replay, korvane::ContentHash({korvane::DefaultContentDir(),
+                                                                 flags.common.content}));
+      shown.hashed = !shown.replay->hashes.empty();
+    } catch (const korvane::ReplayError& e) {
+      std::cerr << "korvane: --replay: " << e.what() << "\n";
+      return 2;
+    }
+  }
+
   if (!OpenDisplay()) return 1;
   int code = 0;
   {
-    const korvane::ScreenSize screen = flags.common.screen();
+    korvane::ScreenSize screen = flags.common.screen();
+    if (shown.replay) screen = {shown.replay->screenWidth, shown.replay->screenHeight};
     korvane::EngineDef def;
     def.screenWidth = screen.width;
     def.screenHeight = screen.height;
     def.seed = flags.common.seed;
-    def.store = OpenStore(flags.common.settings);
+    // A replay plays from its own store and leaves the player's alone.
+    if (!shown.replay) def.store = OpenStore(flags.common.settings);
     def.assets = std::move(assets);
     korvane::Engine engine(std::move(def));
     std::string audioError;
@@ -166,11 +234,19 @@ int Play(const GameFlags& flags) {
                                 std::move(atlas));
       korvane::RegisterGameClasses();
       korvane::RegisterGameScenes(engine, {korvane::DefaultContentDir(), flags.common.content});
-      if (flags.level > 0) {
-        korvane::Menu::level = flags.level - 1;
-        engine.LoadSceneNow(korvane::kBattleSceneIndex);
+      std::unique_ptr<korvane::ReplayRecorder> recording;
+      if (shown.replay) {
+        shown.playback =
+            std::make_unique<korvane::ReplayPlayback>(engine, std::move(*shown.replay));
       } else {
-        engine.LoadSceneNow(0);
+        recording = RecordLastBattle(engine, flags);
+        recorder = recording.get();
+        if (flags.level > 0) {
+          korvane::Menu::level = flags.level - 1;
+          engine.LoadSceneNow(korvane::kBattleSceneIndex);
+        } else {
+          engine.LoadSceneNow(0);
+        }
       }
 
       korvane::SdlLoopHooks hooks;
@@ -194,11 +270,18 @@ int Play(const GameFlags& flags) {
           std::cerr << "korvane: " << e.what() << "\n";
         }
       };
+      if (shown.playback) hooks.beforeFrame = [&] { return shown.BeforeFrame(); };
       korvane::RunSdlLoop(engine, window, hooks);
+      if (recording) recording->Finish();
+      recorder = nullptr;
+      if (shown.playback) code = shown.Report();
       if (flags.dumpOnExit)
         for (const korvane::GameObject* o : engine.world().objects())
           if (!o->destroyed() && !o->isTemplate())
             std::cout << korvane::DumpObject(*o).dump() << '\n';
+    } catch (const korvane::ReplayError& e) {
+      std::cerr << "korvane: --replay: " << e.what() << "\n";
+      code = 2;
     } catch (const korvane::ContentError& e) {
       std::cerr << "korvane: " << e.what() << "\n";
       code = 2;
@@ -206,6 +289,7 @@ int Play(const GameFlags& flags) {
       std::cerr << "korvane: " << e.what() << "\n";
       code = 1;
     }
+    shown.playback.reset();  // it listens to the engine
     // The audio backend closes its device with the engine, before SDL shuts down.
   }
   SDL_Quit();
@@ -238,6 +322,10 @@ int main(int argc, char** argv) {
       "--measure-startup", flags.measureStartup,
       "open the menu, go on into the first battle and quit, printing the milliseconds from the "
       "start to the first frame of each as JSON");
+  app.add_option("--replay", flags.replay,
+                 "show a recorded battle (last-battle.kvr beside the settings file, or a file of "
+                 "korvane-sim --record) and close at its end, printing whether it ended as "
+                 "recorded");
   if (const auto stop = korvane::ParseCommandLine(app, argc, argv)) return *stop;
   return Play(flags);
 }

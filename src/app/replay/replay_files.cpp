@@ -72,6 +72,20 @@ std::unique_ptr<ReplayRecorder> RecordToFiles(Engine& engine, const std::string&
                                           });
 }
 
+std::string ReplayResultLine(const std::string& path, const ReplayResult& result, bool hashed) {
+  nlohmann::ordered_json line{{"replay", path},
+                              {"frames", result.frames},
+                              {"won", result.won},
+                              {"endHash", HexHash(result.endHash)},
+                              {"recordedHash", HexHash(result.recordedHash)},
+                              {"same", result.same()}};
+  if (result.firstDifferentFrame >= 0)
+    line["firstDifferentFrame"] = result.firstDifferentFrame;
+  else if (!result.same() && hashed)
+    line["firstDifferentFrame"] = result.frames;
+  return line.dump();
+}
+
 CLI::App* AddReplayCommand(CLI::App& app, std::string& path) {
   CLI::App* replay = app.add_subcommand(
       "replay", "play a recorded battle without a window and say whether it ended as recorded");
@@ -97,17 +111,8 @@ int RunReplay(const std::string& path, const CommonOptions& options, std::ostrea
     const bool hashed = !replay.hashes.empty();
     ReplayPlayback playback(host.engine(), std::move(replay));
     playback.RunToEnd();
-    ReplayResult result = playback.Result();
-    if (!result.same() && hashed && result.firstDifferentFrame < 0)
-      result.firstDifferentFrame = result.frames;
-    nlohmann::ordered_json line{{"replay", path},
-                                {"frames", result.frames},
-                                {"won", result.won},
-                                {"endHash", HexHash(result.endHash)},
-                                {"recordedHash", HexHash(result.recordedHash)},
-                                {"same", result.same()}};
-    if (result.firstDifferentFrame >= 0) line["firstDifferentFrame"] = result.firstDifferentFrame;
-    out << line.dump() << std::endl;
+    const ReplayResult result = playback.Result();
+    out << ReplayResultLine(path, result, hashed) << std::endl;
     return result.same() ? 0 : 1;
   } catch (const ReplayError& e) {
     errors << "korvane-sim: replay refused: " << e.what() << "\n";
