@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (fuzz/, libFuzzer with ASan+UBSan, clang 14) in build/fuzz and runs them.
 #
-#   scripts/fuzz.sh --ci                 each target for its CI share, all three at once (about 1 minute)
+#   scripts/fuzz.sh --ci                 each target for its CI share, all at once (about 1 minute)
 #   scripts/fuzz.sh [SECONDS] [TARGET..] each target (default: all) for SECONDS (default 600), one after another
 #   scripts/fuzz.sh --build              only build
 #
-# Targets: settings_fuzz, content_fuzz, script_fuzz. The corpus grows in build/fuzz/corpus/<target>
+# Targets: settings_fuzz, content_fuzz, script_fuzz, replay_fuzz. The corpus grows in build/fuzz/corpus/<target>
 # (seeded from fuzz/seeds and the game's content); a crash is written to
 # build/fuzz/crashes/<target>/ and the run fails. Rerun one input with
 #   build/fuzz/<target> build/fuzz/crashes/<target>/crash-...
@@ -15,7 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=build/fuzz
-targets=(settings_fuzz content_fuzz script_fuzz)
+targets=(settings_fuzz content_fuzz script_fuzz replay_fuzz)
 ci_seconds=60
 
 have_libfuzzer() {
@@ -46,6 +46,7 @@ seed_dirs() {
       cp tests/fixtures/battle/battle/levels.json "$seeds"/fixture_levels.json
       for f in content/anim/*.json content/anim/player/*.json; do cp "$f" "$seeds/clips_$(basename "$f")"; done ;;
     script_fuzz) cp fuzz/seeds/script/* scripts/demo.scn "$seeds"/ ;;
+    replay_fuzz) cp fuzz/seeds/replay/* "$seeds"/ ;;
   esac
   echo "$seeds"
 }
@@ -55,6 +56,7 @@ dict_of() {
     settings_fuzz) echo fuzz/settings.dict ;;
     content_fuzz) echo fuzz/content.dict ;;
     script_fuzz) echo fuzz/script.dict ;;
+    replay_fuzz) echo fuzz/replay.dict ;;
   esac
 }
 

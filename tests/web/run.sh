@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# Installs what the browser test needs, builds the web version and plays it (browser_test.mjs).
+# Installs what the browser tests need, builds the web version and korvane-sim (which records
+# the replays replay_test.mjs plays), and runs every tests/web/*_test.mjs.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 bash scripts/install-web-deps.sh --test
 bash scripts/build-web.sh
-exec node --test tests/web/browser_test.mjs
+if [ -z "${KORVANE_SIM:-}" ]; then
+  cmake --preset release >/dev/null
+  cmake --build --preset release --target korvane-sim -j4
+fi
+exec node --test tests/web/*_test.mjs

@@ -72,20 +72,6 @@ std::unique_ptr<ReplayRecorder> RecordToFiles(Engine& engine, const std::string&
                                           });
 }
 
-std::string ReplayResultLine(const std::string& path, const ReplayResult& result, bool hashed) {
-  nlohmann::ordered_json line{{"replay", path},
-                              {"frames", result.frames},
-                              {"won", result.won},
-                              {"endHash", HexHash(result.endHash)},
-                              {"recordedHash", HexHash(result.recordedHash)},
-                              {"same", result.same()}};
-  if (result.firstDifferentFrame >= 0)
-    line["firstDifferentFrame"] = result.firstDifferentFrame;
-  else if (!result.same() && hashed)
-    line["firstDifferentFrame"] = result.frames;
-  return line.dump();
-}
-
 CLI::App* AddReplayCommand(CLI::App& app, std::string& path) {
   CLI::App* replay = app.add_subcommand(
       "replay", "play a recorded battle without a window and say whether it ended as recorded");

@@ -30,10 +30,6 @@ std::unique_ptr<ReplayRecorder> RecordToFiles(Engine& engine, const std::string&
 // `korvane-sim replay PATH`: prints {"replay", "frames", "won", "endHash", "recordedHash",
 // "same"} (and "firstDifferentFrame" when it diverged and the recording has hashes). Exit 0
 // when the end is the recorded one, 1 when it diverged, 2 for a replay it refuses.
-// That line for a replay played to its end ("firstDifferentFrame": the first once-a-second
-// check that differed, or the last frame when only the end did).
-std::string ReplayResultLine(const std::string& path, const ReplayResult& result, bool hashed);
-
 CLI::App* AddReplayCommand(CLI::App& app, std::string& path);
 int RunReplay(const std::string& path, const CommonOptions& options, std::ostream& out,
               std::ostream& errors);

@@ -1,8 +1,8 @@
 #include "app/replay/replay_format.h"
 
-#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 namespace korvane {
 
@@ -28,7 +28,11 @@ class Writer {
   void Signed(std::int64_t v) {
     Var((static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63));
   }
-  void Float(float f) { Fixed(std::bit_cast<std::uint32_t>(f), 4); }
+  void Float(float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    Fixed(bits, 4);
+  }
   void Text(std::string_view s) {
     Var(s.size());
     out_.append(s);
@@ -74,7 +78,12 @@ class Reader {
     if (v < INT32_MIN || v > INT32_MAX) Damaged(std::string(what) + " is out of range");
     return static_cast<int>(v);
   }
-  float Float() { return std::bit_cast<float>(static_cast<std::uint32_t>(Fixed(4))); }
+  float Float() {
+    const auto bits = static_cast<std::uint32_t>(Fixed(4));
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+  }
   std::string Text() {
     const std::uint64_t n = Var(left(), "a text's length");
     std::string s(in_.substr(at_, n));

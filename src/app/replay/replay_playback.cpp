@@ -1,5 +1,7 @@
 #include "app/replay/replay_playback.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/common/scene_query.h"
 #include "app/replay/replay_state.h"
 #include "platform/behaviour.h"
@@ -92,6 +94,20 @@ ReplayResult ReplayPlayback::Result() {
   result_.frames = frame_;
   result_.endHash = *endHash_;
   return result_;
+}
+
+std::string ReplayResultLine(const std::string& path, const ReplayResult& result, bool hashed) {
+  nlohmann::ordered_json line{{"replay", path},
+                              {"frames", result.frames},
+                              {"won", result.won},
+                              {"endHash", HexHash(result.endHash)},
+                              {"recordedHash", HexHash(result.recordedHash)},
+                              {"same", result.same()}};
+  if (result.firstDifferentFrame >= 0)
+    line["firstDifferentFrame"] = result.firstDifferentFrame;
+  else if (!result.same() && hashed)
+    line["firstDifferentFrame"] = result.frames;
+  return line.dump();
 }
 
 }  // namespace korvane

@@ -7,6 +7,7 @@
 // own pace (BeforeFrame before each of its frames until done()).
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "app/replay/replay_format.h"
 #include "platform/engine.h"
@@ -23,6 +24,10 @@ struct ReplayResult {
 
 // Refuses (ReplayError) a replay of other content than `contentHash`.
 void CheckContent(const Replay& replay, std::uint64_t contentHash);
+
+// The line `korvane-sim replay` prints, for a replay played to its end ("firstDifferentFrame": the
+// first once-a-second check that differed, or the last frame when only the end did).
+std::string ReplayResultLine(const std::string& path, const ReplayResult& result, bool hashed);
 
 class ReplayPlayback : public EngineObserver {
  public:

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/sim/object_dump.h"
+#include "app/web/web_replay.h"
 #include "backends/common/displayed_frame.h"
 #include "backends/common/fixed_step.h"
 #include "backends/common/letterbox.h"
@@ -93,6 +94,20 @@ void MeasureCanvas(WebGame& g) {
                            static_cast<float>(camera.pixelHeight()), static_cast<float>(w),
                            static_cast<float>(h));
   }
+}
+
+// The content tables, the atlas's index at the pictures' full sizes and the sounds; the scale
+// the atlas was rasterised at.
+std::unique_ptr<Assets> LoadWebAssets(float& scale) {
+  auto assets = std::make_unique<Assets>(AssetsDef{kContent, {}});
+  std::string error;
+  if (!assets->LoadAtlasIndex(kAtlasIndex, error)) {
+    Log::Write("korvane: " + error);
+    std::abort();
+  }
+  scale = RestorePictureSizes(*assets);
+  SynthesiseSounds(std::string(kContent) + "/sounds", *assets);
+  return assets;
 }
 
 // ---- Input ----
@@ -214,6 +229,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void korvane_start() {
   g.engine->audio().SetBackend(std::make_unique<korvane::WebAudioBackend>());
   korvane::RegisterGameClasses();
   korvane::RegisterGameScenes(*g.engine, {korvane::kContent});
+  korvane::RecordBattlesToLocalStorage(*g.engine, {korvane::kContent, {}});
   g.engine->LoadSceneNow(0);
   korvane::MeasureCanvas(g);
   emscripten_request_animation_frame_loop(korvane::OnAnimationFrame, nullptr);
@@ -255,6 +271,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* korvane_rect(const char* name) {
   return korvane::CopyOut("null");
 }
 
+// Plays a replay's bytes in an engine of its own and says how it ended, as `korvane-sim replay`
+// does; only before the game has started, since one engine runs at a time.
+extern "C" EMSCRIPTEN_KEEPALIVE char* korvane_replay(const unsigned char* bytes, int size) {
+  if (game().engine)
+    return korvane::CopyOut(R"({"error": "a replay plays only before the game starts"})");
+  float scale = 1;
+  return korvane::CopyOut(
+      korvane::PlayReplayForPage({reinterpret_cast<const char*>(bytes), static_cast<size_t>(size)},
+                                 korvane::LoadWebAssets(scale), {korvane::kContent, {}}));
+}
+
 // {"started", "scene", "frame", "screen": [w, h], "log": [lines]}
 extern "C" EMSCRIPTEN_KEEPALIVE char* korvane_status() {
   korvane::WebGame& g = game();
@@ -270,14 +297,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* korvane_status() {
 int main() {
   korvane::Log::SetEcho(true);
   korvane::WebGame& g = game();
-  g.assets = std::make_unique<korvane::Assets>(korvane::AssetsDef{korvane::kContent, {}});
-  std::string error;
-  if (!g.assets->LoadAtlasIndex(korvane::kAtlasIndex, error)) {
-    korvane::Log::Write("korvane: " + error);
-    std::abort();
-  }
-  const float scale = korvane::RestorePictureSizes(*g.assets);
-  korvane::SynthesiseSounds(std::string(korvane::kContent) + "/sounds", *g.assets);
+  float scale = 1;
+  g.assets = korvane::LoadWebAssets(scale);
   g.renderer = std::make_unique<korvane::WebGlRenderer>(
       korvane::kCanvas, korvane::LoadAtlasArt(*g.assets, korvane::kAtlasIndex), scale);
   korvane::ListenForInput();

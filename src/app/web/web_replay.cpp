@@ -1,0 +1,69 @@
+#include "app/web/web_replay.h"
+
+#include <emscripten.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/replay/replay_playback.h"
+#include "app/replay/replay_recorder.h"
+#include "app/replay/replay_state.h"
+#include "scenes/game_scenes.h"
+
+namespace korvane {
+
+namespace {
+
+// The browser's own base64 keeps the bytes as text.
+EM_JS(void, StoreBase64, (const char* key, const unsigned char* bytes, int size), {
+  try {
+    var text = "";
+    for (var i = 0; i < size; ++i) text += String.fromCharCode(HEAPU8[bytes + i]);
+    localStorage.setItem(UTF8ToString(key), btoa(text));
+  } catch (e) {
+    console.log("korvane: the last battle's replay was not kept: " + e);
+  }
+});
+
+std::unique_ptr<ReplayRecorder>& recorder() {
+  static std::unique_ptr<ReplayRecorder> r;
+  return r;
+}
+
+}  // namespace
+
+void RecordBattlesToLocalStorage(Engine& engine, const AssetsDef& content) {
+  recorder() =
+      std::make_unique<ReplayRecorder>(engine, ContentHash(content), 0, [](const Replay& replay) {
+        const std::string bytes = EncodeReplay(replay);
+        StoreBase64(kLastBattleKey, reinterpret_cast<const unsigned char*>(bytes.data()),
+                    static_cast<int>(bytes.size()));
+      });
+}
+
+void StopRecording() {
+  recorder().reset();
+}
+
+std::string PlayReplayForPage(std::string_view bytes, std::unique_ptr<Assets> assets,
+                              const AssetsDef& content) {
+  try {
+    Replay replay = DecodeReplay(bytes);
+    CheckContent(replay, ContentHash(content));
+    EngineDef def;
+    def.screenWidth = replay.screenWidth;
+    def.screenHeight = replay.screenHeight;
+    def.seed = replay.seed;
+    def.assets = std::move(assets);
+    Engine engine(std::move(def));
+    RegisterGameClasses();
+    RegisterGameScenes(engine, {content.content.string(), content.overrides.string()});
+    const bool hashed = !replay.hashes.empty();
+    ReplayPlayback playback(engine, std::move(replay));
+    playback.RunToEnd();
+    return ReplayResultLine("page", playback.Result(), hashed);
+  } catch (const std::exception& e) {
+    return nlohmann::json{{"error", e.what()}}.dump();
+  }
+}
+
+}  // namespace korvane
