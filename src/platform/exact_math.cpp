@@ -1,6 +1,7 @@
 #include "platform/exact_math.h"
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 namespace korvane {
@@ -14,32 +15,35 @@ constexpr double kHalfPiLow = 6.07710050650619224932e-11;
 constexpr double kHalfPi = 1.57079632679489655800e+00;
 constexpr double kQuarterPi = 7.85398163397448278999e-01;
 
+// p(z) = c[0] + z c[1] + z^2 c[2] ..., worked from the last coefficient down.
+template <size_t N>
+double Polynomial(double z, const double (&c)[N]) {
+  double p = c[N - 1];
+  for (size_t i = N - 1; i-- > 0;) p = c[i] + z * p;
+  return p;
+}
+
 // Taylor series on |y| <= pi/4, to the term below 1e-19.
 double SinNear(double y) {
+  static constexpr double kTerms[] = {
+      -1.0 / 6,        1.0 / 120,        -1.0 / 5040,          1.0 / 362880,
+      -1.0 / 39916800, 1.0 / 6227020800, -1.0 / 1307674368000, 1.0 / 355687428096000};
   const double z = y * y;
-  double p = 1.0 / 355687428096000.0;  // 1/17!
-  p = -1.0 / 1307674368000.0 + z * p;
-  p = 1.0 / 6227020800.0 + z * p;
-  p = -1.0 / 39916800.0 + z * p;
-  p = 1.0 / 362880.0 + z * p;
-  p = -1.0 / 5040.0 + z * p;
-  p = 1.0 / 120.0 + z * p;
-  p = -1.0 / 6.0 + z * p;
-  return y + y * z * p;
+  return y + y * z * Polynomial(z, kTerms);
 }
 
 double CosNear(double y) {
+  static constexpr double kTerms[] = {1.0 / 2,
+                                      -1.0 / 24,
+                                      1.0 / 720,
+                                      -1.0 / 40320,
+                                      1.0 / 3628800,
+                                      -1.0 / 479001600,
+                                      1.0 / 87178291200,
+                                      -1.0 / 20922789888000,
+                                      1.0 / 6402373705728000};
   const double z = y * y;
-  double p = 1.0 / 6402373705728000.0;  // 1/18!
-  p = -1.0 / 20922789888000.0 + z * p;
-  p = 1.0 / 87178291200.0 + z * p;
-  p = -1.0 / 479001600.0 + z * p;
-  p = 1.0 / 3628800.0 + z * p;
-  p = -1.0 / 40320.0 + z * p;
-  p = 1.0 / 720.0 + z * p;
-  p = -1.0 / 24.0 + z * p;
-  p = 0.5 + z * p;
-  return 1.0 - z * p;
+  return 1.0 - z * Polynomial(z, kTerms);
 }
 
 // The quarter turn `x` falls in (0 to 3) and where in it, from -pi/4 to pi/4.
@@ -66,12 +70,11 @@ double AtanUnit(double t) {
   return shift + (t + t * z * p);
 }
 
-}  // namespace
-
-double ExactSin(double x) {
+// sin(x) with `quarters` 0, cos(x) = sin(x + pi/2) with 1, without rounding x + pi/2.
+double SinTurned(double x, int quarters) {
   if (!std::isfinite(x)) return std::numeric_limits<double>::quiet_NaN();
   double y;
-  switch (Reduce(x, y)) {
+  switch ((Reduce(x, y) + quarters) % 4) {
     case 0:
       return SinNear(y);
     case 1:
@@ -83,19 +86,14 @@ double ExactSin(double x) {
   }
 }
 
+}  // namespace
+
+double ExactSin(double x) {
+  return SinTurned(x, 0);
+}
+
 double ExactCos(double x) {
-  if (!std::isfinite(x)) return std::numeric_limits<double>::quiet_NaN();
-  double y;
-  switch (Reduce(x, y)) {
-    case 0:
-      return CosNear(y);
-    case 1:
-      return -SinNear(y);
-    case 2:
-      return -CosNear(y);
-    default:
-      return SinNear(y);
-  }
+  return SinTurned(x, 1);
 }
 
 float ExactAsin(float x) {

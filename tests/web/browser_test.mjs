@@ -2,46 +2,19 @@
 // (844x390, touch, mobile). It plays from the first tap into a battle with touch alone, deploys
 // a unit by dragging its icon with touch events, and checks the saved progress after a reload.
 // Run by tests/web/run.sh, which builds the site first; KORVANE_WEB_SITE may name another site folder.
-import {execFileSync} from 'node:child_process';
-import {createReadStream, existsSync} from 'node:fs';
-import {createServer} from 'node:http';
-import {createRequire} from 'node:module';
-import {extname, join, resolve} from 'node:path';
 import {after, before, test} from 'node:test';
 import assert from 'node:assert/strict';
+import {openSite} from './site.mjs';
 
-const here = new URL('.', import.meta.url).pathname;
-const require = createRequire(join(here, '../../tools/web-test/package.json'));
-const {chromium} = require('playwright-core');
-
-const site = resolve(process.env.KORVANE_WEB_SITE || join(here, '../../build/web/site'));
-const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream'};
-
-let server, browser, origin;
+let site, browser, origin;
 
 before(async () => {
-  assert.ok(existsSync(join(site, 'index.html')), `no web build in ${site}`);
-  server = createServer((request, response) => {
-    const file = join(site, new URL(request.url, 'http://x').pathname.replace(/\/$/, '/index.html'));
-    if (!file.startsWith(site) || !existsSync(file)) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, {'Content-Type': types[extname(file)] || 'application/octet-stream'});
-    createReadStream(file).pipe(response);
-  });
-  await new Promise((done) => server.listen(0, '127.0.0.1', done));
-  origin = `http://127.0.0.1:${server.address().port}`;
-  browser = await chromium.launch({
-    executablePath: execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim(),
-    // Root in CI needs no sandbox; WebGL runs on the software rasteriser.
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
-  });
+  site = await openSite();
+  ({browser, origin} = site);
 });
 
 after(async () => {
-  await browser?.close();
-  server?.close();
+  await site?.close();
 });
 
 // The page's own status queries (window.korvane).

@@ -9,7 +9,6 @@
 #include "app/replay/replay_playback.h"
 #include "app/replay/replay_state.h"
 #include "backends/headless/headless_host.h"
-#include "scenes/game_scenes.h"
 
 namespace korvane {
 
@@ -84,21 +83,10 @@ int RunReplay(const std::string& path, const CommonOptions& options, std::ostrea
               std::ostream& errors) {
   try {
     const AssetsDef content{DefaultContentDir(), options.content};
-    Replay replay = ReadReplayFile(path);
+    const Replay replay = ReadReplayFile(path);
     CheckContent(replay, ContentHash(content));
-    HeadlessDef def;
-    def.screenWidth = replay.screenWidth;
-    def.screenHeight = replay.screenHeight;
-    def.seed = replay.seed;
-    def.assets = LoadGameAssets(content);
-    HeadlessHost host(std::move(def));
-    RegisterGameClasses();
-    RegisterGameScenes(host.engine(), {DefaultContentDir(), options.content});
-    const bool hashed = !replay.hashes.empty();
-    ReplayPlayback playback(host.engine(), std::move(replay));
-    playback.RunToEnd();
-    const ReplayResult result = playback.Result();
-    out << ReplayResultLine(path, result, hashed) << std::endl;
+    const ReplayResult result = PlayReplay(replay, LoadGameAssets(content), content);
+    out << ReplayResultLine(path, result, !replay.hashes.empty()) << std::endl;
     return result.same() ? 0 : 1;
   } catch (const ReplayError& e) {
     errors << "korvane-sim: replay refused: " << e.what() << "\n";

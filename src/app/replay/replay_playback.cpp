@@ -7,6 +7,7 @@
 #include "platform/behaviour.h"
 #include "platform/class_info.h"
 #include "scenes/battle_scene.h"
+#include "scenes/game_scenes.h"
 
 namespace korvane {
 
@@ -14,6 +15,21 @@ void CheckContent(const Replay& replay, std::uint64_t contentHash) {
   if (replay.contentHash != contentHash)
     throw ReplayError("the replay was recorded with other content (" + HexHash(replay.contentHash) +
                       ", this build has " + HexHash(contentHash) + ")");
+}
+
+ReplayResult PlayReplay(const Replay& replay, std::unique_ptr<Assets> assets,
+                        const AssetsDef& content) {
+  EngineDef def;
+  def.screenWidth = replay.screenWidth;
+  def.screenHeight = replay.screenHeight;
+  def.seed = replay.seed;
+  def.assets = std::move(assets);
+  Engine engine(std::move(def));
+  RegisterGameClasses();
+  RegisterGameScenes(engine, {content.content.string(), content.overrides.string()});
+  ReplayPlayback playback(engine, replay);
+  playback.RunToEnd();
+  return playback.Result();
 }
 
 ReplayPlayback::ReplayPlayback(Engine& engine, Replay replay)

@@ -6,10 +6,12 @@
 // The host runs the frames: the headless runner back to back (RunToEnd), the window at its
 // own pace (BeforeFrame before each of its frames until done()).
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "app/replay/replay_format.h"
+#include "platform/assets.h"
 #include "platform/engine.h"
 
 namespace korvane {
@@ -28,6 +30,11 @@ void CheckContent(const Replay& replay, std::uint64_t contentHash);
 // The line `korvane-sim replay` prints, for a replay played to its end ("firstDifferentFrame": the
 // first once-a-second check that differed, or the last frame when only the end did).
 std::string ReplayResultLine(const std::string& path, const ReplayResult& result, bool hashed);
+
+// Plays `replay` to its end in an engine of its own (none may be running) on `assets`, with
+// the game's scenes built from `content`. Throws ReplayError as ReplayPlayback does.
+ReplayResult PlayReplay(const Replay& replay, std::unique_ptr<Assets> assets,
+                        const AssetsDef& content);
 
 class ReplayPlayback : public EngineObserver {
  public:

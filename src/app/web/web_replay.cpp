@@ -7,7 +7,6 @@
 #include "app/replay/replay_playback.h"
 #include "app/replay/replay_recorder.h"
 #include "app/replay/replay_state.h"
-#include "scenes/game_scenes.h"
 
 namespace korvane {
 
@@ -47,20 +46,10 @@ void StopRecording() {
 std::string PlayReplayForPage(std::string_view bytes, std::unique_ptr<Assets> assets,
                               const AssetsDef& content) {
   try {
-    Replay replay = DecodeReplay(bytes);
+    const Replay replay = DecodeReplay(bytes);
     CheckContent(replay, ContentHash(content));
-    EngineDef def;
-    def.screenWidth = replay.screenWidth;
-    def.screenHeight = replay.screenHeight;
-    def.seed = replay.seed;
-    def.assets = std::move(assets);
-    Engine engine(std::move(def));
-    RegisterGameClasses();
-    RegisterGameScenes(engine, {content.content.string(), content.overrides.string()});
-    const bool hashed = !replay.hashes.empty();
-    ReplayPlayback playback(engine, std::move(replay));
-    playback.RunToEnd();
-    return ReplayResultLine("page", playback.Result(), hashed);
+    return ReplayResultLine("page", PlayReplay(replay, std::move(assets), content),
+                            !replay.hashes.empty());
   } catch (const std::exception& e) {
     return nlohmann::json{{"error", e.what()}}.dump();
   }
