@@ -95,6 +95,8 @@ void Engine::Frame() {
   world_->FreeDestroyed();
   if (observer_) observer_->FrameRun();
   scenes_.EndFrame([this](int index) { SwitchScene(index); });
+  // The frame's saves reach the disk together: a win's level and coins, or none of them.
+  store_->Commit();
   ++framesRun_;
 }
 

@@ -1,21 +1,12 @@
 // The browser test: the web build in Debian's chromium, headless, as a phone held sideways
 // (844x390, touch, mobile). It plays from the first tap into a battle with touch alone, deploys
 // a unit by dragging its icon with touch events, and checks the saved progress after a reload.
-// Run by tests/web/run.sh, which builds the site first; KORVANE_WEB_SITE may name another site folder.
-import {after, before, test} from 'node:test';
+// Run by tests/web/run.sh, which builds the site first.
+import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {openSite} from './site.mjs';
+import {siteForTests} from './site.mjs';
 
-let site, browser, origin;
-
-before(async () => {
-  site = await openSite();
-  ({browser, origin} = site);
-});
-
-after(async () => {
-  await site?.close();
-});
+const site = siteForTests();
 
 // The page's own status queries (window.korvane).
 const status = (page) => page.evaluate(() => window.korvane.status());
@@ -51,7 +42,7 @@ async function touchDrag(page, from, to, steps = 12) {
 }
 
 async function openAndStart(page) {
-  await page.goto(origin + '/');
+  await page.goto(site.origin + '/');
   await page.waitForSelector('#start.ready', {timeout: 30000});
   const start = await page.$('#start');
   const box = await start.boundingBox();
@@ -85,7 +76,7 @@ async function coloursShown(page) {
 }
 
 test('a phone plays from the first tap into a battle with touch, and keeps its progress', async (t) => {
-  const context = await browser.newContext({viewport: {width: 844, height: 390}, deviceScaleFactor: 2, isMobile: true, hasTouch: true});
+  const context = await site.browser.newContext({viewport: {width: 844, height: 390}, deviceScaleFactor: 2, isMobile: true, hasTouch: true});
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
@@ -142,9 +133,9 @@ test('a phone plays from the first tap into a battle with touch, and keeps its p
 });
 
 test('held upright, a phone is asked to turn and the game waits', async () => {
-  const context = await browser.newContext({viewport: {width: 390, height: 844}, isMobile: true, hasTouch: true});
+  const context = await site.browser.newContext({viewport: {width: 390, height: 844}, isMobile: true, hasTouch: true});
   const page = await context.newPage();
-  await page.goto(origin + '/');
+  await page.goto(site.origin + '/');
   await page.waitForSelector('#start.ready', {timeout: 30000});
   assert.ok(await page.isVisible('#turn'));
   assert.equal(await page.evaluate(() => Module.korvaneCovered()), true);

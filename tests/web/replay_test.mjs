@@ -9,21 +9,20 @@ import {tmpdir} from 'node:os';
 import {join, resolve} from 'node:path';
 import {after, before, test} from 'node:test';
 import assert from 'node:assert/strict';
-import {openSite} from './site.mjs';
+import {siteForTests} from './site.mjs';
 
 const here = new URL('.', import.meta.url).pathname;
 const sim = resolve(process.env.KORVANE_SIM || join(here, '../../build/release/src/app/korvane-sim'));
 
-let site, work;
+const site = siteForTests();
+let work;
 
-before(async () => {
+before(() => {
   assert.ok(existsSync(sim), `no korvane-sim at ${sim}`);
   work = mkdtempSync(join(tmpdir(), 'korvane-replay-'));
-  site = await openSite();
 });
 
-after(async () => {
-  await site?.close();
+after(() => {
   if (work) rmSync(work, {recursive: true, force: true});
 });
 

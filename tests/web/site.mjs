@@ -1,11 +1,12 @@
-// What the browser tests share: the built site served on a free local port, and Debian's
-// chromium, headless, drawing WebGL with SwiftShader. KORVANE_WEB_SITE may name another site.
+// What the browser tests share: the built site served on a free local port and Debian's
+// chromium, headless, to open it. KORVANE_WEB_SITE may name another site folder.
 import {execFileSync} from 'node:child_process';
 import {createReadStream, existsSync} from 'node:fs';
 import {createServer} from 'node:http';
 import {createRequire} from 'node:module';
 import {extname, join, resolve} from 'node:path';
 import assert from 'node:assert/strict';
+import {after, before} from 'node:test';
 
 const here = new URL('.', import.meta.url).pathname;
 const require = createRequire(join(here, '../../tools/web-test/package.json'));
@@ -14,8 +15,16 @@ const {chromium} = require('playwright-core');
 const site = resolve(process.env.KORVANE_WEB_SITE || join(here, '../../build/web/site'));
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream'};
 
+// The site open for a test file's tests: {origin, browser}, set before the first test runs.
+export function siteForTests() {
+  const site = {};
+  before(async () => Object.assign(site, await openSite()));
+  after(async () => site.close?.());
+  return site;
+}
+
 // {origin, browser, close()}
-export async function openSite() {
+async function openSite() {
   assert.ok(existsSync(join(site, 'index.html')), `no web build in ${site}`);
   const server = createServer((request, response) => {
     const file = join(site, new URL(request.url, 'http://x').pathname.replace(/\/$/, '/index.html'));
