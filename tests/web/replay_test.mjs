@@ -77,7 +77,9 @@ test('a battle played in the page is kept in local storage and replays to its en
   for (let tries = 0; (await scene()) !== 'Menu' && tries < 200; ++tries) await page.waitForTimeout(50);
   assert.ok(await page.evaluate(() => localStorage.getItem('korvane-replay/last-battle')), 'no replay in local storage');
 
-  // A new page, before its first tap, plays the stored battle.
+  // A new page, before its first tap, plays the stored battle (the first closes, so the new
+  // one owns the progress).
+  await page.close();
   const again = await openPage(context);
   const result = await replayInPage(again.page);
   assert.equal(result.error, undefined, result.error);
