@@ -185,7 +185,12 @@ TEST(ReplayTest, TheRunnerRecordsAndReplays) {
   };
   std::string out, err;
   std::ofstream(dir / "script") << "store set Tutorial 1\nscene load 1\nautoplay 300\nautoplay 2\n";
-  ASSERT_EQ(sim("--record '" + (dir / "b.kvr").string() + "'", out, err), 0) << err;
+  // A settings file of its own keeps it off the player's store (and its lock).
+  ASSERT_EQ(sim("--settings '" + (dir / "settings.txt").string() + "' --record '" +
+                    (dir / "b.kvr").string() + "'",
+                out, err),
+            0)
+      << err;
   ASSERT_TRUE(fs::exists(dir / "b.kvr")) << err;
   ASSERT_TRUE(fs::exists(dir / "b-2.kvr")) << err;
 

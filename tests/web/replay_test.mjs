@@ -40,7 +40,7 @@ const replayInPage = (page, base64) => page.evaluate((b) => window.korvane.repla
 test('a battle recorded headless ends on the same hash in the browser', async () => {
   // The whole first battle, the tutorial read and closed, then a second one broken off.
   writeFileSync(join(work, 'battle.scn'), 'scene load 1\nautoplay 300\nautoplay 15\n');
-  execFileSync(sim, ['--record', join(work, 'battle.kvr'), join(work, 'battle.scn')], {stdio: ['ignore', 'ignore', 'pipe']});
+  execFileSync(sim, ['--settings', join(work, 'settings.txt'), '--record', join(work, 'battle.kvr'), join(work, 'battle.scn')], {stdio: ['ignore', 'ignore', 'pipe']});
   const {page, errors} = await openPage(site.browser);
   for (const file of [join(work, 'battle.kvr'), join(work, 'battle-2.kvr')]) {
     const headless = JSON.parse(execFileSync(sim, ['replay', file], {encoding: 'utf8'}));
