@@ -50,6 +50,10 @@ test('a battle recorded headless ends on the same hash in the browser', async ()
     assert.deepEqual([inPage.frames, inPage.won, inPage.endHash, inPage.same], [headless.frames, headless.won, headless.endHash, true],
       `${file}: the browser's game went elsewhere (${JSON.stringify(inPage)})`);
   }
+  // A damaged one is refused with its reason, and the page goes on.
+  const damaged = await replayInPage(page, Buffer.from('KVR\x01 not much').toString('base64'));
+  assert.match(damaged.error, /the replay is damaged/);
+  assert.equal((await page.evaluate(() => window.korvane.status())).started, false);
   assert.deepEqual(errors, []);
   await page.close();
 });

@@ -47,7 +47,10 @@ class Reader {
  public:
   explicit Reader(std::string_view in) : in_(in) {}
   std::uint8_t Byte() {
-    if (at_ >= in_.size()) Damaged("it ends early");
+    if (at_ >= in_.size()) {
+      Fail("it ends early");
+      return 0;
+    }
     return static_cast<std::uint8_t>(in_[at_++]);
   }
   std::uint64_t Fixed(int bytes) {
@@ -62,12 +65,14 @@ class Reader {
       v |= std::uint64_t{b & 0x7fu} << shift;
       if (!(b & 0x80)) return v;
     }
-    Damaged("a number runs on");
+    Fail("a number runs on");
+    return 0;
   }
   std::uint64_t Var(std::uint64_t max, const char* what) {
     const std::uint64_t v = Var();
-    if (v > max) Damaged(std::string(what) + " is out of range");
-    return v;
+    if (v <= max) return v;
+    Fail(std::string(what) + " is out of range");
+    return 0;
   }
   std::int64_t Signed() {
     const std::uint64_t v = Var();
@@ -75,8 +80,9 @@ class Reader {
   }
   int Int32(const char* what) {
     const std::int64_t v = Signed();
-    if (v < INT32_MIN || v > INT32_MAX) Damaged(std::string(what) + " is out of range");
-    return static_cast<int>(v);
+    if (v >= INT32_MIN && v <= INT32_MAX) return static_cast<int>(v);
+    Fail(std::string(what) + " is out of range");
+    return 0;
   }
   float Float() {
     const auto bits = static_cast<std::uint32_t>(Fixed(4));
@@ -94,13 +100,19 @@ class Reader {
   size_t Count(const char* what) { return Var(left(), what); }
   size_t left() const { return in_.size() - at_; }
 
-  [[noreturn]] static void Damaged(const std::string& why) {
-    throw ReplayError("the replay is damaged: " + why);
+  // The first fault is kept, and reading stops there: every later read gives 0 or nothing.
+  void Fail(const std::string& why) {
+    if (error_.empty()) error_ = Damaged(why);
+    at_ = in_.size();
   }
+  const std::string& error() const { return error_; }
+
+  static std::string Damaged(const std::string& why) { return "the replay is damaged: " + why; }
 
  private:
   std::string_view in_;
   size_t at_ = 0;
+  std::string error_;
 };
 
 }  // namespace
@@ -174,33 +186,33 @@ std::string EncodeReplay(const Replay& r) {
   return std::move(w.out());
 }
 
-Replay DecodeReplay(std::string_view bytes) {
-  if (!bytes.starts_with(kMagic)) throw ReplayError("this is not a Korvane replay");
-  if (bytes.size() <= kMagic.size()) Reader::Damaged("it ends early");
+std::string TryDecodeReplay(std::string_view bytes, Replay& r) {
+  if (!bytes.starts_with(kMagic)) return "this is not a Korvane replay";
+  if (bytes.size() <= kMagic.size()) return Reader::Damaged("it ends early");
   const int version = static_cast<std::uint8_t>(bytes[kMagic.size()]);
   if (version != kReplayVersion)
-    throw ReplayError("the replay has format version " + std::to_string(version) +
-                      "; this build reads version " + std::to_string(kReplayVersion));
-  if (bytes.size() < kMagic.size() + 1 + kChecksumBytes) Reader::Damaged("it ends early");
+    return "the replay has format version " + std::to_string(version) +
+           "; this build reads version " + std::to_string(kReplayVersion);
+  if (bytes.size() < kMagic.size() + 1 + kChecksumBytes) return Reader::Damaged("it ends early");
   const std::string_view body = bytes.substr(0, bytes.size() - kChecksumBytes);
   Reader tail(bytes.substr(body.size()));
   if (tail.Fixed(kChecksumBytes) != (Fnv1a(body) & 0xffffffffu))
-    Reader::Damaged("its checksum does not match");
+    return Reader::Damaged("its checksum does not match");
 
   Reader in(body.substr(kMagic.size() + 1));
-  Replay r;
+  r = {};
   r.contentHash = in.Fixed(8);
   r.seed = in.Var();
   r.random.state = in.Fixed(8);
   r.random.inc = in.Fixed(8);
   r.clock = in.Signed();
   r.clockFrame = in.Signed();
-  if (r.clock < 0 || r.clockFrame < 0) Reader::Damaged("the clock is negative");
+  if (r.clock < 0 || r.clockFrame < 0) in.Fail("the clock is negative");
   r.timeScale = in.Float();
-  if (!(r.timeScale >= 0 && r.timeScale <= 100)) Reader::Damaged("the time scale is out of range");
+  if (!(r.timeScale >= 0 && r.timeScale <= 100)) in.Fail("the time scale is out of range");
   r.screenWidth = static_cast<int>(in.Var(kMaxScreen, "the screen width"));
   r.screenHeight = static_cast<int>(in.Var(kMaxScreen, "the screen height"));
-  if (r.screenWidth == 0 || r.screenHeight == 0) Reader::Damaged("the screen has no size");
+  if (r.screenWidth == 0 || r.screenHeight == 0) in.Fail("the screen has no size");
   for (size_t n = in.Count("the number of class-wide values"); n > 0; --n) {
     std::string name = in.Text();
     r.statics.emplace_back(std::move(name), in.Text());
@@ -218,7 +230,7 @@ Replay DecodeReplay(std::string_view bytes) {
     e.frame = frame;
     const std::uint8_t kind = in.Byte();
     if (kind > static_cast<std::uint8_t>(ReplayEvent::Kind::Call))
-      Reader::Damaged("an input of unknown kind " + std::to_string(kind));
+      in.Fail("an input of unknown kind " + std::to_string(kind));
     e.kind = static_cast<ReplayEvent::Kind>(kind);
     if (e.kind == ReplayEvent::Kind::Key) {
       e.name = in.Text();
@@ -230,16 +242,22 @@ Replay DecodeReplay(std::string_view bytes) {
       e.at.x = in.Float();
       e.at.y = in.Float();
       if (!(std::abs(e.at.x) <= kMaxPosition && std::abs(e.at.y) <= kMaxPosition))
-        Reader::Damaged("a pointer position is out of range");
+        in.Fail("a pointer position is out of range");
     }
     r.events.push_back(std::move(e));
   }
   const size_t hashes = in.Count("the number of state hashes");
   if (hashes > static_cast<size_t>(r.frames / kReplayHashEvery))
-    Reader::Damaged("it has more state hashes than seconds");
+    in.Fail("it has more state hashes than seconds");
   for (size_t i = 0; i < hashes; ++i) r.hashes.push_back(in.Fixed(8));
   r.endHash = in.Fixed(8);
-  if (in.left() != 0) Reader::Damaged("it has bytes after its end");
+  if (in.left() != 0) in.Fail("it has bytes after its end");
+  return in.error();
+}
+
+Replay DecodeReplay(std::string_view bytes) {
+  Replay r;
+  if (std::string error = TryDecodeReplay(bytes, r); !error.empty()) throw ReplayError(error);
   return r;
 }
 

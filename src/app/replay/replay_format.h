@@ -59,6 +59,9 @@ struct Replay {
 std::string EncodeReplay(const Replay& replay);
 // Throws ReplayError for bytes that are not a whole replay of format kReplayVersion.
 Replay DecodeReplay(std::string_view bytes);
+// The same without throwing, for the browser build, which does not catch: the reason, or ""
+// when `out` holds the replay.
+std::string TryDecodeReplay(std::string_view bytes, Replay& out);
 
 // A hash as 16 hex digits, as replays' hashes are printed.
 std::string HexHash(std::uint64_t hash);

@@ -45,14 +45,14 @@ void StopRecording() {
 
 std::string PlayReplayForPage(std::string_view bytes, std::unique_ptr<Assets> assets,
                               const AssetsDef& content) {
-  try {
-    const Replay replay = DecodeReplay(bytes);
-    CheckContent(replay, ContentHash(content));
-    return ReplayResultLine("page", PlayReplay(replay, std::move(assets), content),
-                            !replay.hashes.empty());
-  } catch (const std::exception& e) {
-    return nlohmann::json{{"error", e.what()}}.dump();
-  }
+  // Refusals are answered without throwing: the page's build does not catch.
+  Replay replay;
+  std::string error = TryDecodeReplay(bytes, replay);
+  if (error.empty() && replay.contentHash != ContentHash(content))
+    error = "the replay was recorded with other content";
+  if (!error.empty()) return nlohmann::json{{"error", error}}.dump();
+  return ReplayResultLine("page", PlayReplay(replay, std::move(assets), content),
+                          !replay.hashes.empty());
 }
 
 }  // namespace korvane
