@@ -30,17 +30,13 @@ std::unique_ptr<ReplayRecorder>& recorder() {
 
 }  // namespace
 
-void RecordBattlesToLocalStorage(Engine& engine, const AssetsDef& content) {
-  recorder() =
-      std::make_unique<ReplayRecorder>(engine, ContentHash(content), 0, [](const Replay& replay) {
+void RecordBattlesToLocalStorage(Engine& engine, const AssetsDef& content, std::uint64_t seed) {
+  recorder() = std::make_unique<ReplayRecorder>(
+      engine, ContentHash(content), seed, [](const Replay& replay) {
         const std::string bytes = EncodeReplay(replay);
         StoreBase64(kLastBattleKey, reinterpret_cast<const unsigned char*>(bytes.data()),
                     static_cast<int>(bytes.size()));
       });
-}
-
-void StopRecording() {
-  recorder().reset();
 }
 
 std::string PlayReplayForPage(std::string_view bytes, std::unique_ptr<Assets> assets,

@@ -222,14 +222,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void korvane_start() {
   korvane::ScreenForWindow(korvane::kReferenceWidth, korvane::kReferenceHeight,
                            static_cast<float>(g.bufferW), static_cast<float>(g.bufferH),
                            def.screenWidth, def.screenHeight);
-  def.seed = static_cast<std::uint64_t>(emscripten_get_now());
+  const auto seed = static_cast<std::uint64_t>(emscripten_get_now());
+  def.seed = seed;
   def.store = std::make_unique<korvane::LocalStorageSettingsStore>();
   def.assets = std::move(g.assets);
   g.engine = std::make_unique<korvane::Engine>(std::move(def));
   g.engine->audio().SetBackend(std::make_unique<korvane::WebAudioBackend>());
   korvane::RegisterGameClasses();
   korvane::RegisterGameScenes(*g.engine, {korvane::kContent});
-  korvane::RecordBattlesToLocalStorage(*g.engine, {korvane::kContent, {}});
+  korvane::RecordBattlesToLocalStorage(*g.engine, {korvane::kContent, {}}, seed);
   g.engine->LoadSceneNow(0);
   korvane::MeasureCanvas(g);
   emscripten_request_animation_frame_loop(korvane::OnAnimationFrame, nullptr);
