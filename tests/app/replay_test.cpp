@@ -95,6 +95,9 @@ TEST(ReplayFormatTest, RefusesWhatItCannotPlayRight) {
        "pointer position"},
       {"hashes past the end", with([](Replay& r) { r.hashes.resize(5); }), "more state hashes"},
       {"inputs past the end", with([](Replay& r) { r.frames = 100; }), "an input's frame"},
+      {"an input a lifetime later",
+       with([](Replay& r) { r.events.back().frame = std::numeric_limits<int>::max(); }),
+       "an input's frame"},
   };
   for (const Case& c : cases) {
     try {

@@ -1,5 +1,6 @@
 #include "app/replay/replay_format.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -13,7 +14,10 @@ constexpr size_t kChecksumBytes = 4;
 // Far beyond any battle (a day of frames), so that a damaged count cannot ask for the moon.
 constexpr std::uint64_t kMaxFrames = 60ull * 60 * 60 * 24;
 constexpr std::uint64_t kMaxScreen = 1 << 15;
-constexpr float kMaxPosition = 1e6f;  // pixels; also turns away NaN
+constexpr float kMaxPosition = 1e6f;
+// An input's head byte: its kind in the low 3 bits, the frames since the last input above;
+// 31 there says the rest of the gap follows as a var.
+constexpr int kLongGap = 31;  // pixels; also turns away NaN
 
 class Writer {
  public:
@@ -32,6 +36,13 @@ class Writer {
     std::uint32_t bits;
     std::memcpy(&bits, &f, sizeof bits);
     Fixed(bits, 4);
+  }
+  // A float as the step from the last one's bits: a few bytes for nearby pointer positions.
+  void FloatStep(float f, std::uint32_t& last) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    Signed(static_cast<std::int32_t>(bits - last));
+    last = bits;
   }
   void Text(std::string_view s) {
     Var(s.size());
@@ -88,6 +99,14 @@ class Reader {
     const auto bits = static_cast<std::uint32_t>(Fixed(4));
     float f;
     std::memcpy(&f, &bits, sizeof f);
+    return f;
+  }
+  float FloatStep(std::uint32_t& last) {
+    const std::int64_t step = Signed();
+    if (step < INT32_MIN || step > INT32_MAX) Fail("a pointer position is out of range");
+    last += static_cast<std::uint32_t>(step);
+    float f;
+    std::memcpy(&f, &last, sizeof f);
     return f;
   }
   std::string Text() {
@@ -158,16 +177,18 @@ std::string EncodeReplay(const Replay& r) {
   w.Var(static_cast<std::uint64_t>(r.frames));
   w.Var(r.events.size());
   int frame = 0;
+  std::uint32_t x = 0, y = 0;  // the last pointer position's bits
   for (const ReplayEvent& e : r.events) {
-    w.Var(static_cast<std::uint64_t>(e.frame - frame));
+    const int gap = e.frame - frame;
     frame = e.frame;
-    w.Byte(static_cast<std::uint8_t>(e.kind));
+    w.Byte(static_cast<std::uint8_t>(static_cast<int>(e.kind) | std::min(gap, kLongGap) << 3));
+    if (gap >= kLongGap) w.Var(static_cast<std::uint64_t>(gap - kLongGap));
     switch (e.kind) {
       case ReplayEvent::Kind::PointerDown:
       case ReplayEvent::Kind::PointerMove:
       case ReplayEvent::Kind::PointerUp:
-        w.Float(e.at.x);
-        w.Float(e.at.y);
+        w.FloatStep(e.at.x, x);
+        w.FloatStep(e.at.y, y);
         break;
       case ReplayEvent::Kind::Key:
         w.Text(e.name);
@@ -223,12 +244,19 @@ std::string TryDecodeReplay(std::string_view bytes, Replay& r) {
   }
   r.frames = static_cast<int>(in.Var(kMaxFrames, "the number of frames"));
   int frame = 0;
+  std::uint32_t x = 0, y = 0;
   for (size_t n = in.Count("the number of inputs"); n > 0; --n) {
     ReplayEvent e;
-    frame +=
-        static_cast<int>(in.Var(static_cast<std::uint64_t>(r.frames - frame), "an input's frame"));
+    const std::uint8_t head = in.Byte();
+    std::uint64_t gap = head >> 3;
+    if (gap == kLongGap) gap += in.Var(kMaxFrames, "an input's frame");
+    if (gap > static_cast<std::uint64_t>(r.frames - frame)) {
+      in.Fail("an input's frame is out of range");
+      gap = 0;
+    }
+    frame += static_cast<int>(gap);
     e.frame = frame;
-    const std::uint8_t kind = in.Byte();
+    const std::uint8_t kind = head & 7;
     if (kind > static_cast<std::uint8_t>(ReplayEvent::Kind::Call))
       in.Fail("an input of unknown kind " + std::to_string(kind));
     e.kind = static_cast<ReplayEvent::Kind>(kind);
@@ -239,8 +267,8 @@ std::string TryDecodeReplay(std::string_view bytes, Replay& r) {
       e.method = in.Text();
       e.arg = in.Int32("a call's argument");
     } else {
-      e.at.x = in.Float();
-      e.at.y = in.Float();
+      e.at.x = in.FloatStep(x);
+      e.at.y = in.FloatStep(y);
       if (!(std::abs(e.at.x) <= kMaxPosition && std::abs(e.at.y) <= kMaxPosition))
         in.Fail("a pointer position is out of range");
     }
