@@ -36,8 +36,9 @@ struct DrawItem {
   float fontSize = 0;     // pixels
   Text::Align align = Text::Align::Center;
   bool bold = false;
-  int layer = 0;  // 0 world, 1 UI
-  int order = 0;  // sorting order (world items)
+  Color32 outline{0, 0, 0, 0};  // texts: none while its alpha is 0
+  int layer = 0;                // 0 world, 1 UI
+  int order = 0;                // sorting order (world items)
 };
 
 class DrawList {

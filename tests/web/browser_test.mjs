@@ -1,6 +1,7 @@
 // The browser test: the web build in Debian's chromium, headless, as a phone held sideways
 // (844x390, touch, mobile). It plays from the first tap into a battle with touch alone, deploys
-// a unit by dragging its icon with touch events, and checks the saved progress after a reload.
+// a unit by dragging its icon with touch events, and checks the saved progress after a reload;
+// a progress code comes in through the page's prompt and an erase is taken back.
 // Run by tests/web/run.sh, which builds the site first.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
@@ -128,6 +129,51 @@ test('a phone plays from the first tap into a battle with touch, and keeps its p
     assert.equal(await rect(page, 'TutorialNext'), null, 'the tutorial was seen before the reload');
   });
 
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// A code made by the desktop's runner (coin 777, hero0 1, "a b" -3): the wasm build reads what
+// the native one writes.
+const kCode = '1A00K-H6000-00031-3H6G2-J657Z-AB';
+const textOf = async (page, name) => (await dump(page, name))[0].components.Text.text;
+const stored = (page) => page.evaluate(() => Object.fromEntries(Object.keys(localStorage).filter((k) => k.startsWith('korvane')).map((k) => [k, localStorage.getItem(k)])));
+
+test('progress comes in as a code through the prompt, and an erase is taken back', async () => {
+  const context = await site.browser.newContext({viewport: {width: 844, height: 390}, isMobile: true, hasTouch: true});
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await openAndStart(page);
+  await tapElement(page, 'TitleNotice');
+  await tapElement(page, 'CreditsButton');
+
+  // The prompt's answer, pasted in small letters with spaces, is read at once and asked about.
+  page.once('dialog', (d) => d.accept(kCode.toLowerCase().replaceAll('-', ' ')));
+  await tapElement(page, 'ImportProgressButton');
+  await waitFor(page, 'the question', async () => (await textOf(page, 'ProgressMessage')).startsWith('This code'));
+  assert.equal(await textOf(page, 'ProgressMessage'), 'This code opens level 1 and holds 777 coins.');
+  assert.deepEqual(await stored(page), {}, 'nothing changes before the confirmation');
+  await tapElement(page, 'ProgressConfirm');
+  await waitFor(page, 'the import', async () => (await stored(page))['korvane/coin'] === '777');
+  assert.deepEqual(await stored(page), {'korvane/a%20b': '-3', 'korvane/coin': '777', 'korvane/hero0': '1'});
+
+  // The menu was built again: the D key erases, and the copy kept aside brings it all back.
+  await tapElement(page, 'TitleNotice');
+  await tapElement(page, 'CreditsButton');
+  await page.keyboard.press('KeyD');
+  await waitFor(page, 'the erase', async () => !(await stored(page))['korvane/coin']);
+  assert.deepEqual(Object.keys(await stored(page)), ['korvane-erased']);
+  await tapElement(page, 'RestoreProgressButton');
+  await tapElement(page, 'ProgressConfirm');
+  await waitFor(page, 'the restore', async () => (await stored(page))['korvane/coin'] === '777');
+  assert.deepEqual(await stored(page), {'korvane/a%20b': '-3', 'korvane/coin': '777', 'korvane/hero0': '1'});
+
+  await tapElement(page, 'TitleNotice');
+  await tapElement(page, 'CreditsButton');
+  await tapElement(page, 'ExportProgressButton');
+  await waitFor(page, 'the code to be shown', async () => (await textOf(page, 'ProgressCode')) !== '');
+  assert.equal(await textOf(page, 'ProgressCode'), kCode, 'the same code out as went in');
   assert.deepEqual(errors, []);
   await context.close();
 });

@@ -15,6 +15,7 @@
 
 #include "app/common/app_options.h"
 #include "app/common/scene_query.h"
+#include "app/game/progress_flags.h"
 #include "app/game/status_file.h"
 #include "app/replay/replay_files.h"
 #include "app/replay/replay_state.h"
@@ -27,6 +28,7 @@
 #include "menu/menu.h"
 #include "platform/behaviour.h"
 #include "platform/log.h"
+#include "platform/saved_text.h"
 #include "platform/settings_store.h"
 #include "scenes/battle_scene.h"
 #include "scenes/game_scenes.h"
@@ -46,6 +48,7 @@ struct GameFlags {
   bool dumpOnExit = false;
   bool measureStartup = false;
   std::string replay;  // a replay to show instead of the game
+  korvane::ProgressFlags progress;
 };
 
 using Clock = std::chrono::steady_clock;
@@ -62,11 +65,6 @@ void CallActive(korvane::Engine& engine, const char* className, const char* meth
   if (!m || !b) return;
   if (recorder) recorder->NoteCall(className, method, arg);
   m->call(*b, arg);
-}
-
-// Escape pauses a running battle the way its pause button does.
-void PauseBattle(korvane::Engine& engine) {
-  if (engine.time().timeScale > 0) CallActive(engine, "GameManager", "Pause");
 }
 
 // The last battle's replay is kept beside the settings file, written as each battle ends.
@@ -224,6 +222,9 @@ int Play(const GameFlags& flags) {
     def.screenHeight = screen.height;
     def.seed = flags.common.seed;
     def.store = std::move(store);  // none for a replay: it plays from a store of its own
+    if (!shown.replay)
+      def.erasedProgress = std::make_unique<korvane::FileSavedText>(
+          korvane::ErasedProgressPath(korvane::ResolveSettingsPath(flags.common.settings)));
     def.assets = std::move(assets);
     korvane::Engine engine(std::move(def));
     std::string audioError;
@@ -233,6 +234,10 @@ int Play(const GameFlags& flags) {
       engine.audio().SetBackend(std::move(backend));
     }
     if (!audioError.empty()) std::cerr << "korvane: playing without sound (" << audioError << ")\n";
+    // Nothing in the window reads the event log or the log's lines: the silent fallback and
+    // the log then cost nothing in play.
+    engine.events().recording = false;
+    korvane::Log::SetKeep(false);
 
     try {
       korvane::SdlWindow window({"Korvane", screen.width, screen.height, flags.fullscreen},
@@ -255,7 +260,6 @@ int Play(const GameFlags& flags) {
       }
 
       korvane::SdlLoopHooks hooks;
-      hooks.onEscape = [&] { PauseBattle(engine); };
       StartupMeasure measure;
       if (flags.measureStartup) hooks.afterDraw = [&] { measure.AfterDraw(engine); };
       if (!flags.statusFile.empty() || flags.measureStartup) {
@@ -331,6 +335,9 @@ int main(int argc, char** argv) {
                  "show a recorded battle (last-battle.kvr beside the settings file, or a file of "
                  "korvane-sim --record) and close at its end, printing whether it ended as "
                  "recorded");
+  korvane::AddProgressFlags(app, flags.progress);
   if (const auto stop = korvane::ParseCommandLine(app, argc, argv)) return *stop;
+  if (const auto done = korvane::RunProgressFlags(flags.progress, flags.common.settings))
+    return *done;
   return Play(flags);
 }

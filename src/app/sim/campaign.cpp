@@ -13,6 +13,7 @@
 #include "menu/menu.h"
 #include "menu/progress_keys.h"
 #include "platform/game_object.h"
+#include "platform/log.h"
 #include "platform/settings_store.h"
 #include "platform/ui_elements.h"
 #include "platform/world.h"
@@ -40,7 +41,15 @@ std::string Clock(double seconds) {
 }  // namespace
 
 Campaign::Campaign(HeadlessHost& host, CampaignOptions options)
-    : bot_(host), engine_(host.engine()), options_(std::move(options)) {}
+    : bot_(host), engine_(host.engine()), options_(std::move(options)) {
+  // Nothing asks a campaign for its events or log lines, which would grow all the way.
+  engine_.events().recording = false;
+  keptLog_ = Log::SetKeep(false);
+}
+
+Campaign::~Campaign() {
+  Log::SetKeep(keptLog_);
+}
 
 void Campaign::Progress(const std::string& line) const {
   if (options_.progress) options_.progress(line);

@@ -12,6 +12,7 @@
 #include "app/sim/campaign.h"
 #include "app/sim/script_runner.h"
 #include "backends/headless/headless_host.h"
+#include "platform/saved_text.h"
 #include "platform/settings_store.h"
 #include "scenes/game_scenes.h"
 
@@ -40,9 +41,12 @@ int main(int argc, char** argv) {
     def.screenHeight = screen.height;
     def.seed = options.seed;
     // A campaign starts from a fresh store unless it is given a settings file.
-    if (!campaign->parsed() || !options.settings.empty())
-      def.store = std::make_unique<korvane::FileSettingsStore>(
-          korvane::ResolveSettingsPath(options.settings));
+    if (!campaign->parsed() || !options.settings.empty()) {
+      const std::string path = korvane::ResolveSettingsPath(options.settings);
+      def.store = std::make_unique<korvane::FileSettingsStore>(path);
+      def.erasedProgress =
+          std::make_unique<korvane::FileSavedText>(korvane::ErasedProgressPath(path));
+    }
     // The built atlas gives pictures their sizes, so positions and hit-tests match the game's.
     def.assets = korvane::LoadGameAssets({korvane::DefaultContentDir(), options.content});
     korvane::HeadlessHost host(std::move(def));

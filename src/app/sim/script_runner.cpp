@@ -12,6 +12,7 @@
 #include "app/common/screenshot.h"
 #include "app/sim/autoplay.h"
 #include "app/sim/object_dump.h"
+#include "app/sim/progress_commands.h"
 #include "platform/behaviour.h"
 #include "platform/class_info.h"
 #include "platform/log.h"
@@ -127,6 +128,14 @@ void ScriptRunner::Execute(std::string_view text) {
        }},
       {"store erase", "", 0, 0, false,
        [](ScriptRunner& r, const Args&) { r.engine_.store().DeleteAll(); }},
+      {"progress export", "", 0, 0, false,
+       [](ScriptRunner& r, const Args&) { r.Print(ExportProgressCommand(r.engine_)); }},
+      {"progress import", "CODE", 1, kRestOfLine, false,
+       [](ScriptRunner& r, const Args& a) { ImportProgressCommand(r.engine_, a.RawFrom(0)); }},
+      {"progress restore", "", 0, 0, false,
+       [](ScriptRunner& r, const Args&) { RestoreProgressCommand(r.engine_); }},
+      {"progress erased", "", 0, 0, false,
+       [](ScriptRunner& r, const Args&) { r.Print(ErasedProgressCommand(r.engine_)); }},
       {"scene load", "NAME_OR_INDEX", 1, 1, false,
        [](ScriptRunner& r, const Args& a) { r.LoadScene(a[0]); }},
       {"frames", "N", 1, 1, true,

@@ -13,6 +13,7 @@ EngineDef ToEngineDef(HeadlessDef def) {
   e.seed = def.seed;
   e.store = std::move(def.store);
   e.assets = std::move(def.assets);
+  e.erasedProgress = std::move(def.erasedProgress);
   return e;
 }
 }  // namespace
@@ -20,12 +21,24 @@ EngineDef ToEngineDef(HeadlessDef def) {
 HeadlessHost::HeadlessHost(HeadlessDef def) : engine_(ToEngineDef(std::move(def))) {}
 
 void HeadlessHost::RunFrames(int count) {
-  for (int i = 0; i < count; ++i) engine_.Frame();
+  for (int i = 0; i < count; ++i) {
+    if (watch_) watch_->BeforeFrame();
+    engine_.Frame();
+    if (watch_) watch_->AfterFrame();
+  }
 }
 
 int HeadlessHost::RunDisplayedFrames(int count) {
   int frames = 0;
-  for (int i = 0; i < count; ++i) frames += RunDisplayedFrame(engine_);
+  FrameHooks hooks;
+  if (watch_) {
+    hooks.before = [this] {
+      watch_->BeforeFrame();
+      return true;
+    };
+    hooks.after = [this] { watch_->AfterFrame(); };
+  }
+  for (int i = 0; i < count; ++i) frames += RunDisplayedFrame(engine_, hooks);
   return frames;
 }
 

@@ -10,16 +10,37 @@ mergeInto(LibraryManager.library, {
     return out;
   },
 
-  // Each channel has a gain node for its mute; each voice a gain node for its volume.
+  // Each channel has a gain node for its mute; each voice a gain node for its volume. The
+  // channels meet in the game's output stage (platform/audio_mix.h): -6 dB of headroom, then
+  // a wave shaper with the same soft limiter, which never reaches full scale.
   $korvaneAudio: {
     clips: {},
     channels: {},
+    output: null,
+    mix: function(ctx) {
+      if (!this.output) {
+        var knee = 0.6, ceiling = 0.97, room = ceiling - knee, n = 4097;
+        var curve = new Float32Array(n);
+        for (var i = 0; i < n; ++i) {
+          var x = 2 * i / (n - 1) - 1, size = Math.abs(x);
+          var y = size <= knee ? size : knee + room * Math.tanh((size - knee) / room);
+          curve[i] = x < 0 ? -y : y;
+        }
+        var shaper = ctx.createWaveShaper();
+        shaper.curve = curve;
+        shaper.connect(ctx.destination);
+        this.output = ctx.createGain();
+        this.output.gain.value = 0.5;
+        this.output.connect(shaper);
+      }
+      return this.output;
+    },
     channel: function(id) {
       var ctx = Module.korvaneAudioContext;
       var c = this.channels[id];
       if (!c) {
         c = {gain: ctx.createGain(), clip: null, shots: []};
-        c.gain.connect(ctx.destination);
+        c.gain.connect(this.mix(ctx));
         this.channels[id] = c;
       }
       return c;

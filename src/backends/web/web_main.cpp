@@ -21,9 +21,11 @@
 #include "backends/common/displayed_frame.h"
 #include "backends/common/fixed_step.h"
 #include "backends/common/letterbox.h"
+#include "backends/web/local_storage_saved_text.h"
 #include "backends/web/local_storage_settings_store.h"
 #include "backends/web/web_audio.h"
 #include "backends/web/web_library.h"
+#include "backends/web/web_text_entry.h"
 #include "backends/web/webgl_renderer.h"
 #include "platform/assets.h"
 #include "platform/audio.h"
@@ -193,6 +195,7 @@ EM_BOOL OnAnimationFrame(double nowMs, void*) {
   if (!web::PageCovered()) {
     const int frames = g.step.Advance(elapsed);
     for (int i = 0; i < frames; ++i) RunDisplayedFrame(*g.engine);
+    ServeTextEntry(*g.engine);
   }
   g.renderer->Draw(g.engine->drawList(), g.box, g.bufferW, g.bufferH);
   return EM_TRUE;
@@ -225,6 +228,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void korvane_start() {
   const auto seed = static_cast<std::uint64_t>(emscripten_get_now());
   def.seed = seed;
   def.store = std::make_unique<korvane::LocalStorageSettingsStore>();
+  def.erasedProgress = std::make_unique<korvane::LocalStorageSavedText>("korvane-erased");
   def.assets = std::move(g.assets);
   g.engine = std::make_unique<korvane::Engine>(std::move(def));
   g.engine->audio().SetBackend(std::make_unique<korvane::WebAudioBackend>());
