@@ -27,6 +27,7 @@
 #include <string>
 
 #include "alloc_counter.h"
+#include "app/common/content_dirs.h"
 #include "backends/headless/headless_host.h"
 #include "battle/castle.h"
 #include "battle/game_manager.h"
@@ -54,8 +55,7 @@ constexpr int kWarmUpFrames = 600;  // ten seconds: the fight is on and every bu
 // One level whose single wave the bench fills by hand; the spawners find its pools taken. A
 // crowd's wave never runs out, so its spawners send every enemy that falls out again.
 fs::path LevelOverride(bool endless) {
-  const fs::path dir =
-      fs::temp_directory_path() / ("korvane_battle_bench_" + std::to_string(::getpid()));
+  fs::path dir = fs::temp_directory_path() / ("korvane_battle_bench_" + std::to_string(::getpid()));
   fs::create_directories(dir / "battle");
   std::ofstream(dir / "battle/levels.json")
       << (endless
@@ -121,7 +121,6 @@ struct PeakBattle {
     } else {
       engine->audio().SetBackend(std::make_unique<SilentAudio>());
     }
-    RegisterGameClasses();
     RegisterGameScenes(*engine, {.contentDir = DefaultContent()});
     RegisterBattleScene(*engine, {DefaultContent(), overrides});
     Menu::level = 0;

@@ -60,7 +60,6 @@ void BotCampaign(benchmark::State& state) {
     HeadlessDef def;
     def.assets = LoadGameAssets({DefaultContentDir(), {}});
     HeadlessHost host(std::move(def));
-    RegisterGameClasses();
     RegisterGameScenes(host.engine(), {DefaultContentDir()});
     host.engine().LoadSceneNow(kMenuSceneIndex);
     BattleFrames watch(host.engine());

@@ -3,6 +3,7 @@
 // ten seconds in.
 #include <benchmark/benchmark.h>
 
+#include "app/common/content_dirs.h"
 #include "app/replay/replay_state.h"
 #include "backends/headless/headless_host.h"
 #include "menu/menu.h"
@@ -17,7 +18,6 @@ using namespace korvane;
 void StateHashOfABattle(benchmark::State& state) {
   HeadlessHost host;
   Menu::level = 0;
-  RegisterGameClasses();
   RegisterGameScenes(host.engine(), {DefaultContentDir(), {}});
   host.engine().store().SetInt("Tutorial", 1);
   host.engine().LoadSceneNow(kBattleSceneIndex);

@@ -65,7 +65,7 @@ UIManager::~UIManager() {
 
 void UIManager::OnCreate() {
   instance = this;
-  fillSpeedIndex = progress_keys::UpgradeLevel(Engine::Get().store(), 2);
+  fillSpeedIndex = progress_keys::UpgradeLevel(Engine::Get().store(), progress_keys::kManaUpgrade);
   levelText->text = "Level " + std::to_string(Menu::level + 1);
   SlotSystem();
 }
@@ -141,7 +141,8 @@ void UIManager::SetBackGround() {
 void UIManager::SlotSystem() {
   // No part of the game writes "totalslot"; a hand-edited value is kept inside the row, so
   // the mana tint never walks outside it.
-  const long long boundary = Engine::Get().store().GetInt("totalslot") + 3LL;
+  const long long boundary =
+      static_cast<long long>(Engine::Get().store().GetInt("totalslot")) + kFixedSlots;
   totalSlot =
       static_cast<int>(std::clamp<long long>(boundary, 0, static_cast<long long>(slots.size())));
   for (size_t i = 0; i < slots.size(); ++i) {

@@ -18,6 +18,9 @@ class UIManager : public Behaviour {
   KORVANE_CLASS(UIManager)
  public:
   static UIManager* instance;
+  // The slot row's first entries are fixed pictures; the unit icons and their slots follow,
+  // those past the unlocked ones ("totalslot", which nothing in the game writes) locked.
+  static constexpr int kFixedSlots = 3;
 
   std::vector<Image*> slots;  // the slot row; unit icons from `totalSlot` on
   const Picture* slotLock = nullptr;

@@ -299,10 +299,14 @@ Animator::Round Animator::FireEvents(const AnimationClip& clip, Ticks from, Tick
     if (t < from || (t == from && !fromIncluded)) continue;
     const std::uint32_t starts = starts_;
     if (CallOnBehaviours(self, e.method) == 0)
-      service_->LogOnce('m', clip.name, e.method, [&] {
-        return "animation clip " + Quoted(clip.name) + ": no behaviour on " + Quoted(self.name) +
-               " registers " + Quoted(e.method) + " for calls by name; add it to the class table";
-      });
+      service_->LogOnce(
+          'm', clip.name, e.method,
+          [&] {
+            return "animation clip " + Quoted(clip.name) + ": no behaviour on " +
+                   Quoted(self.name) + " registers " + Quoted(e.method) +
+                   " for calls by name; add it to the class table";
+          },
+          true);
     if (!self.activeInHierarchy()) return Round::SwitchedOff;
     if (starts_ != starts) return Round::StateChanged;
   }
@@ -386,7 +390,8 @@ void Animator::ApplyPose() {
 // ---- Animations --------------------------------------------------------------------------
 
 template <class MakeLine>
-void Animations::LogOnce(char kind, std::string_view a, std::string_view b, MakeLine&& makeLine) {
+void Animations::LogOnce(char kind, std::string_view a, std::string_view b, MakeLine&& makeLine,
+                         bool missedCall) {
   for (const std::string& k : logged_) {
     const std::string_view key = k;
     if (key.size() == a.size() + b.size() + 2 && key[0] == kind && key.substr(1, a.size()) == a &&
@@ -396,7 +401,10 @@ void Animations::LogOnce(char kind, std::string_view a, std::string_view b, Make
   std::string key(1, kind);
   key.append(a).append(1, '\n').append(b);
   logged_.push_back(std::move(key));
-  Log::Write(makeLine());
+  if (missedCall)
+    ReportMissedCall(makeLine());
+  else
+    Log::Write(makeLine());
 }
 
 void Animations::AddClip(AnimationClip clip) {

@@ -154,9 +154,11 @@ class Animations {
 
  private:
   friend class Animator;
-  // Writes makeLine() unless a line was written for the same (kind, a, b) before.
+  // Writes makeLine() unless a line was written for the same (kind, a, b) before; a call by
+  // name that reached no method is reported as such (named_calls.h).
   template <class MakeLine>
-  void LogOnce(char kind, std::string_view a, std::string_view b, MakeLine&& makeLine);
+  void LogOnce(char kind, std::string_view a, std::string_view b, MakeLine&& makeLine,
+               bool missedCall = false);
 
   std::map<std::string, AnimationClip, std::less<>>
       clips_;  // nodes stay put: animators hold pointers

@@ -416,6 +416,9 @@ void Physics2D::Dispatch(Pair& pair) {
       Behaviour* behaviour = self->behaviours()[k];
       if (!behaviour->enabled) continue;
       Collider2D* other = aSide ? pair.b : pair.a;
+      if (EventLog& log = Engine::Get().events(); log.recordingCalls)
+        log.RecordCall(self->gameObject()->name, behaviour->TypeName(),
+                       pair.entered ? "OnTriggerEnter" : "OnTriggerStay");
       if (pair.entered) {
         behaviour->OnTriggerEnter(other);
       } else {

@@ -103,7 +103,9 @@ class OverlapResults : public std::vector<Collider2D*> {
  public:
   static constexpr size_t kRoom = 64;
   OverlapResults() { reserve(kRoom); }
-  OverlapResults(const OverlapResults& other) : std::vector<Collider2D*>() {
+  // The base starts empty on purpose: room first, then the elements.
+  OverlapResults(const OverlapResults& other)  // NOLINT(bugprone-copy-constructor-init)
+      : std::vector<Collider2D*>() {
     reserve(std::max(kRoom, other.size()));
     assign(other.begin(), other.end());
   }

@@ -73,6 +73,18 @@ bool TimedCalls::Pending(const Behaviour* target, std::string_view method) const
   return false;
 }
 
+std::vector<TimedCalls::PendingCall> TimedCalls::PendingOf(const Behaviour* target) const {
+  std::vector<Due> mine;
+  for (const Due& d : calls_)
+    if (slots_[d.slot].target == target) mine.push_back(d);
+  std::sort(mine.begin(), mine.end(), [](const Due& a, const Due& b) { return DueLater(b, a); });
+  std::vector<PendingCall> pending;
+  pending.reserve(mine.size());
+  for (const Due& d : mine)
+    pending.push_back({slots_[d.slot].method, d.due, slots_[d.slot].period});
+  return pending;
+}
+
 void TimedCalls::AddRoutine(Behaviour* owner, std::unique_ptr<Routine> routine, Ticks now) {
   // Listed (empty) while its first resumption runs, so that Destroy can reach it meanwhile.
   const std::uint64_t seq = nextSeq_++;

@@ -27,6 +27,12 @@ class TimedCalls {
   void Forget(const Behaviour* target);  // the behaviour's object is being destroyed
   void RunDue(Ticks now);                // the frame's timed-call step
   size_t pendingCount() const { return pending_; }
+  struct PendingCall {
+    const MethodInfo* method;
+    Ticks due;
+    Ticks period;  // 0: once
+  };
+  std::vector<PendingCall> PendingOf(const Behaviour* target) const;  // the next due first
   size_t routineCount() const { return routines_.size(); }
 
  private:

@@ -8,6 +8,7 @@
 
 #include "battle/drag_handeler.h"
 #include "battle/slot.h"
+#include "battle/ui_manager.h"
 #include "platform/animator.h"
 #include "platform/layers.h"
 #include "platform/particles.h"
@@ -26,7 +27,6 @@ namespace korvane {
 
 namespace {
 
-constexpr int kFixedSlots = 3;  // the row's first entries are pictures, not icons
 // Each level of a unit kind is a pool of its own; more than a few would be a slip in the file.
 constexpr int kMostUnitLevels = 10;
 
@@ -50,7 +50,7 @@ Vec2 Pair(const ContentReader& entry, std::string_view key, float min = -Content
 void BuildSlots(BattleScene& s) {
   World& world = *s.world;
   Assets& pictures = s.engine->assets();
-  for (size_t i = kFixedSlots; i < s.slots.size(); ++i) {
+  for (size_t i = UIManager::kFixedSlots; i < s.slots.size(); ++i) {
     GameObject* icon = s.slots[i];
     const RectTransform& iconRect = *icon->GetComponent<RectTransform>();
     GameObject* slot = world.Create("slotHolder" + std::to_string(i), s.canvas);

@@ -23,6 +23,7 @@
 #include "platform/draw_list.h"
 #include "platform/layers.h"
 #include "platform/log.h"
+#include "platform/named_calls.h"
 #include "platform/particles.h"
 #include "platform/physics2d.h"
 #include "platform/sprite_renderer.h"
@@ -656,6 +657,7 @@ void BuildBattleScene(Engine& engine, const AssetsDef& contentDef) {
 void RegisterBattleScene(Engine& engine, AssetsDef content) {
   engine.scenes().Register(kBattleSceneIndex, "Battle", [&engine, content = std::move(content)] {
     BuildBattleScene(engine, content);
+    CheckCallsByName(engine.world());  // a misspelt name stops the game, as bad content does
   });
 }
 

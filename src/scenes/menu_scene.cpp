@@ -13,9 +13,11 @@
 #include "menu/tutorial.h"
 #include "platform/animator.h"
 #include "platform/game_object.h"
+#include "platform/named_calls.h"
 #include "platform/scene_manager.h"
 #include "platform/ui_elements.h"
 #include "platform/ui_events.h"
+#include "presentation/scale_background.h"
 #include "scenes/audio_object.h"
 #include "scenes/button_click.h"
 #include "scenes/escape_key.h"
@@ -44,7 +46,7 @@ void LoadingBar::OnFrame() {
 
 namespace {
 
-constexpr int kUpgradeTypes = 6;
+constexpr int kUpgradeTypes = progress_keys::kUpgradeKinds;
 constexpr int kPipsPerBar = 9;
 constexpr int kHeroes = 4;
 constexpr Vec3 kHiddenPanel{0, -10.3f, 90};  // where the slide-in panels wait out of view
@@ -280,7 +282,9 @@ void MenuBuilder::Build() {
 }
 
 void MenuBuilder::BuildMainScreen() {
-  ui_.Cover(ui_.AddImage(canvas_, "Backdrop", "menu_bg", {640, 360}));
+  Image* backdrop = ui_.AddImage(canvas_, "Backdrop", "menu_bg", {640, 360});
+  ui_.Cover(backdrop);
+  backdrop->gameObject()->AddComponent<ScaleBackground>();
   ui_.AddImage(canvas_, "Title", "menu_title", At("screen", "title"));
   mainButtons_ = ui_.AddElement(canvas_, "MainButtons", {640, 360}, {1280, 720});
   const Vec2 centre{640, 360};
@@ -578,19 +582,11 @@ void BuildMenuScene(Engine& engine, const AssetsDef& content) {
 }
 
 void RegisterMenuScene(Engine& engine, AssetsDef content) {
-  // The menu side's classes, so the headless runner finds them by name from the start.
-  Menu::StaticClass();
-  Notice::StaticClass();
-  ProgressPanel::StaticClass();
-  ScrollLock::StaticClass();
-  LoadingBar::StaticClass();
-  EscapeKey::StaticClass();
-  ButtonClick::StaticClass();
-  Tutorial::StaticClass();
   // Refused content stops the game before its first scene, not in the middle of a run.
   ReadTables(Assets(content));
   engine.scenes().Register(kMenuSceneIndex, "Menu", [&engine, content = std::move(content)] {
     BuildMenuScene(engine, content);
+    CheckCallsByName(engine.world());  // a misspelt name stops the game, as bad content does
   });
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/content_dirs.h"
 #include "app/replay/replay_playback.h"
 #include "app/sim/object_dump.h"
 #include "backends/common/displayed_frame.h"
@@ -39,7 +40,6 @@ Played PlayAt(Replay replay, int speed) {
   replay.store.emplace_back(SpeedSwitch::kKey, speed);
   Menu::level = 0;
   HeadlessHost host(Def(&replay));
-  RegisterGameClasses();
   RegisterGameScenes(host.engine(), {DefaultContentDir()});
   Engine& engine = host.engine();
   ReplayPlayback playback(engine, replay);
@@ -105,7 +105,6 @@ TEST(GameSpeedTest, TwoXPlaysTheSameGameInHalfTheDisplayedFrames) {
 TEST(GameSpeedTest, TheSwitchTogglesTheSpeedAndKeepsItInTheStore) {
   Menu::level = 0;
   HeadlessHost host;
-  RegisterGameClasses();
   RegisterGameScenes(host.engine(), {DefaultContentDir()});
   Engine& engine = host.engine();
   engine.store().SetInt("Tutorial", 1);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/content_dirs.h"
 #include "app/replay/replay_recorder.h"
 #include "app/sim/script_runner.h"
 #include "backends/headless/headless_host.h"
@@ -31,7 +32,6 @@ inline std::vector<Replay> Record(const std::string& script) {
   Log::Clear();
   Menu::level = 0;
   HeadlessHost host(Def());
-  RegisterGameClasses();
   RegisterGameScenes(host.engine(), {DefaultContentDir()});
   std::vector<Replay> out;
   ReplayRecorder recorder(host.engine(), 1, 9, [&](const Replay& r) { out.push_back(r); });

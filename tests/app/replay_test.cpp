@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/content_dirs.h"
 #include "app/replay/replay_files.h"
 #include "app/replay/replay_playback.h"
 #include "app/replay/replay_state.h"
@@ -120,7 +121,6 @@ TEST(ReplayFormatTest, LaterBattlesGetNumberedFiles) {
 ReplayResult Play(const Replay& replay) {
   Menu::level = 4;
   HeadlessHost host(Def(&replay));
-  RegisterGameClasses();
   RegisterGameScenes(host.engine(), {DefaultContentDir()});
   ReplayPlayback playback(host.engine(), replay);
   playback.RunToEnd();

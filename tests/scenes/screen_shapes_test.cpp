@@ -42,7 +42,6 @@ std::unique_ptr<Engine> Screen(int width, int height, int tutorial) {
   def.store = std::make_unique<MemorySettingsStore>();
   def.store->SetInt("Tutorial", tutorial);
   auto engine = std::make_unique<Engine>(std::move(def));
-  RegisterGameClasses();
   RegisterGameScenes(*engine, {KORVANE_SOURCE_DIR "/content"});
   return engine;
 }

@@ -94,7 +94,6 @@ std::unique_ptr<Engine> Game(int width, int height, int tutorial) {
   def.store->SetInt("coin", 5000);
   def.store->SetInt("level", 19);  // every marker of the map open, side by side
   auto engine = std::make_unique<Engine>(std::move(def));
-  RegisterGameClasses();
   RegisterGameScenes(*engine, {KORVANE_SOURCE_DIR "/content"});
   return engine;
 }

@@ -14,6 +14,7 @@
 #include <SDL.h>
 
 #include "app/common/app_options.h"
+#include "app/common/content_dirs.h"
 #include "app/common/scene_query.h"
 #include "app/game/progress_flags.h"
 #include "app/game/status_file.h"
@@ -242,7 +243,6 @@ int Play(const GameFlags& flags) {
     try {
       korvane::SdlWindow window({"Korvane", screen.width, screen.height, flags.fullscreen},
                                 std::move(atlas));
-      korvane::RegisterGameClasses();
       korvane::RegisterGameScenes(engine, {korvane::DefaultContentDir(), flags.common.content});
       std::unique_ptr<korvane::ReplayRecorder> recording;
       if (shown.replay) {
@@ -307,7 +307,8 @@ int Play(const GameFlags& flags) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// Play reports the game's own failures; what reaches here is a fault of the program itself.
+int main(int argc, char** argv) try {
   CLI::App app("Korvane, the castle-defence game, in a window.", "korvane");
   GameFlags flags;
   korvane::AddCommonOptions(app, flags.common);
@@ -340,4 +341,7 @@ int main(int argc, char** argv) {
   if (const auto done = korvane::RunProgressFlags(flags.progress, flags.common.settings))
     return *done;
   return Play(flags);
+} catch (const std::exception& e) {
+  std::cerr << "korvane: " << e.what() << "\n";
+  return 1;
 }

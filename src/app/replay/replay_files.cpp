@@ -6,6 +6,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/common/content_dirs.h"
 #include "app/replay/replay_playback.h"
 #include "app/replay/replay_state.h"
 #include "backends/headless/headless_host.h"

@@ -25,7 +25,6 @@ ReplayResult PlayReplay(const Replay& replay, std::unique_ptr<Assets> assets,
   def.seed = replay.seed;
   def.assets = std::move(assets);
   Engine engine(std::move(def));
-  RegisterGameClasses();
   RegisterGameScenes(engine, {content.content.string(), content.overrides.string()});
   ReplayPlayback playback(engine, replay);
   playback.RunToEnd();

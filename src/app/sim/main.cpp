@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/common/app_options.h"
+#include "app/common/content_dirs.h"
 #include "app/replay/replay_files.h"
 #include "app/replay/replay_state.h"
 #include "app/sim/campaign.h"
@@ -16,7 +17,8 @@
 #include "platform/settings_store.h"
 #include "scenes/game_scenes.h"
 
-int main(int argc, char** argv) {
+// The run reports bad content and scripts itself; what reaches the end is a fault of the program.
+int main(int argc, char** argv) try {
   CLI::App app("Runs a Korvane scenario script without a window and prints JSON lines.",
                "korvane-sim");
   korvane::CommonOptions options;
@@ -50,7 +52,6 @@ int main(int argc, char** argv) {
     // The built atlas gives pictures their sizes, so positions and hit-tests match the game's.
     def.assets = korvane::LoadGameAssets({korvane::DefaultContentDir(), options.content});
     korvane::HeadlessHost host(std::move(def));
-    korvane::RegisterGameClasses();
     korvane::RegisterGameScenes(host.engine(), {korvane::DefaultContentDir(), options.content});
 
     std::unique_ptr<korvane::ReplayRecorder> recorder;
@@ -83,4 +84,7 @@ int main(int argc, char** argv) {
     std::cerr << "korvane-sim: " << e.what() << "\n";
     return 2;
   }
+} catch (const std::exception& e) {
+  std::cerr << "korvane-sim: " << e.what() << "\n";
+  return 1;
 }

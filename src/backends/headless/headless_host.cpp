@@ -42,8 +42,4 @@ int HeadlessHost::RunDisplayedFrames(int count) {
   return frames;
 }
 
-std::string DefaultContentDir() {
-  return KORVANE_CONTENT_DIR;
-}
-
 }  // namespace korvane

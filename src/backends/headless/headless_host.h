@@ -46,7 +46,4 @@ class HeadlessHost {
   FrameWatch* watch_ = nullptr;
 };
 
-// The content folder of the source tree the program was built from.
-std::string DefaultContentDir();
-
 }  // namespace korvane

@@ -39,7 +39,7 @@ mergeInto(LibraryManager.library, {
       var ctx = Module.korvaneAudioContext;
       var c = this.channels[id];
       if (!c) {
-        c = {gain: ctx.createGain(), clip: null, shots: []};
+        c = {gain: ctx.createGain(), clip: null, waiting: null, shots: []};
         c.gain.connect(this.mix(ctx));
         this.channels[id] = c;
       }
@@ -66,7 +66,14 @@ mergeInto(LibraryManager.library, {
     if (!ctx || count <= 0) return;
     var buffer = ctx.createBuffer(1, count, rate);
     buffer.copyToChannel(HEAPF32.subarray(samples >> 2, (samples >> 2) + count), 0);
-    korvaneAudio.clips[UTF8ToString(name)] = buffer;
+    name = UTF8ToString(name);
+    korvaneAudio.clips[name] = buffer;
+    // Music asked for while the worker was still making it starts now.
+    Object.values(korvaneAudio.channels).forEach(function(c) {
+      if (!c.waiting || c.waiting.clip !== name) return;
+      c.clip = korvaneAudio.voice(c, name, c.waiting.loop, c.waiting.volume);
+      c.waiting = null;
+    });
   },
   korvane_audio_play__deps: ['$korvaneAudio'],
   korvane_audio_play: function(id, clip, loop, muted, volume) {
@@ -74,7 +81,9 @@ mergeInto(LibraryManager.library, {
     var c = korvaneAudio.channel(id);
     if (c.clip) c.clip.stop();
     c.gain.gain.value = muted ? 0 : 1;
-    c.clip = korvaneAudio.voice(c, UTF8ToString(clip), !!loop, volume);
+    clip = UTF8ToString(clip);
+    c.clip = korvaneAudio.voice(c, clip, !!loop, volume);
+    c.waiting = c.clip ? null : {clip: clip, loop: !!loop, volume: volume};
   },
   korvane_audio_oneshot__deps: ['$korvaneAudio'],
   korvane_audio_oneshot: function(id, clip, muted, volume) {
@@ -92,6 +101,7 @@ mergeInto(LibraryManager.library, {
     if (!c) return;
     if (c.clip) c.clip.stop();
     c.clip = null;
+    c.waiting = null;
     c.shots.forEach(function(s) { s.stop(); });
     c.shots = [];
   },
@@ -104,12 +114,19 @@ mergeInto(LibraryManager.library, {
   korvane_audio_loop: function(id, loop) {
     var c = korvaneAudio.channels[id];
     if (c && c.clip) c.clip.loop = !!loop;
+    if (c && c.waiting) c.waiting.loop = !!loop;
   },
 
+  korvane_page_progress: function(done) {
+    if (Module.korvaneProgress) Module.korvaneProgress(done);
+  },
   korvane_page_ready: function() {
     if (Module.korvaneReady) Module.korvaneReady();
   },
   korvane_page_covered: function() {
     return Module.korvaneCovered && Module.korvaneCovered() ? 1 : 0;
+  },
+  korvane_page_scene: function(scene) {
+    if (Module.korvaneScene) Module.korvaneScene(UTF8ToString(scene));
   },
 });

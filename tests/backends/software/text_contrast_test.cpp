@@ -50,7 +50,6 @@ double Ratio(double a, double b) {
 class TextContrast : public ::testing::Test {
  protected:
   TextContrast() : engine_(Def()), renderer_(Art()) {
-    RegisterGameClasses();
     RegisterGameScenes(engine_, {DefaultContentDir()});
     engine_.store().SetInt(progress_keys::kCoin, 1234);
   }
