@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 
 // The folders the browser build carries; its pictures are rasterised apart and not hashed.
 constexpr const char* kTableFolders[] = {"anim", "art", "battle", "menu", "sounds"};
+constexpr std::string_view kBuiltSoundIndex = "sounds/sounds.json";
 
 void CollectTables(const fs::path& root, std::map<std::string, fs::path>& files) {
   if (root.empty()) return;
@@ -27,8 +28,10 @@ void CollectTables(const fs::path& root, std::map<std::string, fs::path>& files)
     std::error_code ec;
     for (fs::recursive_directory_iterator it(root / folder, ec), end; !ec && it != end;
          it.increment(ec)) {
-      if (it->is_regular_file() && it->path().extension() == ".json")
-        files[fs::relative(it->path(), root).generic_string()] = it->path();
+      if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+      std::string name = fs::relative(it->path(), root).generic_string();
+      // The built sound index the browser carries among its tables comes from the definitions.
+      if (name != kBuiltSoundIndex) files[std::move(name)] = it->path();
     }
   }
 }
