@@ -117,6 +117,7 @@ bool Assets::LoadAtlasIndex(std::string_view relativePath, std::string& error) {
       const ContentReader pivot = r.Array("pivot", 2);
       p.pivotX = pivot.At(0).AsFloat();
       p.pivotY = pivot.At(1).AsFloat();
+      p.opaque = r.Has("opaque") && r.Bool("opaque");
       pictures.push_back(std::move(p));
     });
     pages_ = std::move(pages);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "platform/camera.h"
 #include "platform/game_object.h"
@@ -100,6 +101,52 @@ void DrawList::Build(const World& world, const Camera& camera) {
     if (!o->inScreenSpace() || (o->parent() && o->parent()->inScreenSpace())) continue;
     if (o->activeInHierarchy()) AddUi(*o);
   }
+  DropUnseen(static_cast<float>(camera.pixelWidth()), static_cast<float>(camera.pixelHeight()));
+}
+
+namespace {
+
+// A glyph may reach past its text's rectangle by about its size.
+float Reach(const DrawItem& item) {
+  return item.kind == DrawItem::Kind::Text ? item.fontSize : 0;
+}
+
+// The item's own rectangle when it is opaque and unturned, so that it hides exactly that.
+bool HidesWhatIsUnder(const DrawItem& item) {
+  if (item.kind == DrawItem::Kind::Text || item.color.a != 255) return false;
+  if (item.fillMethod != Image::Fill::None && item.fillAmount < 1) return false;
+  if (std::fmod(item.rotation, 360.0f) != 0) return false;
+  // A picture-less image is a plain rectangle of its colour.
+  return item.picture ? item.picture->opaque : item.kind == DrawItem::Kind::Image;
+}
+
+}  // namespace
+
+void DrawList::DropUnseen(float screenWidth, float screenHeight) {
+  covers_.clear();
+  size_t kept = items_.size();
+  // From the front: an item is hidden when one of the opaque rectangles before it holds it.
+  for (size_t i = items_.size(); i-- > 0;) {
+    DrawItem& item = items_[i];
+    const float turn = item.rotation * std::numbers::pi_v<float> / 180;
+    const float c = std::fabs(std::cos(turn)), s = std::fabs(std::sin(turn));
+    const float w = std::fabs(item.width) / 2, h = std::fabs(item.height) / 2;
+    const float reach = Reach(item);
+    const Box box{item.x - w * c - h * s - reach, item.y - w * s - h * c - reach,
+                  item.x + w * c + h * s + reach, item.y + w * s + h * c + reach};
+    bool hidden = item.color.a == 0 || box.right <= 0 || box.left >= screenWidth || box.top <= 0 ||
+                  box.bottom >= screenHeight || (w == 0 && h == 0 && reach == 0);
+    for (const Box& cover : covers_) {
+      if (hidden) break;
+      hidden = cover.left <= box.left && cover.bottom <= box.bottom && box.right <= cover.right &&
+               box.top <= cover.top;
+    }
+    if (hidden) continue;
+    item.opaque = HidesWhatIsUnder(item);
+    if (item.opaque) covers_.push_back(box);
+    items_[--kept] = item;
+  }
+  items_.erase(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(kept));
 }
 
 void DrawList::AddUi(const GameObject& o) {

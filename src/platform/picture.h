@@ -11,6 +11,7 @@ struct Picture {
   int x = 0, y = 0;                    // top-left corner in the atlas page, pixels
   int width = 0, height = 0;           // size in pixels at the atlas's own scale
   float pivotX = 0.5f, pivotY = 0.5f;  // from the left and from the bottom, 0..1
+  bool opaque = false;                 // every pixel fully opaque: nothing under it shows
 };
 
 }  // namespace korvane

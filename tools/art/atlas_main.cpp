@@ -147,6 +147,7 @@ int main(int argc, char** argv) {
             {"page", at.page}, {"x", at.x},
             {"y", at.y},       {"w", at.w},
             {"h", at.h},       {"pivot", {Round4(picture.pivotX), Round4(picture.pivotY)}}};
+        if (Opaque(images[group.pictures[k]])) entries[picture.name]["opaque"] = true;
       }
     }
     index["pictures"] = entries;

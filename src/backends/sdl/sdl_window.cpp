@@ -82,7 +82,6 @@ void SdlWindow::Upload(int page, int rows) {
     p.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
                                   raw.width(), raw.height());
     if (!p.texture) throw SdlError("cannot make a texture of atlas page " + std::to_string(page));
-    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
     p.rowsUploaded = 0;
   }
   const int count = std::min(rows, raw.height() - p.rowsUploaded);
@@ -113,15 +112,9 @@ Vec2 SdlWindow::ToWindow(Vec2 screen) const {
 
 void SdlWindow::DrawQuad(const Quad& q) {
   // A quad wholly off the screen (a panel waiting to slide in) must not make its page a texture.
-  float left = q.corner[0].x, right = left, bottom = q.corner[0].y, top = bottom;
-  for (const Vec2& c : q.corner) {
-    left = std::min(left, c.x);
-    right = std::max(right, c.x);
-    bottom = std::min(bottom, c.y);
-    top = std::max(top, c.y);
-  }
-  if (right < 0 || left > static_cast<float>(width_) || top < 0 ||
-      bottom > static_cast<float>(height_))
+  const QuadBounds b(q);
+  if (b.right < 0 || b.left > static_cast<float>(width_) || b.top < 0 ||
+      b.bottom > static_cast<float>(height_))
     return;
   SDL_Texture* texture = nullptr;
   Vec2 size{1, 1};
@@ -132,6 +125,12 @@ void SdlWindow::DrawQuad(const Quad& q) {
     texture = pages_[static_cast<size_t>(q.page)].texture;
     size = {static_cast<float>(raw.width()), static_cast<float>(raw.height())};
   }
+  // An opaque quad replaces what is under it, which spares reading the screen to blend.
+  const SDL_BlendMode blend = q.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  if (texture)
+    SDL_SetTextureBlendMode(texture, blend);
+  else
+    SDL_SetRenderDrawBlendMode(renderer_, blend);
   if (software_ && texture && CopyUpright(q, texture)) return;
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) {

@@ -71,6 +71,7 @@ void AppendPicture(const DrawItem& item, std::vector<Quad>& out) {
   } else {
     q.page = item.picture->page;
   }
+  q.opaque = item.opaque;
   out.push_back(q);
 }
 
@@ -142,6 +143,16 @@ void AppendText(const DrawItem& item, const GlyphFonts& fonts, int fontPage,
 }
 
 }  // namespace
+
+QuadBounds::QuadBounds(const Quad& q)
+    : left(q.corner[0].x), bottom(q.corner[0].y), right(left), top(bottom) {
+  for (const Vec2& c : q.corner) {
+    left = std::min(left, c.x);
+    right = std::max(right, c.x);
+    bottom = std::min(bottom, c.y);
+    top = std::max(top, c.y);
+  }
+}
 
 void AppendQuads(const DrawItem& item, const GlyphFonts& fonts, int fontPage,
                  std::vector<Quad>& out) {

@@ -30,17 +30,11 @@ void SoftwareRenderer::DrawQuad(const Quad& q, RgbaImage& target) const {
   const Vec2 e2{q.corner[3].x - o.x, q.corner[3].y - o.y};
   const float det = e1.x * e2.y - e1.y * e2.x;
   if (std::fabs(det) < 1e-6f) return;
-  float minX = o.x, maxX = o.x, minY = o.y, maxY = o.y;
-  for (const Vec2& c : q.corner) {
-    minX = std::min(minX, c.x);
-    maxX = std::max(maxX, c.x);
-    minY = std::min(minY, c.y);
-    maxY = std::max(maxY, c.y);
-  }
-  const int x0 = std::max(0, static_cast<int>(std::floor(minX)));
-  const int x1 = std::min(target.width, static_cast<int>(std::ceil(maxX)));
-  const int y0 = std::max(0, static_cast<int>(std::floor(minY)));
-  const int y1 = std::min(target.height, static_cast<int>(std::ceil(maxY)));
+  const QuadBounds b(q);
+  const int x0 = std::max(0, static_cast<int>(std::floor(b.left)));
+  const int x1 = std::min(target.width, static_cast<int>(std::ceil(b.right)));
+  const int y0 = std::max(0, static_cast<int>(std::floor(b.bottom)));
+  const int y1 = std::min(target.height, static_cast<int>(std::ceil(b.top)));
   const Vec2 du{q.texel[1].x - q.texel[0].x, q.texel[1].y - q.texel[0].y};
   const Vec2 dv{q.texel[3].x - q.texel[0].x, q.texel[3].y - q.texel[0].y};
 
@@ -65,7 +59,7 @@ void SoftwareRenderer::DrawQuad(const Quad& q, RgbaImage& target) const {
       if (a <= 0) continue;
       // Screen y goes up, image rows go down.
       std::uint8_t* dst = target.At(x, target.height - 1 - y);
-      const float k = a / 255;
+      const float k = q.opaque ? 1 : a / 255;
       dst[0] = static_cast<std::uint8_t>(std::lround(r * k + dst[0] * (1 - k)));
       dst[1] = static_cast<std::uint8_t>(std::lround(g * k + dst[1] * (1 - k)));
       dst[2] = static_cast<std::uint8_t>(std::lround(b * k + dst[2] * (1 - k)));
