@@ -23,7 +23,7 @@ measure() {
     echo "$rss $pss"' sh "$@"
 }
 
-: >"$settings"
+printf "korvane-settings 1\nTutorial=1\nend\n" >"$settings"
 game=$(measure "$build/src/app/korvane" --level "$level")
 bare=$(measure "$build/bench/bare_window" "$((seconds + 5))")
 echo "$game $bare" | awk '{

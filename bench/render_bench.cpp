@@ -156,11 +156,12 @@ void PlainSdlLoop(benchmark::State& state) {
             q.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND,
             {}};
     const RgbaImage* page = q.page >= 0 ? &peak->art.pages[static_cast<size_t>(q.page)] : nullptr;
+    const float scale = q.page >= 0 ? peak->art.scales[static_cast<size_t>(q.page)] : 1;
     for (int i = 0; i < 4; ++i)
       d.v[i] = {{q.corner[i].x, kHeight - q.corner[i].y},
                 {q.color.r, q.color.g, q.color.b, q.color.a},
-                {page ? q.texel[i].x / static_cast<float>(page->width) : 0,
-                 page ? q.texel[i].y / static_cast<float>(page->height) : 0}};
+                {page ? q.texel[i].x * scale / static_cast<float>(page->width) : 0,
+                 page ? q.texel[i].y * scale / static_cast<float>(page->height) : 0}};
     drawn.push_back(d);
   }
   static const int kTriangles[6] = {0, 1, 2, 0, 2, 3};

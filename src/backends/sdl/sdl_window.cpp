@@ -1,6 +1,7 @@
 #include "backends/sdl/sdl_window.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 #include <string_view>
@@ -117,13 +118,15 @@ void SdlWindow::DrawQuad(const Quad& q) {
       b.bottom > static_cast<float>(height_))
     return;
   SDL_Texture* texture = nullptr;
-  Vec2 size{1, 1};
+  Vec2 size{1, 1};  // the page's, in the index's pixels, which the texels count in
+  float scale = 1;
   if (q.page >= 0) {
     if (q.page >= static_cast<int>(pages_.size())) return;
     const RawPage& raw = atlas_.pages[static_cast<size_t>(q.page)];
     if (!HoldsPage(q.page)) Upload(q.page, raw.height());
     texture = pages_[static_cast<size_t>(q.page)].texture;
-    size = {static_cast<float>(raw.width()), static_cast<float>(raw.height())};
+    scale = atlas_.use[static_cast<size_t>(q.page)].scale;
+    size = {static_cast<float>(raw.width()) / scale, static_cast<float>(raw.height()) / scale};
   }
   // An opaque quad replaces what is under it, which spares reading the screen to blend.
   const SDL_BlendMode blend = q.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
@@ -131,7 +134,7 @@ void SdlWindow::DrawQuad(const Quad& q) {
     SDL_SetTextureBlendMode(texture, blend);
   else
     SDL_SetRenderDrawBlendMode(renderer_, blend);
-  if (software_ && texture && CopyUpright(q, texture)) return;
+  if (software_ && texture && CopyUpright(q, texture, scale)) return;
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) {
     v[i].position = {q.corner[i].x, static_cast<float>(height_) - q.corner[i].y};
@@ -145,9 +148,10 @@ void SdlWindow::DrawQuad(const Quad& q) {
 // An unturned textured quad as a plain copy of a rectangle: SDL's software renderer crashes in
 // some frames drawing such quads as geometry (the menu's loading screen, after the menu's
 // pages), while its copy is the path it is built for.
-bool SdlWindow::CopyUpright(const Quad& q, SDL_Texture* texture) {
+bool SdlWindow::CopyUpright(const Quad& q, SDL_Texture* texture, float scale) {
   const auto& c = q.corner;
-  const auto& t = q.texel;
+  std::array<Vec2, 4> t = q.texel;
+  for (Vec2& texel : t) texel = {texel.x * scale, texel.y * scale};
   if (c[0].y != c[1].y || c[2].y != c[3].y || c[0].x != c[3].x || c[1].x != c[2].x) return false;
   if (t[0].y != t[1].y || t[2].y != t[3].y || t[0].x != t[3].x || t[1].x != t[2].x) return false;
   const SDL_Rect src{
