@@ -1,11 +1,14 @@
-// Content files on any bytes, read through the game's own checks: the battle's level table
-// (the whole battle scene is built over it and fought for a few seconds, so a table the checks
-// let through must also play) and an animation clip file (loaded, then every clip played on a
-// figure with the parts its tracks name). A refused file is fine; a crash or a sanitizer
-// report is not.
+// Content files on any bytes, read through the game's own checks. An input is a content file's
+// path on its first line (one the game reads at run time; another path picks one of them by its
+// bytes) and the file's text after it. The game is built over it, the menu played for a moment
+// and a battle played by the bot, so a file the checks let through must also play; the text is
+// also loaded as an animation clip file, and every clip played on a figure with the parts its
+// tracks name. A refused file is fine; a crash or a sanitizer report is not.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +16,10 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "../tests/reliability/content_play.h"
 #include "menu/menu.h"
 #include "platform/animator.h"
 #include "platform/engine.h"
@@ -26,13 +32,13 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr const char* kContent = KORVANE_SOURCE_DIR "/content";
-constexpr int kBattleFrames = 300;  // past the countdown and into the first wave
+constexpr double kBattleSeconds = 5;  // past the countdown and into the first wave
 constexpr int kClipFrames = 90;
 
 const fs::path& Overrides() {
   static const fs::path folder = [] {
     fs::path f = fs::temp_directory_path() / ("korvane_content_fuzz_" + std::to_string(::getpid()));
-    fs::create_directories(f / "battle");
+    fs::create_directories(f);
     std::atexit([] { fs::remove_all(Overrides()); });
     return f;
   }();
@@ -42,29 +48,26 @@ const fs::path& Overrides() {
 std::unique_ptr<korvane::Engine> NewEngine() {
   korvane::EngineDef def;
   def.store = std::make_unique<korvane::MemorySettingsStore>();
-  def.store->SetInt("Tutorial", 1);  // the first battle's tutorial would freeze game time
   return std::make_unique<korvane::Engine>(std::move(def));
 }
 
-void FightOver(const nlohmann::json& levels) {
-  {
-    std::ofstream out(Overrides() / "battle/levels.json", std::ios::binary);
-    out << levels.dump();
+// The file the input names, or one picked by the name's bytes.
+fs::path FileNamed(std::string_view name) {
+  static const std::vector<fs::path> files = korvane::content_play::FilesTheGameReads(kContent);
+  for (const fs::path& f : files)
+    if (f.string() == name) return f;
+  return files[std::hash<std::string_view>()(name) % files.size()];
+}
+
+void PlayOver(std::string_view name, const nlohmann::json& doc) {
+  const fs::path file = FileNamed(name);
+  fs::remove_all(Overrides());
+  fs::create_directories((Overrides() / file).parent_path());
+  std::ofstream(Overrides() / file, std::ios::binary) << doc.dump();
+  if (const auto fault = korvane::content_play::Play(kContent, Overrides(), kBattleSeconds)) {
+    std::fprintf(stderr, "content_fuzz: %s: %s\n", file.string().c_str(), fault->c_str());
+    std::abort();
   }
-  auto engine = NewEngine();
-  korvane::RegisterGameScenes(*engine, {.contentDir = kContent});
-  korvane::RegisterBattleScene(*engine, {kContent, Overrides()});
-  // The last level, so a long table reaches its far end.
-  const nlohmann::json* list =
-      levels.is_object() && levels.contains("levels") ? &levels["levels"] : nullptr;
-  korvane::Menu::level =
-      list && list->is_array() && !list->empty() ? static_cast<int>(list->size()) - 1 : 0;
-  try {
-    engine->LoadSceneNow(korvane::kBattleSceneIndex);
-  } catch (const korvane::ContentError&) {
-    return;
-  }
-  for (int i = 0; i < kBattleFrames; ++i) engine->Frame();
 }
 
 void PlayClips(const nlohmann::json& doc) {
@@ -108,9 +111,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const nlohmann::json doc = nlohmann::json::parse(data, data + size, nullptr, false);
+  const auto* text = reinterpret_cast<const char*>(data);
+  const std::string_view input(text, size);
+  const size_t newline = std::min(input.find('\n'), input.size());
+  const std::string_view body = input.substr(std::min(newline + 1, input.size()));
+  const nlohmann::json doc = nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
   if (doc.is_discarded()) return 0;  // the JSON parser's own refusal; Assets::Open reports it
-  FightOver(doc);
+  PlayOver(input.substr(0, newline), doc);
   PlayClips(doc);
   korvane::Log::Clear();
   korvane::Menu::level = 0;

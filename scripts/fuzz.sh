@@ -29,10 +29,26 @@ have_libfuzzer() {
   return $ok
 }
 
+# KORVANE_FUZZ_JOBS sets the build's parallel jobs. The default leaves a core free where there
+# are more than two, so the machine stays usable while clang builds the instrumented game.
+jobs=${KORVANE_FUZZ_JOBS:-$(( $(nproc) > 2 ? $(nproc) - 1 : 2 ))}
+
 build_targets() {
   cmake -S fuzz -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
     -DCMAKE_CXX_FLAGS="-O1 -g" -DCMAKE_C_FLAGS="-O1 -g" >/dev/null
-  cmake --build "$build" --target "${targets[@]}"
+  cmake --build "$build" -j "$jobs" --target "${targets[@]}"
+}
+
+# The script fuzzer's words: the fixed ones of fuzz/script.dict, and every registered class,
+# method and class-wide name of the game's sources, so fuzzing reaches every handler.
+script_dict() {
+  local dict="$build/script.dict"
+  {
+    cat fuzz/script.dict
+    grep -rhoE 'KORVANE_DEFINE_CLASS\([A-Za-z_]+' src | sed -E 's/.*\(//'
+    grep -rhoE 'c\.(Method|Static|Field)\("[A-Za-z_0-9]+"' src | sed -E 's/.*\("//; s/"$//'
+  } | sed -E 's/^"//; s/"$//' | sort -u | sed 's/.*/"&"/' >"$dict"
+  echo "$dict"
 }
 
 # The seeds: fuzz/seeds/<kind>, plus the game's own files of that kind.
@@ -42,9 +58,10 @@ seed_dirs() {
   case $target in
     settings_fuzz) cp fuzz/seeds/settings/* "$seeds"/ ;;
     content_fuzz)
-      cp content/battle/levels.json "$seeds"/levels.json
-      cp tests/fixtures/battle/battle/levels.json "$seeds"/fixture_levels.json
-      for f in content/anim/*.json content/anim/player/*.json; do cp "$f" "$seeds/clips_$(basename "$f")"; done ;;
+      # Each content file the game reads, as an input: its path, then its text.
+      (cd content && find . -name '*.json' ! -path './sounds/*' ! -name pages.json | sed 's|^\./||') |
+        while read -r f; do { echo "$f"; cat "content/$f"; } >"$seeds/$(echo "$f" | tr / _)"; done
+      { echo battle/levels.json; cat tests/fixtures/battle/battle/levels.json; } >"$seeds"/fixture_levels.json ;;
     script_fuzz) cp fuzz/seeds/script/* scripts/demo.scn "$seeds"/ ;;
   esac
   echo "$seeds"
@@ -54,7 +71,7 @@ dict_of() {
   case $1 in
     settings_fuzz) echo fuzz/settings.dict ;;
     content_fuzz) echo fuzz/content.dict ;;
-    script_fuzz) echo fuzz/script.dict ;;
+    script_fuzz) script_dict ;;
   esac
 }
 

@@ -39,7 +39,9 @@ void Menu::ScrollAgain() {
 }
 
 // Whether the level is open is not checked: the map offers only the markers of open levels.
+// The map offers only the levels of its reward table; another index (from a script) is ignored.
 void Menu::SelectLevel(int currentLevel) {
+  if (currentLevel < 0 || currentLevel >= static_cast<int>(reward.size())) return;
   level = currentLevel;
   SetBattleInfo();
   LoadBattleHero();

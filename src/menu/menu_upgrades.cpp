@@ -38,7 +38,9 @@ void Menu::ArmyUpgrade() {
   SlideIn(updatePanel);
 }
 
+// Only the six kinds can be chosen; another index (from a script) is ignored.
 void Menu::UpgradeInfo(int index) {
+  if (!IsUpgradeType(index)) return;
   upgradeType = index;
   SetCostUpgrade();
   for (size_t i = 0; i < upgradeBorderLight.size(); ++i) {

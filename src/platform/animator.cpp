@@ -11,6 +11,7 @@
 #include "platform/named_calls.h"
 #include "platform/sprite_renderer.h"
 #include "platform/ui_elements.h"
+#include "platform/world.h"
 
 namespace korvane {
 
@@ -19,9 +20,8 @@ namespace {
 // ---- Reading clips -----------------------------------------------------------------------
 
 // A picture named by a key, looked up once the whole file has been read.
-struct PendingPicture {
+struct PendingPicture {  // a key whose picture is looked up once the whole file is read
   size_t clip, track, key;
-  std::string name;
 };
 
 AnimatedProperty ReadProperty(const ContentReader& r) {
@@ -78,7 +78,7 @@ AnimationTrack ReadTrack(const ContentReader& r, float length, size_t clip, size
     key.time = k.Float("time", 0, length);
     std::string pictureName;
     ReadValue(k.Member("value"), t.property, key, pictureName);
-    if (!pictureName.empty()) pictures.push_back({clip, track, i, std::move(pictureName)});
+    if (!pictureName.empty()) pictures.push_back({clip, track, i});
     t.keys.push_back(key);
   }
   return t;
@@ -88,6 +88,7 @@ AnimationClip ReadClip(const ContentReader& r, size_t index,
                        std::vector<PendingPicture>& pictures) {
   AnimationClip clip;
   clip.name = r.String("name", 1);
+  clip.origin = r.file() + ": " + r.pointer().to_string();
   const ContentReader length = r.Member("length");
   clip.length = length.AsFloat();
   if (!(clip.length > 0)) length.Fail("a number above 0");
@@ -420,17 +421,34 @@ bool Animations::LoadClipsFromJson(const nlohmann::json& doc, std::string_view f
         if (read[j].name == read[i].name)
           entry.Member("name").Fail("a clip name not used before in the file");
     }
+    Assets& assets = Engine::Get().assets();
+    for (const PendingPicture& p : pictures) {
+      const ContentReader value =
+          list.At(p.clip).Member("tracks").At(p.track).Member("keys").At(p.key).Member("value");
+      read[p.clip].tracks[p.track].keys[p.key].picture = assets.PictureNamedBy(value);
+    }
   } catch (const ContentError& e) {
     error = e.what();
     return false;
   }
-  if (!pictures.empty()) {
-    Assets& assets = Engine::Get().assets();
-    for (const PendingPicture& p : pictures)
-      read[p.clip].tracks[p.track].keys[p.key].picture = assets.GetPicture(p.name);
-  }
   for (AnimationClip& clip : read) AddClip(std::move(clip));
   return true;
+}
+
+void Animations::CheckParts(const World& world) const {
+  for (GameObject* figure : world.objects()) {
+    const Animator* animator = figure->GetComponent<Animator>();
+    if (!animator) continue;
+    for (const AnimatorState& state : animator->states) {
+      const AnimationClip* clip = FindClip(state.clip.empty() ? state.name : state.clip);
+      if (!clip) continue;  // an unknown clip is logged when it is played
+      for (size_t t = 0; t < clip->tracks.size(); ++t)
+        if (!FindPart(figure, clip->tracks[t].path))
+          throw ContentError(clip->origin + "/tracks/" + std::to_string(t) +
+                             "/path: " + Quoted(figure->name) + " has no part " +
+                             Quoted(clip->tracks[t].path) + " (clip " + Quoted(clip->name) + ")");
+    }
+  }
 }
 
 void Animations::Add(Animator* a) {

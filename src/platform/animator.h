@@ -19,6 +19,8 @@
 
 namespace korvane {
 
+class World;
+
 class Animations;
 class GameObject;
 class Image;
@@ -55,8 +57,9 @@ struct AnimationEvent {
 
 struct AnimationClip {
   std::string name;
-  float length = 1;   // seconds, above 0
-  bool loop = false;  // else the last pose holds once the end is reached
+  std::string origin;  // where it was read ("anim/enemies.json: /clips/3"), for messages
+  float length = 1;    // seconds, above 0
+  bool loop = false;   // else the last pose holds once the end is reached
   std::vector<AnimationTrack> tracks;
   std::vector<AnimationEvent> events;  // Animations::AddClip keeps them in time order
   Ticks lengthTicks = 1;               // `length` in ticks (at least one), worked out by AddClip
@@ -133,6 +136,9 @@ class Animator : public ComponentT<Animator> {
 
 class Animations {
  public:
+  // Throws a ContentError for the first track of a clip that an animator of `world` plays
+  // and that names no part of the animator's figure: the clip's file and track, and the figure.
+  void CheckParts(const World& world) const;
   void AddClip(AnimationClip clip);                            // replaces a same-named clip
   const AnimationClip* FindClip(std::string_view name) const;  // null when not loaded
   // Reads {"clips": [...]} or a bare list of clips (format in docs/animation.md). On failure

@@ -84,6 +84,16 @@ const Picture* Assets::GetPicture(std::string_view name) {
   return Named(pictures_, name, "a blank picture");
 }
 
+const Picture* Assets::PictureNamedBy(const ContentReader& name) {
+  const std::string text = name.AsString(1);
+  if (!pages_.empty()) {
+    const auto it = pictures_.find(text);
+    if (it == pictures_.end() || it->second.page < 0)
+      name.Fail("the name of a picture in the atlas");
+  }
+  return GetPicture(text);
+}
+
 const Picture* Assets::AddPicture(Picture picture) {
   return Replace(pictures_, std::move(picture));
 }

@@ -37,7 +37,10 @@ class Assets {
   nlohmann::json LoadJson(std::string_view relativePath) const;  // throws ContentError
 
   const Picture* GetPicture(std::string_view name);  // a placeholder when unknown
-  const Picture* AddPicture(Picture picture);        // replaces a same-named one in place
+  // The picture a content file names at `name` (a non-empty string). With an atlas loaded, a
+  // name it lacks is a ContentError naming the file and the place; without one, a placeholder.
+  const Picture* PictureNamedBy(const ContentReader& name);
+  const Picture* AddPicture(Picture picture);  // replaces a same-named one in place
   // Reads an atlas index ({"pages": [...], "pictures": {name: {page, x, y, w, h, pivot}}}); on
   // failure nothing changes and `error` holds the ContentError's message.
   bool LoadAtlasIndex(std::string_view relativePath, std::string& error);

@@ -91,6 +91,8 @@ void Engine::Frame() {
   time_.EndFrame();
   world_->FreeDestroyed();
   scenes_.EndFrame([this](int index) { SwitchScene(index); });
+  // The frame's saves reach the disk together: a win's level and coins, or none of them.
+  store_->Commit();
   ++framesRun_;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // Small value types shared by the engine and the game: vectors and 8-bit colours.
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 
@@ -17,6 +19,13 @@ struct Vec3 {
   friend bool operator==(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
   float Length() const { return std::sqrt(x * x + y * y + z * z); }
 };
+
+// a + b held at the int range instead of wrapping, so a stored count such as the coins stays at
+// its largest value rather than turning negative.
+inline int SaturatingAdd(int a, int b) {
+  return static_cast<int>(std::clamp(static_cast<long long>(a) + b, static_cast<long long>(INT_MIN),
+                                     static_cast<long long>(INT_MAX)));
+}
 
 // Distance in 3D, as the game's rules measure it (z is 0 on the battlefield).
 inline float Distance(Vec3 a, Vec3 b) {

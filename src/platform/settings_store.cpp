@@ -9,7 +9,8 @@
 // A key byte outside '!'..'~', and every '%' and '=', is written as %XX (two upper-case hex
 // digits), so keys with spaces, tabs, newlines, '=' or bytes that are not UTF-8 come back exactly,
 // and the first '=' of a line always ends the key. A value is a decimal 32-bit signed integer
-// with an optional '-'. The closing "end" line tells a whole file from one cut short.
+// with an optional '-'. The closing "end" line tells a whole file from one cut short. A line
+// may also end in "\r\n" (the file was saved by a Windows editor); no key holds a raw '\r'.
 //
 // Any other content makes the file damaged: its readable entries are used, the file itself is
 // kept aside as <path>.damaged-<UTC time>[-n] and the store is written anew.
@@ -19,6 +20,7 @@
 #include "platform/settings_store.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -114,7 +116,8 @@ std::string ParseSettingsFile(std::string_view text, SettingsEntries& entries) {
       note(number, "cut short");
       break;
     }
-    const std::string_view line = text.substr(0, newline);
+    std::string_view line = text.substr(0, newline);
+    if (line.ends_with('\r')) line.remove_suffix(1);
     text.remove_prefix(newline + 1);
     if (ended) note(number, "text after the end line");
     if (number == 1 && line == kHeader) continue;
@@ -209,12 +212,17 @@ std::string MakeFolders(const std::filesystem::path& folder) {
   return FlushFolder(parent);
 }
 
+// The temporary files of saves: named after the process, so two never share one.
+std::string TempPrefix(const std::string& path) {
+  return path + ".tmp";
+}
+
 // Replaces the file whole: a temporary file in the same folder is flushed and renamed over it,
 // so a crash at any moment leaves the old file or the new one.
 std::string ReplaceFile(const std::string& path, std::string_view text) {
   const std::filesystem::path folder = FolderOf(path);
   if (std::string error = MakeFolders(folder); !error.empty()) return error;
-  const std::string temp = path + ".tmp";
+  const std::string temp = TempPrefix(path) + "-" + std::to_string(::getpid());
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return Failure("create " + temp);
   std::string error;
@@ -227,6 +235,31 @@ std::string ReplaceFile(const std::string& path, std::string_view text) {
     return error;
   }
   return FlushFolder(folder);
+}
+
+// Temporary files left by a process killed while saving; only called under the store's lock,
+// when no other process can be writing one.
+void RemoveLeftTemps(const std::string& path) {
+  const std::string prefix = std::filesystem::path(TempPrefix(path)).filename().string();
+  std::error_code ec;
+  for (const auto& item : std::filesystem::directory_iterator(FolderOf(path), ec)) {
+    if (item.path().filename().string().starts_with(prefix)) std::filesystem::remove(item, ec);
+  }
+}
+
+// The file a symbolic link leads to, through a chain of links, so that a save replaces the
+// target and keeps the link. A loop of links is left as it is: reading it fails, so it is
+// never written over.
+std::string LinkTarget(std::string path) {
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::error_code ec;
+    const std::filesystem::path target = std::filesystem::read_symlink(path, ec);
+    if (ec) return path;
+    path = target.is_absolute() ? target.string() : (FolderOf(path) / target).string();
+  }
+  return path;
 }
 
 struct Aside {
@@ -277,8 +310,18 @@ std::vector<std::pair<std::string, int>> MemorySettingsStore::Entries() const {
 
 // ---- FileSettingsStore ----
 
-FileSettingsStore::FileSettingsStore(std::string path) : path_(std::move(path)) {
+SettingsStoreInUse::SettingsStoreInUse(const std::string& path)
+    : std::runtime_error("Korvane is already running with this progress (" + path + ")") {}
+
+FileSettingsStore::FileSettingsStore(std::string path)
+    : path_(std::move(path)), file_(LinkTarget(path_)) {
+  Lock();
   Load();
+}
+
+FileSettingsStore::~FileSettingsStore() {
+  Commit();
+  if (lockFd_ >= 0) ::close(lockFd_);
 }
 
 int FileSettingsStore::GetInt(std::string_view key) const {
@@ -287,11 +330,17 @@ int FileSettingsStore::GetInt(std::string_view key) const {
 
 void FileSettingsStore::SetInt(std::string_view key, int value) {
   values_.SetInt(key, value);
-  Save();
+  changed_ = true;
 }
 
 void FileSettingsStore::DeleteAll() {
   values_.DeleteAll();
+  changed_ = true;
+}
+
+void FileSettingsStore::Commit() {
+  if (!changed_) return;
+  changed_ = false;
   Save();
 }
 
@@ -299,19 +348,49 @@ std::vector<std::pair<std::string, int>> FileSettingsStore::Entries() const {
   return values_.Entries();
 }
 
+// The lock lives in a file of its own beside the store, as the store's file is replaced at each
+// save. Where no lock can be taken (a read-only folder), the game runs without one.
+void FileSettingsStore::Lock() {
+  MakeFolders(FolderOf(file_));  // a failure here is reported by the lock and by every save
+  const std::string lockPath = file_ + ".lock";
+  lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // A lock file made by another user, or on a read-only disk, still locks when read.
+  if (lockFd_ < 0 && (errno == EACCES || errno == EROFS))
+    lockFd_ = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+  int error = lockFd_ < 0 ? errno : 0;
+  while (error == 0 && ::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EINTR) error = errno;
+  }
+  if (error == 0) return;
+  if (lockFd_ >= 0) ::close(lockFd_);
+  lockFd_ = -1;
+  if (error == EWOULDBLOCK) throw SettingsStoreInUse(path_);
+  Log::Write("settings: could not lock " + lockPath + " (" + std::strerror(error) +
+             "); a second game on this progress would not be noticed");
+}
+
 void FileSettingsStore::Load() {
+  if (lockFd_ >= 0) RemoveLeftTemps(file_);
   std::string text;
   const int readError = ReadWhole(path_, text);
   if (readError == ENOENT || readError == ENOTDIR) return;  // a first start: nothing saved yet
+  if (readError != 0) {
+    // The player can mend this (permissions, a folder in the way); until the next start the
+    // file is kept as it is, as this run's progress in memory did not begin from it.
+    mustNotOverwrite_ = std::string("the file there cannot be read: ") + std::strerror(readError);
+    Log::Write("settings: " + path_ + " cannot be read (" + std::strerror(readError) +
+               "); it is left as it is and this run's progress is kept in memory only; make the "
+               "file readable and start again");
+    return;
+  }
   SettingsEntries entries;
-  const std::string fault = readError != 0 ? std::string("cannot read: ") + std::strerror(readError)
-                                           : ParseSettingsFile(text, entries);
+  const std::string fault = ParseSettingsFile(text, entries);
   for (const auto& [key, value] : entries) values_.SetInt(key, value);
   if (fault.empty()) return;
   const std::string kept = std::to_string(entries.size()) + " readable entries kept";
-  const Aside aside = KeepAside(path_);
+  const Aside aside = KeepAside(file_);
   if (!aside.error.empty()) {
-    mustNotOverwrite_ = true;
+    mustNotOverwrite_ = "the damaged file there could not be kept aside";
     Log::Write("settings: " + path_ + " is damaged (" + fault +
                ") and could not be kept aside as " + aside.path + " (" + aside.error + "); " +
                kept + ", changes will not be saved");
@@ -323,8 +402,9 @@ void FileSettingsStore::Load() {
 }
 
 void FileSettingsStore::Save() {
-  std::string error = mustNotOverwrite_ ? "the damaged file there could not be kept aside"
-                                        : ReplaceFile(path_, SettingsFileText(values_.Entries()));
+  const std::string error = !mustNotOverwrite_.empty()
+                                ? mustNotOverwrite_
+                                : ReplaceFile(file_, SettingsFileText(values_.Entries()));
   if (!error.empty()) {
     Log::Write("settings: could not save " + path_ + " (" + error +
                "); the change is kept in memory for this run only");

@@ -3,6 +3,7 @@
 // A key never written reads 0, which the game treats as the new-player state.
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,13 +12,18 @@
 namespace korvane {
 
 // Abstract so the desktop keeps a file and the browser build its local storage.
+// A change is seen at once and lasts from the next Commit, which makes every change since the
+// last one last together, in the order made, or none of them: an operation that writes several
+// keys (a win's level and coins) never leaves half of them. The engine commits at the end of
+// every frame.
 class SettingsStore {
  public:
   virtual ~SettingsStore() = default;
   virtual int GetInt(std::string_view key) const = 0;                    // 0 when never written
-  virtual void SetInt(std::string_view key, int value) = 0;              // durable at once
-  virtual void DeleteAll() = 0;                                          // durable at once
+  virtual void SetInt(std::string_view key, int value) = 0;              // lasts from Commit
+  virtual void DeleteAll() = 0;                                          // lasts from Commit
   virtual std::vector<std::pair<std::string, int>> Entries() const = 0;  // sorted by key
+  virtual void Commit() {}
 };
 
 // Keeps everything in memory; for tests and for runs that must leave nothing on disk.
@@ -32,12 +38,21 @@ class MemorySettingsStore : public SettingsStore {
   std::map<std::string, int, std::less<>> values_;
 };
 
-// One text file, rewritten whole and atomically on every change (format in settings_store.cpp).
-// A damaged file is kept aside under a new name and its readable entries are used; failures
-// are reported on the log and never stop the game: the value stays in memory for the run.
+// Thrown when another process already has the store open: two of them would each write
+// their own progress over the other's.
+class SettingsStoreInUse : public std::runtime_error {
+ public:
+  explicit SettingsStoreInUse(const std::string& path);
+};
+
+// One text file, rewritten whole and atomically at each commit (format in settings_store.cpp).
+// The process holds a lock beside it (<file>.lock) for as long as the store is open. A damaged
+// file is kept aside under a new name and its readable entries are used; failures are reported
+// on the log and never stop the game: the values stay in memory for the run.
 class FileSettingsStore : public SettingsStore {
  public:
-  explicit FileSettingsStore(std::string path);  // reads the file if present
+  explicit FileSettingsStore(std::string path);  // locks, then reads the file if present
+  ~FileSettingsStore() override;                 // commits what is left
   FileSettingsStore(const FileSettingsStore&) = delete;
   FileSettingsStore& operator=(const FileSettingsStore&) = delete;
 
@@ -46,15 +61,21 @@ class FileSettingsStore : public SettingsStore {
   void SetInt(std::string_view key, int value) override;
   void DeleteAll() override;
   std::vector<std::pair<std::string, int>> Entries() const override;
+  void Commit() override;
 
  private:
+  void Lock();
   void Load();
   void Save();
 
   std::string path_;
+  std::string file_;  // what is written: path_, or the file its symbolic link leads to
   MemorySettingsStore values_;
-  // Set when a damaged file could not be kept aside: writing over it would lose it.
-  bool mustNotOverwrite_ = false;
+  int lockFd_ = -1;
+  bool changed_ = false;
+  // Why the file there must not be written over (a damaged file that could not be kept aside,
+  // a file the game may not read), or "".
+  std::string mustNotOverwrite_;
 };
 
 using SettingsEntries = std::map<std::string, int, std::less<>>;

@@ -27,6 +27,8 @@ namespace korvane {
 namespace {
 
 constexpr int kFixedSlots = 3;  // the row's first entries are pictures, not icons
+// Each level of a unit kind is a pool of its own; more than a few would be a slip in the file.
+constexpr int kMostUnitLevels = 10;
 
 void LoadPlayerClips(BattleScene& s, std::string_view file) {
   const ContentDocument doc = s.content->Open(file);
@@ -35,9 +37,10 @@ void LoadPlayerClips(BattleScene& s, std::string_view file) {
     throw ContentError(error);
 }
 
-Vec2 Pair(const ContentReader& entry, std::string_view key) {
+Vec2 Pair(const ContentReader& entry, std::string_view key, float min = -ContentReader::kNoLimit,
+          float max = ContentReader::kNoLimit) {
   const ContentReader v = entry.Array(key, 2);
-  return {v.At(0).AsFloat(), v.At(1).AsFloat()};
+  return {v.At(0).AsFloat(min, max), v.At(1).AsFloat(min, max)};
 }
 
 // ---- slots -------------------------------------------------------------------------------
@@ -139,6 +142,22 @@ void BuildArrow(BattleScene& s, const ContentReader& table) {
 
 // ---- heroes ------------------------------------------------------------------------------
 
+// The sprites a hero's drawing order moves, by kind: every hero has the common ones, the knight
+// his helmet and eyes, the samurai his arms, eyes, scarf and bands.
+std::vector<const char*> HeroSprites(int index) {
+  std::vector<const char*> fields = {"bodySpr",   "handRSpr", "swordSpr", "handLSpr",
+                                     "sheildSpr", "healdSpr", "legL",     "legR"};
+  const auto add = [&](std::initializer_list<const char*> more) {
+    fields.insert(fields.end(), more);
+  };
+  if (index == PlayerController::kKnight || index == PlayerController::kSamurai)
+    add({"eyeLSpr", "eyeRSpr", "eyeD1Spr", "eyeD2Spr"});
+  if (index == PlayerController::kKnight) add({"helmetSpr"});
+  if (index == PlayerController::kSamurai)
+    add({"armL", "armR", "scarf", "band", "bandBack1", "bandBack2"});
+  return fields;
+}
+
 void BuildHero(BattleScene& s, GameObject* hero, const ContentReader& entry,
                const ContentReader& rigs, const ContentReader& table) {
   World& world = *s.world;
@@ -146,7 +165,7 @@ void BuildHero(BattleScene& s, GameObject* hero, const ContentReader& entry,
   const std::string rig = entry.String("rig", 1);
   const int index = entry.Int("index", PlayerController::kKnight, PlayerController::kSamurai);
   const Camera& camera = s.engine->camera();
-  const Vec2 at = Pair(table, "at");
+  const Vec2 at = Pair(table, "at", 0, 1);  // a point of the screen, as fractions of its sides
   hero->localPosition = camera.ScreenToWorld({at.x * static_cast<float>(camera.pixelWidth()),
                                               at.y * static_cast<float>(camera.pixelHeight()), 0});
   const float scale = index == PlayerController::kSamurai ? 0.4f : 0.3f;
@@ -178,6 +197,8 @@ void BuildHero(BattleScene& s, GameObject* hero, const ContentReader& entry,
       {"band", &PlayerController::band},           {"bandBack1", &PlayerController::bandBack1},
       {"bandBack2", &PlayerController::bandBack2}};
   for (const auto& [field, member] : kParts) unit->*member = FindSprite(parts, field);
+  const ContentReader rigEntry = rigs.Object(rig);
+  for (const char* field : HeroSprites(index)) RequireSprite(parts, rigEntry, field);
 }
 
 // ---- command -----------------------------------------------------------------------------
@@ -212,7 +233,7 @@ void BuildPlayerSide(BattleScene& s) {
 
   BuildSlots(s);
 
-  const int levels = units.Int("levels", 1);
+  const int levels = units.Int("levels", 1, kMostUnitLevels);
   PooledUnit(s, s.archerTemplate, PlayerController::kArcher, "archer", units.Object("archer"),
              levels);
   PooledUnit(s, s.swordTemplate, PlayerController::kSword, "sword", units.Object("sword"), levels);

@@ -130,7 +130,7 @@ class Hud {
   Image* ImageElement(std::string_view name, GameObject* parent) {
     GameObject* obj = Element(name, parent);
     auto* image = obj->AddComponent<Image>();
-    image->sprite = pictures_.GetPicture(layout_.Object(name).String("picture", 1));
+    image->sprite = pictures_.PictureNamedBy(layout_.Object(name).Member("picture"));
     return image;
   }
 
@@ -192,7 +192,7 @@ void BuildHud(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& 
   fieldRect->size = {width * (1 - 0.125f), height * (0.85f - 0.1625f)};
   s.field->localPosition = {0.125f * width, 0.1625f * height, 0};
   auto* fieldImage = s.field->AddComponent<Image>();
-  fieldImage->sprite = pictures.GetPicture(hud.layout().Object("field").String("picture", 1));
+  fieldImage->sprite = pictures.PictureNamedBy(hud.layout().Object("field").Member("picture"));
   fieldImage->color = {255, 255, 255, 0};
 
   GameObject* wavePlate = hud.ImageElement("wavePlate", s.canvas)->gameObject();
@@ -258,11 +258,14 @@ void BuildHud(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& 
   gm.soundSpr = Pictures(pictures, {"sound_off", "sound_on"});
 }
 
+// More slots than a screen's width holds would be a slip in the file, not a row.
+constexpr int kMostSlots = 32;
+
 // The slot row: the first entries are fixed pictures, the rest unit icons. Their creation
 // steps come before the display's, which draws the row.
 void BuildSlotRow(BattleScene& s, UIManager& ui, Hud& hud, Assets& pictures) {
   const ContentReader row = hud.layout().Object("slotRow");
-  const int count = row.Int("count", 1);
+  const int count = row.Int("count", 1, kMostSlots);
   const float spacing = row.Float("spacing", 0);
   ui.slotLock = pictures.GetPicture("slotLock");
   ui.slotUnlock = pictures.GetPicture("slotUnlock");
@@ -369,27 +372,22 @@ GameObject* Sheildman(World& world, Assets& pictures, const ContentReader& rigs)
       root, EnemyController::kSheildman, {1.6f, 2.6f},
       {{"walk", "sheildman_walk"}, {"attack1", "sheildman_attack1"}, {"death", "sheildman_death"}});
   e->shadowSpr = Shadow(world, root, pictures, "shadow");
-  const std::vector<RigPart> parts = BuildRig(world, root, rigs.Object("shieldman"), pictures);
-  const auto part = [&](const char* name) { return FindPart(parts, name)->go; };
-  e->hip = part("hip");
-  e->body = part("body");
-  e->armR = part("armR");
-  e->sword = part("sword");
-  e->armL = part("armL");
-  e->sheild = part("sheild");
-  e->head = part("head");
-  e->headAlive = part("headAlive");
-  e->legL = part("legL");
-  e->legR = part("legR");
-  e->bodySpr = FindSprite(parts, "bodySpr");
-  e->handRSpr = FindSprite(parts, "handRSpr");
-  e->swordSpr = FindSprite(parts, "swordSpr");
-  e->handLSpr = FindSprite(parts, "handLSpr");
-  e->sheildSpr = FindSprite(parts, "sheildSpr");
-  e->healdSpr = FindSprite(parts, "healdSpr");
-  e->eyeLSpr = FindSprite(parts, "eyeLSpr");
-  e->legLSpr = FindSprite(parts, "legLSpr");
-  e->legRSpr = FindSprite(parts, "legRSpr");
+  const ContentReader rig = rigs.Object("shieldman");
+  const std::vector<RigPart> parts = BuildRig(world, root, rig, pictures);
+  static constexpr std::pair<const char*, GameObject * EnemyController::*> kParts[] = {
+      {"hip", &EnemyController::hip},   {"body", &EnemyController::body},
+      {"armR", &EnemyController::armR}, {"sword", &EnemyController::sword},
+      {"armL", &EnemyController::armL}, {"sheild", &EnemyController::sheild},
+      {"head", &EnemyController::head}, {"headAlive", &EnemyController::headAlive},
+      {"legL", &EnemyController::legL}, {"legR", &EnemyController::legR}};
+  for (const auto& [object, member] : kParts) e->*member = RequirePart(parts, rig, object);
+  static constexpr std::pair<const char*, SpriteRenderer * EnemyController::*> kSprites[] = {
+      {"bodySpr", &EnemyController::bodySpr},     {"handRSpr", &EnemyController::handRSpr},
+      {"swordSpr", &EnemyController::swordSpr},   {"handLSpr", &EnemyController::handLSpr},
+      {"sheildSpr", &EnemyController::sheildSpr}, {"healdSpr", &EnemyController::healdSpr},
+      {"eyeLSpr", &EnemyController::eyeLSpr},     {"legLSpr", &EnemyController::legLSpr},
+      {"legRSpr", &EnemyController::legRSpr}};
+  for (const auto& [field, member] : kSprites) e->*member = RequireSprite(parts, rig, field);
   e->healthBar = HealthBar(world, root, pictures, 3.0f);
   root->SetActive(false);
   return root;
@@ -402,20 +400,17 @@ GameObject* Boss(World& world, Assets& pictures, const ContentReader& rigs, cons
       EnemyFigure(root, EnemyController::kBoss, {2.0f, 3.2f},
                   {{"walk", "boss_walk"}, {"attack1", "boss_attack1"}, {"die", "boss_die"}});
   e->shadowSpr = Shadow(world, root, pictures, "shadow_big");
-  const std::vector<RigPart> parts = BuildRig(world, root, rigs.Object(name), pictures);
-  e->bodySpr = FindSprite(parts, "bodySpr");
-  e->handLSpr = FindSprite(parts, "handLSpr");
-  e->handRSpr = FindSprite(parts, "handRSpr");
-  e->Club = FindSprite(parts, "Club");
-  e->healdSpr = FindSprite(parts, "healdSpr");
-  e->jaw = FindSprite(parts, "jaw");
-  e->eyeAngry = FindSprite(parts, "eyeAngry");
-  e->eyeDead = FindSprite(parts, "eyeDead");
-  e->skirt = FindSprite(parts, "skirt");
-  e->skirtUpper = FindSprite(parts, "skirtUpper");
-  e->legLSpr = FindSprite(parts, "legLSpr");
-  e->legRSpr = FindSprite(parts, "legRSpr");
-  FindPart(parts, "eyeDead")->go->SetActive(false);
+  const ContentReader rig = rigs.Object(name);
+  const std::vector<RigPart> parts = BuildRig(world, root, rig, pictures);
+  static constexpr std::pair<const char*, SpriteRenderer * EnemyController::*> kSprites[] = {
+      {"bodySpr", &EnemyController::bodySpr},   {"handLSpr", &EnemyController::handLSpr},
+      {"handRSpr", &EnemyController::handRSpr}, {"Club", &EnemyController::Club},
+      {"healdSpr", &EnemyController::healdSpr}, {"jaw", &EnemyController::jaw},
+      {"eyeAngry", &EnemyController::eyeAngry}, {"eyeDead", &EnemyController::eyeDead},
+      {"skirt", &EnemyController::skirt},       {"skirtUpper", &EnemyController::skirtUpper},
+      {"legLSpr", &EnemyController::legLSpr},   {"legRSpr", &EnemyController::legRSpr}};
+  for (const auto& [field, member] : kSprites) e->*member = RequireSprite(parts, rig, field);
+  RequirePart(parts, rig, "eyeDead")->SetActive(false);
   e->healthBar = HealthBar(world, root, pictures, 3.6f);
   return root;
 }
@@ -462,7 +457,7 @@ void BuildCastle(BattleScene& s, GameManager& gm, Assets& pictures, const Conten
       left->localPosition = {offset.At(0).AsFloat(), offset.At(1).AsFloat(), 0};
       left->localScale = {scale, scale, 1};
       auto* sprite = left->AddComponent<SpriteRenderer>();
-      sprite->picture = pictures.GetPicture(leaves.String("picture", 1));
+      sprite->picture = pictures.PictureNamedBy(leaves.Member("picture"));
       sprite->sortingOrder = castleSprite->sortingOrder;
     }
     fx->gameObject()->AddComponent<EffectDestroy>();
@@ -601,6 +596,7 @@ void BuildBattleScene(Engine& engine, const AssetsDef& contentDef) {
 
   BuildPlayerSide(s);
   BuildTutorial(s);
+  engine.animations().CheckParts(world);
 }
 
 void RegisterBattleScene(Engine& engine, AssetsDef content) {

@@ -27,7 +27,7 @@ ParticleEffect* BuildEffect(World& world, std::string name, GameObject* parent, 
     obj->localPosition = {at.At(0).AsFloat(), at.At(1).AsFloat(), 0};
   }
   auto* fx = obj->AddComponent<ParticleEffect>();
-  fx->picture = pictures.GetPicture(entry.String("picture", 1));
+  fx->picture = pictures.PictureNamedBy(entry.Member("picture"));
   // A duration of 0 would end at once; a long one keeps the castle's ruin from freezing the battle.
   fx->duration = entry.Float("duration", 0.05f, 10);
   fx->burst = entry.Int("burst", 0, 200);

@@ -9,6 +9,7 @@
 #include "menu/notice.h"
 #include "menu/progress_keys.h"
 #include "menu/tutorial.h"
+#include "platform/animator.h"
 #include "platform/game_object.h"
 #include "platform/ui_elements.h"
 #include "platform/ui_events.h"
@@ -290,7 +291,7 @@ void MenuBuilder::BuildMap() {
   const ContentReader markers = t_.markers.root().Array("map_markers", 1);
   for (size_t i = 0; i < markers.size(); ++i) {
     const ContentReader m = markers.At(i);
-    const int index = m.Int("level", 0);
+    const int index = m.Int("level", 0, static_cast<int>(t_.reward.size()) - 1);
     const Vec2 stone{m.Float("x"), mapSize.y / 2 - m.Float("y")};
     GameObject* marker = ui_.AddTextButton(map->gameObject(), "Marker" + std::to_string(index),
                                            "map_marker", stone, 1, std::to_string(index + 1),
@@ -505,6 +506,7 @@ void BuildMenuScene(Engine& engine, const AssetsDef& content) {
   const Assets tables(content);
   const MenuTables t = ReadTables(tables);
   MenuBuilder(engine, t).Build();
+  engine.animations().CheckParts(engine.world());
 }
 
 void RegisterMenuScene(Engine& engine, AssetsDef content) {

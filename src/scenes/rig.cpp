@@ -25,10 +25,9 @@ std::vector<RigPart> BuildRig(World& world, GameObject* root, const ContentReade
     }
     part.go = world.Create(part.object, parent);
     part.go->localPosition = {entry.Float("x"), entry.Float("y"), 0};
-    const std::string picture = entry.String("picture");
-    if (!picture.empty()) {
+    if (!entry.String("picture").empty()) {
       part.renderer = part.go->AddComponent<SpriteRenderer>();
-      part.renderer->picture = pictures.GetPicture(picture);
+      part.renderer->picture = pictures.PictureNamedBy(entry.Member("picture"));
       part.renderer->sortingOrder = entry.Int("order");
     }
     parts.push_back(std::move(part));
@@ -46,6 +45,22 @@ SpriteRenderer* FindSprite(const std::vector<RigPart>& parts, std::string_view s
   for (const RigPart& p : parts)
     if (!sprite.empty() && p.sprite == sprite) return p.renderer;
   return nullptr;
+}
+
+GameObject* RequirePart(const std::vector<RigPart>& parts, const ContentReader& rig,
+                        std::string_view object) {
+  const RigPart* p = FindPart(parts, object);
+  if (!p) rig.Member("parts").Fail("a part whose object is \"" + std::string(object) + "\"");
+  return p->go;
+}
+
+SpriteRenderer* RequireSprite(const std::vector<RigPart>& parts, const ContentReader& rig,
+                              std::string_view sprite) {
+  SpriteRenderer* s = FindSprite(parts, sprite);
+  if (!s)
+    rig.Member("parts").Fail("a part with a picture whose sprite is \"" + std::string(sprite) +
+                             "\"");
+  return s;
 }
 
 }  // namespace korvane

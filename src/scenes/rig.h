@@ -31,4 +31,11 @@ const RigPart* FindPart(const std::vector<RigPart>& parts, std::string_view obje
 // The sprite of the part that fills the behaviour field `sprite`, or null.
 SpriteRenderer* FindSprite(const std::vector<RigPart>& parts, std::string_view sprite);
 
+// The same for a part or sprite the figure's behaviour cannot do without: a rig built from
+// `rig` that lacks it throws a ContentError naming the rig's parts and the missing name.
+GameObject* RequirePart(const std::vector<RigPart>& parts, const ContentReader& rig,
+                        std::string_view object);
+SpriteRenderer* RequireSprite(const std::vector<RigPart>& parts, const ContentReader& rig,
+                              std::string_view sprite);
+
 }  // namespace korvane

@@ -11,6 +11,7 @@
 #include "platform/animator.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/math.h"
 #include "platform/particles.h"
 #include "platform/physics2d.h"
 #include "platform/settings_store.h"
@@ -321,8 +322,9 @@ void EnemyController::DisAppear() {
     if (Menu::level == unlocked) store.SetInt(progress_keys::kLevel, unlocked + 1);
     engine.time().timeScale = 0;
     gm.win = true;
-    store.SetInt(progress_keys::kCoin, store.GetInt(progress_keys::kCoin) +
-                                           gm.coinReward[static_cast<size_t>(Menu::level)]);
+    store.SetInt(progress_keys::kCoin,
+                 SaturatingAdd(store.GetInt(progress_keys::kCoin),
+                               gm.coinReward[static_cast<size_t>(Menu::level)]));
     audio.PlayOneShot(audio.finishClip, 1);
     UIManager::instance->SetWinNotice();
     gm.finishGameNotice->SetActive(true);

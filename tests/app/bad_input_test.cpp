@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
@@ -178,7 +179,6 @@ TEST_F(BadInputTest, ADamagedStoreIsKeptAsideAndItsReadableEntriesUsed) {
       {"too large", "korvane-settings 1\ncoin=2147483648\nend\n",
        "line 2: not a 32-bit whole number", 0},
       {"repeated key", "korvane-settings 1\ncoin=5\ncoin=6\nend\n", "line 3: key repeated", 5},
-      {"windows line ends", "korvane-settings 1\r\ncoin=5\r\nend\r\n", "line 1", 0},
       {"text after end", "korvane-settings 1\ncoin=5\nend\ncoin=6\n",
        "line 4: text after the end line", 5},
       {"bad escape", "korvane-settings 1\nco%zzin=1\ncoin=5\nend\n",
@@ -207,17 +207,36 @@ TEST_F(BadInputTest, ADamagedStoreIsKeptAsideAndItsReadableEntriesUsed) {
   }
 }
 
-TEST_F(BadInputTest, AStoreThatCannotBeReadOrKeptAsideIsNeverWrittenOver) {
-  // A folder where the file should be: nothing can be read or linked aside, so the run goes
-  // on in memory and says so, and the folder is left alone.
+TEST_F(BadInputTest, AStoreThatCannotBeReadIsNeverWrittenOver) {
+  // A folder where the file should be: nothing can be read, so the run goes on in memory and
+  // says so, and the folder is left alone.
   fs::create_directories(fs::path(settings_) / "inside");
   const Outcome o =
       Run(kSim, {"--settings", settings_}, "store set coin 3\nstore get coin\nevents\n");
   ASSERT_EQ(o.exitCode, 0) << o.err;
   EXPECT_NE(o.out.find("{\"key\":\"coin\",\"value\":3}"), std::string::npos) << o.out;
-  EXPECT_NE(o.out.find("could not be kept aside"), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find(settings_ + " cannot be read (Is a directory); it is left as it is"),
+            std::string::npos)
+      << o.out;
   EXPECT_NE(o.out.find("could not save " + settings_), std::string::npos) << o.out;
   EXPECT_TRUE(fs::is_directory(fs::path(settings_) / "inside"));
+}
+
+TEST_F(BadInputTest, ASecondProgramOnTheSameProgressStopsBeforeTouchingIt) {
+  const std::string saved = "korvane-settings 1\ncoin=5\nend\n";
+  Write(settings_, saved);
+  FileSettingsStore running(settings_);  // as a game in another window holds it
+  const std::string said = "Korvane is already running with this progress (" + settings_ + ")";
+  const Outcome sim = Run(kSim, {"--settings", settings_}, "store set coin 9\n");
+  EXPECT_EQ(sim.exitCode, 2) << sim.err;
+  EXPECT_NE(sim.err.find(said), std::string::npos) << sim.err;
+  if (HaveGame()) {
+    const Outcome game = Run(kGame, {"--settings", settings_});
+    EXPECT_EQ(game.exitCode, 1) << game.err;
+    EXPECT_NE(game.err.find(said), std::string::npos) << game.err;
+    EXPECT_FALSE(fs::exists(dir_ / "status.json")) << "the second game ran frames";
+  }
+  EXPECT_EQ(Read(settings_), saved);
 }
 
 TEST_F(BadInputTest, TheGameStartsOnADamagedStoreAndKeepsItAside) {
@@ -236,6 +255,14 @@ TEST_F(BadInputTest, TheGameStartsOnADamagedStoreAndKeepsItAside) {
 
 // Malformed content files, each put in a --content folder over the real content: the program
 // stops with exit code 2 and a message naming the file.
+// A content file of the game's with one value changed, as text.
+std::string Changed(const char* file, const char* pointer, const char* value) {
+  nlohmann::json doc =
+      nlohmann::json::parse(std::ifstream(KORVANE_SOURCE_DIR "/content/" + std::string(file)));
+  doc[nlohmann::json::json_pointer(pointer)] = nlohmann::json::parse(value);
+  return doc.dump();
+}
+
 TEST_F(BadInputTest, MalformedContentIsRefusedNamingTheFile) {
   struct Case {
     const char* file;
@@ -262,6 +289,12 @@ TEST_F(BadInputTest, MalformedContentIsRefusedNamingTheFile) {
       {"anim/enemies.json", R"({"clips": [{"name": "a", "length": 0}]})", "1", "/clips/0/length"},
       {"anim/enemies.json", R"({"clips": 7})", "1", "/clips: expected an array"},
       {"art/rigs.json", "null", "1", "expected an object"},
+      {"art/rigs.json", Changed("art/rigs.json", "/shieldman/parts/9/object", R"("eye")"), "1",
+       R"(/shieldman/parts: expected a part whose object is "headAlive")"},
+      {"art/rigs.json", Changed("art/rigs.json", "/hero2/parts/16/sprite", R"("scarfSpr")"), "1",
+       R"(/hero2/parts: expected a part with a picture whose sprite is "scarf")"},
+      {"battle/player_units.json", Changed("battle/player_units.json", "/hero/at/1", "2147483648"),
+       "1", "/hero/at/1: expected a number from 0 to 1"},
       {"menu/layout.json", "{", "0", "parse error"},
       {"menu/upgrades.json", "[]", "0", "expected an object"},
       {"menu/heroes.json", "{}", "0", "expected"},

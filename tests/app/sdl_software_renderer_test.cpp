@@ -26,6 +26,7 @@ TEST(SdlSoftwareRenderer, TheGameGoesFromTheMenuToABattle) {
   while (std::fgets(buffer, sizeof buffer, out)) printed += buffer;
   const int status = ::pclose(out);
   fs::remove(store);
+  fs::remove(store.string() + ".lock");
   ASSERT_TRUE(WIFEXITED(status)) << printed;
   EXPECT_EQ(WEXITSTATUS(status), 0) << printed;
   EXPECT_NE(printed.find("\"battleFirstFrameMs\""), std::string::npos) << printed;

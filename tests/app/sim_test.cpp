@@ -347,8 +347,12 @@ TEST_F(ScenarioTest, BadLinesAreRefusedWithAMessage) {
       {R"(store get "open)", "a double quote is not closed"},
       {"time now", "usage: time"},
       {"frames -1", R"(the number of frames must be a whole number of 0 or more, not "-1")"},
-      {"seconds soon", R"(the number of seconds must be a number of 0 or more, not "soon")"},
-      {"seconds inf", R"(the number of seconds must be a number of 0 or more, not "inf")"},
+      {"seconds soon", R"(the number of seconds must be a number from 0 to 35791394, not "soon")"},
+      {"seconds inf", R"(the number of seconds must be a number from 0 to 35791394, not "inf")"},
+      {"seconds 1e300",
+       R"(the number of seconds must be a number from 0 to 35791394, not "1e300")"},
+      {"autoplay 1e300",
+       R"(the number of seconds must be a number from 0 to 35791394, not "1e300")"},
       {"scene load Nowhere", R"(no scene is named "Nowhere")"},
       {"scene load 7", "no scene has build index 7"},
       {"pointer", "pointer must be followed by one of: down, move, up"},
@@ -466,11 +470,12 @@ TEST_F(SimProgramTest, ContentFilesInTheContentFolderReplaceTheGamesOwn) {
   std::filesystem::create_directories(dir_ / "mods/battle");
   std::ofstream(dir_ / "mods/battle/levels.json")
       << R"({"levels": [{"unitPerLevel": 3, "wave": [{"goblin": -1}]}]})";
-  const Outcome o = Sim("--content '" + (dir_ / "mods").string() + "'", "scene load 1\n");
+  const std::string flags = "--settings " + settings_ + " --content '";
+  const Outcome o = Sim(flags + (dir_ / "mods").string() + "'", "scene load 1\n");
   EXPECT_EQ(o.exitCode, 2);
   EXPECT_NE(o.err.find("mods/battle/levels.json"), std::string::npos) << o.err;
   EXPECT_NE(o.err.find("/levels/0/wave/0/goblin"), std::string::npos) << o.err;
-  EXPECT_EQ(Sim("--content '" + dir_.string() + "'", "store get coin\n").exitCode, 0)
+  EXPECT_EQ(Sim(flags + dir_.string() + "'", "store get coin\n").exitCode, 0)
       << "a folder without game files changes nothing";
 }
 
@@ -481,6 +486,11 @@ TEST_F(SimProgramTest, BadOptionsExitWith2NamingTheOption) {
       {"--size 1280", "--size"},
       {"--size 0x720", "--size"},
       {"--size 1280x720x3", "--size"},
+      {"--size 32768x32769", "each side from 1 to 16384"},
+      {"--size 16385x720", "--size"},
+      {"campaign --battle-seconds 1e300", "--battle-seconds"},
+      {"campaign --battle-seconds nan", "--battle-seconds"},
+      {"campaign --battle-seconds 0", "--battle-seconds"},
       {"--content " + (dir_ / "absent").string(), "--content"},
       {"--bogus", "--bogus"},
       {"--settings", "--settings"},

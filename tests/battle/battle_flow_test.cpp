@@ -1,5 +1,6 @@
 // The battle's road as a player meets it: countdown, spawning, waves, win, pause, switches.
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <set>
 
@@ -157,12 +158,15 @@ TEST_F(BattleFlowTest, WinPaysTheRewardUnlocksOnlyFromTheNewestLevelAndFreezesBe
   struct Case {
     int storedLevel;
     int expectedLevel;
+    int coins;
   };
-  for (Case c : {Case{1, 2}, Case{3, 3}}) {
+  // Coins at the top of the int range stay there instead of wrapping to a negative balance.
+  for (Case c : {Case{1, 2, 10}, Case{3, 3, 10}, Case{1, 2, INT_MAX - 1}, Case{1, 2, INT_MAX}}) {
     SCOPED_TRACE(c.storedLevel);
+    SCOPED_TRACE(c.coins);
     Load(1, [&](SettingsStore& s) {
       s.SetInt("level", c.storedLevel);
-      s.SetInt("coin", 10);
+      s.SetInt("coin", c.coins);
     });
     Frames(kCountdownFrames + 2);
     ASSERT_EQ(ActiveEnemies().size(), 1u);
@@ -171,7 +175,8 @@ TEST_F(BattleFlowTest, WinPaysTheRewardUnlocksOnlyFromTheNewestLevelAndFreezesBe
     StrikeDownEveryEnemy();
     ASSERT_TRUE(RunUntil([this] { return gm().win; }, 120));
     EXPECT_EQ(store().GetInt("level"), c.expectedLevel);
-    EXPECT_EQ(store().GetInt("coin"), 10 + gm().coinReward[1]);
+    EXPECT_EQ(store().GetInt("coin"),
+              c.coins < INT_MAX - 1 ? c.coins + gm().coinReward[1] : INT_MAX);
     EXPECT_EQ(engine().time().timeScale, 0);
     EXPECT_TRUE(gm().finishGameNotice->activeInHierarchy());
     EXPECT_EQ(ui().noticeBoard->sprite->name, "notice_win_board");

@@ -1,5 +1,7 @@
 // The level map and briefing: open markers, the briefing texts and band pictures, the music
 // and the loading of the battle behind the loading screen.
+#include <climits>
+
 #include "menu_fixture.h"
 #include "platform/audio.h"
 #include "platform/game_object.h"
@@ -105,3 +107,15 @@ TEST_F(MapTest, TheBattleReplacesTheMenuHalfASecondAfterLoadingHolds) {
 }
 
 }  // namespace
+
+TEST_F(MapTest, ALevelIndexTheMapDoesNotOfferIsIgnored) {
+  StartAt("PlayButton", {{"level", 19}});
+  Tap("Marker3");
+  Tap("BriefingClose");
+  for (const int index : {20, -1, INT_MIN, INT_MAX}) {
+    SCOPED_TRACE(index);
+    menu().SelectLevel(index);  // as `call Menu SelectLevel N` from a script
+    EXPECT_EQ(korvane::Menu::level, 3);
+    EXPECT_FALSE(Shown("BattleInfo"));
+  }
+}

@@ -1,5 +1,7 @@
 // The upgrade panel through its buttons: prices, the strict coin rule, the top level and the
 // pip bars that fill from their end.
+#include <climits>
+
 #include "menu_fixture.h"
 #include "platform/game_object.h"
 
@@ -76,6 +78,17 @@ TEST_F(UpgradeTest, SelectingATypeAtTheTopKeepsThePreviousPrice) {
   Tap("UpgradeType2");
   EXPECT_TRUE(Shown("UpgradeButton"));
   EXPECT_EQ(TextOf("CostUpgrade"), "350") << "manaCost entry 3";
+}
+
+TEST_F(UpgradeTest, AnUpgradeIndexOutsideTheSixKindsIsIgnored) {
+  StartAt("UpgradesButton", {{"manalevel", 3}});
+  Tap("UpgradeType2");
+  for (const int index : {6, -1, INT_MIN, INT_MAX}) {
+    SCOPED_TRACE(index);
+    menu().UpgradeInfo(index);  // as `call Menu UpgradeInfo N` from a script
+    EXPECT_TRUE(Shown("UpgradeHighlight2"));
+    EXPECT_EQ(TextOf("CostUpgrade"), "350");
+  }
 }
 
 TEST_F(UpgradeTest, EachBarShowsItsOwnStoredLevel) {

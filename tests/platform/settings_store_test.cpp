@@ -106,10 +106,103 @@ TEST_F(SettingsFileTest, FileIsReadableTextWithHeaderEscapesAndEndLine) {
   FileSettingsStore store(path_);
   store.SetInt("coin", 120);
   store.SetInt("a b=%", -5);
+  store.Commit();
   EXPECT_EQ(ReadFile(path_), "korvane-settings 1\na%20b%3D%25=-5\ncoin=120\nend\n");
 }
 
-TEST_F(SettingsFileTest, NeverWrittenKeysReadZeroAndFirstWriteCreatesTheFolders) {
+TEST_F(SettingsFileTest, ChangesAreSeenAtOnceAndReachTheFileTogetherAtACommit) {
+  std::optional<FileSettingsStore> store(path_);
+  store->SetInt("coin", 10);
+  store->Commit();
+  const std::string before = ReadFile(path_);
+  store->SetInt("level", 1);
+  store->SetInt("coin", 60);
+  EXPECT_EQ(store->GetInt("coin"), 60);
+  EXPECT_EQ(ReadFile(path_), before);
+  store->Commit();
+  const std::string won = "korvane-settings 1\ncoin=60\nlevel=1\nend\n";
+  EXPECT_EQ(ReadFile(path_), won);
+
+  store->DeleteAll();
+  store->SetInt("hero2", 1);
+  EXPECT_EQ(ReadFile(path_), won);
+  store.reset();  // closing the store commits what is left
+  EXPECT_EQ(ReadFile(path_), "korvane-settings 1\nhero2=1\nend\n");
+}
+
+TEST_F(SettingsFileTest, WindowsLineEndsReadLikePlainOnes) {
+  WriteFile(path_, "korvane-settings 1\r\ncoin=5\r\nlevel=2\r\nend\r\n");
+  FileSettingsStore store(path_);
+  EXPECT_EQ(store.Entries(), (EntryList{{"coin", 5}, {"level", 2}}));
+  EXPECT_TRUE(DamagedCopies().empty());
+  EXPECT_TRUE(Log::Lines().empty());
+}
+
+TEST_F(SettingsFileTest, OneStoreOpenPerFileAtATimeThroughAnyPathOrLink) {
+  WriteFile(folder_ / "settings.txt.tmp-99999", "left by a process killed while saving");
+  std::optional<FileSettingsStore> first(path_);
+  EXPECT_FALSE(fs::exists(folder_ / "settings.txt.tmp-99999"));
+  fs::create_symlink("settings.txt", folder_ / "link.txt");
+  for (const std::string& other :
+       {path_, (folder_ / "." / "settings.txt").string(), (folder_ / "link.txt").string()}) {
+    SCOPED_TRACE(other);
+    try {
+      FileSettingsStore second(other);
+      ADD_FAILURE() << "a second store opened";
+    } catch (const SettingsStoreInUse& e) {
+      EXPECT_EQ(e.what(), "Korvane is already running with this progress (" + other + ")");
+    }
+  }
+  // Another process is refused the same way, and its lock ends with it.
+  EXPECT_EXIT(
+      {
+        try {
+          FileSettingsStore second(path_);
+        } catch (const SettingsStoreInUse&) {
+          std::exit(3);
+        }
+        std::exit(0);
+      },
+      testing::ExitedWithCode(3), "");
+  first.reset();
+  EXPECT_EXIT(
+      {
+        FileSettingsStore second(path_);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+  EXPECT_NO_THROW(FileSettingsStore again(path_));
+}
+
+TEST_F(SettingsFileTest, SymbolicLinkIsFollowedAndKeptAndItsTargetReplaced) {
+  fs::create_directories(folder_ / "real");
+  WriteFile(folder_ / "real" / "progress.txt", "korvane-settings 1\ncoin=5\nend\n");
+  fs::create_symlink("real/progress.txt", folder_ / "hop");
+  fs::create_symlink("hop", path_);  // a chain of two relative links
+  {
+    FileSettingsStore store(path_);
+    EXPECT_EQ(store.GetInt("coin"), 5);
+    store.SetInt("coin", 9);
+  }
+  EXPECT_TRUE(fs::is_symlink(path_));
+  EXPECT_TRUE(fs::is_symlink(folder_ / "hop"));
+  EXPECT_EQ(ReadFile(folder_ / "real" / "progress.txt"), "korvane-settings 1\ncoin=9\nend\n");
+
+  // A damaged target is kept aside beside the target; the links stay.
+  WriteFile(folder_ / "real" / "progress.txt", "junk");
+  { FileSettingsStore store(path_); }
+  EXPECT_TRUE(fs::is_symlink(path_));
+  std::vector<std::string> names;
+  for (const auto& item : fs::directory_iterator(folder_ / "real"))
+    names.push_back(item.path().filename().string());
+  std::sort(names.begin(), names.end());
+  ASSERT_EQ(names.size(), 3u);
+  EXPECT_TRUE(names[1].starts_with("progress.txt.damaged-")) << names[1];
+  EXPECT_EQ(names[2], "progress.txt.lock");
+  EXPECT_EQ(ReadFile(path_), "korvane-settings 1\nend\n");
+}
+
+TEST_F(SettingsFileTest, NeverWrittenKeysReadZero) {
   const std::string nested = (folder_ / "a" / "b" / "settings.txt").string();
   MemorySettingsStore memory;
   FileSettingsStore store(nested);
@@ -119,12 +212,13 @@ TEST_F(SettingsFileTest, NeverWrittenKeysReadZeroAndFirstWriteCreatesTheFolders)
     EXPECT_EQ(s->GetInt("Tutorial"), 0);
     EXPECT_TRUE(s->Entries().empty());
   }
-  EXPECT_FALSE(fs::exists(folder_ / "a"));
+  EXPECT_FALSE(fs::exists(nested));
 
   store.SetInt("coin", 5);
   EXPECT_EQ(store.GetInt("coi"), 0);
   EXPECT_EQ(store.GetInt("coin "), 0);
-  EXPECT_EQ(FileSettingsStore(nested).GetInt("coin"), 5);
+  store.Commit();
+  EXPECT_EQ(ReadFile(nested), "korvane-settings 1\ncoin=5\nend\n");
   EXPECT_TRUE(Log::Lines().empty());
 }
 
@@ -175,7 +269,6 @@ TEST_F(SettingsFileTest, DamagedFileIsKeptAsideReportedOnceAndItsReadableEntries
       {"raw space in key", head + "a b=1\ncoin=2\nend\n", {{"coin", 2}}},
       {"bad escape", head + "%4G=1\n%4=2\ncoin=3\nend\n", {{"coin", 3}}},
       {"repeated key", head + "coin=1\ncoin=2\nend\n", {{"coin", 1}}},
-      {"windows line ends", head + "coin=1\r\nend\r\n", {}},
       {"text after end", head + "coin=1\nend\nlevel=2\n", {{"coin", 1}, {"level", 2}}},
   };
   for (const DamageCase& c : cases) {
@@ -185,8 +278,7 @@ TEST_F(SettingsFileTest, DamagedFileIsKeptAsideReportedOnceAndItsReadableEntries
     Log::Clear();
     WriteFile(path_, c.content);
 
-    FileSettingsStore store(path_);
-    EXPECT_EQ(store.Entries(), c.readable);
+    EXPECT_EQ(FileSettingsStore(path_).Entries(), c.readable);
     const std::vector<fs::path> copies = DamagedCopies();
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(ReadFile(copies[0]), c.content);
@@ -239,6 +331,14 @@ TEST_F(SettingsFileTest, FailedWriteIsLoggedKeepsTheValueAndLeavesTheOldFile) {
          fs::create_directory(folder / "taken");
          path = (folder / "taken").string();
        }},
+      {"file the game may not read",
+       [](const fs::path& folder, std::string& path) {
+         // Its folder is open to all, so only the file's own mode stops the save. Root reads
+         // any file: the store is opened as nobody then.
+         fs::permissions(folder, fs::perms::all);
+         fs::permissions(path, fs::perms::none);
+         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::exit(5);
+       }},
   };
   std::string old = "korvane-settings 1\ncoin=3\n";
   for (int i = 0; i < 500; ++i) old += "hero" + std::to_string(i) + "=1\n";
@@ -253,11 +353,17 @@ TEST_F(SettingsFileTest, FailedWriteIsLoggedKeepsTheValueAndLeavesTheOldFile) {
           Log::SetEcho(true);
           FileSettingsStore store(path);
           store.SetInt("coin", 7);
+          store.Commit();
           std::exit(store.GetInt("coin") == 7 ? 0 : 1);
         },
         testing::ExitedWithCode(0), "could not save .*settings.txt|could not save .*taken");
     EXPECT_EQ(ReadFile(path_), old);
-    EXPECT_FALSE(fs::exists(path_ + ".tmp"));
+    for (const auto& item : fs::directory_iterator(folder_)) {
+      const std::string name = item.path().filename().string();
+      EXPECT_FALSE(name.starts_with("settings.txt.tmp") || name.find(".damaged-") != name.npos)
+          << name;
+    }
+    fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write);
   }
 }
 
@@ -329,6 +435,7 @@ int CrashValue(long long writes, int i) {
   for (;; ++writes) {
     const int i = static_cast<int>(writes % kCrashKeys);
     store.SetInt(CrashKey(i), CrashValue(writes + 1, i));
+    store.Commit();
   }
 }
 

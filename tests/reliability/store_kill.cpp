@@ -55,6 +55,7 @@ int PadValue(int i) {
   for (;;) {
     progress.begun = step + 1;
     store.SetInt("step", step + 1);
+    store.Commit();
     progress.done = ++step;
   }
 }
@@ -108,7 +109,10 @@ int main(int argc, char** argv) {
   const auto t0 = std::chrono::steady_clock::now();
   {
     korvane::FileSettingsStore store(file.string());
-    for (int i = 0; i < 20; ++i) store.SetInt("step", 0);
+    for (int i = 0; i < 20; ++i) {
+      store.SetInt("step", 0);
+      store.Commit();
+    }
   }
   const auto write = (std::chrono::steady_clock::now() - t0) / 20;
   std::uniform_int_distribution<long long> wait(

@@ -1,48 +1,12 @@
 // The browser test: the web build in Debian's chromium, headless, as a phone held sideways
 // (844x390, touch, mobile). It plays from the first tap into a battle with touch alone, deploys
 // a unit by dragging its icon with touch events, and checks the saved progress after a reload.
-// Run by tests/web/run.sh, which builds the site first; KORVANE_WEB_SITE may name another site folder.
-import {execFileSync} from 'node:child_process';
-import {createReadStream, existsSync} from 'node:fs';
-import {createServer} from 'node:http';
-import {createRequire} from 'node:module';
-import {extname, join, resolve} from 'node:path';
-import {after, before, test} from 'node:test';
+// Run by tests/web/run.sh, which builds the site first.
+import {test} from 'node:test';
 import assert from 'node:assert/strict';
+import {siteForTests} from './site.mjs';
 
-const here = new URL('.', import.meta.url).pathname;
-const require = createRequire(join(here, '../../tools/web-test/package.json'));
-const {chromium} = require('playwright-core');
-
-const site = resolve(process.env.KORVANE_WEB_SITE || join(here, '../../build/web/site'));
-const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream'};
-
-let server, browser, origin;
-
-before(async () => {
-  assert.ok(existsSync(join(site, 'index.html')), `no web build in ${site}`);
-  server = createServer((request, response) => {
-    const file = join(site, new URL(request.url, 'http://x').pathname.replace(/\/$/, '/index.html'));
-    if (!file.startsWith(site) || !existsSync(file)) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, {'Content-Type': types[extname(file)] || 'application/octet-stream'});
-    createReadStream(file).pipe(response);
-  });
-  await new Promise((done) => server.listen(0, '127.0.0.1', done));
-  origin = `http://127.0.0.1:${server.address().port}`;
-  browser = await chromium.launch({
-    executablePath: execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim(),
-    // Root in CI needs no sandbox; WebGL runs on the software rasteriser.
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
-  });
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const site = siteForTests();
 
 // The page's own status queries (window.korvane).
 const status = (page) => page.evaluate(() => window.korvane.status());
@@ -78,7 +42,7 @@ async function touchDrag(page, from, to, steps = 12) {
 }
 
 async function openAndStart(page) {
-  await page.goto(origin + '/');
+  await page.goto(site.origin + '/');
   await page.waitForSelector('#start.ready', {timeout: 30000});
   const start = await page.$('#start');
   const box = await start.boundingBox();
@@ -112,7 +76,7 @@ async function coloursShown(page) {
 }
 
 test('a phone plays from the first tap into a battle with touch, and keeps its progress', async (t) => {
-  const context = await browser.newContext({viewport: {width: 844, height: 390}, deviceScaleFactor: 2, isMobile: true, hasTouch: true});
+  const context = await site.browser.newContext({viewport: {width: 844, height: 390}, deviceScaleFactor: 2, isMobile: true, hasTouch: true});
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
@@ -169,9 +133,9 @@ test('a phone plays from the first tap into a battle with touch, and keeps its p
 });
 
 test('held upright, a phone is asked to turn and the game waits', async () => {
-  const context = await browser.newContext({viewport: {width: 390, height: 844}, isMobile: true, hasTouch: true});
+  const context = await site.browser.newContext({viewport: {width: 390, height: 844}, isMobile: true, hasTouch: true});
   const page = await context.newPage();
-  await page.goto(origin + '/');
+  await page.goto(site.origin + '/');
   await page.waitForSelector('#start.ready', {timeout: 30000});
   assert.ok(await page.isVisible('#turn'));
   assert.equal(await page.evaluate(() => Module.korvaneCovered()), true);

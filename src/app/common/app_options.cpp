@@ -14,7 +14,8 @@ std::optional<ScreenSize> ParseSize(std::string_view text) {
   ScreenSize s{};
   const auto whole = [](std::string_view part, int& out) {
     auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), out);
-    return ec == std::errc() && end == part.data() + part.size() && out > 0;
+    return ec == std::errc() && end == part.data() + part.size() && out > 0 &&
+           out <= kMostScreenSide;
   };
   if (!whole(text.substr(0, x), s.width) || !whole(text.substr(x + 1), s.height))
     return std::nullopt;
@@ -41,7 +42,8 @@ void AddCommonOptions(CLI::App& app, CommonOptions& options) {
       ->capture_default_str()
       ->check([](const std::string& v) {
         return ParseSize(v) ? std::string()
-                            : "expected WIDTHxHEIGHT in pixels, such as 1280x720, not " + v;
+                            : "expected WIDTHxHEIGHT in pixels, each side from 1 to " +
+                                  std::to_string(kMostScreenSide) + ", such as 1280x720, not " + v;
       });
   app.add_option("--content", options.content,
                  "folder whose files replace the same-named content files")

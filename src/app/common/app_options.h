@@ -18,7 +18,10 @@ struct ScreenSize {
   int width, height;
 };
 
-// "1280x720": two whole numbers of pixels, 1 or more.
+// The largest side of a screen: a picture of the whole screen must count its bytes in an int.
+inline constexpr int kMostScreenSide = 16384;
+
+// "1280x720": two whole numbers of pixels, 1 to kMostScreenSide.
 std::optional<ScreenSize> ParseSize(std::string_view text);
 
 struct CommonOptions {

@@ -96,12 +96,9 @@ int LevelCount(const korvane::Assets& content) {
   return static_cast<int>(content.Open("battle/levels.json").root().Array("levels", 1).size());
 }
 
-// The settings file's folder is made on first start; the store itself makes no folders.
+// The store makes its folders on first start.
 std::unique_ptr<korvane::SettingsStore> OpenStore(const std::string& flag) {
-  const fs::path file = korvane::ResolveSettingsPath(flag);
-  std::error_code ec;
-  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-  return std::make_unique<korvane::FileSettingsStore>(file.string());
+  return std::make_unique<korvane::FileSettingsStore>(korvane::ResolveSettingsPath(flag));
 }
 
 // SDL falls back to a window that shows nowhere when there is no display; that is only
@@ -141,6 +138,14 @@ int Play(const GameFlags& flags) {
     std::cerr << "korvane: " << e.what() << "\n";
     return 2;
   }
+  // Before any window: a second game on the same progress stops here.
+  std::unique_ptr<korvane::SettingsStore> store;
+  try {
+    store = OpenStore(flags.common.settings);
+  } catch (const korvane::SettingsStoreInUse& e) {
+    std::cerr << "korvane: " << e.what() << "\n";
+    return 1;
+  }
 
   if (!OpenDisplay()) return 1;
   int code = 0;
@@ -150,7 +155,7 @@ int Play(const GameFlags& flags) {
     def.screenWidth = screen.width;
     def.screenHeight = screen.height;
     def.seed = flags.common.seed;
-    def.store = OpenStore(flags.common.settings);
+    def.store = std::move(store);
     def.assets = std::move(assets);
     korvane::Engine engine(std::move(def));
     std::string audioError;

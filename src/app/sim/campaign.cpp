@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "app/sim/script_line.h"
 #include "battle/game_manager.h"
 #include "menu/menu.h"
 #include "menu/progress_keys.h"
@@ -228,7 +229,15 @@ CLI::App* AddCampaignCommand(CLI::App& app, CampaignOptions& options) {
   command
       ->add_option("--battle-seconds", options.battleSeconds,
                    "a battle still running after this is abandoned")
-      ->check(CLI::PositiveNumber);
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            try {
+              return ParseSeconds(text, "the number of seconds") > 0 ? "" : "must be above 0";
+            } catch (const ScriptError& e) {
+              return e.what();
+            }
+          },
+          "SECONDS"));
   return command;
 }
 

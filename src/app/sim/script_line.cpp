@@ -85,8 +85,10 @@ float ParseFloat(const std::string& word, std::string_view what) {
 
 double ParseSeconds(const std::string& word, std::string_view what) {
   double v = 0;
-  if (!ParseWhole(word, v) || !std::isfinite(v) || v < 0)
-    throw ScriptError(std::string(what) + " must be a number of 0 or more, not " + Quoted(word));
+  if (!ParseWhole(word, v) || !std::isfinite(v) || v < 0 || v > kMostSeconds)
+    throw ScriptError(std::string(what) + " must be a number from 0 to " +
+                      std::to_string(static_cast<long long>(kMostSeconds)) + ", not " +
+                      Quoted(word));
   return v;
 }
 

@@ -32,9 +32,12 @@ class ScriptLine {
 };
 
 // Numbers in words; a bad word is a ScriptError naming `what`.
-int ParseInt(const std::string& word, std::string_view what);         // 32-bit signed
-int ParseCount(const std::string& word, std::string_view what);       // 0 or more
-float ParseFloat(const std::string& word, std::string_view what);     // finite
-double ParseSeconds(const std::string& word, std::string_view what);  // finite, 0 or more
+int ParseInt(const std::string& word, std::string_view what);      // 32-bit signed
+int ParseCount(const std::string& word, std::string_view what);    // 0 or more
+float ParseFloat(const std::string& word, std::string_view what);  // finite
+// The most seconds a script may run at once: their frames must count in an int.
+inline constexpr double kMostSeconds = 2147483647.0 / 60;
+// Finite, 0 to kMostSeconds.
+double ParseSeconds(const std::string& word, std::string_view what);
 
 }  // namespace korvane

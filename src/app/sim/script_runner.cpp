@@ -136,9 +136,7 @@ void ScriptRunner::Execute(std::string_view text) {
       {"seconds", "S", 1, 1, true,
        [](ScriptRunner& r, const Args& a) {
          const double frames = std::round(ParseSeconds(a[0], "the number of seconds") * 60);
-         if (frames > std::numeric_limits<int>::max())
-           throw ScriptError("too many seconds at once");
-         r.host_.RunFrames(static_cast<int>(frames));
+         r.host_.RunFrames(static_cast<int>(std::min(frames, 2147483647.0)));
        }},
       {"pointer down", "X Y", 2, 2, true,
        [](ScriptRunner& r, const Args& a) {
@@ -221,6 +219,8 @@ void ScriptRunner::Execute(std::string_view text) {
                       (command->params.empty() ? "" : " " + std::string(command->params)));
   if (command->needsGame) StartGame();
   command->run(*this, args);
+  // Each line is one operation: what it changed in the store lasts together, at once.
+  engine_.store().Commit();
 }
 
 int ScriptRunner::Run(std::istream& script, std::ostream& errors) {

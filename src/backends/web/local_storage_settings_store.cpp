@@ -1,7 +1,6 @@
 #include "backends/web/local_storage_settings_store.h"
 
 #include <charconv>
-#include <cstdlib>
 #include <ctime>
 
 #include "backends/web/web_library.h"
@@ -10,9 +9,11 @@
 namespace korvane {
 namespace {
 
+using Store = LocalStorageSettingsStore;
+
 // The game's key behind the prefix, encoded as the desktop's file has it.
 std::string StorageKey(std::string_view key) {
-  return std::string(LocalStorageSettingsStore::kPrefix) + EncodeSettingsKey(key);
+  return std::string(Store::kPrefix) + EncodeSettingsKey(key);
 }
 
 bool ParseValue(std::string_view text, int& value) {
@@ -30,18 +31,11 @@ std::string UtcStamp() {
   return stamp;
 }
 
-// A fresh aside key for the damaged entry, or "" when storage refused to keep it.
-std::string KeepAside(const std::string& storageKey, const std::string& text) {
-  const std::string base = std::string(LocalStorageSettingsStore::kDamagedPrefix) +
-                           storageKey.substr(LocalStorageSettingsStore::kPrefix.size()) + "/" +
-                           UtcStamp();
-  for (int n = 1;; ++n) {
-    const std::string candidate = n == 1 ? base : base + "-" + std::to_string(n);
-    if (web::StorageHas(candidate)) continue;
-    if (!web::StorageSet(candidate, text)) return {};
-    web::StorageRemove(storageKey);
-    return candidate;
-  }
+void ReportDamaged(const std::string& shown, const std::string& fault, const std::string& aside) {
+  Log::Write("settings: local storage entry " + shown + " is damaged (" + fault + ")" +
+             (aside.empty()
+                  ? " and could not be kept aside; it is left as it is and not written over"
+                  : "; kept aside as " + aside));
 }
 
 }  // namespace
@@ -56,32 +50,86 @@ int LocalStorageSettingsStore::GetInt(std::string_view key) const {
 
 void LocalStorageSettingsStore::SetInt(std::string_view key, int value) {
   values_.SetInt(key, value);
-  const std::string storageKey = StorageKey(key);
-  if (keptInPlace_.contains(storageKey)) {
-    Log::Write("settings: could not save local storage entry " + storageKey +
-               " (the damaged entry there could not be kept aside); the change is kept in memory "
-               "for this run only");
-  } else if (!web::StorageSet(storageKey, std::to_string(value))) {
-    Log::Write("settings: could not save local storage entry " + storageKey +
-               " (the browser refused the write); the change is kept in memory for this run only");
-  }
+  changed_ = true;
 }
 
 void LocalStorageSettingsStore::DeleteAll() {
   values_.DeleteAll();
-  for (const std::string& storageKey : web::StorageKeys(kPrefix))
-    if (!keptInPlace_.contains(storageKey)) web::StorageRemove(storageKey);
+  changed_ = true;
 }
 
 std::vector<std::pair<std::string, int>> LocalStorageSettingsStore::Entries() const {
   return values_.Entries();
 }
 
+void LocalStorageSettingsStore::Commit() {
+  if (!changed_ || !available_) return;
+  changed_ = false;
+  const std::vector<std::pair<std::string, int>> entries = values_.Entries();
+  std::string why;
+  if (!web::StorageOwned()) {
+    why = "another tab has the progress";
+  } else if (!web::StorageSet(std::string(kJournal), SettingsFileText(entries))) {
+    why = "the browser refused the write";
+  } else if (!Apply(entries)) {
+    why = "the browser refused a write; the journal finishes it at the next start";
+  } else {
+    web::StorageRemove(std::string(kJournal));
+  }
+  if (!why.empty())
+    Log::Write("settings: could not save the progress in local storage (" + why +
+               "); the change is kept in memory for this run only");
+}
+
+// Brings the entries in line with `entries`; false when storage refused a write.
+bool LocalStorageSettingsStore::Apply(const std::vector<std::pair<std::string, int>>& entries) {
+  bool whole = true;
+  std::set<std::string, std::less<>> wanted;
+  for (const auto& [key, value] : entries) {
+    const std::string storageKey = StorageKey(key);
+    const std::string text = std::to_string(value);
+    wanted.insert(storageKey);
+    if (web::StorageGet(storageKey) == text) continue;
+    if (keptInPlace_.contains(storageKey)) {
+      Log::Write("settings: could not save local storage entry " + storageKey +
+                 " (the damaged entry there could not be kept aside); the change is kept in "
+                 "memory for this run only");
+    } else if (!web::StorageSet(storageKey, text)) {
+      whole = false;
+    }
+  }
+  for (const std::string& storageKey : web::StorageKeys(kPrefix))
+    if (!wanted.contains(storageKey) && !keptInPlace_.contains(storageKey))
+      web::StorageRemove(storageKey);
+  return whole;
+}
+
+// A journal left by a page closed in mid-commit holds the whole store as it was to be: the
+// entries are brought in line with it before they are read.
+void LocalStorageSettingsStore::FinishJournal(const std::string& stamp) {
+  const std::string journal(kJournal);
+  if (!web::StorageHas(journal)) return;
+  SettingsEntries entries;
+  const std::string fault = ParseSettingsFile(web::StorageGet(journal), entries);
+  if (fault.empty()) {
+    if (Apply({entries.begin(), entries.end()})) web::StorageRemove(journal);
+    return;
+  }
+  ReportDamaged(journal, fault,
+                web::StorageKeepAside(journal, std::string(kDamagedPrefix) + "journal/" + stamp));
+}
+
 void LocalStorageSettingsStore::Load() {
-  if (!web::StorageAvailable()) {
+  available_ = web::StorageAvailable();
+  if (!available_) {
     Log::Write("settings: the browser offers no local storage; progress is kept for this run only");
     return;
   }
+  const std::string stamp = UtcStamp();
+  for (const web::OddKey& odd :
+       web::StorageSetAsideOddKeys(kPrefix, std::string(kDamagedPrefix) + "odd-key/" + stamp))
+    ReportDamaged(odd.shown, "the key holds characters no store writes", odd.aside);
+  FinishJournal(stamp);
   for (const std::string& storageKey : web::StorageKeys(kPrefix)) {
     const std::string text = web::StorageGet(storageKey);
     std::string key;
@@ -95,15 +143,10 @@ void LocalStorageSettingsStore::Load() {
       values_.SetInt(key, value);
       continue;
     }
-    const std::string aside = KeepAside(storageKey, text);
-    if (aside.empty()) {
-      keptInPlace_.insert(storageKey);
-      Log::Write("settings: local storage entry " + storageKey + " is damaged (" + fault +
-                 ") and could not be kept aside; it is left as it is and not written over");
-    } else {
-      Log::Write("settings: local storage entry " + storageKey + " is damaged (" + fault +
-                 "); kept aside as " + aside);
-    }
+    const std::string aside = web::StorageKeepAside(
+        storageKey, std::string(kDamagedPrefix) + storageKey.substr(kPrefix.size()) + "/" + stamp);
+    if (aside.empty()) keptInPlace_.insert(storageKey);
+    ReportDamaged(storageKey, fault, aside);
   }
 }
 

@@ -1,15 +1,18 @@
 #include "backends/web/web_library.h"
 
 #include <cstdlib>
-#include <nlohmann/json.hpp>
+#include <sstream>
 
 extern "C" {
 int korvane_storage_available();
+int korvane_storage_owned();
 char* korvane_storage_keys(const char* prefix);
+char* korvane_storage_set_aside_odd_keys(const char* prefix, const char* base);
 int korvane_storage_has(const char* key);
 char* korvane_storage_get(const char* key);
 int korvane_storage_set(const char* key, const char* value);
 void korvane_storage_remove(const char* key);
+char* korvane_storage_keep_aside(const char* key, const char* base);
 void korvane_audio_add_clip(const char* name, const float* samples, int count, int rate);
 void korvane_audio_play(int channel, const char* clip, int loop, int muted, float volume);
 void korvane_audio_oneshot(int channel, const char* clip, int muted, float volume);
@@ -29,16 +32,37 @@ std::string Take(char* text) {
   std::free(text);
   return out;
 }
+
+// Lines of text from JavaScript, none of them empty.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) lines.push_back(line);
+  return lines;
+}
 }  // namespace
 
 bool StorageAvailable() {
   return korvane_storage_available() != 0;
 }
 
+bool StorageOwned() {
+  return korvane_storage_owned() != 0;
+}
+
 std::vector<std::string> StorageKeys(std::string_view prefix) {
-  const nlohmann::json keys =
-      nlohmann::json::parse(Take(korvane_storage_keys(std::string(prefix).c_str())));
-  return keys.get<std::vector<std::string>>();
+  return Lines(Take(korvane_storage_keys(std::string(prefix).c_str())));
+}
+
+std::vector<OddKey> StorageSetAsideOddKeys(std::string_view prefix, const std::string& base) {
+  std::vector<OddKey> odd;
+  for (const std::string& line :
+       Lines(Take(korvane_storage_set_aside_odd_keys(std::string(prefix).c_str(), base.c_str())))) {
+    const std::size_t tab = line.find('\t');
+    odd.push_back({line.substr(0, tab), tab == std::string::npos ? "" : line.substr(tab + 1)});
+  }
+  return odd;
 }
 
 bool StorageHas(const std::string& key) {
@@ -52,6 +76,9 @@ bool StorageSet(const std::string& key, const std::string& value) {
 }
 void StorageRemove(const std::string& key) {
   korvane_storage_remove(key.c_str());
+}
+std::string StorageKeepAside(const std::string& key, const std::string& base) {
+  return Take(korvane_storage_keep_aside(key.c_str(), base.c_str()));
 }
 
 void AudioAddClip(const std::string& name, const std::vector<float>& samples, int sampleRate) {

@@ -1,18 +1,31 @@
 #pragma once
-// The page's services the game reaches from C++ (their JavaScript is in web_library.js):
-// local storage, WebAudio and the page's own state.
+// The page's services the game reaches from C++ (their JavaScript is in web_library.js and,
+// for local storage, storage_library.js): local storage, WebAudio and the page's own state.
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace korvane::web {
 
+// Keys given are printable ASCII. Writes are refused while another tab owns the progress.
 bool StorageAvailable();
-std::vector<std::string> StorageKeys(std::string_view prefix);  // every key starting with it
+bool StorageOwned();
+// Every key starting with `prefix` that is printable ASCII, the only keys a store writes.
+std::vector<std::string> StorageKeys(std::string_view prefix);
+// Moves every other key starting with `prefix` to a free name `base` or `base-n`.
+struct OddKey {
+  std::string shown;  // the key as JSON text, cut at 80 characters
+  std::string aside;  // where it went, or "" when storage refused
+};
+std::vector<OddKey> StorageSetAsideOddKeys(std::string_view prefix, const std::string& base);
 bool StorageHas(const std::string& key);
-std::string StorageGet(const std::string& key);                     // "" when absent
+// "" when absent; characters outside printable ASCII and '\n' read as '?', a value over a
+// megabyte as "?".
+std::string StorageGet(const std::string& key);
 bool StorageSet(const std::string& key, const std::string& value);  // false when refused
 void StorageRemove(const std::string& key);
+// Moves the entry to a free name `base` or `base-n` and returns it; "" when refused.
+std::string StorageKeepAside(const std::string& key, const std::string& base);
 
 // Audio voices by channel id; a clip is known by name once added.
 void AudioAddClip(const std::string& name, const std::vector<float>& samples, int sampleRate);

@@ -1,6 +1,6 @@
-// The page's services for the game's C++ (declared in web_library.h). Local storage and
-// WebAudio are reached here; the page (index.html) owns the audio context and the
-// overlays, and unlocks the audio at the first tap.
+// The page's services for the game's C++ (declared in web_library.h). WebAudio is reached
+// here, local storage in storage_library.js; the page (index.html) owns the audio context and
+// the overlays, and unlocks the audio at the first tap.
 mergeInto(LibraryManager.library, {
   $korvaneText: function(text) {
     if (text === null || text === undefined) return 0;
@@ -8,40 +8,6 @@ mergeInto(LibraryManager.library, {
     var out = _malloc(size);
     stringToUTF8(text, out, size);
     return out;
-  },
-
-  korvane_storage_available: function() {
-    try { return window.localStorage ? 1 : 0; } catch (e) { return 0; }
-  },
-  korvane_storage_keys__deps: ['$korvaneText'],
-  korvane_storage_keys: function(prefix) {
-    prefix = UTF8ToString(prefix);
-    var keys = [];
-    try {
-      for (var i = 0; i < localStorage.length; ++i) {
-        var key = localStorage.key(i);
-        if (key !== null && key.startsWith(prefix)) keys.push(key);
-      }
-    } catch (e) {}
-    return korvaneText(JSON.stringify(keys));
-  },
-  korvane_storage_has: function(key) {
-    try { return localStorage.getItem(UTF8ToString(key)) !== null ? 1 : 0; } catch (e) { return 0; }
-  },
-  korvane_storage_get__deps: ['$korvaneText'],
-  korvane_storage_get: function(key) {
-    try { return korvaneText(localStorage.getItem(UTF8ToString(key))); } catch (e) { return 0; }
-  },
-  korvane_storage_set: function(key, value) {
-    try {
-      localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
-      return 1;
-    } catch (e) {
-      return 0;
-    }
-  },
-  korvane_storage_remove: function(key) {
-    try { localStorage.removeItem(UTF8ToString(key)); } catch (e) {}
   },
 
   // Each channel has a gain node for its mute; each voice a gain node for its volume.
