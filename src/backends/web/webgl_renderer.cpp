@@ -153,7 +153,13 @@ void WebGlRenderer::Draw(const DrawList& list, const Letterbox& box, int bufferW
           q.opaque != opaque) {
         Flush();
         boundTexture_ = page.texture;
-        if (q.opaque != opaque) (opaque = q.opaque) ? glDisable(GL_BLEND) : glEnable(GL_BLEND);
+        if (q.opaque != opaque) {
+          opaque = q.opaque;
+          if (opaque)
+            glDisable(GL_BLEND);
+          else
+            glEnable(GL_BLEND);
+        }
       }
       for (int c = 0; c < 4; ++c)
         vertices_.push_back({q.corner[c].x, q.corner[c].y, q.texel[c].x * page.uScale,
