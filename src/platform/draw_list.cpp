@@ -23,6 +23,39 @@ void PlaceCentre(DrawItem& item, Vec3 pivot, float toCentreX, float toCentreY, f
   item.rotation = degrees;
 }
 
+// A picture's rectangle in its pixels and the pivot in it: its whole frame, as the game sees
+// it, or the part of it that is drawn, the pixels the atlas keeps.
+struct Shape {
+  float width, height, pivotX, pivotY;
+};
+
+Shape Frame(const Picture& pic) {
+  return {static_cast<float>(pic.width), static_cast<float>(pic.height), pic.pivotX, pic.pivotY};
+}
+
+Shape Drawn(const Picture& pic) {
+  if (!pic.kept) return Frame(pic);
+  const Picture::Kept& kept = *pic.kept;
+  return {static_cast<float>(kept.width), static_cast<float>(kept.height), kept.pivotX,
+          kept.pivotY};
+}
+
+// An item showing its picture's whole frame about its centre, turned by cosine `c` and sine `s`,
+// narrowed to the part drawn, the two pivots on one point.
+void ToDrawnPart(DrawItem& item, float c, float s) {
+  if (!item.picture || !item.picture->kept) return;
+  const Shape frame = Frame(*item.picture), drawn = Drawn(*item.picture);
+  const float kx = item.width / frame.width, ky = item.height / frame.height;  // sign mirrors
+  const float toCentreX =
+      ((0.5f - drawn.pivotX) * drawn.width - (0.5f - frame.pivotX) * frame.width) * kx;
+  const float toCentreY =
+      ((0.5f - drawn.pivotY) * drawn.height - (0.5f - frame.pivotY) * frame.height) * ky;
+  item.x += toCentreX * c - toCentreY * s;
+  item.y += toCentreX * s + toCentreY * c;
+  item.width = drawn.width * kx;
+  item.height = drawn.height * ky;
+}
+
 void AddParticles(const ParticleEffect& effect, const Camera& camera, std::vector<DrawItem>& out) {
   const Picture& pic = *effect.picture;
   // A particle's size is its picture's longer side, so the picture keeps its proportions.
@@ -38,22 +71,26 @@ void AddParticles(const ParticleEffect& effect, const Camera& camera, std::vecto
     item.width = pic.width * p.size * k;
     item.height = pic.height * p.size * k;
     item.rotation = p.rotation;
+    if (pic.kept) {
+      float c, s;
+      TurnCache().CosSin(p.rotation, c, s);
+      ToDrawnPart(item, c, s);
+    }
     item.color = p.color;
     item.order = effect.sortingOrder;
     out.push_back(item);
   }
 }
 
-DrawItem PlacedSprite(const SpriteRenderer& sprite, const Camera& camera, Vec3 pivot, Vec3 scale,
-                      float degrees, float c, float s) {
-  const Picture& pic = *sprite.picture;
+DrawItem PlacedSprite(const SpriteRenderer& sprite, Shape shape, const Camera& camera, Vec3 pivot,
+                      Vec3 scale, float degrees, float c, float s) {
   const float k = camera.pixelsPerUnit() / kArtPixelsPerUnit;
   DrawItem item;
   item.kind = DrawItem::Kind::Sprite;
-  item.picture = &pic;
-  item.width = pic.width * scale.x * k;  // a negative scale mirrors, pivot included
-  item.height = pic.height * scale.y * k;
-  PlaceCentre(item, pivot, (0.5f - pic.pivotX) * item.width, (0.5f - pic.pivotY) * item.height,
+  item.picture = sprite.picture;
+  item.width = shape.width * scale.x * k;  // a negative scale mirrors, pivot included
+  item.height = shape.height * scale.y * k;
+  PlaceCentre(item, pivot, (0.5f - shape.pivotX) * item.width, (0.5f - shape.pivotY) * item.height,
               degrees, c, s);
   item.color = sprite.color;
   item.order = sprite.sortingOrder;
@@ -67,7 +104,8 @@ DrawItem SpriteItem(const SpriteRenderer& sprite, const Camera& camera) {
   const float degrees = o.worldRotation();
   float c, s;
   sprite.turn_.CosSin(degrees, c, s);
-  return PlacedSprite(sprite, camera, o.screenPosition(), o.lossyScale(), degrees, c, s);
+  return PlacedSprite(sprite, Frame(*sprite.picture), camera, o.screenPosition(), o.lossyScale(),
+                      degrees, c, s);
 }
 
 void DrawList::Build(const World& world, const Camera& camera) {
@@ -80,8 +118,8 @@ void DrawList::Build(const World& world, const Camera& camera) {
         if (!sprite->enabled || !sprite->picture) continue;
         const Placement& at = o->PlacementIn(pass);
         const Vec3 pivot = o->inScreenSpace() ? at.origin : camera.WorldToScreen(at.origin);
-        world_.push_back(
-            PlacedSprite(*sprite, camera, pivot, at.lossyScale, at.rotation, at.cos, at.sin));
+        world_.push_back(PlacedSprite(*sprite, Drawn(*sprite->picture), camera, pivot,
+                                      at.lossyScale, at.rotation, at.cos, at.sin));
       } else if (auto* effect = ComponentCast<ParticleEffect>(c.get())) {
         if (effect->picture) AddParticles(*effect, camera, world_);
       }
@@ -160,10 +198,10 @@ void DrawList::AddUi(const GameObject& o) {
     placed.width = right - left;
     placed.height = top - bottom;
     const float degrees = o.worldRotation();
-    float c, s;
-    TurnCache().CosSin(degrees, c, s);
+    float cos, sin;
+    TurnCache().CosSin(degrees, cos, sin);
     PlaceCentre(placed, pivot, (left + right) * 0.5f - pivot.x, (bottom + top) * 0.5f - pivot.y,
-                degrees, c, s);
+                degrees, cos, sin);
     for (const auto& c : o.components()) {
       DrawItem item = placed;
       if (auto* image = ComponentCast<Image>(c.get())) {
@@ -173,6 +211,7 @@ void DrawList::AddUi(const GameObject& o) {
         item.color = image->color;
         item.fillMethod = image->fillMethod;
         item.fillAmount = image->fillAmount;
+        ToDrawnPart(item, cos, sin);  // the rectangle is the picture's frame
       } else if (auto* text = ComponentCast<Text>(c.get())) {
         if (!text->enabled || text->text.empty()) continue;
         item.kind = DrawItem::Kind::Text;

@@ -63,7 +63,8 @@ class DrawList {
   std::vector<Box> covers_;  // DropUnseen: the opaque items' rectangles in front of the item
 };
 
-// A sprite's item as the camera shows it (also what SpriteRenderer::isVisible tests).
+// A sprite's item as the camera shows its picture's whole frame: what SpriteRenderer::isVisible
+// tests. The draw list holds only the part of it whose pixels the atlas keeps.
 DrawItem SpriteItem(const SpriteRenderer& sprite, const Camera& camera);
 
 }  // namespace korvane

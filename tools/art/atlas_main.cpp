@@ -194,13 +194,23 @@ int main(int argc, char** argv) {
           return static_cast<int>(std::lround(pagePixels / group.scale));
         };
         const double digits = group.trim ? 1e6 : 1e4;  // a cut picture's pivot lies anywhere
-        nlohmann::json& entry = entries[pictures[group.pictures[k]].name];
+        const SvgPicture& svg = pictures[group.pictures[k]];
+        nlohmann::json& entry = entries[svg.name];
         entry = {{"page", at.page},
                  {"x", full(at.x)},
                  {"y", full(at.y)},
                  {"w", picture.clear ? 0 : full(at.w)},
                  {"h", picture.clear ? 0 : full(at.h)},
                  {"pivot", {Round(picture.pivotX, digits), Round(picture.pivotY, digits)}}};
+        // The game sees the whole frame, whatever was cut or zoomed: the picture's size at the
+        // atlas's scale with its own pivot, on which the kept pixels' pivot stands.
+        const nlohmann::json frame = {
+            {"frameW", std::lround(svg.width * scale)},
+            {"frameH", std::lround(svg.height * scale)},
+            {"framePivot", {Round(svg.pivotX, 1e4), Round(svg.pivotY, 1e4)}}};
+        if (frame["frameW"] != entry["w"] || frame["frameH"] != entry["h"] ||
+            frame["framePivot"] != entry["pivot"])
+          entry.update(frame);
         if (Opaque(picture.image)) entry["opaque"] = true;
       }
     }

@@ -46,8 +46,8 @@ void AppendPicture(const DrawItem& item, std::vector<Quad>& out) {
   if (item.picture) {
     u0 = static_cast<float>(item.picture->x);
     v0 = static_cast<float>(item.picture->y);
-    u1 = u0 + static_cast<float>(item.picture->width);
-    v1 = v0 + static_cast<float>(item.picture->height);
+    u1 = u0 + static_cast<float>(item.picture->keptWidth());
+    v1 = v0 + static_cast<float>(item.picture->keptHeight());
   }
   if (item.fillMethod != Image::Fill::None) {
     const float shown = std::clamp(item.fillAmount, 0.0f, 1.0f);
