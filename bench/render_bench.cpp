@@ -17,6 +17,7 @@
 #include <SDL.h>
 
 #include "app/common/app_options.h"
+#include "app/common/content_dirs.h"
 #include "app/sim/autoplay.h"
 #include "backends/headless/headless_host.h"
 #include "backends/sdl/sdl_window.h"
@@ -60,7 +61,6 @@ struct PeakBattle {
     host = std::make_unique<HeadlessHost>(std::move(def));
     Engine& engine = host->engine();
     art = LoadAtlasArt(engine.assets(), BuiltContentDir() / "art/atlas.json");
-    RegisterGameClasses();
     RegisterGameScenes(engine, {DefaultContentDir(), level});
     Menu::level = 0;
     engine.LoadSceneNow(kBattleSceneIndex);

@@ -106,7 +106,6 @@ void PlayClips(const nlohmann::json& doc) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  korvane::RegisterGameClasses();
   return 0;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/common/content_dirs.h"
 #include "app/sim/script_line.h"
 #include "app/sim/script_runner.h"
 #include "backends/headless/headless_host.h"
@@ -37,7 +38,6 @@ double FramesOf(const korvane::ScriptLine& line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  korvane::RegisterGameClasses();
   return 0;
 }
 

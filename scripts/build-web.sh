@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # Builds the web version into build/web/site/: index.html, index.js, index.wasm and index.data
-# (the content tables and a half-size atlas, preloaded). Any static web host can serve that folder.
+# (the content tables and a half-size atlas, preloaded), the page's worker worker.js and
+# worker.wasm (it makes the sounds and decodes the atlas pages), and what makes it an
+# installable app that plays offline (scripts/web_site.py): the manifest, the icons and the
+# service worker sw.js. Any static web host can serve that folder.
 # KORVANE_ATLAS may name a korvane-atlas to use; otherwise the release tree's is built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-web-deps.sh
 
 atlas=${KORVANE_ATLAS:-}
-if [ -z "$atlas" ]; then
+synth=${KORVANE_SYNTH:-}
+if [ -z "$atlas" ] || [ -z "$synth" ]; then
   cmake --preset release >/dev/null
-  cmake --build --preset release --target korvane-atlas
+  cmake --build --preset release --target korvane-atlas korvane-synth
   atlas=build/release/tools/art/korvane-atlas
+  synth=build/release/tools/sound/korvane-synth
 fi
 
 # Half-size pictures keep the download within its 1.5 MB; the game sizes them as full-size ones.
@@ -40,15 +45,25 @@ for folder in ["anim", "battle", "menu", "sounds", "art"]:
         target.parent.mkdir(parents=True, exist_ok=True)
         target.write_text(json.dumps(json.loads(source.read_text()), separators=(",", ":"), ensure_ascii=False))
 PY
+# The sound index (each clip's length) rendered here, so the game knows the clips before the
+# page's worker has made them.
+"$synth" content/sounds build/web/sounds >/dev/null
+cp build/web/sounds/sounds.json "$content/sounds/"
 
 # Debian's emscripten runs its JavaScript optimiser on Debian's node-acorn.
 export NODE_PATH=/usr/share/nodejs
-emcmake cmake -S src/backends/web -B build/web/wasm -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
-  -DKORVANE_WEB_ART="$PWD/$art" -DKORVANE_WEB_CONTENT="$PWD/$content" >/dev/null
+# Exceptions are not caught in the page (catching costs a tenth of the download): a throw stops
+# the game, and the page shows its message with a reload. Link-time optimisation keeps the
+# download within 1.5 MB.
+emcmake cmake -S . -B build/web/wasm -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+  -DCMAKE_C_FLAGS_MINSIZEREL="-Oz -flto -mbulk-memory -DNDEBUG" -DCMAKE_CXX_FLAGS_MINSIZEREL="-Oz -flto -mbulk-memory -DNDEBUG" \
+  -DCMAKE_EXE_LINKER_FLAGS_MINSIZEREL="-Oz -flto -mbulk-memory" -DKORVANE_WEB_ART="$PWD/$art" -DKORVANE_WEB_CONTENT="$PWD/$content" >/dev/null
 cmake --build build/web/wasm
 
 site=build/web/site
 rm -rf "$site"
 mkdir -p "$site"
-cp src/backends/web/index.html build/web/wasm/index.js build/web/wasm/index.wasm build/web/wasm/index.data "$site/"
+out=build/web/wasm/src/app/web
+cp "$out"/index.{js,wasm,data} "$out"/worker.{js,wasm} "$site/"
+python3 scripts/web_site.py "$site"
 echo "Built the web version in $site ($(du -cb "$site"/* | tail -1 | cut -f1) bytes)"

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (fuzz/, libFuzzer with ASan+UBSan, clang 14) in build/fuzz and runs them.
 #
-#   scripts/fuzz.sh --ci                 each target for its CI share, all three at once (about 1 minute)
+#   scripts/fuzz.sh --ci                 each target for its CI share, all at once (about 1 minute)
 #   scripts/fuzz.sh [SECONDS] [TARGET..] each target (default: all) for SECONDS (default 600), one after another
 #   scripts/fuzz.sh --build              only build
 #
-# Targets: settings_fuzz, content_fuzz, script_fuzz. The corpus grows in build/fuzz/corpus/<target>
+# Targets: settings_fuzz, content_fuzz, script_fuzz, progress_fuzz. The corpus grows in build/fuzz/corpus/<target>
 # (seeded from fuzz/seeds and the game's content); a crash is written to
 # build/fuzz/crashes/<target>/ and the run fails. Rerun one input with
 #   build/fuzz/<target> build/fuzz/crashes/<target>/crash-...
@@ -15,7 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=build/fuzz
-targets=(settings_fuzz content_fuzz script_fuzz)
+targets=(settings_fuzz content_fuzz script_fuzz progress_fuzz)
 ci_seconds=60
 
 have_libfuzzer() {
@@ -63,6 +63,7 @@ seed_dirs() {
         while read -r f; do { echo "$f"; cat "content/$f"; } >"$seeds/$(echo "$f" | tr / _)"; done
       { echo battle/levels.json; cat tests/fixtures/battle/battle/levels.json; } >"$seeds"/fixture_levels.json ;;
     script_fuzz) cp fuzz/seeds/script/* scripts/demo.scn "$seeds"/ ;;
+    progress_fuzz) cp fuzz/seeds/progress/* "$seeds"/ ;;
   esac
   echo "$seeds"
 }
@@ -72,6 +73,7 @@ dict_of() {
     settings_fuzz) echo fuzz/settings.dict ;;
     content_fuzz) echo fuzz/content.dict ;;
     script_fuzz) script_dict ;;
+    progress_fuzz) echo fuzz/progress.dict ;;
   esac
 }
 

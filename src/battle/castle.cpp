@@ -26,8 +26,8 @@ void Castle::OnStart() {
   const float y = camera.ScreenToWorld({0, 0.5f * static_cast<float>(camera.pixelHeight()), 0}).y;
   gameObject()->SetPosition({x, y, 0});
   instance = this;
-  health = GameManager::instance
-               ->castleHp[static_cast<size_t>(progress_keys::UpgradeLevel(engine.store(), 0))];
+  health = GameManager::instance->castleHp[static_cast<size_t>(
+      progress_keys::UpgradeLevel(engine.store(), progress_keys::kCastleUpgrade))];
 }
 
 }  // namespace korvane

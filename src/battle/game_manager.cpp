@@ -97,7 +97,8 @@ void ShowSwitch(int stored, const std::vector<const Picture*>& pictures,
 void GameManager::OnStart() {
   SettingsStore& store = Engine::Get().store();
   UIManager& ui = *UIManager::instance;
-  totalUnit = armySize[static_cast<size_t>(progress_keys::UpgradeLevel(store, 1))];
+  totalUnit = armySize[static_cast<size_t>(
+      progress_keys::UpgradeLevel(store, progress_keys::kArmySizeUpgrade))];
   ui.SetTotalUnit(totalUnit);
   unitInBattle = 0;
   ui.SetUnitInBattle(0);

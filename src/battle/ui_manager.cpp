@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "battle/castle.h"
 #include "battle/game_manager.h"
 #include "battle/unit_manager.h"
 #include "menu/menu.h"
@@ -38,6 +39,11 @@ KORVANE_DEFINE_CLASS(UIManager) {
   c.Field("doiCanh", &UIManager::doiCanh);
   c.Field("noticeText", &UIManager::noticeText);
   c.Field("retryOrNextLevel", &UIManager::retryOrNextLevel);
+  c.Field("coinsEarned", &UIManager::coinsEarned);
+  c.Field("stars", &UIManager::stars);
+  c.Field("starFull", &UIManager::starFull);
+  c.Field("starEmpty", &UIManager::starEmpty);
+  c.Field("levelText", &UIManager::levelText);
   c.Field("winNotice", &UIManager::winNotice);
   c.Field("loseNotice", &UIManager::loseNotice);
   c.Field("manaStatus", &UIManager::manaStatus);
@@ -59,7 +65,8 @@ UIManager::~UIManager() {
 
 void UIManager::OnCreate() {
   instance = this;
-  fillSpeedIndex = progress_keys::UpgradeLevel(Engine::Get().store(), 2);
+  fillSpeedIndex = progress_keys::UpgradeLevel(Engine::Get().store(), progress_keys::kManaUpgrade);
+  levelText->text = "Level " + std::to_string(Menu::level + 1);
   SlotSystem();
 }
 
@@ -81,21 +88,37 @@ void UIManager::CoutDown(int value) {
   countDown->text = std::to_string(value);
 }
 
-void UIManager::DressNotice(const std::vector<const Picture*>& pictures, const char* caption) {
+void UIManager::DressNotice(const std::vector<const Picture*>& pictures, const char* caption,
+                            int coins, int fullStars) {
   noticeBoard->sprite = pictures[0];
   arrow->sprite = pictures[1];
   doiCanh->sprite = pictures[2];
   noticeText->sprite = pictures[3];
   retryOrNextLevel->text = caption;
+  coinsEarned->text = "Coins earned: " + std::to_string(coins);
+  for (size_t i = 0; i < stars.size(); ++i)
+    stars[i]->sprite = static_cast<int>(i) < fullStars ? starFull : starEmpty;
   Engine::Get().ads().ShowInterstitial();
 }
 
+int UIManager::StarsFor(float healthLeft, float fullHealth) {
+  if (healthLeft * 3 >= fullHealth * 2) return 3;
+  if (healthLeft * 3 >= fullHealth) return 2;
+  return 1;
+}
+
+// Shown as the win is paid: the level's reward, and stars for the castle's health left.
 void UIManager::SetWinNotice() {
-  DressNotice(winNotice, "Next Level");
+  const GameManager& gm = *GameManager::instance;
+  const float full =
+      gm.castleHp[static_cast<size_t>(progress_keys::UpgradeLevel(Engine::Get().store(), 0))];
+  const float left = Castle::instance ? Castle::instance->health : full;
+  DressNotice(winNotice, "Next Level", gm.coinReward[static_cast<size_t>(Menu::level)],
+              StarsFor(left, full));
 }
 
 void UIManager::SetLoseNotice() {
-  DressNotice(loseNotice, "Retry");
+  DressNotice(loseNotice, "Retry", 0, 0);
 }
 
 void UIManager::SetSoundSpr(const Picture* spr) {
@@ -118,7 +141,8 @@ void UIManager::SetBackGround() {
 void UIManager::SlotSystem() {
   // No part of the game writes "totalslot"; a hand-edited value is kept inside the row, so
   // the mana tint never walks outside it.
-  const long long boundary = Engine::Get().store().GetInt("totalslot") + 3LL;
+  const long long boundary =
+      static_cast<long long>(Engine::Get().store().GetInt("totalslot")) + kFixedSlots;
   totalSlot =
       static_cast<int>(std::clamp<long long>(boundary, 0, static_cast<long long>(slots.size())));
   for (size_t i = 0; i < slots.size(); ++i) {

@@ -18,6 +18,9 @@ class UIManager : public Behaviour {
   KORVANE_CLASS(UIManager)
  public:
   static UIManager* instance;
+  // The slot row's first entries are fixed pictures; the unit icons and their slots follow,
+  // those past the unlocked ones ("totalslot", which nothing in the game writes) locked.
+  static constexpr int kFixedSlots = 3;
 
   std::vector<Image*> slots;  // the slot row; unit icons from `totalSlot` on
   const Picture* slotLock = nullptr;
@@ -36,6 +39,11 @@ class UIManager : public Behaviour {
   Image* doiCanh = nullptr;
   Image* noticeText = nullptr;
   Text* retryOrNextLevel = nullptr;
+  Text* coinsEarned = nullptr;  // the end notice's line of what the battle paid
+  std::vector<Image*> stars;    // the end notice's three stars
+  const Picture* starFull = nullptr;
+  const Picture* starEmpty = nullptr;
+  Text* levelText = nullptr;              // the level being fought
   std::vector<const Picture*> winNotice;  // board, second, third, wording
   std::vector<const Picture*> loseNotice;
   Image* manaStatus = nullptr;
@@ -66,12 +74,17 @@ class UIManager : public Behaviour {
   void SetMusicSpr(const Picture* spr);
   void SetBackGround();
 
+  // The stars a win earns for the share of the castle's full health left: three from two
+  // thirds, two from one third, else one.
+  static int StarsFor(float healthLeft, float fullHealth);
+
   void SlotSystem();
   void FillMana();
   void CheckMana();
 
  private:
-  void DressNotice(const std::vector<const Picture*>& pictures, const char* caption);
+  void DressNotice(const std::vector<const Picture*>& pictures, const char* caption, int coins,
+                   int fullStars);
 };
 
 }  // namespace korvane

@@ -1,8 +1,10 @@
 #include "menu/menu.h"
 
+#include "menu/erased_progress.h"
 #include "menu/progress_keys.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/saved_text.h"
 #include "platform/settings_store.h"
 #include "platform/tweens.h"
 #include "platform/ui_elements.h"
@@ -112,8 +114,10 @@ void Menu::OnCreate() {
 }
 
 // The displays are left as they are: they show the erased store when the scene is built again.
+// The erased progress is kept aside first, so the credits panel can bring it back.
 void Menu::OnFrame() {
-  if (Engine::Get().input().KeyWentDown("D")) Engine::Get().store().DeleteAll();
+  Engine& engine = Engine::Get();
+  if (engine.input().KeyWentDown("D")) EraseKeepingCopy(engine.store(), engine.erasedProgress());
 }
 
 void Menu::SetCoinText() {

@@ -117,6 +117,7 @@ class Menu : public Behaviour {
 
   int selectedUpgradeType() const { return upgradeType; }
   int selectedHero() const { return heroType; }
+  const AsyncLoad* battleLoad() const { return ao; }  // null until the loading screen starts it
 
  private:
   void SlideIn(GameObject* panel);

@@ -10,7 +10,7 @@
 namespace korvane {
 
 namespace {
-constexpr int kUpgradeTypes = 6;
+constexpr int kUpgradeTypes = progress_keys::kUpgradeKinds;
 constexpr int kTopLevel = 9;
 
 bool IsUpgradeType(int type) {

@@ -12,9 +12,20 @@ inline constexpr std::string_view kLevel = "level";
 inline constexpr std::string_view kCoin = "coin";
 inline constexpr std::string_view kTutorial = "Tutorial";
 
-// Upgrade level keys in upgrade-type order: castle, army size, mana, sword, archer, witch.
-inline constexpr std::string_view kUpgrade[6] = {"castlelevel", "armysizelevel", "manalevel",
-                                                 "swordlevel",  "archerlevel",   "witchlevel"};
+// The kinds of upgrade, in the upgrade panel's order.
+enum UpgradeKind : int {
+  kCastleUpgrade,    // castle health
+  kArmySizeUpgrade,  // deployments a battle allows
+  kManaUpgrade,      // mana refill speed and unit cost
+  kSwordUpgrade,     // swordsmen's blows
+  kArcherUpgrade,    // arrows' damage
+  kWitchUpgrade,     // witches' heal
+  kUpgradeKinds
+};
+
+// Upgrade level keys, by kind.
+inline constexpr std::string_view kUpgrade[kUpgradeKinds] = {
+    "castlelevel", "armysizelevel", "manalevel", "swordlevel", "archerlevel", "witchlevel"};
 
 // The game writes upgrade levels 0 to 9 only, and every per-level table has those ten entries.
 // A level outside them (a store edited by hand) reads as the nearest one, never past a table.

@@ -6,7 +6,9 @@ namespace korvane {
 
 void Ads::ShowInterstitial() {
   ++requests_;
-  Engine::Get().events().Record("advert", {{"kind", "interstitial"}});
+  EventLog& events = Engine::Get().events();
+  // The event is built only for a log that keeps it.
+  if (events.recording) events.Record("advert", {{"kind", "interstitial"}});
 }
 
 }  // namespace korvane

@@ -137,8 +137,17 @@ const std::string& ClipName(const AnimatorState& s) {
 
 // ---- Animator ----------------------------------------------------------------------------
 
+void Animations::MakeRoom(size_t more) {
+  animators_.reserve(animators_.size() + more);
+  for (Animator* a : animators_)
+    if (a && !a->bindingsReserved_ && !a->states.empty()) a->ReserveBindings(*this);
+}
+
 Animator::Animator(const Animator& other)
-    : ComponentT<Animator>(other), states(other.states), entryState(other.entryState) {}
+    : ComponentT<Animator>(other), states(other.states), entryState(other.entryState) {
+  // A copy set aside for later (a boss) has its room before it is ever attached.
+  if (Engine::Exists() && !states.empty()) ReserveBindings(Engine::Get().animations());
+}
 
 void Animator::AddState(std::string name, std::string clip, std::string next) {
   states.push_back({std::move(name), std::move(clip), std::move(next)});
@@ -193,19 +202,23 @@ void Animator::Start(int state) {
              " plays clip " + Quoted(clipName) + ", which is not loaded";
     });
   if (!clip_) return;
-  if (!bindingsReserved_) ReserveBindings();
+  if (!bindingsReserved_) ReserveBindings(*service_);
   binding_ = BindingOf(*clip_);
 }
 
-void Animator::ReserveBindings() {
+void Animator::ReserveBindings(const Animations& clips) {
   // Every clip of its states gets its binding at once, with room for its parts, so that a
   // state played for the first time late in a battle (a spell, a death) allocates nothing.
-  // Their parts are found at their first use, as their generation is older than any.
+  // Their parts are found at their first use, as their generation is older than any. Until
+  // every clip is loaded it is done again at each start.
   bindingsReserved_ = true;
   bindings_.reserve(states.size());
-  for (const AnimatorState& s : states)
-    if (const AnimationClip* clip = service_->FindClip(ClipName(s)))
+  for (const AnimatorState& s : states) {
+    if (const AnimationClip* clip = clips.FindClip(ClipName(s)))
       bindings_[BindingOf(*clip)].parts.reserve(clip->tracks.size());
+    else
+      bindingsReserved_ = false;
+  }
 }
 
 size_t Animator::BindingOf(const AnimationClip& clip) {
@@ -224,6 +237,8 @@ nlohmann::json Animator::Dump() const {
 void Animator::OnAttach() {
   service_ = &Engine::Get().animations();
   service_->Add(this);
+  // A pooled copy is attached as the scene is built, long before its first start in a battle.
+  if (!bindingsReserved_ && !states.empty()) ReserveBindings(*service_);
 }
 
 void Animator::OnDetach() {
@@ -284,10 +299,14 @@ Animator::Round Animator::FireEvents(const AnimationClip& clip, Ticks from, Tick
     if (t < from || (t == from && !fromIncluded)) continue;
     const std::uint32_t starts = starts_;
     if (CallOnBehaviours(self, e.method) == 0)
-      service_->LogOnce('m', clip.name, e.method, [&] {
-        return "animation clip " + Quoted(clip.name) + ": no behaviour on " + Quoted(self.name) +
-               " registers " + Quoted(e.method) + " for calls by name; add it to the class table";
-      });
+      service_->LogOnce(
+          'm', clip.name, e.method,
+          [&] {
+            return "animation clip " + Quoted(clip.name) + ": no behaviour on " +
+                   Quoted(self.name) + " registers " + Quoted(e.method) +
+                   " for calls by name; add it to the class table";
+          },
+          true);
     if (!self.activeInHierarchy()) return Round::SwitchedOff;
     if (starts_ != starts) return Round::StateChanged;
   }
@@ -371,7 +390,8 @@ void Animator::ApplyPose() {
 // ---- Animations --------------------------------------------------------------------------
 
 template <class MakeLine>
-void Animations::LogOnce(char kind, std::string_view a, std::string_view b, MakeLine&& makeLine) {
+void Animations::LogOnce(char kind, std::string_view a, std::string_view b, MakeLine&& makeLine,
+                         bool missedCall) {
   for (const std::string& k : logged_) {
     const std::string_view key = k;
     if (key.size() == a.size() + b.size() + 2 && key[0] == kind && key.substr(1, a.size()) == a &&
@@ -381,7 +401,10 @@ void Animations::LogOnce(char kind, std::string_view a, std::string_view b, Make
   std::string key(1, kind);
   key.append(a).append(1, '\n').append(b);
   logged_.push_back(std::move(key));
-  Log::Write(makeLine());
+  if (missedCall)
+    ReportMissedCall(makeLine());
+  else
+    Log::Write(makeLine());
 }
 
 void Animations::AddClip(AnimationClip clip) {

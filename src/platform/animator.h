@@ -114,7 +114,7 @@ class Animator : public ComponentT<Animator> {
   int FindState(std::string_view name) const;
   int EntryIndex() const;
   void Start(int state);
-  void ReserveBindings();
+  void ReserveBindings(const Animations& clips);
   size_t BindingOf(const AnimationClip& clip);  // index in `bindings_`, made when there is none
   void Advance(Ticks dt);
   Round FireEvents(const AnimationClip& clip, Ticks from, Ticks to, bool fromIncluded);
@@ -129,7 +129,7 @@ class Animator : public ComponentT<Animator> {
   bool fresh_ = true;         // events at time 0 are still to fire
   std::uint32_t starts_ = 0;  // counts state starts, so a callback's Play is noticed
   std::vector<Binding> bindings_;
-  bool bindingsReserved_ = false;  // for the clips of all its states, at its first start with one
+  bool bindingsReserved_ = false;  // for the clips of all its states, once they are all loaded
 };
 
 // ---- Animations --------------------------------------------------------------------------
@@ -147,13 +147,18 @@ class Animations {
 
   void Add(Animator* a);
   void Remove(Animator* a);
+  // Room for `more` animators, and every animator's bindings made now: objects built with
+  // their states set after they were attached get theirs here, as their scene is done.
+  void MakeRoom(size_t more);
   void Advance(float dt);  // every animator whose object is active in the hierarchy
 
  private:
   friend class Animator;
-  // Writes makeLine() unless a line was written for the same (kind, a, b) before.
+  // Writes makeLine() unless a line was written for the same (kind, a, b) before; a call by
+  // name that reached no method is reported as such (named_calls.h).
   template <class MakeLine>
-  void LogOnce(char kind, std::string_view a, std::string_view b, MakeLine&& makeLine);
+  void LogOnce(char kind, std::string_view a, std::string_view b, MakeLine&& makeLine,
+               bool missedCall = false);
 
   std::map<std::string, AnimationClip, std::less<>>
       clips_;  // nodes stay put: animators hold pointers

@@ -52,7 +52,7 @@ bool Loading(std::string& error, Read&& read) {
 }  // namespace
 
 fs::path Assets::Resolve(std::string_view relativePath) const {
-  const fs::path relative(relativePath);
+  fs::path relative(relativePath);
   if (relative.is_absolute()) return relative;
   if (!def_.overrides.empty()) {
     fs::path replaced = def_.overrides / relative;

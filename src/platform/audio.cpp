@@ -15,7 +15,9 @@ AudioChannel::AudioChannel(const AudioChannel& other)
       clip(other.clip),
       loop(other.loop),
       mute(other.mute),
-      volume(other.volume) {}
+      volume(other.volume) {
+  oneShotsLeft_.reserve(kOneShotRoom);
+}
 
 nlohmann::json AudioChannel::Dump() const {
   return {{"clip", clip ? nlohmann::json(clip->name) : nlohmann::json(nullptr)},

@@ -29,7 +29,7 @@ class AudioChannel : public ComponentT<AudioChannel> {
   bool mute = false;
   float volume = 1;  // 0..1, read at each play
 
-  AudioChannel() = default;
+  AudioChannel() { oneShotsLeft_.reserve(kOneShotRoom); }
   AudioChannel(const AudioChannel& other);  // a copy plays nothing
 
   std::string TypeName() const override { return "AudioChannel"; }
@@ -47,6 +47,8 @@ class AudioChannel : public ComponentT<AudioChannel> {
 
  private:
   friend class AudioMixer;
+  // One-shots that may overlap before one of them allocates: a battle's sounds share a channel.
+  static constexpr size_t kOneShotRoom = 32;
   void Advance(float seconds);
 
   bool playing_ = false;
@@ -85,6 +87,7 @@ class AudioMixer {
   void SetBackend(std::unique_ptr<AudioBackend> backend);  // null: the recording backend
   AudioBackend& backend() { return *backend_; }
   void Advance(float realSeconds);  // once per frame, on real time
+  void MakeRoom(size_t more) { channels_.reserve(channels_.size() + more); }
   const std::vector<AudioChannel*>& channels() const { return channels_; }
 
  private:

@@ -4,7 +4,7 @@
 
 #include "platform/engine.h"
 #include "platform/game_object.h"
-#include "platform/log.h"
+#include "platform/named_calls.h"
 
 namespace korvane {
 
@@ -18,8 +18,9 @@ const MethodInfo* Lookup(const Behaviour& b, std::string_view method, const char
   const ClassInfo* info = b.Class();
   const MethodInfo* m = info ? info->FindMethod(method) : nullptr;
   if (!m)
-    Log::Write(std::string(use) + ": " + b.TypeName() + " has no method \"" + std::string(method) +
-               "\" registered for calls by name; add it to the class table");
+    ReportMissedCall(std::string(use) + ": " + b.TypeName() + " has no method \"" +
+                     std::string(method) +
+                     "\" registered for calls by name; add it to the class table");
   return m;
 }
 

@@ -6,7 +6,9 @@
 //   OnFrame    - every frame while active, also while game time is stopped
 //   OnDeactivate, trigger callbacks (OnTriggerEnter / OnTriggerStay) during physics steps.
 // Methods named in timed calls, animation clips, tween completions and buttons must be
-// registered in the class table (class_info.h); calling any other name is logged and ignored.
+// registered in the class table (class_info.h); calling any other name is reported as a missed
+// call (named_calls.h: logged, and a failure in the game's tests) and ignored.
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -52,7 +54,9 @@ class Behaviour : public Component {
 
  private:
   friend class World;
+  friend class TimedCalls;
   bool started_ = false;
+  std::uint32_t firstCall_ = ~std::uint32_t{0};  // its pending timed calls, a list in TimedCalls
 };
 
 // The component as a behaviour, or null: what dynamic_cast<Behaviour*> says, without its cost

@@ -145,8 +145,13 @@ class ClassBuilder {
  private:                                                        \
   static void Describe(::korvane::ClassBuilder<T>& c);
 
-// Defines the class table; the body that follows fills it through `c`.
+// Defines the class table; the body that follows fills it through `c`. The table registers
+// itself before main runs: the registration sits in the object file of the class's own code,
+// which every program that can create the class links, so no list of classes is kept by hand.
 #define KORVANE_DEFINE_CLASS(T)                                                   \
+  namespace {                                                                     \
+  [[maybe_unused]] const bool kClassRegistered##T = (T::StaticClass(), true);     \
+  }                                                                               \
   const ::korvane::ClassInfo& T::StaticClass() {                                  \
     static const ::korvane::ClassInfo info = [] {                                 \
       ::korvane::ClassInfo i(#T);                                                 \

@@ -82,8 +82,9 @@ class ContentReader {
   Pointer where_;
 };
 
-// A loaded JSON file and the path its errors name.
-struct ContentDocument {
+// A loaded JSON file and the path its errors name. (Its implicit members copy and move a string
+// and a json value; the lint cannot see that moving them throws nothing.)
+struct ContentDocument {  // NOLINT(bugprone-exception-escape)
   std::string file;
   nlohmann::json data;
   ContentReader root() const { return {data, file}; }

@@ -220,6 +220,7 @@ void DrawList::AddUi(const GameObject& o) {
         item.fontSize = text->fontSize * fontScale;
         item.align = text->align;
         item.bold = text->bold;
+        item.outline = text->outline;
       } else {
         continue;
       }

@@ -38,9 +38,10 @@ struct DrawItem {
   float fontSize = 0;     // pixels
   Text::Align align = Text::Align::Center;
   bool bold = false;
-  int layer = 0;        // 0 world, 1 UI
-  int order = 0;        // sorting order (world items)
-  bool opaque = false;  // hides everything under its rectangle: drawn without blending
+  Color32 outline{0, 0, 0, 0};  // texts: none while its alpha is 0
+  int layer = 0;                // 0 world, 1 UI
+  int order = 0;                // sorting order (world items)
+  bool opaque = false;          // hides everything under its rectangle: drawn without blending
 };
 
 class DrawList {

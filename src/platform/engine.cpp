@@ -9,6 +9,7 @@
 #include "platform/draw_list.h"
 #include "platform/particles.h"
 #include "platform/physics2d.h"
+#include "platform/saved_text.h"
 #include "platform/settings_store.h"
 #include "platform/tweens.h"
 #include "platform/ui_events.h"
@@ -26,6 +27,8 @@ EngineDef& EngineDef::operator=(EngineDef&&) noexcept = default;
 
 Engine::Engine(EngineDef def)
     : store_(def.store ? std::move(def.store) : std::make_unique<MemorySettingsStore>()),
+      erasedProgress_(def.erasedProgress ? std::move(def.erasedProgress)
+                                         : std::make_unique<MemorySavedText>()),
       assets_(def.assets ? std::move(def.assets) : std::make_unique<Assets>()),
       physics_(std::make_unique<Physics2D>()),
       ui_(std::make_unique<EventSystem>()),
@@ -59,6 +62,7 @@ bool Engine::Exists() {
 void Engine::SwitchScene(int index) {
   const SceneManager::Entry* e = scenes_.Get(index);
   if (!e) return;
+  ++scenesBuilt_;
   world_->ClearScene();
   physics_->MeetAll();
   scenes_.SetCurrent(index);
@@ -66,6 +70,13 @@ void Engine::SwitchScene(int index) {
   world_->BeginBuild();
   e->build();
   world_->EndBuild();
+  // Everything the scene holds gets its room in the services now, and so do the copies set
+  // aside for later, so that its frames allocate nothing (docs/performance.md).
+  const size_t later = world_->MakeRoomForPrepared();
+  physics_->MakeRoom(later);
+  animations_->MakeRoom(later);
+  particles_->MakeRoom(later);
+  audio_->MakeRoom(later);
 }
 
 void Engine::LoadSceneNow(int index) {

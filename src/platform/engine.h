@@ -23,12 +23,14 @@
 #include "platform/input.h"
 #include "platform/random.h"
 #include "platform/scene_manager.h"
+#include "platform/text_entry.h"
 #include "platform/timed_calls.h"
 #include "platform/world.h"
 
 namespace korvane {
 
 class SettingsStore;
+class SavedText;
 class Physics2D;
 class EventSystem;
 class Tweens;
@@ -51,6 +53,8 @@ struct EngineDef {
   std::uint64_t seed = 1;
   std::unique_ptr<SettingsStore> store;  // a memory store when empty
   std::unique_ptr<Assets> assets;        // empty assets when none
+  // Where the store's last erased progress is kept until the next erase; in memory when empty.
+  std::unique_ptr<SavedText> erasedProgress;
 };
 
 class Engine {
@@ -69,9 +73,11 @@ class Engine {
   GameTime& time() { return time_; }
   Camera& camera() { return camera_; }
   Input& input() { return input_; }
+  TextEntry& textEntry() { return textEntry_; }
   Random& random() { return random_; }
   EventLog& events() { return events_; }
   SettingsStore& store() { return *store_; }
+  SavedText& erasedProgress() { return *erasedProgress_; }
   Physics2D& physics() { return *physics_; }
   EventSystem& ui() { return *ui_; }
   Tweens& tweens() { return *tweens_; }
@@ -84,12 +90,14 @@ class Engine {
 
   void Frame();                  // one fixed 60 Hz frame
   void LoadSceneNow(int index);  // builds a scene at once (start-up, tests)
+  std::uint64_t scenesBuilt() const { return scenesBuilt_; }  // since the engine started
 
  private:
   void SwitchScene(int index);
 
   // Services come first so that they outlive the objects that register with them.
   std::unique_ptr<SettingsStore> store_;
+  std::unique_ptr<SavedText> erasedProgress_;
   std::unique_ptr<Assets> assets_;
   std::unique_ptr<Physics2D> physics_;
   std::unique_ptr<EventSystem> ui_;
@@ -104,10 +112,12 @@ class Engine {
   GameTime time_;
   Camera camera_;
   Input input_;
+  TextEntry textEntry_;
   Random random_;
   EventLog events_;
   std::unique_ptr<World> world_;
   std::uint64_t framesRun_ = 0;
+  std::uint64_t scenesBuilt_ = 0;
   std::uint64_t drawListFrame_ = ~std::uint64_t{0};  // the frame drawList_ was built after
 };
 

@@ -10,6 +10,12 @@ void EventLog::Record(const std::string& event, nlohmann::json details) {
   events_.push_back(std::move(details));
 }
 
+void EventLog::RecordCall(const std::string& object, const std::string& className,
+                          std::string_view method) {
+  if (recordingCalls)
+    Record("call", {{"object", object}, {"class", className}, {"method", method}});
+}
+
 size_t EventLog::Count(const std::string& event) const {
   return static_cast<size_t>(
       std::count_if(events_.begin(), events_.end(),

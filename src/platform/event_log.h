@@ -3,6 +3,7 @@
 // adverts asked for, scenes loaded. Log lines live in Log.
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korvane {
@@ -10,6 +11,9 @@ namespace korvane {
 class EventLog {
  public:
   bool recording = true;
+  bool recordingCalls = false;  // calls by name and trigger callbacks, as they are made
+  // {"event": "call", "object": ..., "class": ..., "method": ...} when recordingCalls is on.
+  void RecordCall(const std::string& object, const std::string& className, std::string_view method);
   void Record(const std::string& event, nlohmann::json details = nlohmann::json::object());
   const std::vector<nlohmann::json>& events() const { return events_; }
   size_t Count(const std::string& event) const;

@@ -180,6 +180,25 @@ float GameObject::worldRotation() const {
   return r;
 }
 
+WorldPose GameObject::worldPose() const {
+  // The three walks of position(), lossyScale() and worldRotation() side by side, each step in
+  // the same order, so every figure comes out to the bit as theirs.
+  WorldPose w{localPosition, localScale, rotation};
+  for (const GameObject* o = parent_; o; o = o->parent_) {
+    w.position = o->ToParentSpace(w.position);
+    w.lossyScale = {w.lossyScale.x * o->localScale.x, w.lossyScale.y * o->localScale.y,
+                    w.lossyScale.z * o->localScale.z};
+    if (o->localScale.x * o->localScale.y < 0) w.rotation = -w.rotation;
+    w.rotation += o->rotation;
+  }
+  if (inScreenSpace()) {
+    const Vec3 s = w.position;
+    const Vec3 p = Engine::Get().camera().ScreenToWorld({s.x, s.y, 0});
+    w.position = {p.x, p.y, s.z};
+  }
+  return w;
+}
+
 Vec3 GameObject::position() const {
   Vec3 p = SpacePosition();
   if (!inScreenSpace()) return p;

@@ -41,6 +41,14 @@ struct Placement {
   bool mirrored = false;   // an odd number of mirroring objects on the way to the root
 };
 
+// An object's world position, lossy scale and world rotation, as position(), lossyScale() and
+// worldRotation() give them, worked out in one walk up the parents instead of three.
+struct WorldPose {
+  Vec3 position;
+  Vec3 lossyScale;
+  float rotation = 0;
+};
+
 class GameObject {
  public:
   std::string name;
@@ -73,8 +81,9 @@ class GameObject {
   void SetPosition(Vec3 world);  // moves the object so that its world position is `world`
   Vec3 lossyScale() const;       // product of local scales up to the root
   float worldRotation() const;   // degrees; a mirroring parent (one negative scale) turns it back
-  Vec3 screenPosition() const;   // pixels (UI objects directly; scene objects via the camera)
-  bool inScreenSpace() const {   // under a screen-space root
+  WorldPose worldPose() const;
+  Vec3 screenPosition() const;  // pixels (UI objects directly; scene objects via the camera)
+  bool inScreenSpace() const {  // under a screen-space root
     RefreshHierarchy();
     return inScreenSpace_;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace korvane {
 namespace {
@@ -10,10 +11,11 @@ std::vector<std::string>& Kept() {
   return lines;
 }
 bool echo = false;
+bool keep = true;
 }  // namespace
 
 void Log::Write(std::string_view line) {
-  Kept().emplace_back(line);
+  if (keep) Kept().emplace_back(line);
   if (echo) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
 const std::vector<std::string>& Log::Lines() {
@@ -24,6 +26,9 @@ void Log::Clear() {
 }
 void Log::SetEcho(bool on) {
   echo = on;
+}
+bool Log::SetKeep(bool on) {
+  return std::exchange(keep, on);
 }
 bool Log::Contains(std::string_view line) {
   const auto& k = Kept();

@@ -1,6 +1,7 @@
 #pragma once
-// The debug log: every line is kept in memory for tests and the headless runner to read,
-// and echoed to standard error when echo is on.
+// The debug log: every line is kept in memory for tests and the headless runner to read
+// (unless keeping is off, for runs where nothing reads them), and echoed to standard error
+// when echo is on.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@ class Log {
   static const std::vector<std::string>& Lines();  // every line since the last Clear
   static void Clear();                             // forgets the kept lines
   static void SetEcho(bool echo);                  // echo lines to stderr (default off)
+  static bool SetKeep(bool keep);                  // keep lines (default on); the last setting
   static bool Contains(std::string_view line);     // a kept line equals `line`
 };
 

@@ -48,12 +48,20 @@ void ParticleEffect::Play() {
   emitting_ = true;
   elapsed_ = 0;
   emitDebt_ = 0;
-  // Room for everything that can be alive at once, so that playing does not allocate.
+  MakeRoom();
+  Emit(burst);
+}
+
+void ParticleEffect::MakeRoom() {
   const float cycles = duration > 0 ? std::ceil(lifetime / duration) + 1 : 1;
   const float most =
       static_cast<float>(std::max(burst, 0)) * cycles + std::ceil(rate * lifetime) + 1;
   particles_.reserve(static_cast<size_t>(std::max(most, 1.0f)));
-  Emit(burst);
+}
+
+void Particles::MakeRoom(size_t more) {
+  effects_.reserve(effects_.size() + more);
+  for (ParticleEffect* e : effects_) e->MakeRoom();
 }
 
 void ParticleEffect::Stop() {

@@ -49,7 +49,9 @@ class ParticleEffect : public ComponentT<ParticleEffect> {
   void Advance(float dt);  // called by Particles
 
  private:
+  friend class Particles;
   void Emit(int count);  // new particles at the object's position, in random directions
+  void MakeRoom();       // for everything that can be alive at once
 
   std::vector<Particle> particles_;
   Ticks elapsed_ = 0;   // of the current emission cycle; ticks, so a duration ends on its frame
@@ -61,6 +63,9 @@ class Particles {
  public:
   void Add(ParticleEffect* e);
   void Remove(ParticleEffect* e);
+  // Room for `more` effects, and every effect's room for its particles made now, as a scene
+  // is done: effects first played in the middle of a battle allocate nothing.
+  void MakeRoom(size_t more);
   void Advance(float dt);
   const std::vector<ParticleEffect*>& effects() const { return effects_; }
 

@@ -152,10 +152,10 @@ bool Collider2D::OverlapCircle(Vec2 centre, float radius) const {
 }
 
 Vec3 Collider2D::Place(WorldShape2D& shape) const {
-  const GameObject& o = *gameObject();
-  const Vec3 p = o.position(), s = o.lossyScale();
+  const WorldPose pose = gameObject()->worldPose();
+  const Vec3 p = pose.position, s = pose.lossyScale;
   float c, sn;
-  turn_.CosSin(o.worldRotation(), c, sn);
+  turn_.CosSin(pose.rotation, c, sn);
   const Vec2 off{offset.x * s.x, offset.y * s.y};
   shape.centre = {p.x + off.x * c - off.y * sn, p.y + off.x * sn + off.y * c};
   shape.axisX = {c, sn};
@@ -230,7 +230,25 @@ WorldShape2D BoxCollider2D::worldShape() const {
 
 void Physics2D::Add(Collider2D* c) {
   c->serial_ = nextSerial_++;
+  if (colliders_.size() == colliders_.capacity())
+    Reserve(std::max<size_t>(64, 2 * colliders_.size()));
   colliders_.push_back(c);
+}
+
+void Physics2D::Reserve(size_t colliders) {
+  // Registered as a scene is built, with room to spare for the copies a battle makes later
+  // (its bosses), so that no step ever grows a buffer: every one is sized to all colliders.
+  colliders_.reserve(colliders);
+  live_.reserve(colliders);
+  shapes_.reserve(colliders);
+  reaches_.reserve(colliders);
+  sweep_.reserve(colliders);
+  bounds_.reserve(colliders);
+  meets_.reserve(colliders * ((colliders + 63) / 64));
+  // Pairs for every collider overlapping 32 others at once, which no crowd comes near (at 64
+  // colliders nearly every pair they could make; 80 KB a list).
+  found_.reserve(kPairRoom * colliders);
+  overlaps_.reserve(kPairRoom * colliders);
 }
 
 void Physics2D::Remove(Collider2D* c) {
@@ -263,14 +281,7 @@ void Physics2D::Step(World&) {
     const WorldShape2D& s = shapes_.emplace_back(c->worldShape());
     reaches_.push_back(s.box ? OwnReach(s) : Vec2{});
   }
-  // Room for every pair the live colliders could make, so that a rare crowd of overlaps late
-  // in a battle allocates nothing (64 colliders: 2,016 pairs, 64 KB a list).
-  const size_t most = live_.size() * (live_.size() + 1) / 2;
-  if (found_.capacity() < most) {
-    found_.reserve(most);
-    overlaps_.reserve(most);
-  }
-  SortAlongX();
+  SortAlongAxis();
   FindOverlaps();
   overlaps_.assign(found_.begin(), found_.end());
   // Callbacks may switch off, destroy or create objects: `found_` is the snapshot they walk,
@@ -285,17 +296,47 @@ Physics2D::Bounds Physics2D::BoundsOf(std::uint32_t index) const {
   // Far more than the exact test's rounding, which grows with the coordinates.
   const float slackX = 1e-4f * (e.x + std::fabs(s.centre.x)) + 1e-6f;
   const float slackY = 1e-4f * (e.y + std::fabs(s.centre.y)) + 1e-6f;
-  const Bounds b{s.centre.x - e.x - slackX, s.centre.x + e.x + slackX, s.centre.y - e.y - slackY,
-                 s.centre.y + e.y + slackY, index};
+  float x[] = {s.centre.x - e.x - slackX, s.centre.x + e.x + slackX};
+  float y[] = {s.centre.y - e.y - slackY, s.centre.y + e.y + slackY};
   // A shape beyond reckoning (a NaN or infinite transform) meets every other, so the exact
   // test has the last word as it always has.
-  if (!std::isfinite(b.minX) || !std::isfinite(b.maxX) || !std::isfinite(b.minY) ||
-      !std::isfinite(b.maxY))
-    return {-INFINITY, INFINITY, -INFINITY, INFINITY, index};
-  return b;
+  if (!std::isfinite(x[0]) || !std::isfinite(x[1]) || !std::isfinite(y[0]) ||
+      !std::isfinite(y[1])) {
+    x[0] = y[0] = -INFINITY;
+    x[1] = y[1] = INFINITY;
+  }
+  const float* along = axis_ == 0 ? x : y;
+  const float* across = axis_ == 0 ? y : x;
+  const Collider2D& c = *live_[index];
+  return {along[0],    along[1],      across[0], across[1], index, c.gameObject()->layer,
+          c.isTrigger, c.gameObject()};
 }
 
-void Physics2D::SortAlongX() {
+namespace {
+// How far the centres of the bounds spread along each axis (their variance, in double).
+std::array<double, 2> Spread(const std::vector<WorldShape2D>& shapes) {
+  double n = 0, sx = 0, sy = 0, sxx = 0, syy = 0;
+  for (const WorldShape2D& s : shapes) {
+    if (!std::isfinite(s.centre.x) || !std::isfinite(s.centre.y)) continue;
+    n += 1;
+    sx += s.centre.x;
+    sy += s.centre.y;
+    sxx += double(s.centre.x) * s.centre.x;
+    syy += double(s.centre.y) * s.centre.y;
+  }
+  if (n == 0) return {0, 0};
+  return {sxx / n - (sx / n) * (sx / n), syy / n - (sy / n) * (sy / n)};
+}
+}  // namespace
+
+void Physics2D::SortAlongAxis() {
+  // The sweep runs along the axis the colliders spread most along, so that its spans hold few
+  // colliders: along x for one battle band, along y for bands stacked one above another. It
+  // changes axis only for a clearly wider spread, so that it does not flap.
+  const std::array<double, 2> spread = Spread(shapes_);
+  const int other = 1 - axis_;
+  const bool turned = spread[static_cast<size_t>(other)] > 1.5 * spread[static_cast<size_t>(axis_)];
+  if (turned) axis_ = other;
   // The last step's order is where this one starts: things move little in a frame, so the
   // insertion sort has little to do. Colliders that have joined since go in at the end.
   bounds_.clear();
@@ -311,11 +352,16 @@ void Physics2D::SortAlongX() {
     c->inSweep_ = true;
     bounds_.push_back(BoundsOf(c->liveIndex_));
   }
-  for (size_t k = 1; k < bounds_.size(); ++k) {
-    const Bounds b = bounds_[k];
-    size_t m = k;
-    for (; m > 0 && b.minX < bounds_[m - 1].minX; --m) bounds_[m] = bounds_[m - 1];
-    bounds_[m] = b;
+  if (turned) {
+    std::sort(bounds_.begin(), bounds_.end(),
+              [](const Bounds& a, const Bounds& b) { return a.lo < b.lo; });
+  } else {
+    for (size_t k = 1; k < bounds_.size(); ++k) {
+      const Bounds b = bounds_[k];
+      size_t m = k;
+      for (; m > 0 && b.lo < bounds_[m - 1].lo; --m) bounds_[m] = bounds_[m - 1];
+      bounds_[m] = b;
+    }
   }
   sweep_.clear();
   for (const Bounds& b : bounds_) sweep_.push_back(live_[b.index]);
@@ -326,16 +372,16 @@ void Physics2D::FindOverlaps() {
   meets_.assign(n * words, 0);
   for (size_t k = 0; k < bounds_.size(); ++k) {
     const Bounds& first = bounds_[k];
-    for (size_t m = k + 1; m < bounds_.size() && bounds_[m].minX <= first.maxX; ++m) {
+    for (size_t m = k + 1; m < bounds_.size() && bounds_[m].lo <= first.hi; ++m) {
       const Bounds& second = bounds_[m];
-      if (second.minY > first.maxY || first.minY > second.maxY) continue;
+      // What the pair's layers and kinds allow is asked first: most neighbours in a crowd are
+      // enemies beside enemies, which never meet.
+      if ((!first.trigger && !second.trigger) || first.object == second.object) continue;
+      if (!LayersMeet(first.layer, second.layer)) continue;
+      if (second.crossLo > first.crossHi || first.crossLo > second.crossHi) continue;
       // The earlier created collider is the pair's `a`, as the exact test and callbacks expect.
       const std::uint32_t i = std::min(first.index, second.index),
                           j = std::max(first.index, second.index);
-      const Collider2D* a = live_[i];
-      const Collider2D* b = live_[j];
-      if ((!a->isTrigger && !b->isTrigger) || a->gameObject() == b->gameObject()) continue;
-      if (!LayersMeet(a->gameObject()->layer, b->gameObject()->layer)) continue;
       if (!ShapesOverlap(shapes_[i], reaches_[i], shapes_[j], reaches_[j])) continue;
       meets_[i * words + j / 64] |= std::uint64_t{1} << (j % 64);
     }
@@ -370,6 +416,9 @@ void Physics2D::Dispatch(Pair& pair) {
       Behaviour* behaviour = self->behaviours()[k];
       if (!behaviour->enabled) continue;
       Collider2D* other = aSide ? pair.b : pair.a;
+      if (EventLog& log = Engine::Get().events(); log.recordingCalls)
+        log.RecordCall(self->gameObject()->name, behaviour->TypeName(),
+                       pair.entered ? "OnTriggerEnter" : "OnTriggerStay");
       if (pair.entered) {
         behaviour->OnTriggerEnter(other);
       } else {

@@ -7,6 +7,7 @@
 // OnTriggerEnter on the first physics step of the overlap and OnTriggerStay on every later
 // step while it lasts, on the enabled behaviours of both objects. Switching an object off
 // ends its overlaps, so switching it on again where it stands is a new enter.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "platform/component.h"
 #include "platform/game_object.h"
 #include "platform/math.h"
+#include "platform/reflect_value.h"
 
 namespace korvane {
 
@@ -94,6 +96,25 @@ class BoxCollider2D : public Collider2D {
   WorldShape2D worldShape() const override;
 };
 
+// A behaviour's list for what its circle queries find, kept between frames. It starts with room
+// for a crowd, and so does every copy of it (a pooled object's, made as the scene is built), so
+// that a query in the middle of a battle allocates nothing.
+class OverlapResults : public std::vector<Collider2D*> {
+ public:
+  static constexpr size_t kRoom = 64;
+  OverlapResults() { reserve(kRoom); }
+  // The base starts empty on purpose: room first, then the elements.
+  OverlapResults(const OverlapResults& other)  // NOLINT(bugprone-copy-constructor-init)
+      : std::vector<Collider2D*>() {
+    reserve(std::max(kRoom, other.size()));
+    assign(other.begin(), other.end());
+  }
+  OverlapResults& operator=(const OverlapResults&) = default;
+};
+
+template <>
+struct ReflectValue<OverlapResults> : ReflectValue<std::vector<Collider2D*>> {};
+
 // What a ray (or a point) query found. `collider` is null when it found nothing.
 struct RaycastHit2D {
   Collider2D* collider = nullptr;
@@ -121,6 +142,8 @@ class Physics2D {
   // layer mask do not look at it.
   void MeetOnly(const std::vector<std::pair<int, int>>& layerPairs);
   void MeetAll() { layersApart_.fill(0); }
+  // Room in every buffer of the step for the colliders registered and `more` to come.
+  void MakeRoom(size_t more) { Reserve(colliders_.size() + more); }
   bool LayersMeet(int a, int b) const {
     if (a < 0 || a >= 32 || b < 0 || b >= 32) return true;
     return !((layersApart_[static_cast<size_t>(a)] >> b) & 1u);
@@ -141,18 +164,24 @@ class Physics2D {
   static bool KeyLess(const Pair& x, const Pair& y) {
     return x.first != y.first ? x.first < y.first : x.second < y.second;
   }
+  static constexpr size_t kPairRoom = 32;  // pairs kept room for, per registered collider
   void Add(Collider2D* c);
+  void Reserve(size_t colliders);
   void Remove(Collider2D* c);
   void ForgetOverlaps(const Collider2D* c);
   void Dispatch(Pair& pair);  // to the behaviours of `a`, then of `b`
-  void SortAlongX();          // the live colliders' bounds into `bounds_`, by minX
+  void SortAlongAxis();       // the live colliders' bounds into `bounds_`, by `lo`
   void FindOverlaps();  // this step's overlapping pairs with a trigger into `found_`, by serials
 
-  // A live collider's extent along x and y, a little wider than its shape so that rounding
-  // never drops a pair the exact test would find.
+  // A live collider's extent along the sweep's axis (lo, hi) and across it, a little wider
+  // than its shape so that rounding never drops a pair the exact test would find; with what
+  // the sweep asks of a pair before the exact test.
   struct Bounds {
-    float minX, maxX, minY, maxY;
+    float lo, hi, crossLo, crossHi;
     std::uint32_t index;  // into `live_` and `shapes_`
+    int layer;
+    bool trigger;
+    const GameObject* object;
   };
   Bounds BoundsOf(std::uint32_t index) const;
 
@@ -163,8 +192,9 @@ class Physics2D {
   std::vector<Collider2D*> live_;  // this step's, in creation order
   std::vector<WorldShape2D> shapes_;
   std::vector<Vec2> reaches_;         // of the boxes along their own axes
-  std::vector<Collider2D*> sweep_;    // the last step's live colliders by minX
-  std::vector<Bounds> bounds_;        // by minX: only spans that meet are tested
+  std::vector<Collider2D*> sweep_;    // the last step's live colliders by `lo`
+  std::vector<Bounds> bounds_;        // by `lo`: only spans that meet are tested
+  int axis_ = 0;                      // the sweep's: 0 along x, 1 along y
   std::vector<std::uint64_t> meets_;  // a row of bits per live collider: the later ones it overlaps
   std::vector<Pair> found_;           // this step's overlaps, the snapshot callbacks walk
   std::vector<Pair> overlaps_;        // overlaps seen at the last step, sorted by serials

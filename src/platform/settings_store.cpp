@@ -24,6 +24,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -287,16 +288,25 @@ Aside KeepAside(const std::string& path) {
 
 // ---- MemorySettingsStore ----
 
+namespace {
+template <class Entries>
+auto FindKey(Entries& values, std::string_view key) {
+  return std::lower_bound(values.begin(), values.end(), key,
+                          [](const auto& e, std::string_view k) { return e.first < k; });
+}
+}  // namespace
+
 int MemorySettingsStore::GetInt(std::string_view key) const {
-  const auto found = values_.find(key);
-  return found == values_.end() ? 0 : found->second;
+  const auto found = FindKey(values_, key);
+  return found != values_.end() && found->first == key ? found->second : 0;
 }
 
 void MemorySettingsStore::SetInt(std::string_view key, int value) {
-  if (const auto found = values_.find(key); found != values_.end()) {
+  const auto found = FindKey(values_, key);
+  if (found != values_.end() && found->first == key) {
     found->second = value;
   } else {
-    values_.emplace(key, value);
+    values_.emplace(found, key, value);
   }
 }
 
@@ -305,7 +315,7 @@ void MemorySettingsStore::DeleteAll() {
 }
 
 std::vector<std::pair<std::string, int>> MemorySettingsStore::Entries() const {
-  return {values_.begin(), values_.end()};
+  return values_;
 }
 
 // ---- FileSettingsStore ----
@@ -409,6 +419,10 @@ void FileSettingsStore::Save() {
     Log::Write("settings: could not save " + path_ + " (" + error +
                "); the change is kept in memory for this run only");
   }
+}
+
+std::string ReplaceFileAtomically(const std::string& path, std::string_view text) {
+  return ReplaceFile(path, text);
 }
 
 }  // namespace korvane

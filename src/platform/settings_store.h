@@ -26,16 +26,20 @@ class SettingsStore {
   virtual void Commit() {}
 };
 
-// Keeps everything in memory; for tests and for runs that must leave nothing on disk.
+// Keeps everything in memory; for tests and for runs that must leave nothing on disk. Its
+// entries are a sorted list with room for the game's keys (all short enough to live in their
+// strings), so a key written for the first time at the end of a battle allocates nothing.
 class MemorySettingsStore : public SettingsStore {
  public:
+  MemorySettingsStore() { values_.reserve(64); }
+
   int GetInt(std::string_view key) const override;
   void SetInt(std::string_view key, int value) override;
   void DeleteAll() override;
   std::vector<std::pair<std::string, int>> Entries() const override;
 
  private:
-  std::map<std::string, int, std::less<>> values_;
+  std::vector<std::pair<std::string, int>> values_;  // by key
 };
 
 // Thrown when another process already has the store open: two of them would each write
@@ -95,5 +99,11 @@ std::string ParseSettingsFile(std::string_view text, SettingsEntries& entries);
 // $XDG_DATA_HOME/korvane/settings.txt, else ~/.local/share/korvane/settings.txt ($HOME),
 // else settings.txt in the working folder. Creates no folders.
 std::string ResolveSettingsPath(std::string_view flagValue);
+
+// Where the copy of erased progress is kept beside the store's file: <settings path>.erased.
+std::string ErasedProgressPath(std::string_view settingsPath);
+
+// Replaces a file whole and atomically, the way the store saves itself; "" or what failed.
+std::string ReplaceFileAtomically(const std::string& path, std::string_view text);
 
 }  // namespace korvane

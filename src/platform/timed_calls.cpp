@@ -16,24 +16,73 @@ bool DueLater(const A& a, const B& b) {
 }  // namespace
 
 TimedCalls::TimedCalls() {
+  slots_.reserve(512);
+  freeSlots_.reserve(512);
   calls_.reserve(512);
   routines_.reserve(32);
 }
 
 void TimedCalls::Add(Behaviour* target, const MethodInfo* method, Ticks due, Ticks period) {
-  calls_.push_back({target, method, due, period, nextSeq_++});
-  std::push_heap(calls_.begin(), calls_.end(), DueLater<Call, Call>);
+  std::uint32_t slot = 0;
+  if (freeSlots_.empty()) {
+    slot = static_cast<std::uint32_t>(slots_.size());
+    slots_.emplace_back();
+  } else {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  }
+  slots_[slot] = {target, method, period, kNone, target->firstCall_};
+  if (target->firstCall_ != kNone) slots_[target->firstCall_].prev = slot;
+  target->firstCall_ = slot;
+  ++pending_;
+  calls_.push_back({due, nextSeq_++, slot});
+  std::push_heap(calls_.begin(), calls_.end(), DueLater<Due, Due>);
+}
+
+void TimedCalls::Drop(std::uint32_t slot) {
+  Call& c = slots_[slot];
+  if (c.prev != kNone) {
+    slots_[c.prev].next = c.next;
+  } else {
+    c.target->firstCall_ = c.next;
+  }
+  if (c.next != kNone) slots_[c.next].prev = c.prev;
+  c.target = nullptr;
+  --pending_;
+}
+
+void TimedCalls::PopDropped() {
+  while (!calls_.empty() && !slots_[calls_.front().slot].target) {
+    std::pop_heap(calls_.begin(), calls_.end(), DueLater<Due, Due>);
+    freeSlots_.push_back(calls_.back().slot);
+    calls_.pop_back();
+  }
 }
 
 void TimedCalls::Cancel(const Behaviour* target, std::string_view method) {
-  const size_t n = std::erase_if(
-      calls_, [&](const Call& c) { return c.target == target && c.method->name == method; });
-  if (n) std::make_heap(calls_.begin(), calls_.end(), DueLater<Call, Call>);
+  for (std::uint32_t s = target->firstCall_; s != kNone;) {
+    const std::uint32_t next = slots_[s].next;
+    if (slots_[s].method->name == method) Drop(s);
+    s = next;
+  }
 }
 
 bool TimedCalls::Pending(const Behaviour* target, std::string_view method) const {
-  return std::any_of(calls_.begin(), calls_.end(),
-                     [&](const Call& c) { return c.target == target && c.method->name == method; });
+  for (std::uint32_t s = target->firstCall_; s != kNone; s = slots_[s].next)
+    if (slots_[s].method->name == method) return true;
+  return false;
+}
+
+std::vector<TimedCalls::PendingCall> TimedCalls::PendingOf(const Behaviour* target) const {
+  std::vector<Due> mine;
+  for (const Due& d : calls_)
+    if (slots_[d.slot].target == target) mine.push_back(d);
+  std::sort(mine.begin(), mine.end(), [](const Due& a, const Due& b) { return DueLater(b, a); });
+  std::vector<PendingCall> pending;
+  pending.reserve(mine.size());
+  for (const Due& d : mine)
+    pending.push_back({slots_[d.slot].method, d.due, slots_[d.slot].period});
+  return pending;
 }
 
 void TimedCalls::AddRoutine(Behaviour* owner, std::unique_ptr<Routine> routine, Ticks now) {
@@ -59,8 +108,7 @@ void TimedCalls::Resumed(std::uint64_t seq, std::unique_ptr<Routine> routine, Re
 }
 
 void TimedCalls::Forget(const Behaviour* target) {
-  const size_t n = std::erase_if(calls_, [&](const Call& c) { return c.target == target; });
-  if (n) std::make_heap(calls_.begin(), calls_.end(), DueLater<Call, Call>);
+  while (target->firstCall_ != kNone) Drop(target->firstCall_);
   std::erase_if(routines_, [&](const RoutineSlot& r) { return r.owner == target; });
 }
 
@@ -70,7 +118,8 @@ void TimedCalls::RunDue(Ticks now) {
   // once one is at the front, nothing older is due.
   const std::uint64_t limit = nextSeq_;
   for (;;) {
-    const Call* next = nullptr;
+    PopDropped();
+    const Due* next = nullptr;
     if (!calls_.empty() && calls_.front().seq < limit && calls_.front().due <= now)
       next = &calls_.front();
     RoutineSlot* nextRoutine = nullptr;
@@ -79,15 +128,18 @@ void TimedCalls::RunDue(Ticks now) {
         nextRoutine = &r;
     if (!next && !nextRoutine) break;
     if (next && (!nextRoutine || DueLater(*nextRoutine, *next))) {
-      Behaviour* target = next->target;
-      const MethodInfo* method = next->method;
+      const std::uint32_t slot = next->slot;
+      Behaviour* target = slots_[slot].target;
+      const MethodInfo* method = slots_[slot].method;
       // Rescheduled or removed before the call, which may ask for or cancel calls itself.
-      std::pop_heap(calls_.begin(), calls_.end(), DueLater<Call, Call>);
-      if (calls_.back().period > 0) {
-        calls_.back().due += calls_.back().period;
-        std::push_heap(calls_.begin(), calls_.end(), DueLater<Call, Call>);
+      std::pop_heap(calls_.begin(), calls_.end(), DueLater<Due, Due>);
+      if (slots_[slot].period > 0) {
+        calls_.back().due += slots_[slot].period;
+        std::push_heap(calls_.begin(), calls_.end(), DueLater<Due, Due>);
       } else {
         calls_.pop_back();
+        Drop(slot);
+        freeSlots_.push_back(slot);
       }
       method->call(*target, 0);
     } else {

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "platform/game_object.h"
-#include "platform/log.h"
 #include "platform/named_calls.h"
 #include "platform/world.h"
 
@@ -72,8 +71,8 @@ void Tweens::Advance(float dt) {
     method_ = m.method;
     GameObject& done = *m.completion;
     if (CallOnBehaviours(done, method_) == 0)
-      Log::Write("tween completion: no behaviour on \"" + done.name + "\" registers \"" + method_ +
-                 "\" for calls by name; add it to the class table");
+      ReportMissedCall("tween completion: no behaviour on \"" + done.name + "\" registers \"" +
+                       method_ + "\" for calls by name; add it to the class table");
   }
   advancing_ = false;
   std::erase_if(moves_, [](const Move& m) { return !m.live; });

@@ -24,6 +24,7 @@ float EaseValue(Ease ease, float t);
 
 class Tweens {
  public:
+  Tweens() { moves_.reserve(64); }  // the units of a crowd each walking somewhere
   // Moves `obj` from where it stands now to the world point `target` in `seconds` of game time;
   // at the end it stands exactly on `target` and `method` (none when empty) is called on the
   // behaviours of `completionObject`. A move of 0 seconds ends at the next tween step.

@@ -44,6 +44,8 @@ class Text : public ComponentT<Text> {
   Color32 color;
   Align align = Align::Center;
   bool bold = false;
+  // Drawn around every glyph when its alpha is above 0, so the text reads on any backdrop.
+  Color32 outline{0, 0, 0, 0};
   bool enabled = true;
 
   std::string TypeName() const override { return "Text"; }

@@ -5,6 +5,7 @@
 #include "platform/behaviour.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/named_calls.h"
 #include "platform/reflect_value.h"
 #include "platform/ui_elements.h"
 #include "platform/world.h"
@@ -114,9 +115,9 @@ void Button::Click() {
       called = true;
     }
     if (!called)
-      Log::Write("button " + self->name + ": no behaviour on \"" + b.target->name +
-                 "\" has the method \"" + b.method +
-                 "\" registered for calls by name; add it to the class table");
+      ReportMissedCall("button " + self->name + ": no behaviour on \"" + b.target->name +
+                       "\" has the method \"" + b.method +
+                       "\" registered for calls by name; add it to the class table");
   }
 }
 

@@ -82,8 +82,20 @@ GameObject* World::CreateTemplate(std::string name) {
 
 GameObject* World::CopyTree(const GameObject& original, GameObject* parent,
                             std::vector<std::pair<const GameObject*, GameObject*>>& objs,
-                            std::vector<std::pair<const Component*, Component*>>& comps) {
-  GameObject* copy = NewObject(original.name, parent);
+                            std::vector<std::pair<const Component*, Component*>>& comps,
+                            Prepared* into) {
+  GameObject* copy = nullptr;
+  if (!into) {
+    copy = NewObject(original.name, parent);
+  } else {
+    // Its id comes when it is handed out.
+    copy = into->objects.emplace_back(new GameObject(*this, original.name, 0)).get();
+    copy->parent_ = parent;
+    if (parent) parent->children_.push_back(copy);
+  }
+  // Room for one more child: an effect that follows the copy around (a heal on a pooled
+  // enemy) joins it without allocating.
+  copy->children_.reserve(original.children_.size() + 1);
   copy->tag = original.tag;
   copy->layer = original.layer;
   copy->localPosition = original.localPosition;
@@ -94,18 +106,26 @@ GameObject* World::CopyTree(const GameObject& original, GameObject* parent,
   ++GameObject::hierarchyChanges_;
   objs.emplace_back(&original, copy);
   for (auto& c : original.components_) {
-    Component* cc = copy->AddComponent(c->Clone());
+    Component* cc = nullptr;
+    if (!into) {
+      cc = copy->AddComponent(c->Clone());
+    } else {
+      cc = copy->components_.emplace_back(c->Clone()).get();
+      cc->owner_ = copy;
+    }
     comps.emplace_back(c.get(), cc);
   }
-  for (auto* ch : original.children_) CopyTree(*ch, copy, objs, comps);
+  for (auto* ch : original.children_) CopyTree(*ch, copy, objs, comps, into);
   return copy;
 }
 
-GameObject* World::Copy(const GameObject& original) {
+GameObject* World::Copy(const GameObject& original, Prepared* into) {
+  if (!into)
+    if (GameObject* prepared = TakePrepared(original)) return prepared;
   std::vector<std::pair<const GameObject*, GameObject*>> objs;
   std::vector<std::pair<const Component*, Component*>> comps;
   ++copying_;
-  GameObject* copy = CopyTree(original, nullptr, objs, comps);
+  GameObject* copy = CopyTree(original, nullptr, objs, comps, into);
   --copying_;
   copy->name = original.name + "(Clone)";
   PairCloneMap map(objs, comps);
@@ -114,6 +134,43 @@ GameObject* World::Copy(const GameObject& original) {
     if (Behaviour* b = AsBehaviour(to))
       if (const ClassInfo* info = b->Class()) info->RemapReferences(*b, map);
   }
+  return copy;
+}
+
+void World::PrepareCopies(const GameObject& original, int count) {
+  for (int i = 0; i < count; ++i) Copy(original, &prepared_.emplace_back(Prepared{&original, {}}));
+}
+
+size_t World::MakeRoomForPrepared() {
+  size_t objects = 0, components = 0;
+  for (const Prepared& p : prepared_) {
+    objects += p.objects.size();
+    for (const auto& o : p.objects) components += o->components_.size();
+  }
+  owned_.reserve(owned_.size() + objects);
+  order_.reserve(order_.size() + objects);
+  behaving_.reserve(behaving_.size() + objects);
+  unstarted_.reserve(unstarted_.size() + components);
+  return components;
+}
+
+GameObject* World::TakePrepared(const GameObject& original) {
+  auto it = std::find_if(prepared_.begin(), prepared_.end(),
+                         [&](const Prepared& p) { return p.original == &original; });
+  if (it == prepared_.end()) return nullptr;
+  // In the order Copy makes a copy: each object's id and place, then its components' attach,
+  // parents first; the copy's creation hooks wait for Awaken, as a fresh copy's do.
+  GameObject* copy = it->objects.front().get();
+  ++copying_;
+  for (auto& owned : it->objects) {
+    GameObject* o = owned.get();
+    o->id_ = nextId_++;
+    owned_.push_back(std::move(owned));
+    order_.push_back(o);
+    for (auto& c : o->components_) OnComponentAdded(o, c.get());
+  }
+  --copying_;
+  prepared_.erase(it);
   return copy;
 }
 
@@ -298,6 +355,7 @@ void World::ClearScene() {
     if (!o->parent_ && !o->destroyed_ && !IsPersistent(o)) roots.push_back(o);
   for (auto* t : std::vector<GameObject*>(shelf_->children_)) roots.push_back(t);
   for (auto* r : roots) Destroy(r);
+  prepared_.clear();
   FreeDestroyed();
 }
 

@@ -33,6 +33,15 @@ class World {
   // A copy of a template (or of any object) at the scene root; named template name + "(Clone)".
   GameObject* Instantiate(const GameObject& original);
   GameObject* Instantiate(const GameObject& original, Vec3 position, float rotation);
+  // Makes `count` copies of `original` now, as a scene is built, for Instantiate to hand out
+  // later (first made, first out), so that a copy in the middle of a battle allocates nothing.
+  // Until it is handed out a prepared copy is in no list and no service; then it gets its ids,
+  // its place in the creation order and its services just as a copy made at that moment
+  // would. `original` must not change meanwhile. Unused copies go with the scene.
+  void PrepareCopies(const GameObject& original, int count);
+  // Room in the world's lists for the prepared copies not handed out yet; the number of their
+  // components, for the services to make room for too.
+  size_t MakeRoomForPrepared();
   void Destroy(GameObject* obj);         // takes no further part at once; freed at frame end
   void MarkPersistent(GameObject* obj);  // its root survives scene changes
   bool IsPersistent(const GameObject* obj) const;
@@ -71,11 +80,18 @@ class World {
     World& world_;
   };
 
+  // A copy's objects, parents first, before the world takes them in.
+  struct Prepared {
+    const GameObject* original;
+    std::vector<std::unique_ptr<GameObject>> objects;
+  };
   GameObject* NewObject(std::string name, GameObject* parent);
-  GameObject* Copy(const GameObject& original);
+  // `into` null: a copy in the world at once; otherwise one set aside in `into`.
+  GameObject* Copy(const GameObject& original, Prepared* into = nullptr);
   GameObject* CopyTree(const GameObject& original, GameObject* parent,
                        std::vector<std::pair<const GameObject*, GameObject*>>& objs,
-                       std::vector<std::pair<const Component*, Component*>>& comps);
+                       std::vector<std::pair<const Component*, Component*>>& comps, Prepared* into);
+  GameObject* TakePrepared(const GameObject& original);  // null when none is left
   void Awaken(GameObject* copy);  // hooks of a fresh copy, unless a scene is being built
   void Enable(GameObject* obj);   // creation (first time) and activation of its components
   void Disable(GameObject* obj);  // deactivation of its activated components
@@ -88,6 +104,7 @@ class World {
   std::vector<GameObject*> behaving_;  // the objects of order_ that have a behaviour, in its order
   GameObject* shelf_ = nullptr;        // inactive parent of all templates
   std::vector<GameObject*> persistent_;
+  std::deque<Prepared> prepared_;  // in the order they were made
   std::vector<std::function<void(GameObject*)>> destroyListeners_;
   std::deque<std::vector<GameObject*>> lists_;  // deque: growing keeps the others in place
   size_t listDepth_ = 0;

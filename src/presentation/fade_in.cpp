@@ -12,14 +12,21 @@ KORVANE_DEFINE_CLASS(FadeIn) {
   c.Field("frames", &FadeIn::frames);
 }
 
+void FadeIn::MakeRoom() {
+  constexpr size_t kRoom = 32;
+  faded_.reserve(2 * kRoom);
+  images_.reserve(kRoom);
+  texts_.reserve(kRoom);
+}
+
 void FadeIn::OnActivate() {
   faded_.clear();
-  std::vector<Image*> images;
-  std::vector<Text*> texts;
-  gameObject()->GetComponentsInChildren(images);
-  gameObject()->GetComponentsInChildren(texts);
-  for (Image* image : images) faded_.push_back({&image->color.a, image->color.a});
-  for (Text* text : texts) faded_.push_back({&text->color.a, text->color.a});
+  images_.clear();
+  texts_.clear();
+  gameObject()->GetComponentsInChildren(images_);
+  gameObject()->GetComponentsInChildren(texts_);
+  for (Image* image : images_) faded_.push_back({&image->color.a, image->color.a});
+  for (Text* text : texts_) faded_.push_back({&text->color.a, text->color.a});
   shown_ = 0;
   Show(0);
 }

@@ -17,6 +17,11 @@ class FadeIn : public Behaviour {
  public:
   int frames = 18;  // 0.3 s
 
+  // With room for a panel's images and texts, so that the end notice of a battle, first shown
+  // in its last frame, allocates nothing.
+  FadeIn() { MakeRoom(); }
+  FadeIn(const FadeIn& other) : Behaviour(other), frames(other.frames) { MakeRoom(); }
+
   void OnActivate() override;
   void OnDeactivate() override;
   void OnFrame() override;
@@ -27,8 +32,11 @@ class FadeIn : public Behaviour {
     std::uint8_t full;
   };
   void Show(float fraction);
+  void MakeRoom();
 
   std::vector<Faded> faded_;
+  std::vector<Image*> images_;
+  std::vector<Text*> texts_;
   int shown_ = 0;
 };
 

@@ -8,6 +8,7 @@
 
 #include "battle/drag_handeler.h"
 #include "battle/slot.h"
+#include "battle/ui_manager.h"
 #include "platform/animator.h"
 #include "platform/layers.h"
 #include "platform/particles.h"
@@ -26,7 +27,6 @@ namespace korvane {
 
 namespace {
 
-constexpr int kFixedSlots = 3;  // the row's first entries are pictures, not icons
 // Each level of a unit kind is a pool of its own; more than a few would be a slip in the file.
 constexpr int kMostUnitLevels = 10;
 
@@ -50,7 +50,7 @@ Vec2 Pair(const ContentReader& entry, std::string_view key, float min = -Content
 void BuildSlots(BattleScene& s) {
   World& world = *s.world;
   Assets& pictures = s.engine->assets();
-  for (size_t i = kFixedSlots; i < s.slots.size(); ++i) {
+  for (size_t i = UIManager::kFixedSlots; i < s.slots.size(); ++i) {
     GameObject* icon = s.slots[i];
     const RectTransform& iconRect = *icon->GetComponent<RectTransform>();
     GameObject* slot = world.Create("slotHolder" + std::to_string(i), s.canvas);
@@ -83,7 +83,8 @@ struct Figure {
 };
 
 // What every player figure carries: a collider on "Archer" for the queries, the shadow
-// under it and the "healthbar" child, whose horizontal scale shows the health left.
+// under it and the "healthbar" child, whose horizontal scale shows the health left. The bar's
+// back plate hangs from the shadow, so a dying unit, whose shadow goes, drags neither along.
 SpriteRenderer* Dress(World& world, Assets& pictures, const Figure& f) {
   f.root->layer = kLayerArcher;
   auto* collider = f.root->AddComponent<BoxCollider2D>();
@@ -91,7 +92,7 @@ SpriteRenderer* Dress(World& world, Assets& pictures, const Figure& f) {
   collider->offset = {0, f.collider.y * 0.5f};
   auto* shadow = world.Create("shadow", f.root)->AddComponent<SpriteRenderer>();
   shadow->picture = pictures.GetPicture("shadow");
-  GameObject* back = world.Create("healthbar_back", f.root);
+  GameObject* back = world.Create("healthbar_back", shadow->gameObject());
   back->localPosition = {-0.6f, f.barHeight, 0};
   back->AddComponent<SpriteRenderer>()->picture = pictures.GetPicture("healthbar_back");
   GameObject* bar = world.Create("healthbar", f.root);
@@ -216,6 +217,14 @@ void BuildArmyCommand(BattleScene& s, const ContentReader& table) {
   marker->picture = pictures.GetPicture("selection_marker");
   marker->sortingOrder = -1000;  // over the ground, under every unit
   army->selectedArrow->SetActive(false);
+
+  // A glow under the unit being commanded, so the player sees which one the finger holds.
+  army->heldHighlight = world.Create("heldHighlight");
+  army->heldHighlight->localScale = {0.4f, 0.4f, 0};
+  auto* glow = army->heldHighlight->AddComponent<SpriteRenderer>();
+  glow->picture = pictures.GetPicture("unit_highlight");
+  glow->sortingOrder = -1001;
+  army->heldHighlight->SetActive(false);
 
   const ContentDocument effects = s.content->Open("battle/effects.json");
   army->effect =

@@ -23,6 +23,7 @@
 #include "platform/draw_list.h"
 #include "platform/layers.h"
 #include "platform/log.h"
+#include "platform/named_calls.h"
 #include "platform/particles.h"
 #include "platform/physics2d.h"
 #include "platform/sprite_renderer.h"
@@ -30,7 +31,10 @@
 #include "platform/ui_events.h"
 #include "presentation/fade_in.h"
 #include "scenes/audio_object.h"
+#include "scenes/button_click.h"
 #include "scenes/effects.h"
+#include "scenes/escape_key.h"
+#include "scenes/menu_scene.h"
 #include "scenes/rig.h"
 #include "units/enemy_controller.h"
 
@@ -139,6 +143,7 @@ class Hud {
     auto* text = obj->AddComponent<Text>();
     text->fontSize = layout_.Object(name).Float("fontSize", 1);
     text->bold = true;
+    text->outline = kTextOutline;
     return text;
   }
 
@@ -146,7 +151,7 @@ class Hud {
                        const char* method, int arg) {
     Image* image = ImageElement(name, parent);
     auto* button = image->gameObject()->AddComponent<Button>();
-    button->onClick.push_back({target, method, arg});
+    button->onClick = {ClickBinding(Engine::Get()), {target, method, arg}};
     return image;
   }
 
@@ -163,6 +168,8 @@ class Hud {
   const ContentReader& layout_;
 };
 
+constexpr Color32 kNoticeInk{74, 50, 34, 255};  // dark brown on the notice's cream board
+
 // An animator on a HUD text that idles until a deployment refusal plays its state, and goes
 // back to idle when that ends, so the next refusal plays it again.
 Animator* RefusalAnimator(GameObject* obj, const char* state) {
@@ -174,12 +181,16 @@ Animator* RefusalAnimator(GameObject* obj, const char* state) {
 
 void BuildHud(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& pictures) {
   World& world = *s.world;
+  // The canvas spans the whole screen in reference pixels, scaled as the menu's is, so the
+  // HUD keeps its proportions to the screen's short side and its corners to the screen's.
   const Camera& camera = s.engine->camera();
-  const float width = static_cast<float>(camera.pixelWidth());
-  const float height = static_cast<float>(camera.pixelHeight());
+  const float scale = ReferenceFitScale(camera);
+  const float width = static_cast<float>(camera.pixelWidth()) / scale;
+  const float height = static_cast<float>(camera.pixelHeight()) / scale;
 
   s.canvas = world.Create("Canvas");
   s.canvas->SetScreenSpaceRoot(true);
+  s.canvas->localScale = {scale, scale, 1};
   auto* canvasRect = s.canvas->AddComponent<RectTransform>();
   canvasRect->size = {width, height};
   canvasRect->pivot = {0, 0};
@@ -202,6 +213,8 @@ void BuildHud(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& 
   ui.unitInBattle = hud.TextElement("unitInBattle", unitPlate);
   hud.ImageElement("unitIcon", unitPlate)->raycastTarget = false;
   gm.waveAnim = RefusalAnimator(ui.unitInBattle->gameObject(), "unitlimit");
+  GameObject* levelPlate = hud.ImageElement("levelPlate", s.canvas)->gameObject();
+  ui.levelText = hud.TextElement("levelText", levelPlate);
   GameObject* totalPlate = hud.ImageElement("totalPlate", s.canvas)->gameObject();
   ui.totalUnit = hud.TextElement("totalUnit", totalPlate);
   hud.ImageElement("totalIcon", totalPlate)->raycastTarget = false;
@@ -216,8 +229,6 @@ void BuildHud(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& 
   ui.manaStatus->fillMethod = Image::Fill::Horizontal;
   ui.manaStatus->gameObject()->GetComponent<RectTransform>()->pivot = {0, 0.5f};
 
-  ui.music = hud.ButtonElement("music", s.canvas, s.manager, "MusicAndSound", 0);
-  ui.sound = hud.ButtonElement("sound", s.canvas, s.manager, "MusicAndSound", 1);
   hud.ButtonElement("pause", s.canvas, s.manager, "Pause", 0);
 
   Image* countDownDisc = hud.ImageElement("countDownDisc", s.canvas);
@@ -227,16 +238,40 @@ void BuildHud(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& 
   ui.countDown = hud.TextElement("countDown", gm.coutDownObj);
   ui.countDown->text = "3";
 
-  gm.pausePanel = hud.ImageElement("pausePanel", s.canvas)->gameObject();
-  hud.ButtonElement("resume", gm.pausePanel, s.manager, "Pause", 2);
-  hud.ButtonElement("retry", gm.pausePanel, s.manager, "Pause", 1);
-  hud.ButtonElement("home", gm.pausePanel, s.manager, "Pause", 3);
+  ui.winNotice = Pictures(
+      pictures, {"notice_win_board", "notice_win_ribbon", "notice_win_wings", "notice_win_text"});
+  ui.loseNotice = Pictures(pictures, {"notice_lose_board", "notice_lose_ribbon",
+                                      "notice_lose_wings", "notice_lose_text"});
+  gm.musicSpr = Pictures(pictures, {"music_off", "music_on"});
+  gm.soundSpr = Pictures(pictures, {"sound_off", "sound_on"});
+}
+
+// A dim shade over the whole canvas that takes every press, so nothing on the field or in the
+// slot row answers while a panel shows, as the tutorial's shade does.
+GameObject* Shade(World& world, Assets& pictures, GameObject* canvas, const char* name) {
+  GameObject* shade = world.Create(name, canvas);
+  auto* rect = shade->AddComponent<RectTransform>();
+  rect->size = canvas->GetComponent<RectTransform>()->size;
+  rect->pivot = {0, 0};
+  auto* image = shade->AddComponent<Image>();
+  image->sprite = pictures.GetPicture("ui_white");
+  image->color = {0, 0, 0, 140};
+  return shade;
+}
+
+// The pause panel and the end notice over their shades, then the music and sound switches in
+// front of both, so they stay within reach. Built after the player's side has added the slot
+// holders to the canvas, since a later sibling lies in front.
+void BuildHudOverlays(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& pictures) {
+  World& world = *s.world;
+  gm.pausePanel = Shade(world, pictures, s.canvas, "PauseShade");
+  GameObject* pausePanel = hud.ImageElement("pausePanel", gm.pausePanel)->gameObject();
+  hud.ButtonElement("resume", pausePanel, s.manager, "Pause", 2);
+  hud.ButtonElement("retry", pausePanel, s.manager, "Pause", 1);
+  hud.ButtonElement("home", pausePanel, s.manager, "Pause", 3);
   gm.pausePanel->SetActive(false);
 
-  gm.finishGameNotice = world.Create("FinishGameNotice", s.canvas);
-  auto* noticeRect = gm.finishGameNotice->AddComponent<RectTransform>();
-  noticeRect->size = {width, height};
-  noticeRect->pivot = {0, 0};
+  gm.finishGameNotice = Shade(world, pictures, s.canvas, "FinishGameNotice");
   ui.doiCanh = hud.ImageElement("doiCanh", gm.finishGameNotice);
   ui.noticeBoard = hud.ImageElement("noticeBoard", gm.finishGameNotice);
   ui.arrow = hud.ImageElement("arrow", gm.finishGameNotice);
@@ -245,17 +280,27 @@ void BuildHud(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& 
       hud.ButtonElement("retryOrNext", gm.finishGameNotice, s.manager, "RetryNext", 0)
           ->gameObject();
   ui.retryOrNextLevel = hud.TextElement("retryOrNextLevel", retryOrNext);
+  ui.coinsEarned = hud.TextElement("coinsEarned", gm.finishGameNotice);
+  ui.coinsEarned->color = kNoticeInk;
+  ui.coinsEarned->outline = {};
+  const ContentReader star = hud.layout().Object("star");
+  for (int i = 0; i < 3; ++i) {
+    Image* image = hud.ImageElement("star", gm.finishGameNotice);
+    image->gameObject()->name = "star" + std::to_string(i);
+    image->gameObject()->localPosition.x += star.Float("spacing") * static_cast<float>(i - 1);
+    image->raycastTarget = false;
+    ui.stars.push_back(image);
+  }
+  ui.starFull = pictures.GetPicture("star_full");
+  ui.starEmpty = pictures.GetPicture(star.String("picture", 1));
   GameObject* toMenu =
       hud.ButtonElement("toMenu", gm.finishGameNotice, s.manager, "ToMenu", 0)->gameObject();
   hud.TextElement("toMenuText", toMenu)->text = "Menu";
   gm.finishGameNotice->AddComponent<FadeIn>();
   gm.finishGameNotice->SetActive(false);
-  ui.winNotice = Pictures(
-      pictures, {"notice_win_board", "notice_win_ribbon", "notice_win_wings", "notice_win_text"});
-  ui.loseNotice = Pictures(pictures, {"notice_lose_board", "notice_lose_ribbon",
-                                      "notice_lose_wings", "notice_lose_text"});
-  gm.musicSpr = Pictures(pictures, {"music_off", "music_on"});
-  gm.soundSpr = Pictures(pictures, {"sound_off", "sound_on"});
+
+  ui.music = hud.ButtonElement("music", s.canvas, s.manager, "MusicAndSound", 0);
+  ui.sound = hud.ButtonElement("sound", s.canvas, s.manager, "MusicAndSound", 1);
 }
 
 // More slots than a screen's width holds would be a slip in the file, not a row.
@@ -306,9 +351,11 @@ SpriteRenderer* ScreenSprite(World& world, const Camera& camera, const char* nam
   return sprite;
 }
 
-// The health bar child of an enemy figure: a back plate and the scaled fill ("healthbar").
-GameObject* HealthBar(World& world, GameObject* figure, Assets& pictures, float height) {
-  GameObject* back = world.Create("healthbar_back", figure);
+// The health bar of an enemy figure: the scaled fill ("healthbar") and its back plate, which
+// hangs from the shadow, so a dying enemy, whose shadow goes, drags neither along.
+GameObject* HealthBar(World& world, GameObject* figure, const SpriteRenderer& shadow,
+                      Assets& pictures, float height) {
+  GameObject* back = world.Create("healthbar_back", shadow.gameObject());
   back->localPosition = {-0.6f, height, 0};
   back->AddComponent<SpriteRenderer>()->picture = pictures.GetPicture("healthbar_back");
   GameObject* bar = world.Create("healthbar", figure);
@@ -361,7 +408,7 @@ GameObject* SingleSpriteEnemy(World& world, Assets& pictures, const char* name, 
                         {{move.c_str(), ""}, {attack.c_str(), ""}, {die.c_str(), ""}});
   enemy->rescurePercent = rescurePercent;
   enemy->shadowSpr = Shadow(world, root, pictures, "shadow");
-  enemy->healthBar = HealthBar(world, root, pictures, 2.8f);
+  enemy->healthBar = HealthBar(world, root, *enemy->shadowSpr, pictures, 2.8f);
   root->SetActive(false);
   return root;
 }
@@ -388,7 +435,7 @@ GameObject* Sheildman(World& world, Assets& pictures, const ContentReader& rigs)
       {"eyeLSpr", &EnemyController::eyeLSpr},     {"legLSpr", &EnemyController::legLSpr},
       {"legRSpr", &EnemyController::legRSpr}};
   for (const auto& [field, member] : kSprites) e->*member = RequireSprite(parts, rig, field);
-  e->healthBar = HealthBar(world, root, pictures, 3.0f);
+  e->healthBar = HealthBar(world, root, *e->shadowSpr, pictures, 3.0f);
   root->SetActive(false);
   return root;
 }
@@ -411,7 +458,7 @@ GameObject* Boss(World& world, Assets& pictures, const ContentReader& rigs, cons
       {"legLSpr", &EnemyController::legLSpr},   {"legRSpr", &EnemyController::legRSpr}};
   for (const auto& [field, member] : kSprites) e->*member = RequireSprite(parts, rig, field);
   RequirePart(parts, rig, "eyeDead")->SetActive(false);
-  e->healthBar = HealthBar(world, root, pictures, 3.6f);
+  e->healthBar = HealthBar(world, root, *e->shadowSpr, pictures, 3.6f);
   return root;
 }
 
@@ -515,6 +562,7 @@ void BuildBattleScene(Engine& engine, const AssetsDef& contentDef) {
   SpriteRenderer* bgInfront = ScreenSprite(world, camera, "bgInfront", 31000);
 
   s.manager = world.Create("GameManager");
+  s.manager->AddComponent<EscapeKey>();
   // The behaviours are filled here and put on their objects at the end; the display's object
   // comes after the slot row, since its creation step draws the row from the icons' own.
   UIManager ui;
@@ -579,6 +627,11 @@ void BuildBattleScene(Engine& engine, const AssetsDef& contentDef) {
                         tables.Float("enemyWitchRescurePercent", 0));
   s.bossTemplates = {Boss(world, pictures, rigs, "boss0"), Boss(world, pictures, rigs, "boss1")};
   gm.boss = s.bossTemplates;
+  // Each boss the level sends is a new copy of either template, made now so that the copy in
+  // the middle of the battle allocates nothing.
+  int bosses = 0;
+  for (const Wave& w : gm.level().wave) bosses += w.boss;
+  for (GameObject* t : s.bossTemplates) world.PrepareCopies(*t, bosses);
 
   s.poolObject = world.Create("ObjectPooling");
   ObjectPooling pools;
@@ -595,6 +648,7 @@ void BuildBattleScene(Engine& engine, const AssetsDef& contentDef) {
   s.pooling = static_cast<ObjectPooling*>(s.poolObject->AddComponent(pools.Clone()));
 
   BuildPlayerSide(s);
+  BuildHudOverlays(s, *s.gameManager, *s.uiManager, hud, pictures);
   BuildTutorial(s);
   engine.animations().CheckParts(world);
 }
@@ -602,6 +656,7 @@ void BuildBattleScene(Engine& engine, const AssetsDef& contentDef) {
 void RegisterBattleScene(Engine& engine, AssetsDef content) {
   engine.scenes().Register(kBattleSceneIndex, "Battle", [&engine, content = std::move(content)] {
     BuildBattleScene(engine, content);
+    CheckCallsByName(engine.world());  // a misspelt name stops the game, as bad content does
   });
 }
 

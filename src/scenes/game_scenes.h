@@ -1,5 +1,6 @@
 #pragma once
-// The game's entry point for every host: its classes and its scenes.
+// The game's entry point for every host: its scenes. Every game class's table registers
+// itself before main (class_info.h), so class-wide values can be found by name from the start.
 #include <string>
 
 #include "platform/engine.h"
@@ -11,9 +12,6 @@ struct GameOptions {
   std::string contentOverride =
       {};  // files here replace the same-named content files; may be empty
 };
-
-// Registers every game class's table, so class-wide values can be found by name.
-void RegisterGameClasses();
 
 // Registers the menu scene (build index 0, "Menu") and the battle scene (build index 1).
 void RegisterGameScenes(Engine& engine, const GameOptions& options);

@@ -5,15 +5,23 @@
 #include <string_view>
 #include <vector>
 
+#include "menu/loading_routine.h"
 #include "menu/menu.h"
 #include "menu/notice.h"
 #include "menu/progress_keys.h"
+#include "menu/progress_panel.h"
 #include "menu/tutorial.h"
 #include "platform/animator.h"
 #include "platform/game_object.h"
+#include "platform/named_calls.h"
+#include "platform/scene_manager.h"
 #include "platform/ui_elements.h"
 #include "platform/ui_events.h"
+#include "presentation/scale_background.h"
 #include "scenes/audio_object.h"
+#include "scenes/button_click.h"
+#include "scenes/escape_key.h"
+#include "scenes/progress_buttons.h"
 
 namespace korvane {
 
@@ -26,9 +34,19 @@ void ScrollLock::Lock() {
   scroll->enabled = false;
 }
 
+KORVANE_DEFINE_CLASS(LoadingBar) {
+  c.Field("fill", &LoadingBar::fill);
+}
+
+void LoadingBar::OnFrame() {
+  const AsyncLoad* load = menu->battleLoad();
+  const float progress = load ? load->progress() / LoadingRoutine::kHeldProgress : 0;
+  fill->fillAmount = std::clamp(progress, 0.0f, 1.0f);
+}
+
 namespace {
 
-constexpr int kUpgradeTypes = 6;
+constexpr int kUpgradeTypes = progress_keys::kUpgradeKinds;
 constexpr int kPipsPerBar = 9;
 constexpr int kHeroes = 4;
 constexpr Vec3 kHiddenPanel{0, -10.3f, 90};  // where the slide-in panels wait out of view
@@ -38,6 +56,13 @@ const Color32 kBrown{74, 50, 34, 255};
 const Color32 kShade{0, 0, 0, 160};
 const Color32 kClear{255, 255, 255, 0};
 const Color32 kCaption{255, 255, 255, 255};
+const Color32 kCoinPlate{52, 32, 20, 170};
+const Color32 kEquipped{62, 128, 58, 255};
+
+// Light texts get a dark outline, so they read on sky, grass, stone and bright buttons alike.
+bool IsLight(Color32 c) {
+  return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b > 128;
+}
 
 }  // namespace
 
@@ -72,9 +97,13 @@ Vec2 UiBuilder::PixelSize() const {
   return {static_cast<float>(camera.pixelWidth()), static_cast<float>(camera.pixelHeight())};
 }
 
+float ReferenceFitScale(const Camera& camera) {
+  return std::min(static_cast<float>(camera.pixelHeight()) / UiBuilder::kReferenceHeight,
+                  static_cast<float>(camera.pixelWidth()) / UiBuilder::kReferenceWidth);
+}
+
 float UiBuilder::FitScale() const {
-  const Vec2 screen = PixelSize();
-  return std::min(screen.y / kReferenceHeight, screen.x / kReferenceWidth);
+  return ReferenceFitScale(engine_.camera());
 }
 
 Vec2 UiBuilder::ScreenSize() const {
@@ -117,6 +146,7 @@ Text* UiBuilder::AddLabel(GameObject* parent, std::string name, std::string text
   label->color = color;
   label->align = align;
   label->bold = true;
+  if (IsLight(color)) label->outline = kTextOutline;
   return label;
 }
 
@@ -124,6 +154,7 @@ GameObject* UiBuilder::AddPictureButton(GameObject* parent, std::string name,
                                         std::string_view picture, Vec2 at, float scale,
                                         std::vector<Button::Binding> onClick) {
   GameObject* o = AddImage(parent, std::move(name), picture, at, scale)->gameObject();
+  onClick.insert(onClick.begin(), ClickBinding(engine_));
   o->AddComponent<Button>()->onClick = std::move(onClick);
   return o;
 }
@@ -145,6 +176,7 @@ constexpr std::string_view kBattleRewardsFile =
 struct MenuTables {
   ContentDocument layout, upgrades, heroes, credits, briefing, markers;
   std::vector<int> reward;
+  ContentDocument progress = {};  // the credits panel's progress buttons
 };
 
 // The briefing promises what a win pays, so both tables must agree entry for entry.
@@ -170,6 +202,7 @@ MenuTables ReadTables(const Assets& tables) {
                tables.Open("art/map_markers.json"),
                {}};
   t.reward = CheckedRewards(t.briefing, tables.Open(kBattleRewardsFile));
+  t.progress = tables.Open("menu/progress.json");
   t.upgrades.root().Array("types", kUpgradeTypes);
   t.heroes.root().Array("heroes", kHeroes);
   return t;
@@ -230,23 +263,28 @@ void MenuBuilder::Build() {
   menuObject_ = engine_.world().Create("Menu");
   menu_ = menuObject_->AddComponent<Menu>();
   menu_->reward = t_.reward;
+  menuObject_->AddComponent<EscapeKey>()->menu = menu_;
   canvas_ = ui_.Canvas("Canvas");
 
   BuildMainScreen();
   BuildMap();
   BuildSmallPanel();
-  BuildCoins();
   BuildBriefing();
   BuildBlockingPanel();
   BuildUpgradePanel();
   BuildHeroPanel();
   BuildCredits();
+  BuildCoins();
+  // The loading screen and the title notice lie in front of the coins as well.
+  canvas_ = ui_.Canvas("FrontCanvas");
   BuildLoadingScreen();
   BuildTitleNotice();
 }
 
 void MenuBuilder::BuildMainScreen() {
-  ui_.Cover(ui_.AddImage(canvas_, "Backdrop", "menu_bg", {640, 360}));
+  Image* backdrop = ui_.AddImage(canvas_, "Backdrop", "menu_bg", {640, 360});
+  ui_.Cover(backdrop);
+  backdrop->gameObject()->AddComponent<ScaleBackground>();
   ui_.AddImage(canvas_, "Title", "menu_title", At("screen", "title"));
   mainButtons_ = ui_.AddElement(canvas_, "MainButtons", {640, 360}, {1280, 720});
   const Vec2 centre{640, 360};
@@ -293,9 +331,9 @@ void MenuBuilder::BuildMap() {
     const ContentReader m = markers.At(i);
     const int index = m.Int("level", 0, static_cast<int>(t_.reward.size()) - 1);
     const Vec2 stone{m.Float("x"), mapSize.y / 2 - m.Float("y")};
-    GameObject* marker = ui_.AddTextButton(map->gameObject(), "Marker" + std::to_string(index),
-                                           "map_marker", stone, 1, std::to_string(index + 1),
-                                           {Call("SelectLevel", index), {view, "Lock", 0}});
+    GameObject* marker = ui_.AddTextButton(
+        map->gameObject(), "Marker" + std::to_string(index), "map_marker", stone, Scale("marker"),
+        std::to_string(index + 1), {Call("SelectLevel", index), {view, "Lock", 0}});
     marker->GetComponent<RectTransform>()->pivot = {0.5f, 0.04f};
     marker->SetActive(false);
     menu_->towerLevel.push_back(marker);
@@ -318,10 +356,22 @@ void MenuBuilder::BuildSmallPanel() {
   menu_->smallPanel = panel->gameObject();
 }
 
+// The balance on a plate at the top of the screen, on a root of its own in front of every
+// panel and its shade, so it stays in view while shopping; it keeps to the screen's top edge
+// on a screen of any shape.
 void MenuBuilder::BuildCoins() {
-  ui_.AddImage(canvas_, "CoinIcon", "coin", At("screen", "coin"));
-  menu_->coinsText = ui_.AddLabel(canvas_, "CoinsText", "0", At("screen", "coinText"), 36, kCream,
-                                  Text::Align::Left);
+  GameObject* coins = ui_.Canvas("CoinCanvas");
+  const Vec2 screen = ui_.ScreenSize();
+  const Vec2 at = At("screen", "coins");
+  Image* plate = ui_.AddImage(coins, "CoinPlate", "ui_white",
+                              {at.x, UiBuilder::kReferenceHeight / 2 + screen.y / 2 - at.y});
+  plate->gameObject()->GetComponent<RectTransform>()->size = At("coins", "plate");
+  plate->color = kCoinPlate;
+  plate->raycastTarget = false;
+  GameObject* p = plate->gameObject();
+  ui_.AddImage(p, "CoinIcon", "coin", At("coins", "icon"), Scale("coin"))->raycastTarget = false;
+  menu_->coinsText =
+      ui_.AddLabel(p, "CoinsText", "0", At("coins", "text"), 36, kCream, Text::Align::Left);
 }
 
 void MenuBuilder::BuildBriefing() {
@@ -348,7 +398,7 @@ void MenuBuilder::BuildBriefing() {
 // Full-screen and hit-tested, so nothing behind an open slide-in panel takes a press.
 void MenuBuilder::BuildBlockingPanel() {
   Image* shade = ui_.AddImage(canvas_, "TransparentPanel", "ui_white", {640, 360});
-  shade->gameObject()->GetComponent<RectTransform>()->size = {1280, 720};
+  shade->gameObject()->GetComponent<RectTransform>()->size = ui_.ScreenSize();
   shade->color = kShade;
   shade->gameObject()->SetActive(false);
   menu_->transparentPanel = shade->gameObject();
@@ -449,16 +499,29 @@ void MenuBuilder::BuildHeroPanel() {
     Image* frame = ui_.AddImage(p, "HeroBorder" + n, "hero_frame", at, Scale("heroRow"));
     frame->raycastTarget = false;
     menu_->heroBorder.push_back(frame);
-    menu_->equipBtn.push_back(ui_.AddTextButton(p, "EquipButton" + n, "btn_wide_blue",
-                                                {at.x, equipY}, Scale("equip"), "Equip",
-                                                {Call("EquipHero", i)}));
+    // Under the Equip button, which the equipped hero's row hides: that hero shows it is in use.
+    Image* badge = ui_.AddImage(p, "EquippedBadge" + n, "ui_white", {at.x, equipY});
+    badge->gameObject()->GetComponent<RectTransform>()->size = At("hero", "equippedSize");
+    badge->color = kEquipped;
+    badge->raycastTarget = false;
+    ui_.AddLabel(badge->gameObject(), "EquippedText", "Equipped", {0, 0}, 28, kCream);
+    // Narrower than the picture, so four fit a row with a finger's gap between them.
+    GameObject* equip = ui_.AddTextButton(p, "EquipButton" + n, "btn_wide_blue", {at.x, equipY}, 1,
+                                          "Equip", {Call("EquipHero", i)}, 30);
+    equip->GetComponent<RectTransform>()->size = At("hero", "equipSize");
+    menu_->equipBtn.push_back(equip);
   }
   menu_->heroPanel = p;
 }
 
+// The credits lie over a shade of their own that dims the screen and takes every press, as
+// the slide-in panels' does.
 void MenuBuilder::BuildCredits() {
-  Image* panel = ui_.AddImage(canvas_, "CreditPanel", "panel_credits", {640, 360});
-  GameObject* p = panel->gameObject();
+  Image* shade = ui_.AddImage(canvas_, "CreditShade", "ui_white", {640, 360});
+  shade->gameObject()->GetComponent<RectTransform>()->size = ui_.ScreenSize();
+  shade->color = kShade;
+  GameObject* p =
+      ui_.AddImage(shade->gameObject(), "CreditPanel", "panel_credits", {0, 0})->gameObject();
   const ContentReader credits = t_.credits.root();
   ui_.AddLabel(p, "CreditsTitle", credits.String("title"), At("credits", "title"), 40, kCream);
   const ContentReader lines = credits.Array("lines", 1);
@@ -468,8 +531,9 @@ void MenuBuilder::BuildCredits() {
                  {0, first - step * static_cast<float>(i)}, 28, kBrown);
   ui_.AddTextButton(p, "CreditsClose", "btn_close", At("credits", "close"), Scale("small"), "",
                     {Call("Exit", 4)});
-  p->SetActive(false);
-  menu_->creditPanel = p;
+  BuildProgressButtons(ui_, p, t_.progress.root(), static_cast<int>(menu_->towerLevel.size()));
+  shade->gameObject()->SetActive(false);
+  menu_->creditPanel = shade->gameObject();
 }
 
 void MenuBuilder::BuildLoadingScreen() {
@@ -480,7 +544,15 @@ void MenuBuilder::BuildLoadingScreen() {
   s->GetComponent<RectTransform>()->size = ui_.ScreenSize();
   ui_.Cover(ui_.AddImage(s, "LoadingPicture", "loading_screen", {0, 0}));
   const Vec2 bar = At("loading", "bar");
-  ui_.AddImage(s, "LoadingBarFrame", "loading_bar_frame", {bar.x - 640, bar.y - 360});
+  GameObject* frame =
+      ui_.AddImage(s, "LoadingBarFrame", "loading_bar_frame", {bar.x - 640, bar.y - 360})
+          ->gameObject();
+  Image* fill = ui_.AddImage(frame, "LoadingBarFill", "loading_bar_fill", {0, 0});
+  fill->fillMethod = Image::Fill::Horizontal;
+  fill->fillAmount = 0;
+  auto* filling = s->AddComponent<LoadingBar>();
+  filling->fill = fill;
+  filling->menu = menu_;
   const Vec2 text = At("loading", "text");
   ui_.AddLabel(s, "LoadingText", "Loading...", {text.x - 640, text.y - 360}, 36, kCream);
   s->SetActive(false);
@@ -510,15 +582,11 @@ void BuildMenuScene(Engine& engine, const AssetsDef& content) {
 }
 
 void RegisterMenuScene(Engine& engine, AssetsDef content) {
-  // The menu side's classes, so the headless runner finds them by name from the start.
-  Menu::StaticClass();
-  Notice::StaticClass();
-  ScrollLock::StaticClass();
-  Tutorial::StaticClass();
   // Refused content stops the game before its first scene, not in the middle of a run.
   ReadTables(Assets(content));
   engine.scenes().Register(kMenuSceneIndex, "Menu", [&engine, content = std::move(content)] {
     BuildMenuScene(engine, content);
+    CheckCallsByName(engine.world());  // a misspelt name stops the game, as bad content does
   });
 }
 

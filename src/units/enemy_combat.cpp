@@ -104,7 +104,7 @@ void EnemyController::GiveDame() {
     GameManager& gm = *GameManager::instance;
     Castle& keep = *Castle::instance;
     keep.health = keep.health - kBlow;
-    const int level = progress_keys::UpgradeLevel(engine.store(), 0);
+    const int level = progress_keys::UpgradeLevel(engine.store(), progress_keys::kCastleUpgrade);
     UIManager::instance->castleHealthBar->fillAmount =
         keep.health / gm.castleHp[static_cast<size_t>(level)];
     // The castle stands at 0; it falls only below.

@@ -160,6 +160,8 @@ void EnemyController::OnFrame() {
   }
   healthBar->localScale =
       curretnHealth > 0 ? Vec3{curretnHealth / rootHealth, 1.5f, 0} : Vec3{0, 0, 0};
+  // A falling figure would turn its flat shadow upright.
+  shadowSpr->gameObject()->SetActive(!isDie);
   if (!isDie && Engine::Get().time().timeScale != 0) Move();
   SortDrawing();
 }

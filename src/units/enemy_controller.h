@@ -9,6 +9,7 @@
 
 #include "platform/behaviour.h"
 #include "platform/math.h"
+#include "platform/physics2d.h"
 
 namespace korvane {
 
@@ -32,7 +33,7 @@ class EnemyController : public Behaviour {
   int index = 0;
   Animator* anim = nullptr;
   SpriteRenderer* spr = nullptr;
-  std::vector<Collider2D*> hitCol;
+  OverlapResults hitCol;
   GameObject* target = nullptr;
   GameObject* healthBar = nullptr;
   float rootHealth = 1;

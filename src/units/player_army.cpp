@@ -18,6 +18,7 @@ KORVANE_DEFINE_CLASS(PlayerArmy) {
   c.Field("hitCol", &PlayerArmy::hitCol);
   c.Field("obj", &PlayerArmy::obj);
   c.Field("selectedArrow", &PlayerArmy::selectedArrow);
+  c.Field("heldHighlight", &PlayerArmy::heldHighlight);
   c.Field("speed", &PlayerArmy::speed);
   c.Field("effect", &PlayerArmy::effect);
 }
@@ -33,6 +34,12 @@ GameObject* Held(const RaycastHit2D& hit) {
   return hit.collider ? hit.collider->gameObject() : nullptr;
 }
 
+// The pause panel and the end notice lie over the field: a press there commands no unit.
+bool FieldCovered() {
+  const GameManager* gm = GameManager::instance;
+  return gm && (gm->pausePanel->activeSelf() || gm->finishGameNotice->activeSelf());
+}
+
 }  // namespace
 
 // The release comes before the hold, so it uses the marker placed while the finger was down.
@@ -41,7 +48,7 @@ void PlayerArmy::OnFrame() {
   const Input& input = engine.input();
   const Vec2 touch = input.pointerPosition();
   const Vec3 world = engine.camera().ScreenToWorld({touch.x, touch.y, 0});
-  if (input.pointerWentDown()) {
+  if (input.pointerWentDown() && !FieldCovered()) {
     hit = engine.physics().Raycast({world.x, world.y}, {0, 0}, 0, ArcherMask());
     // Off "Archer" while held, so that neither the drop query nor an enemy finds it.
     if (GameObject* held = Held(hit); held && held->layer == kLayerArcher)
@@ -52,6 +59,8 @@ void PlayerArmy::OnFrame() {
   if (canMove && hit.collider) {
     if (!selectedArrow->activeSelf()) selectedArrow->SetActive(true);
     selectedArrow->SetPosition({world.x, world.y, 0});
+    heldHighlight->SetActive(true);
+    heldHighlight->SetPosition(Held(hit)->position());
   }
   if (!effect->isPlaying()) {
     effect->gameObject()->SetActive(false);
@@ -62,6 +71,7 @@ void PlayerArmy::OnFrame() {
 void PlayerArmy::Release() {
   canMove = false;
   selectedArrow->SetActive(false);
+  heldHighlight->SetActive(false);
   obj = GetUnit(selectedArrow->position(), kDropRadius);
   GameObject& heldObject = *Held(hit);
   auto* held = heldObject.GetComponent<PlayerController>();

@@ -22,10 +22,11 @@ class PlayerArmy : public Behaviour {
 
   RaycastHit2D hit;  // the selection made at the last press; kept after release
   bool canMove = false;
-  std::vector<Collider2D*> hitCol;
+  OverlapResults hitCol;
   GameObject* obj = nullptr;
   GameObject* selectedArrow = nullptr;
-  float speed = 1;  // world units per second
+  GameObject* heldHighlight = nullptr;  // under the held unit while it is commanded
+  float speed = 1;                      // world units per second
   ParticleEffect* effect = nullptr;
 
   PlayerArmy() = default;

@@ -90,9 +90,9 @@ void PlayerController::OnCreate() {
   anim = gameObject()->GetComponent<Animator>();
   spr = gameObject()->GetComponent<SpriteRenderer>();
   const SettingsStore& store = Engine::Get().store();
-  swordDameLevel = progress_keys::UpgradeLevel(store, 3);
-  archerDameLevel = progress_keys::UpgradeLevel(store, 4);
-  witchRescureLevel = progress_keys::UpgradeLevel(store, 5);
+  swordDameLevel = progress_keys::UpgradeLevel(store, progress_keys::kSwordUpgrade);
+  archerDameLevel = progress_keys::UpgradeLevel(store, progress_keys::kArcherUpgrade);
+  witchRescureLevel = progress_keys::UpgradeLevel(store, progress_keys::kWitchUpgrade);
   healthBar = gameObject()->FindChild("healthbar");
 }
 
@@ -128,6 +128,8 @@ void PlayerController::OnDeactivate() {
 void PlayerController::OnFrame() {
   healthBar->localScale =
       currentHealth > 0 ? Vec3{currentHealth / rootHealth, 1, 0} : Vec3{0, 0, 0};
+  // A falling figure would turn its flat shadow upright.
+  shadowSpr->gameObject()->SetActive(currentHealth > 0);
   // A player unit dies at 0; asking for the playing state again lets it reach DisAppear.
   if (currentHealth <= 0) anim->Play(DeathState());
   SortDrawing();
@@ -267,7 +269,8 @@ void PlayerController::DisAppear() {
     gm.unitInBattle = gm.unitInBattle - 1;
     UIManager::instance->SetUnitInBattle(gm.unitInBattle);
     gm.totalKilled = gm.totalKilled + 1;
-    const int armyLevel = progress_keys::UpgradeLevel(engine.store(), 1);
+    const int armyLevel =
+        progress_keys::UpgradeLevel(engine.store(), progress_keys::kArmySizeUpgrade);
     // A battle already lost by the castle's fall is not lost a second time while its ruin burns.
     const bool castleFallen = Castle::instance && Castle::instance->Fallen();
     if (gm.totalKilled == gm.armySize[static_cast<size_t>(armyLevel)] && !castleFallen) {

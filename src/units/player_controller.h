@@ -14,6 +14,7 @@
 
 #include "platform/behaviour.h"
 #include "platform/math.h"
+#include "platform/physics2d.h"
 
 namespace korvane {
 
@@ -56,7 +57,7 @@ class PlayerController : public Behaviour {
   Animator* anim = nullptr;
   SpriteRenderer* spr = nullptr;
   float shootRange = 0;
-  std::vector<Collider2D*> hitCol;
+  OverlapResults hitCol;
   GameObject* arrow = nullptr;
   GameObject* shootTarget = nullptr;
   GameObject* attackTarget = nullptr;

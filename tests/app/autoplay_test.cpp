@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/content_dirs.h"
 #include "app/sim/campaign.h"
 #include "app/sim/script_runner.h"
 #include "backends/headless/headless_host.h"
@@ -32,7 +33,6 @@ class Game {
   explicit Game(std::uint64_t seed) : host_(Def(seed)) {
     Log::Clear();
     Menu::level = 0;
-    RegisterGameClasses();
     RegisterGameScenes(host_.engine(), {DefaultContentDir()});
   }
 

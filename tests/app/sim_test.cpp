@@ -17,6 +17,8 @@
 #include "backends/headless/headless_host.h"
 #include "platform/behaviour.h"
 #include "platform/log.h"
+#include "platform/physics2d.h"
+#include "platform/tweens.h"
 
 namespace korvane {
 namespace {
@@ -41,6 +43,14 @@ class Probe : public Behaviour {
     Engine::Get().events().Record("sound", {{"clip", "horn"}});
   }
   void Explode() { throw std::runtime_error("content/levels.json: /0/waves: expected an array"); }
+  void Arm() {
+    InvokeRepeating("Bump", 0.5f, 2);
+    Invoke("Shout", 3);
+  }
+  void Glide() {  // bumps itself when it arrives
+    Engine::Get().tweens().MoveTo(gameObject(), {5, 0, 0}, 0.05f, Ease::Linear, gameObject(),
+                                  "Bump");
+  }
 };
 int Probe::level = 0;
 
@@ -49,6 +59,8 @@ KORVANE_DEFINE_CLASS(Probe) {
   c.Method("Add", &Probe::Add);
   c.Method("Shout", &Probe::Shout);
   c.Method("Explode", &Probe::Explode);
+  c.Method("Arm", &Probe::Arm);
+  c.Method("Glide", &Probe::Glide);
   c.Field("bumps", &Probe::bumps);
   c.Field("added", &Probe::added);
   c.Field("speed", &Probe::speed);
@@ -80,6 +92,18 @@ std::vector<std::string> Recorder::seen;
 
 KORVANE_DEFINE_CLASS(Recorder) {}
 
+// Hears what enters its object's trigger.
+class Warden : public Behaviour {
+  KORVANE_CLASS(Warden)
+ public:
+  int entered = 0;
+  void OnTriggerEnter(Collider2D*) override { ++entered; }
+};
+
+KORVANE_DEFINE_CLASS(Warden) {
+  c.Field("entered", &Warden::entered);
+}
+
 // Registered, but no scene has one.
 class Lonely : public Behaviour {
   KORVANE_CLASS(Lonely)
@@ -103,7 +127,7 @@ class Quiet : public ComponentT<Quiet> {
 };
 
 // Scene 0 "Camp": an inactive guard first, a parent with a child guard, a recorder, and a
-// template; scene 1 "Keep": one object.
+// template; scene 1 "Keep": one object; scene 2 "Yard": a trigger and a collider apart.
 void RegisterFixtureScenes(Engine& engine) {
   engine.scenes().Register(0, "Camp", [&engine] {
     World& w = engine.world();
@@ -120,11 +144,22 @@ void RegisterFixtureScenes(Engine& engine) {
     GameObject* guardA = w.Create("guardA", field);
     guardA->localPosition = {1, 0.5f, 0};
     guardA->localScale = {-0.3f, 0.3f, 0};
+    guardA->rotation = 30;
     guardA->AddComponent<Probe>()->target = field;
     w.Create("tower")->AddComponent<Recorder>();
     w.CreateTemplate("arrow")->AddComponent<Probe>();
   });
   engine.scenes().Register(1, "Keep", [&engine] { engine.world().Create("keep"); });
+  engine.scenes().Register(2, "Yard", [&engine] {
+    World& w = engine.world();
+    GameObject* gate = w.Create("gate");
+    gate->AddComponent<BoxCollider2D>()->isTrigger = true;
+    gate->AddComponent<Warden>();
+    GameObject* cart = w.Create("cart");
+    cart->localPosition = {10, 0, 0};
+    cart->AddComponent<BoxCollider2D>();
+    cart->AddComponent<Probe>();
+  });
 }
 
 class ScenarioTest : public testing::Test {
@@ -138,9 +173,6 @@ class ScenarioTest : public testing::Test {
     Log::Clear();
     Probe::level = 0;
     Recorder::seen.clear();
-    Probe::StaticClass();
-    Recorder::StaticClass();
-    Lonely::StaticClass();
     host_ = std::make_unique<HeadlessHost>();
     RegisterFixtureScenes(host_->engine());
     runner_ = std::make_unique<ScriptRunner>(*host_, out_);
@@ -158,6 +190,7 @@ class ScenarioTest : public testing::Test {
 
   std::vector<std::string> Names(const std::vector<json>& dumped) {
     std::vector<std::string> names;
+    names.reserve(dumped.size());
     for (const auto& d : dumped) names.push_back(d["name"]);
     return names;
   }
@@ -202,8 +235,9 @@ TEST_F(ScenarioTest, QueriesPrintTheirShapes) {
        {R"({"key": "k", "value": 0})"}},
       {{"dump tower"},
        {R"({"name": "tower", "active": true, "activeInHierarchy": true, "layer": 0, "tag": "Untagged",
-            "position": [0, 0, 0], "localScale": [1, 1, 1], "parent": null,
-            "behaviours": {"Recorder": {}}, "components": {}})"}},
+            "position": [0, 0, 0], "localPosition": [0, 0, 0], "rotation": 0,
+            "localScale": [1, 1, 1], "parent": null,
+            "behaviours": {"Recorder": {}}, "components": {}, "timedCalls": []})"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines.back());
@@ -222,12 +256,12 @@ TEST_F(ScenarioTest, DumpListsSceneObjectsInWorldOrderWithoutTemplates) {
   std::istringstream lines(out_.str());
   std::string line;
   for (int i = 0; i < 3; ++i) std::getline(lines, line);
-  EXPECT_EQ(
-      line,
-      R"({"active":true,"activeInHierarchy":true,"behaviours":{"Probe":{"added":0,"bumps":0,)"
-      R"("speed":0.3,"started":true,"target":"field"}},"components":{},"layer":0,)"
-      R"("localScale":[-0.3,0.3,0.0],"name":"guardA","parent":"field","position":[3.0,3.0,0.0],)"
-      R"("tag":"Untagged"})");
+  EXPECT_EQ(line,
+            R"({"active":true,"activeInHierarchy":true,"behaviours":{"Probe":{"added":0,"bumps":0,)"
+            R"("speed":0.3,"started":true,"target":"field"}},"components":{},"layer":0,)"
+            R"("localPosition":[1.0,0.5,0.0],"localScale":[-0.3,0.3,0.0],"name":"guardA",)"
+            R"("parent":"field","position":[3.0,3.0,0.0],"rotation":30.0,"tag":"Untagged",)"
+            R"("timedCalls":[]})");
 
   EXPECT_EQ(all[0]["active"], false);
   EXPECT_EQ(all[0]["activeInHierarchy"], false);
@@ -264,6 +298,64 @@ TEST_F(ScenarioTest, CallReachesTheFirstActiveBehaviourOfTheClass) {
   EXPECT_EQ(guards[0]["behaviours"]["Probe"]["bumps"], 0);  // guardB is switched off
   EXPECT_EQ(guards[1]["behaviours"]["Probe"]["bumps"], 1);
   EXPECT_EQ(guards[1]["behaviours"]["Probe"]["added"], 3);
+}
+
+TEST_F(ScenarioTest, CallOnANamedObjectReachesItsBehaviourEvenSwitchedOff) {
+  Run({"call Probe Bump on guardB", "call Probe Add 4 on guardA"});
+  const std::vector<json> guards = Run({"dump Probe"});
+  EXPECT_EQ(guards[0]["behaviours"]["Probe"]["bumps"], 1);
+  EXPECT_EQ(guards[1]["behaviours"]["Probe"]["bumps"], 0);
+  EXPECT_EQ(guards[1]["behaviours"]["Probe"]["added"], 4);
+  const std::pair<const char*, const char*> cases[] = {
+      {"call Probe Bump on nobody", R"(no object named "nobody" in the scene)"},
+      {"call Probe Bump on tower", R"("tower" has no Probe)"},
+      {"call Probe Add on guardA", "Probe.Add takes an INT argument"},
+      {"call Probe Bump 1 on guardA", "Probe.Bump takes no argument"},
+      {"call Probe Add 1 2", "usage: call CLASS METHOD [INT] [on NAME]"},
+  };
+  for (const auto& [line, message] : cases) EXPECT_EQ(ErrorOf(line), message) << line;
+}
+
+TEST_F(ScenarioTest, PlacePutsTheFirstObjectOfThatNameAtAWorldPoint) {
+  // guardA's parent stands at (1, 2) at scale 2: the world point is reached through it.
+  const json guard = Run({"place guardA 5 6", "dump guardA"})[0];
+  EXPECT_EQ(guard["position"], json::parse("[5, 6, 0]"));
+  EXPECT_EQ(guard["localPosition"], json::parse("[2, 2, 0]"));
+  EXPECT_EQ(ErrorOf("place nobody 1 2"), R"(no object named "nobody" in the scene)");
+  EXPECT_EQ(ErrorOf("place guardA x 1"), R"(X must be a number, not "x")");
+}
+
+TEST_F(ScenarioTest, DumpShowsPendingTimedCallsByMethodAndDueTime) {
+  const json armed = Run({"frames 30", "call Probe Arm", "dump guardA"})[0];
+  EXPECT_EQ(armed["timedCalls"], json::parse(R"([
+      {"class": "Probe", "method": "Bump", "due": 1, "every": 2},
+      {"class": "Probe", "method": "Shout", "due": 3.5}])"));
+  // Once due, a repeat is due again a period later and a single call is gone.
+  EXPECT_EQ(Run({"seconds 3.25", "dump guardA"})[0]["timedCalls"],
+            json::parse(R"([{"class": "Probe", "method": "Bump", "due": 5, "every": 2}])"));
+}
+
+TEST_F(ScenarioTest, EventsCallsRecordsCallsByNameAndTriggerCallbacksOnlyWhenOn) {
+  const json bump = {{"event", "call"}, {"object", "cart"}, {"class", "Probe"}, {"method", "Bump"}};
+  const json enter = {
+      {"event", "call"}, {"object", "gate"}, {"class", "Warden"}, {"method", "OnTriggerEnter"}};
+  auto calls = [](const std::vector<json>& events) {
+    std::vector<json> found;
+    for (const json& e : events)
+      if (e["event"] == "call") found.push_back(e);
+    return found;
+  };
+  EXPECT_EQ(calls(Run({"scene load Yard", "call Probe Glide", "frames 5", "events"})),
+            std::vector<json>{})
+      << "off by default";
+  EXPECT_EQ(calls(Run({"events calls on", "call Probe Glide", "frames 5", "place cart 0 0",
+                       "frames 1", "events"})),
+            (std::vector<json>{bump, enter}));
+  EXPECT_EQ(calls(Run({"events calls off", "place cart 9 0", "frames 2", "place cart 0 0",
+                       "frames 2", "events"})),
+            std::vector<json>{});
+  EXPECT_EQ(Run({"dump gate"})[0]["behaviours"]["Warden"]["entered"], 2);
+  EXPECT_EQ(ErrorOf("events calls maybe"), R"(events calls takes on or off, not "maybe")");
 }
 
 TEST_F(ScenarioTest, StaticSetWritesTheClassWideValue) {
@@ -455,6 +547,16 @@ TEST_F(SimProgramTest, ABadLineStopsTheRunWithItsNumberAndExitCode2) {
             "3: the value must be a whole number from -2147483648 to 2147483647, not \"x\"\n");
 }
 
+TEST_F(SimProgramTest, ClassWideValuesAreFoundByNameBeforeAnythingTouchedTheirClass) {
+  const Outcome o = Sim("--settings " + settings_,
+                        "static get DragHandeler.itemBeingDragged\nstore set Tutorial 1\n"
+                        "scene load 1\nframes 5\nstatic get DragHandeler.unit1\n");
+  EXPECT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_EQ(o.out,
+            "{\"key\":\"DragHandeler.itemBeingDragged\",\"value\":null}\n"
+            "{\"key\":\"DragHandeler.unit1\",\"value\":\"\"}\n");
+}
+
 TEST_F(SimProgramTest, TheStoreCarriesOverBetweenRunsWithTheSameSettingsFile) {
   const std::string flag = "--settings " + settings_;
   EXPECT_EQ(Sim(flag + " " + Script("store set \"best score\" 42\nstore set coin -7\n")).exitCode,
@@ -477,6 +579,20 @@ TEST_F(SimProgramTest, ContentFilesInTheContentFolderReplaceTheGamesOwn) {
   EXPECT_NE(o.err.find("/levels/0/wave/0/goblin"), std::string::npos) << o.err;
   EXPECT_EQ(Sim(flags + dir_.string() + "'", "store get coin\n").exitCode, 0)
       << "a folder without game files changes nothing";
+}
+
+TEST_F(SimProgramTest, AnAnimationEventNoBehaviourAnswersStopsTheRunWhenItsSceneIsBuilt) {
+  std::filesystem::create_directories(dir_ / "mods/anim/player");
+  std::string clips = Read(KORVANE_SOURCE_DIR "/content/anim/player/units.json");
+  const size_t at = clips.find("\"Shoot\"");
+  ASSERT_NE(at, std::string::npos);
+  clips.replace(at, 7, "\"Shot\"");
+  std::ofstream(dir_ / "mods/anim/player/units.json") << clips;
+  const Outcome o = Sim("--content '" + (dir_ / "mods").string() + "'", "scene load 1\n");
+  EXPECT_EQ(o.exitCode, 2);
+  EXPECT_NE(o.err.find("1: animation clip \""), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("its event \"Shot\" at 0.5 s reaches no method"), std::string::npos)
+      << o.err;
 }
 
 TEST_F(SimProgramTest, BadOptionsExitWith2NamingTheOption) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Plays the real game in a window under Xvfb: menu, map, briefing, loading, the battle's
-# tutorial, one unit dragged onto the field; then a screenshot of the window, and the game is
+# Plays the real game in a window under Xvfb: a progress code typed into the credits panel's
+# import, menu, map, briefing, loading, the battle's tutorial, one unit dragged onto the field; then a screenshot of the window, and the game is
 # closed and must exit with 0 and no sanitizer report. Clicks aim at the positions the game
 # writes to its --status-file. Usage: window_test.sh PATH_TO_KORVANE
 # Exit 77 (skipped) when xvfb-run or xdotool is missing.
@@ -47,6 +47,11 @@ fi
 export LSAN_OPTIONS="suppressions=$here/window_lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
+# A store to bring in through the credits panel, as its progress code.
+sim=$(dirname "$korvane")/korvane-sim
+code=$(printf 'store set coin 777\nstore set hero0 1\nstore set "a b" -3\nprogress export\n' |
+  "$sim" --settings "$work/source.txt" | jq -r .progress)
+
 LD_PRELOAD=$preload "$korvane" --settings "$work/settings.txt" --size 1280x720 \
   --status-file "$work/status.json" --screenshot "$work/shot.png" --dump-on-exit \
   >"$work/dump.jsonl" 2>"$work/err.txt" &
@@ -78,6 +83,37 @@ click() {
 wait_for Menu
 window=$(xdotool search --sync --name '^Korvane$' | head -1)
 [ -n "$window" ] || fail "no window named Korvane"
+
+# The code typed on the keyboard into Import progress, in small letters; a "d" typed and taken
+# back on the way types, and does not erase the store as the menu's D key does.
+click Menu TitleNotice
+click Menu CreditsButton
+click Menu ImportProgressButton
+xdotool type --delay 30 d
+xdotool key BackSpace
+sleep 0.5
+[ ! -e "$work/settings.txt" ] || fail "typing d into the code erased the store"
+xdotool type --delay 30 "$(echo "$code" | tr 'A-Z' 'a-z')"
+xdotool key Return
+click Menu ProgressConfirm
+wait_for Menu TitleNotice
+sleep 0.5
+cmp -s "$work/settings.txt" "$work/source.txt" || fail "the imported store differs from the code's"
+[ -s "$work/settings.txt.erased" ] && fail "an empty store was kept aside"
+
+# Export copies the code to the clipboard, and Paste brings it back into an import.
+click Menu TitleNotice
+click Menu CreditsButton
+click Menu ExportProgressButton
+click Menu ProgressClose
+click Menu ImportProgressButton
+click Menu ProgressPaste
+xdotool key Return
+click Menu ProgressConfirm
+wait_for Menu TitleNotice
+sleep 0.5
+cmp -s "$work/settings.txt" "$work/source.txt" || fail "the pasted code did not give the same store"
+[ -s "$work/settings.txt.erased" ] || fail "the progress the import replaced was not kept aside"
 
 click Menu TitleNotice
 click Menu PlayButton
@@ -130,4 +166,4 @@ jq -e -s 'any(.[]; .name == "GameManager" or (.behaviours | has("GameManager")))
   fail "the dump on exit shows no battle"
 jq -e -s 'any(.[]; .layer == 9 and .activeInHierarchy and (.name | startswith("hero") | not) and (.behaviours | has("PlayerController")))' \
   "$work/dump.jsonl" >/dev/null || fail "no player unit on the field"
-echo "PASS: menu to battle in a window, a unit deployed, screenshot taken, clean exit"
+echo "PASS: progress typed in, menu to battle in a window, a unit deployed, screenshot taken, clean exit"

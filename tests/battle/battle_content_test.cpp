@@ -76,7 +76,6 @@ TEST(BattleContentTest, RefusedTablesNameTheFileAndTheEntry) {
     EngineDef def;
     def.store = std::make_unique<MemorySettingsStore>();
     Engine engine(std::move(def));
-    RegisterGameClasses();
     RegisterGameScenes(engine, {kContent});
     RegisterBattleScene(engine, {kContent, overrides});
     try {
@@ -96,7 +95,6 @@ TEST(BattleContentTest, TheShippedTablesFitTheRules) {
   EngineDef def;
   def.store = std::make_unique<MemorySettingsStore>();
   Engine engine(std::move(def));
-  RegisterGameClasses();
   RegisterGameScenes(engine, {kContent});
   EXPECT_NO_THROW(engine.LoadSceneNow(kBattleSceneIndex));
 

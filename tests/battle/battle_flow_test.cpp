@@ -232,6 +232,27 @@ TEST_F(BattleFlowTest, PauseFreezesTheCountdownAndResumeContinuesWhereItStopped)
   EXPECT_EQ(engine().time().now(), 121 * kTicksPerFrame);
 }
 
+// Escape toggles the pause panel as its buttons do, but not over the end notice, whose time
+// stands still too.
+TEST_F(BattleFlowTest, EscapePausesAndASecondEscapeResumes) {
+  Load(0);
+  const auto escape = [this] {
+    engine().input().QueueKey("escape");
+    Frames(1);
+  };
+  escape();
+  EXPECT_EQ(engine().time().timeScale, 0);
+  EXPECT_TRUE(gm().pausePanel->activeInHierarchy());
+  escape();
+  EXPECT_EQ(engine().time().timeScale, 1);
+  EXPECT_FALSE(gm().pausePanel->activeInHierarchy());
+
+  engine().time().timeScale = 0;
+  gm().finishGameNotice->SetActive(true);
+  escape();
+  EXPECT_FALSE(gm().pausePanel->activeInHierarchy());
+}
+
 TEST_F(BattleFlowTest, PauseIndicesOutsideZeroToThreeDoNothing) {
   Load(0);
   for (int index : {4, -1}) {
@@ -333,6 +354,26 @@ TEST_F(BattleFlowTest, AFullPoolDelaysTheSpawnSoTheWaveCanStillBeCleared) {
   StrikeDownEveryEnemy();
   EXPECT_TRUE(RunUntil([this] { return gm().win; }, 120));
   EXPECT_EQ(gm().totalKill, 12);
+}
+
+// A button answers its press with a click on the effects channel, muted by the sound switch
+// as the other effects are (0 on, 1 off).
+TEST_F(BattleFlowTest, AButtonPressClicksOnTheEffectsChannelWhichTheSoundSwitchMutes) {
+  for (int sound : {0, 1}) {
+    SCOPED_TRACE(sound);
+    Load(0, [&](SettingsStore& s) { s.SetInt("sound", sound); });
+    engine().events().Clear();
+    Tap("pause");
+    int clicks = 0;
+    for (const auto& e : engine().events().events())
+      if (e.value("event", "") == "sound" && e.value("clip", "") == "button_click") {
+        ++clicks;
+        EXPECT_EQ(e.value("kind", ""), "oneshot");
+        EXPECT_EQ(e.value("channel", ""), "source");
+        EXPECT_EQ(e.value("muted", false), sound == 1);
+      }
+    EXPECT_EQ(clicks, 1);
+  }
 }
 
 }  // namespace

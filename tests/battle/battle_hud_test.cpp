@@ -97,6 +97,7 @@ TEST_F(BattleHudTest, TheBackgroundFollowsTheLevelBand) {
 TEST_F(BattleHudTest, TheTextsReadAsThePlayerSeesThem) {
   Load(1, [](SettingsStore& s) { s.SetInt("armysizelevel", 2); });
   EXPECT_EQ(ui().wave->text, "Wave: 1/1");
+  EXPECT_EQ(ui().levelText->text, "Level 2");
   EXPECT_EQ(ui().unitInBattle->text, "Unit: 0/8");
   EXPECT_EQ(ui().totalUnit->text, std::to_string(gm().armySize[2]));
   ui().SetUnitInBattle(2);
@@ -104,6 +105,57 @@ TEST_F(BattleHudTest, TheTextsReadAsThePlayerSeesThem) {
   ui().SetLoseNotice();
   EXPECT_EQ(ui().retryOrNextLevel->text, "Retry");
   EXPECT_EQ(ui().noticeText->sprite->name, "notice_lose_text");
+}
+
+// The HUD grows with the screen as the menu does, while the field (the world's drop area) and
+// the world's view keep their share of the screen.
+TEST_F(BattleHudTest, TheHudScalesWithTheScreenAndTheWorldKeepsItsLayout) {
+  const auto measure = [&](int width, int height) {
+    Load(0, {}, width, height);
+    float l, b, r, t;
+    Object("pause")->GetComponent<RectTransform>()->ScreenRect(l, b, r, t);
+    const float pause = r - l;
+    Object("Background")->GetComponent<RectTransform>()->ScreenRect(l, b, r, t);
+    EXPECT_NEAR(l / static_cast<float>(width), 0.125f, 1e-4f);
+    EXPECT_NEAR(b / static_cast<float>(height), 0.1625f, 1e-4f);
+    EXPECT_NEAR(r / static_cast<float>(width), 1, 1e-4f);
+    EXPECT_NEAR(t / static_cast<float>(height), 0.85f, 1e-4f);
+    EXPECT_EQ(engine().camera().orthographicSize, kBattleOrthographicSize);
+    return pause;
+  };
+  const float at720 = measure(1280, 720);
+  struct Case {
+    int width, height;
+    float atLeast;
+  };
+  for (Case c : {Case{2400, 1080, 1.4f}, Case{2560, 1440, 1.8f}, Case{1024, 768, 0.8f}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    EXPECT_GE(measure(c.width, c.height) / at720, c.atLeast - 1e-4f);
+  }
+}
+
+// The end notice says what the battle paid, and a win's stars follow the castle's health left.
+TEST_F(BattleHudTest, TheEndNoticeShowsTheCoinsEarnedAndStarsForTheCastleLeft) {
+  Load(2, [](SettingsStore& s) { s.SetInt("castlelevel", 3); });
+  const float full = gm().castleHp[3];
+  struct Case {
+    float share;
+    int stars;
+  };
+  for (Case c : {Case{1, 3}, Case{2.0f / 3, 3}, Case{0.6f, 2}, Case{1.0f / 3, 2}, Case{0.3f, 1},
+                 Case{0, 1}}) {
+    SCOPED_TRACE(c.share);
+    Castle::instance->health = full * c.share;
+    ui().SetWinNotice();
+    EXPECT_EQ(ui().coinsEarned->text, "Coins earned: " + std::to_string(gm().coinReward[2]));
+    ASSERT_EQ(ui().stars.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+      EXPECT_EQ(ui().stars[i]->sprite->name,
+                static_cast<int>(i) < c.stars ? "star_full" : "star_empty");
+  }
+  ui().SetLoseNotice();
+  EXPECT_EQ(ui().coinsEarned->text, "Coins earned: 0");
+  for (const Image* star : ui().stars) EXPECT_EQ(star->sprite->name, "star_empty");
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 // Dragging icons out of the slot row: deployment on the field, its bounds and limits, the mana
 // blackout, twin upgrades and a full pool.
+#include <functional>
+#include <string>
+
 #include "../units/player_fixture.h"
 #include "battle/drag_handeler.h"
 
@@ -206,6 +209,38 @@ TEST_F(DragDeployTest, DropsThatAreNoUpgradeLeaveBothIconsAsTheyAre) {
     EXPECT_EQ(IconPicture(1), c.target);
     EXPECT_EQ(IconUnit(1).unitLevel, c.targetLevel);
     EXPECT_EQ(Icon(0)->position(), home);
+  }
+}
+
+// The pause panel and the end notice lie over a shade that takes every press: a drag from the
+// slot row dropped beside them deploys nothing and spends no mana, while the music switch in
+// front still answers.
+TEST_F(DragDeployTest, WhileAPanelShowsNoDragDeploysAndTheMusicSwitchStillAnswers) {
+  struct Case {
+    const char* name;
+    std::function<void(GameManager&)> show;
+  };
+  const Case cases[] = {
+      {"pause", [](GameManager& gm) { gm.Pause(0); }},
+      {"end notice", [](GameManager& gm) { gm.finishGameNotice->SetActive(true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadQuiet();
+    SetIcon(0, "icon_archer0", 0);
+    ui().manaStatus->fillAmount = 1;
+    c.show(gm());
+    Frames(20);
+    const float mana = ui().manaStatus->fillAmount;
+    const std::string units = ui().unitInBattle->text;
+    DragIcon(Icon(0), Screen(0.9f, 0.5f));
+    EXPECT_EQ(ActiveArchers(), 0);
+    EXPECT_EQ(ui().manaStatus->fillAmount, mana);
+    EXPECT_EQ(ui().unitInBattle->text, units);
+
+    const int music = store().GetInt("music");
+    Tap("music");
+    EXPECT_NE(store().GetInt("music"), music);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/common/content_dirs.h"
 #include "backends/headless/headless_host.h"
 #include "platform/content_reader.h"
 #include "platform/engine.h"
@@ -15,7 +16,7 @@ namespace fs = std::filesystem;
 
 // An override folder whose menu/briefing.json replaces the game's own.
 fs::path BriefingOverride(const char* json) {
-  const fs::path dir = fs::path(::testing::TempDir()) / "korvane_menu_override";
+  fs::path dir = fs::path(::testing::TempDir()) / "korvane_menu_override";
   fs::create_directories(dir / "menu");
   std::ofstream(dir / "menu" / "briefing.json") << json;
   return dir;

@@ -1,5 +1,6 @@
 #include "menu_fixture.h"
 
+#include "app/common/content_dirs.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/ui_elements.h"
@@ -19,7 +20,6 @@ korvane::EngineDef MenuTest::Def(RecordingStore*& store) {
 MenuTest::MenuTest() {
   korvane::Log::Clear();
   korvane::Menu::level = 0;
-  korvane::RegisterGameClasses();
   korvane::RegisterGameScenes(engine_, {korvane::DefaultContentDir()});
 }
 

@@ -106,6 +106,38 @@ TEST_F(MapTest, TheBattleReplacesTheMenuHalfASecondAfterLoadingHolds) {
   EXPECT_EQ(korvane::Menu::level, 7) << "the chosen level goes with the battle";
 }
 
+// On the desktop Escape leaves the map back to the title screen, but not from a briefing.
+TEST_F(MapTest, EscapeLeavesTheMapButNotAnOpenBriefing) {
+  StartAt("PlayButton");
+  Tap("Marker0");
+  Key("escape");
+  EXPECT_TRUE(Shown("RoadMap")) << "the briefing is open";
+  Tap("BriefingClose");
+  Key("escape");
+  EXPECT_FALSE(Shown("RoadMap"));
+  EXPECT_FALSE(Shown("SmallPanel"));
+  EXPECT_TRUE(Shown("PlayButton"));
+}
+
+// The loading screen's bar grows with the load and is full while activation waits; it says
+// it is loading once (its picture carries no wording of its own).
+TEST_F(MapTest, TheLoadingBarFillsWithTheLoadsProgress) {
+  StartAt("PlayButton");
+  Tap("Marker0");
+  const auto* fill = Named("LoadingBarFill")->GetComponent<korvane::Image>();
+  Tap("BattleButton");
+  float last = fill->fillAmount;
+  EXPECT_LT(last, 1);
+  for (int i = 0; i < korvane::SceneManager::kAsyncLoadFrames + 10; ++i) {
+    Frames(1);
+    if (engine().scenes().currentName() != "Menu") break;
+    EXPECT_GE(fill->fillAmount, last);
+    last = fill->fillAmount;
+  }
+  EXPECT_EQ(last, 1);
+  EXPECT_EQ(TextOf("LoadingText"), "Loading...");
+}
+
 }  // namespace
 
 TEST_F(MapTest, ALevelIndexTheMapDoesNotOfferIsIgnored) {

@@ -2,7 +2,9 @@
 // closing panels with Exit.
 #include "menu_fixture.h"
 #include "platform/game_object.h"
+#include "platform/log.h"
 #include "platform/ui_elements.h"
+#include "presentation/scale_background.h"
 
 namespace {
 
@@ -23,6 +25,12 @@ TEST_F(MenuTest, FreshStoreShowsTheNewPlayerState) {
   EXPECT_TRUE(menu().buyHeroBtn->activeSelf());
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(menu().equipBtn[i]->activeSelf()) << "equip button " << i;
   EXPECT_TRUE(store().writes.empty()) << "a first start writes nothing";
+}
+
+TEST_F(MenuTest, TheBackdropReportsTheScreenHeightWhenBuilt) {
+  Start();
+  EXPECT_NE(Named("Backdrop")->GetComponent<korvane::ScaleBackground>(), nullptr);
+  EXPECT_TRUE(korvane::Log::Contains(std::to_string(engine().camera().pixelHeight())));
 }
 
 TEST_F(MenuTest, TitleNoticeGivesWayToTheMainButtons) {

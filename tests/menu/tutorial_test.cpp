@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/common/content_dirs.h"
 #include "backends/headless/headless_host.h"
 #include "platform/assets.h"
 #include "platform/engine.h"
@@ -99,7 +100,6 @@ TEST_F(TutorialTest, SkipResumesTimeWhateverItWasBefore) {
 
 TEST(BattleTutorial, TheFirstBattleWaitsBehindIt) {
   korvane::Engine engine;
-  korvane::RegisterGameClasses();
   korvane::RegisterGameScenes(engine, {korvane::DefaultContentDir()});
   engine.LoadSceneNow(1);
   const GameObject* overlay = engine.world().Find("Tutorial");

@@ -2,6 +2,7 @@
 // copies of templates and Destroy.
 #include <algorithm>
 
+#include "platform/physics2d.h"
 #include "probe.h"
 
 using korvane::GameObject;
@@ -252,3 +253,56 @@ TEST_F(LifecycleTest, DestroyedObjectTakesNoFurtherPartAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+// A template (a probe with a circle collider, and a probed part) copied in the middle of play
+// after other objects came; with `prepared`, its copy was made as the scene was built. What
+// can be seen of the copy: the journal, the objects in order with their ids' order, a query's
+// order and the copy's references.
+Lines CopyInPlay(bool prepared) {
+  korvane::Engine engine;
+  Journal().clear();
+  GameObject* tmpl = nullptr;
+  engine.scenes().Register(0, "Test", [&] {
+    tmpl = engine.world().CreateTemplate("Boss");
+    tmpl->AddComponent<korvane::CircleCollider2D>();
+    auto* p = tmpl->AddComponent<Probe>();
+    p->label = "Boss";
+    p->target = AddProbe(engine.world(), "Crown", tmpl)->gameObject();
+    engine.world().Create("Before")->AddComponent<korvane::CircleCollider2D>();
+    if (prepared) engine.world().PrepareCopies(*tmpl, 2);
+  });
+  engine.LoadSceneNow(0);
+  engine.Frame();
+  engine.world().Create("After")->AddComponent<korvane::CircleCollider2D>();
+  Note("before the copy");
+  GameObject* copy = engine.world().Instantiate(*tmpl, {0.5f, 0, 0}, 0);
+  engine.Frame();
+  Lines seen = Journal();
+  std::uint64_t lastId = 0;
+  for (const GameObject* o : engine.world().objects()) {
+    if (o->isTemplate()) continue;
+    seen.push_back(o->name + (o->id() > lastId ? " after" : " BEFORE") + " the last");
+    lastId = o->id();
+  }
+  std::vector<korvane::Collider2D*> found;
+  engine.physics().OverlapCircleAll({0, 0}, 1, ~0, found);
+  for (const korvane::Collider2D* c : found) seen.push_back("found " + c->gameObject()->name);
+  seen.push_back(copy->GetComponent<Probe>()->target == copy->FindChild("Crown")
+                     ? "refers to its own crown"
+                     : "refers elsewhere");
+  return seen;
+}
+}  // namespace
+
+// A copy prepared as the scene is built is in nothing until it is handed out, and then it is
+// just what a copy made at that moment would be.
+TEST(PreparedCopyTest, HandedOutItIsTheCopyThatWouldHaveBeenMadeThen) {
+  const Lines fresh = CopyInPlay(false);
+  EXPECT_EQ(CopyInPlay(true), fresh);
+  EXPECT_EQ(fresh, (Lines{"before the copy", "Boss.create", "Boss.activate", "Crown.create",
+                          "Crown.activate", "Boss.start", "Crown.start", "Boss.frame",
+                          "Crown.frame", "Before after the last", "After after the last",
+                          "Boss(Clone) after the last", "Crown after the last", "found Before",
+                          "found After", "found Boss(Clone)", "refers to its own crown"}));
+}

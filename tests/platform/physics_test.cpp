@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <random>
 #include <set>
@@ -405,9 +406,10 @@ TEST_F(PhysicsTest, CrowdGetsEveryOverlappingPairAndNoOther) {
   EXPECT_EQ(Step(), expected);
 }
 
-// The step keeps the crowd's order along x from one step to the next; as members pass one
-// another, leave, come back and join, every step must still report exactly the pairs the
-// shapes' own tests find, entering or staying, in creation order.
+// The step keeps the crowd's order along its sweep's axis from one step to the next; as
+// members pass one another, leave, come back and join, every step must still report exactly
+// the pairs the shapes' own tests find, entering or staying, in creation order. Halfway the
+// crowd turns a quarter and spreads along y, so the sweep turns too.
 TEST_F(PhysicsTest, CrowdMovingThroughItselfGetsEveryPairAtEveryStep) {
   std::mt19937 random(11);
   std::vector<GameObject*> crowd = Crowd(70, random);
@@ -423,10 +425,14 @@ TEST_F(PhysicsTest, CrowdMovingThroughItselfGetsEveryPairAtEveryStep) {
     ASSERT_EQ(got, owed);
     if (step > 0)
       for (const std::string& l : got) laterEnters += l.find(" enter ") != std::string::npos;
+    constexpr int kTurn = 20;
     for (size_t i = 0; i < crowd.size(); ++i) {
       Vec3& at = crowd[i]->localPosition;
-      at.x += speed[i];
-      if (at.x < 1000 || at.x > 1006) speed[i] = -speed[i];
+      if (step == kTurn) at = {1003 + (at.y + 499), -499 + (at.x - 1003), 0};
+      float& along = step < kTurn ? at.x : at.y;
+      const float middle = step < kTurn ? 1003 : -499;
+      along += speed[i];
+      if (std::fabs(along - middle) > 3) speed[i] = -speed[i];
     }
     if (step == 5) crowd[4]->SetActive(false);
     if (step == 9) crowd[4]->SetActive(true);

@@ -166,3 +166,49 @@ TEST_F(TimedCallsTest, UnregisteredMethodNameIsLoggedAndNotScheduled) {
 }
 
 }  // namespace
+
+namespace {
+// Runs 90 frames of calls on probes B, C and D; with `cancelled`, probe A asks for calls among
+// them every frame and cancels them the next, before they are due. The journal, a "-" per
+// frame, and the calls left pending.
+std::pair<Lines, size_t> CallsAmongCancelledOnes(bool cancelled) {
+  korvane::Engine engine;
+  std::vector<Probe*> p;
+  engine.scenes().Register(0, "Test", [&] {
+    for (const char* n : {"A", "B", "C", "D"}) {
+      p.push_back(AddProbe(engine.world(), n));
+      p.back()->quiet = true;
+    }
+  });
+  engine.LoadSceneNow(0);
+  Journal().clear();
+  for (int f = 0; f < 90; ++f) {
+    if (f % 7 == 0) p[1]->Invoke("Tick", 0.1f);
+    if (f % 5 == 0) p[2]->Invoke("Tock", 0.1f);
+    if (f % 3 == 0) p[2]->Invoke("Tick", 0.05f);
+    if (f == 3) p[3]->InvokeRepeating("Tick", 0.05f, 1.0f / 12);
+    if (cancelled) {
+      p[0]->Invoke("Tick", 0.1f);
+      p[0]->InvokeRepeating("Tock", 0.05f, 0.05f);
+      if (f % 2 == 1) {
+        p[0]->CancelInvoke("Tick");
+        p[0]->CancelInvoke("Tock");
+      }
+    }
+    engine.Frame();
+    Note("-");
+  }
+  EXPECT_FALSE(p[0]->IsInvoking("Tick") || p[0]->IsInvoking("Tock"));
+  return {Journal(), engine.timedCalls().pendingCount()};
+}
+}  // namespace
+
+// Cancelled calls stay behind in the queue for a while and their places are taken again by
+// new requests: neither may move a call of anyone else by a frame or a place.
+TEST(TimedCallsOrderTest, CancelledCallsLeaveTheOthersExactlyWhereTheyWere) {
+  const auto plain = CallsAmongCancelledOnes(false);
+  const auto among = CallsAmongCancelledOnes(true);
+  EXPECT_EQ(among.first, plain.first);
+  EXPECT_EQ(among.second, plain.second);
+  EXPECT_GT(std::count(plain.first.begin(), plain.first.end(), "C.Tick"), 20);
+}

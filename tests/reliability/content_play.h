@@ -60,7 +60,6 @@ inline std::optional<std::string> Play(const std::filesystem::path& content,
   try {
     def.assets = LoadGameAssets({content, overrides});
     HeadlessHost host(std::move(def));
-    RegisterGameClasses();
     RegisterGameScenes(host.engine(), {content.string(), overrides.string()});
     host.engine().LoadSceneNow(0);
     host.RunFrames(kMenuFrames);

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/content_dirs.h"
 #include "backends/headless/headless_host.h"
 #include "content_play.h"
 

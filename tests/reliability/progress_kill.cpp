@@ -30,6 +30,7 @@
 #include <thread>
 
 #include "app/common/app_options.h"
+#include "app/common/content_dirs.h"
 #include "backends/headless/headless_host.h"
 #include "battle/game_manager.h"
 #include "battle/object_pooling.h"
@@ -207,7 +208,6 @@ int main(int argc, char** argv) {
   // Read once here; each child takes the copy it gets with the fork.
   std::unique_ptr<korvane::Assets> assets =
       korvane::LoadGameAssets({korvane::DefaultContentDir(), ""});
-  korvane::RegisterGameClasses();
 
   auto* shared = static_cast<Shared*>(
       ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app/common/app_options.h"
+#include "app/common/content_dirs.h"
 #include "app/sim/autoplay.h"
 #include "backends/headless/headless_host.h"
 #include "battle/game_manager.h"
@@ -192,7 +193,6 @@ class Battle {
     def.assets = LoadGameAssets({DefaultContentDir(), {}});
     host_ = std::make_unique<HeadlessHost>(std::move(def));
     bot_ = std::make_unique<Autoplay>(*host_);
-    RegisterGameClasses();
     RegisterGameScenes(engine(), {DefaultContentDir()});
     Menu::level = setup_.level;
     engine().LoadSceneNow(kBattleSceneIndex);
@@ -316,7 +316,8 @@ class Battle {
     });
     const bool frozen = engine().time().timeScale == 0;
     const int roll = r_.Range(0, 100);
-    if (frozen && !buttons.empty() && roll < 60) {
+    // A frozen battle (a notice, the pause) is mostly tapped; a running one at its own odds below.
+    if (frozen && !buttons.empty() && roll < 60) {  // NOLINT(bugprone-branch-clone)
       Tap(Centre(*Pick(buttons)));
     } else if (roll < 30 && !icons.empty()) {
       Drag(Centre(*Pick(icons)), FieldPoint());

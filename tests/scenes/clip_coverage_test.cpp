@@ -36,7 +36,6 @@ class ClipCoverage : public ::testing::Test {
     ASSERT_TRUE(def.assets->LoadAtlasIndex(kAtlas, error))
         << error << " (the art target builds it)";
     engine_ = std::make_unique<Engine>(std::move(def));
-    RegisterGameClasses();
     GameOptions options;
     options.contentDir = kContent;
     RegisterGameScenes(*engine_, options);

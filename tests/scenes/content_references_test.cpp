@@ -14,6 +14,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/common/content_dirs.h"
 #include "backends/headless/headless_host.h"
 #include "menu/menu.h"
 #include "platform/assets.h"
@@ -64,7 +65,6 @@ TEST_P(ContentReferences, AMissingReferenceRefusesTheBattleNamingIt) {
   std::string error;
   ASSERT_TRUE(def.assets->LoadAtlasIndex(KORVANE_BINARY_DIR "/art/atlas.json", error)) << error;
   HeadlessHost host(std::move(def));
-  RegisterGameClasses();
   RegisterGameScenes(host.engine(), {content.string(), overrides.string()});
   Menu::level = 19;  // a level with bosses and shieldmen
   try {

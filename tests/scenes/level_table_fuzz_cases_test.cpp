@@ -48,7 +48,6 @@ TEST(LevelTableFuzzCases, AWaveTooLargeToCountIsRefused) {
     EngineDef def;
     def.store = std::make_unique<MemorySettingsStore>();
     Engine engine(std::move(def));
-    RegisterGameClasses();
     RegisterGameScenes(engine, {.contentDir = KORVANE_SOURCE_DIR "/content"});
     RegisterBattleScene(engine, {KORVANE_SOURCE_DIR "/content", overrides});
     Menu::level = 0;

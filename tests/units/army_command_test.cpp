@@ -1,6 +1,7 @@
 // Commanding units by touch: the held unit's layer and the marker, merging twins, moving, and
 // the completion acting on the latest selection.
 #include <cmath>
+#include <string>
 
 #include "platform/layers.h"
 #include "platform/particles.h"
@@ -58,15 +59,19 @@ TEST_F(ArmyCommandTest, AHeldUnitLeavesTheArcherLayerAndTheMarkerFollowsTheFinge
   LoadQuiet();
   PlayerController& unit = Unit("icon_archer0", 0, 0.4f, 0.5f);
   GameObject& marker = *army().selectedArrow;
+  GameObject& glow = *army().heldHighlight;
   Press(Body(unit));
   EXPECT_EQ(unit.gameObject()->layer, kLayerDefault);
   EXPECT_TRUE(army().canMove);
   EXPECT_TRUE(marker.activeSelf());
+  EXPECT_TRUE(glow.activeSelf()) << "the commanded unit is highlighted";
   MoveTo(Screen(0.7f, 0.6f));
   const Vec3 at = World(0.7f, 0.6f);
   EXPECT_EQ(marker.position(), (Vec3{at.x, at.y, 0}));
+  EXPECT_EQ(glow.position(), unit.gameObject()->position()) << "the glow stays under the unit";
   Release(Screen(0.7f, 0.6f));
   EXPECT_FALSE(marker.activeSelf());
+  EXPECT_FALSE(glow.activeSelf());
   EXPECT_FALSE(army().canMove);
   EXPECT_EQ(unit.gameObject()->layer, kLayerArcher);
 }
@@ -175,6 +180,27 @@ TEST_F(ArmyCommandTest, TheArrivalClearsOnlyTheLatestSelection) {
   ASSERT_TRUE(RunUntil([&] { return !engine().tweens().IsMoving(walker.gameObject()); }, 600));
   EXPECT_TRUE(walker.beingMoved) << "its arrival acted on the newer selection";
   EXPECT_FALSE(other.beingMoved);
+}
+
+// With the pause panel or the end notice shown, a press on a unit commands nothing.
+TEST_F(ArmyCommandTest, APanelOverTheFieldTakesThePressesThatWouldCommand) {
+  for (const char* panel : {"pause", "end notice"}) {
+    SCOPED_TRACE(panel);
+    LoadQuiet();
+    PlayerController& unit = Unit("icon_archer0", 0, 0.4f, 0.5f);
+    const Vec3 p = unit.gameObject()->position();
+    if (std::string(panel) == "pause")
+      gm().Pause(0);
+    else
+      gm().finishGameNotice->SetActive(true);
+    Press(Body(unit));
+    EXPECT_EQ(army().hit.collider, nullptr);
+    EXPECT_FALSE(army().heldHighlight->activeSelf());
+    MoveTo(Screen(0.7f, 0.6f));
+    Release(Screen(0.7f, 0.6f));
+    EXPECT_FALSE(engine().tweens().IsMoving(unit.gameObject()));
+    EXPECT_EQ(unit.gameObject()->position(), p);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Enemy combat in the battle scene: the claim on a player unit, blows and their reach, a lost
 // target and the search that comes back, and the castle's fall.
 #include <algorithm>
+#include <vector>
 
 #include "battle/castle.h"
 #include "enemy_fixture.h"
@@ -268,6 +269,43 @@ TEST_F(EnemyCombatTest, TheCastleIsReachedAnywhereInTheBattleBand) {
     EXPECT_EQ(enemy.castle, Castle::instance->gameObject());
     enemy.gameObject()->SetActive(false);
   }
+}
+
+// A falling figure leaves its shadow and its health bar's back plate behind hidden, whichever
+// kind it is, and an archer that dies does the same.
+TEST_F(EnemyCombatTest, ADyingFigureShowsNoShadowNorEmptyHealthBar) {
+  LoadQuiet();
+  const auto shown = [](GameObject* figure, const char* part) {
+    const GameObject* found = nullptr;
+    std::vector<GameObject*> stack{figure};
+    while (!stack.empty() && !found) {
+      GameObject* o = stack.back();
+      stack.pop_back();
+      if (o->name == part) found = o;
+      for (GameObject* c : o->children()) stack.push_back(c);
+    }
+    return found && found->activeInHierarchy();
+  };
+  for (int kind : {EnemyController::kGoblin, EnemyController::kSheildman,
+                   EnemyController::kEnemyWitch, EnemyController::kBoss}) {
+    SCOPED_TRACE(kind);
+    EnemyController& enemy = Spawn(kind, {3, 0});
+    Frames(1);
+    EXPECT_TRUE(shown(enemy.gameObject(), "shadow"));
+    EXPECT_TRUE(shown(enemy.gameObject(), "healthbar_back"));
+    enemy.curretnHealth = -0.01f;
+    Frames(1);
+    EXPECT_FALSE(shown(enemy.gameObject(), "shadow"));
+    EXPECT_FALSE(shown(enemy.gameObject(), "healthbar_back"));
+  }
+  PlayerController& archer = StillArcher({-2, 0});
+  archer.enabled = true;
+  Frames(1);
+  EXPECT_TRUE(shown(archer.gameObject(), "healthbar_back"));
+  archer.currentHealth = 0;
+  Frames(1);
+  EXPECT_FALSE(shown(archer.gameObject(), "shadow"));
+  EXPECT_FALSE(shown(archer.gameObject(), "healthbar_back"));
 }
 
 }  // namespace

@@ -1,93 +1,38 @@
 // The browser test: the web build in Debian's chromium, headless, as a phone held sideways
 // (844x390, touch, mobile). It plays from the first tap into a battle with touch alone, deploys
-// a unit by dragging its icon with touch events, and checks the saved progress after a reload.
+// a unit by dragging its icon with touch events, and checks the saved progress after a reload;
+// a progress code comes in through the page's prompt and an erase is taken back.
 // Run by tests/web/run.sh, which builds the site first.
-import {test} from 'node:test';
+import {after, before, test} from 'node:test';
 import assert from 'node:assert/strict';
-import {siteForTests} from './site.mjs';
+import {launchChromium, serveSite} from './site.mjs';
+import {coloursShown, dump, intoFirstBattle, openAndStart, rect, status, tapElement, touchDrag, unitsInBattle, waitFor} from './page.mjs';
 
-const site = siteForTests();
+let server, browser, origin;
 
-// The page's own status queries (window.korvane).
-const status = (page) => page.evaluate(() => window.korvane.status());
-const dump = (page, filter) => page.evaluate((f) => window.korvane.dump(f), filter);
-const rect = (page, name) => page.evaluate((n) => window.korvane.rect(n), name);
+before(async () => {
+  ({server, origin} = await serveSite());
+  browser = await launchChromium();
+});
 
-async function waitFor(page, what, check, seconds = 20) {
-  const end = Date.now() + seconds * 1000;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > end) assert.fail(`timed out waiting for ${what}; status ${JSON.stringify(await status(page))}`);
-    await page.waitForTimeout(50);
-  }
-}
-
-async function tapElement(page, name) {
-  const r = await waitFor(page, `${name} to be shown`, () => rect(page, name));
-  await page.touchscreen.tap(r.x + r.width / 2, r.y + r.height / 2);
-}
-
-// A finger held down on `from`, moved in steps and lifted on `to`, as touch events.
-async function touchDrag(page, from, to, steps = 12) {
-  const cdp = await page.context().newCDPSession(page);
-  const touch = (type, p) => cdp.send('Input.dispatchTouchEvent', {type, touchPoints: p ? [{x: p.x, y: p.y, id: 1}] : []});
-  await touch('touchStart', from);
-  for (let i = 1; i <= steps; ++i) {
-    await touch('touchMove', {x: from.x + ((to.x - from.x) * i) / steps, y: from.y + ((to.y - from.y) * i) / steps});
-    await page.waitForTimeout(20);
-  }
-  await touch('touchEnd');
-  await cdp.detach();
-}
-
-async function openAndStart(page) {
-  await page.goto(site.origin + '/');
-  await page.waitForSelector('#start.ready', {timeout: 30000});
-  const start = await page.$('#start');
-  const box = await start.boundingBox();
-  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
-  await waitFor(page, 'the menu', async () => (await status(page)).scene === 'Menu');
-}
-
-async function intoFirstBattle(page) {
-  await tapElement(page, 'TitleNotice');
-  await tapElement(page, 'PlayButton');
-  await tapElement(page, 'Marker0');
-  await tapElement(page, 'BattleButton');
-  await waitFor(page, 'the battle', async () => (await status(page)).scene === 'Battle');
-}
-
-const unitsInBattle = async (page) => (await dump(page, 'GameManager'))[0].behaviours.GameManager.unitInBattle;
-
-// Distinct colours in a screenshot of the canvas, read back through the page's own decoder.
-async function coloursShown(page) {
-  const png = (await page.locator('#canvas').screenshot()).toString('base64');
-  return page.evaluate(async (data) => {
-    const image = await createImageBitmap(await (await fetch('data:image/png;base64,' + data)).blob());
-    const canvas = new OffscreenCanvas(image.width, image.height);
-    const context = canvas.getContext('2d');
-    context.drawImage(image, 0, 0);
-    const pixels = context.getImageData(0, 0, image.width, image.height).data;
-    const seen = new Set();
-    for (let i = 0; i < pixels.length; i += 4 * 97) seen.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
-    return seen.size;
-  }, png);
-}
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
 
 test('a phone plays from the first tap into a battle with touch, and keeps its progress', async (t) => {
-  const context = await site.browser.newContext({viewport: {width: 844, height: 390}, deviceScaleFactor: 2, isMobile: true, hasTouch: true});
+  const context = await browser.newContext({viewport: {width: 844, height: 390}, deviceScaleFactor: 2, isMobile: true, hasTouch: true});
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
 
   await t.test('the first tap unlocks the sound and starts the menu at the phone\'s shape', async () => {
-    await openAndStart(page);
+    await openAndStart(page, origin);
     assert.equal(await page.evaluate(() => Module.korvaneAudioContext.state), 'running');
     const s = await status(page);
     assert.deepEqual(s.screen, [1558, 720], 'a 844x390 screen is the reference screen widened');
     const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
-    assert.deepEqual(canvas, [1688, 780], 'the canvas draws at the device pixel ratio');
+    assert.deepEqual(canvas, [844, 390], 'the canvas draws no finer than the half-size pictures carry');
   });
 
   await t.test('taps lead through the menu into a battle, whose tutorial closes', async () => {
@@ -115,7 +60,7 @@ test('a phone plays from the first tap into a battle with touch, and keeps its p
 
   await t.test('a reload keeps the progress, and a damaged entry is kept aside once', async () => {
     await page.evaluate(() => localStorage.setItem('korvane/coin', 'twelve'));
-    await openAndStart(page);
+    await openAndStart(page, origin);
     const keys = await page.evaluate(() => Object.keys(localStorage).sort());
     assert.ok(!keys.includes('korvane/coin'), 'the damaged entry moves');
     const aside = keys.filter((k) => k.startsWith('korvane-damaged/coin/'));
@@ -132,10 +77,55 @@ test('a phone plays from the first tap into a battle with touch, and keeps its p
   await context.close();
 });
 
-test('held upright, a phone is asked to turn and the game waits', async () => {
-  const context = await site.browser.newContext({viewport: {width: 390, height: 844}, isMobile: true, hasTouch: true});
+// A code made by the desktop's runner (coin 777, hero0 1, "a b" -3): the wasm build reads what
+// the native one writes.
+const kCode = '1A00K-H6000-00031-3H6G2-J657Z-AB';
+const textOf = async (page, name) => (await dump(page, name))[0].components.Text.text;
+const stored = (page) => page.evaluate(() => Object.fromEntries(Object.keys(localStorage).filter((k) => k.startsWith('korvane')).map((k) => [k, localStorage.getItem(k)])));
+
+test('progress comes in as a code through the prompt, and an erase is taken back', async () => {
+  const context = await browser.newContext({viewport: {width: 844, height: 390}, isMobile: true, hasTouch: true});
   const page = await context.newPage();
-  await page.goto(site.origin + '/');
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await openAndStart(page, origin);
+  await tapElement(page, 'TitleNotice');
+  await tapElement(page, 'CreditsButton');
+
+  // The prompt's answer, pasted in small letters with spaces, is read at once and asked about.
+  page.once('dialog', (d) => d.accept(kCode.toLowerCase().replaceAll('-', ' ')));
+  await tapElement(page, 'ImportProgressButton');
+  await waitFor(page, 'the question', async () => (await textOf(page, 'ProgressMessage')).startsWith('This code'));
+  assert.equal(await textOf(page, 'ProgressMessage'), 'This code opens level 1 and holds 777 coins.');
+  assert.deepEqual(await stored(page), {}, 'nothing changes before the confirmation');
+  await tapElement(page, 'ProgressConfirm');
+  await waitFor(page, 'the import', async () => (await stored(page))['korvane/coin'] === '777');
+  assert.deepEqual(await stored(page), {'korvane/a%20b': '-3', 'korvane/coin': '777', 'korvane/hero0': '1'});
+
+  // The menu was built again: the D key erases, and the copy kept aside brings it all back.
+  await tapElement(page, 'TitleNotice');
+  await tapElement(page, 'CreditsButton');
+  await page.keyboard.press('KeyD');
+  await waitFor(page, 'the erase', async () => !(await stored(page))['korvane/coin']);
+  assert.deepEqual(Object.keys(await stored(page)), ['korvane-erased']);
+  await tapElement(page, 'RestoreProgressButton');
+  await tapElement(page, 'ProgressConfirm');
+  await waitFor(page, 'the restore', async () => (await stored(page))['korvane/coin'] === '777');
+  assert.deepEqual(await stored(page), {'korvane/a%20b': '-3', 'korvane/coin': '777', 'korvane/hero0': '1'});
+
+  await tapElement(page, 'TitleNotice');
+  await tapElement(page, 'CreditsButton');
+  await tapElement(page, 'ExportProgressButton');
+  await waitFor(page, 'the code to be shown', async () => (await textOf(page, 'ProgressCode')) !== '');
+  assert.equal(await textOf(page, 'ProgressCode'), kCode, 'the same code out as went in');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('held upright, a phone is asked to turn and the game waits', async () => {
+  const context = await browser.newContext({viewport: {width: 390, height: 844}, isMobile: true, hasTouch: true});
+  const page = await context.newPage();
+  await page.goto(origin + '/');
   await page.waitForSelector('#start.ready', {timeout: 30000});
   assert.ok(await page.isVisible('#turn'));
   assert.equal(await page.evaluate(() => Module.korvaneCovered()), true);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the browser tests need, builds the web version and runs every tests/web/*_test.mjs.
+# Installs what the browser tests need, builds the web version once and runs every
+# tests/web/*_test.mjs against it.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 bash scripts/install-web-deps.sh --test

@@ -147,9 +147,9 @@ test('a game stopped by an error says so and offers a reload that starts it agai
   const page = await newPage();
   await openWith(page);
   await page.evaluate(() => setTimeout(() => { throw new Error('a fault inside the game'); }));
-  await page.waitForSelector('#reload', {state: 'visible'});
-  assert.equal(await page.textContent('#start-text'), 'Korvane stopped on an error');
-  await page.click('#reload');
+  await page.waitForSelector('#retry', {state: 'visible'});
+  assert.match(await page.textContent('#start-text'), /^Korvane stopped: .*a fault inside the game/);
+  await page.click('#retry');
   await page.waitForSelector('#start.ready', {timeout: 30000});
   await page.context().close();
 });

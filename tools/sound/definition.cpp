@@ -1,17 +1,26 @@
 #include "sound/definition.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <initializer_list>
 #include <map>
 #include <optional>
-#include <sstream>
 
 namespace korvane::sound {
 
 namespace {
 
 using nlohmann::json;
+
+// A number as a stream prints it (six significant digits), without a stream: the page's worker
+// reads definitions too, and streams would be a third of its download.
+std::string Shortest(double number) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", number);
+  return text;
+}
 
 // A value inside the document together with its JSON pointer, so every complaint says where.
 class Node {
@@ -49,9 +58,7 @@ class Node {
     if (!value_.is_number()) Fail("must be a number");
     const double number = value_.get<double>();
     if (!(number >= min && number <= max)) {
-      std::ostringstream range;
-      range << "must be between " << min << " and " << max;
-      Fail(range.str());
+      Fail("must be between " + Shortest(min) + " and " + Shortest(max));
     }
     return static_cast<float>(number);
   }
@@ -241,9 +248,13 @@ struct PatternLine {
 // the one before for another step, "." is a rest, and "|" only marks a bar for the reader.
 PatternLine ReadLine(const Node& node, int voice) {
   PatternLine line{voice, 0, {}};
-  std::istringstream tokens(node.AsString());
-  std::string token;
-  while (tokens >> token) {
+  const std::string text = node.AsString();
+  std::size_t end = 0;
+  for (;;) {
+    const std::size_t start = text.find_first_not_of(" \t\n\r\f\v", end);
+    if (start == std::string::npos) break;
+    end = std::min(text.find_first_of(" \t\n\r\f\v", start), text.size());
+    const std::string token = text.substr(start, end - start);
     if (token == "|") continue;
     const int step = line.steps++;
     if (token == ".") continue;

@@ -62,10 +62,6 @@ std::optional<int> ParseCommandLine(CLI::App& app, int argc, char** argv) {
   }
 }
 
-std::filesystem::path BuiltContentDir() {
-  return KORVANE_BUILT_CONTENT_DIR;
-}
-
 std::unique_ptr<Assets> LoadGameAssets(AssetsDef def, const std::filesystem::path& built) {
   auto assets = std::make_unique<Assets>(std::move(def));
   std::string error;

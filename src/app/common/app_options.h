@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/common/content_dirs.h"
 #include "platform/assets.h"
 
 namespace korvane {
@@ -38,9 +39,6 @@ void AddCommonOptions(CLI::App& app, CommonOptions& options);
 // Parses the command line; the exit code when the program is to stop there: 0 after --help,
 // 2 after a bad flag, told on standard error with the hint to --help.
 std::optional<int> ParseCommandLine(CLI::App& app, int argc, char** argv);
-
-// The folder the build wrote the atlas (art/) and the sounds (sounds/) to.
-std::filesystem::path BuiltContentDir();
 
 // Assets over `def` with the built atlas index (art/atlas.json) and sound index
 // (sounds/sounds.json) of `built` loaded. Throws ContentError with the index's message.

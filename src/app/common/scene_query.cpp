@@ -15,4 +15,16 @@ Behaviour* FirstActive(const World& world, const ClassInfo& info) {
   return nullptr;
 }
 
+GameObject* FirstNamed(const World& world, std::string_view name) {
+  for (GameObject* o : world.objects())
+    if (!o->destroyed() && !o->isTemplate() && o->name == name) return o;
+  return nullptr;
+}
+
+Behaviour* BehaviourOf(const GameObject& obj, const ClassInfo& info) {
+  for (const auto& c : obj.components())
+    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->Class() == &info) return b;
+  return nullptr;
+}
+
 }  // namespace korvane

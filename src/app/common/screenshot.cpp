@@ -1,6 +1,7 @@
 #include "app/common/screenshot.h"
 
 #include "app/common/app_options.h"
+#include "app/common/content_dirs.h"
 #include "backends/software/software_renderer.h"
 #include "platform/assets.h"
 #include "platform/content_reader.h"

@@ -14,7 +14,9 @@
 #include <SDL.h>
 
 #include "app/common/app_options.h"
+#include "app/common/content_dirs.h"
 #include "app/common/scene_query.h"
+#include "app/game/progress_flags.h"
 #include "app/game/status_file.h"
 #include "app/sim/object_dump.h"
 #include "backends/headless/headless_host.h"
@@ -25,6 +27,7 @@
 #include "menu/menu.h"
 #include "platform/behaviour.h"
 #include "platform/log.h"
+#include "platform/saved_text.h"
 #include "platform/settings_store.h"
 #include "scenes/battle_scene.h"
 #include "scenes/game_scenes.h"
@@ -43,6 +46,7 @@ struct GameFlags {
   std::string screenshot = "korvane-screenshot.png";
   bool dumpOnExit = false;
   bool measureStartup = false;
+  korvane::ProgressFlags progress;
 };
 
 using Clock = std::chrono::steady_clock;
@@ -54,11 +58,6 @@ void CallActive(korvane::Engine& engine, const char* className, const char* meth
   const korvane::MethodInfo* m = info ? info->FindMethod(method) : nullptr;
   korvane::Behaviour* b = info ? korvane::FirstActive(engine.world(), *info) : nullptr;
   if (m && b) m->call(*b, arg);
-}
-
-// Escape pauses a running battle the way its pause button does.
-void PauseBattle(korvane::Engine& engine) {
-  if (engine.time().timeScale > 0) CallActive(engine, "GameManager", "Pause");
 }
 
 // --measure-startup: from the start to the menu's first frame, then into the first battle the
@@ -156,6 +155,8 @@ int Play(const GameFlags& flags) {
     def.screenHeight = screen.height;
     def.seed = flags.common.seed;
     def.store = std::move(store);
+    def.erasedProgress = std::make_unique<korvane::FileSavedText>(
+        korvane::ErasedProgressPath(korvane::ResolveSettingsPath(flags.common.settings)));
     def.assets = std::move(assets);
     korvane::Engine engine(std::move(def));
     std::string audioError;
@@ -165,11 +166,14 @@ int Play(const GameFlags& flags) {
       engine.audio().SetBackend(std::move(backend));
     }
     if (!audioError.empty()) std::cerr << "korvane: playing without sound (" << audioError << ")\n";
+    // Nothing in the window reads the event log or the log's lines: the silent fallback and
+    // the log then cost nothing in play.
+    engine.events().recording = false;
+    korvane::Log::SetKeep(false);
 
     try {
       korvane::SdlWindow window({"Korvane", screen.width, screen.height, flags.fullscreen},
                                 std::move(atlas));
-      korvane::RegisterGameClasses();
       korvane::RegisterGameScenes(engine, {korvane::DefaultContentDir(), flags.common.content});
       if (flags.level > 0) {
         korvane::Menu::level = flags.level - 1;
@@ -179,7 +183,6 @@ int Play(const GameFlags& flags) {
       }
 
       korvane::SdlLoopHooks hooks;
-      hooks.onEscape = [&] { PauseBattle(engine); };
       StartupMeasure measure;
       if (flags.measureStartup) hooks.afterDraw = [&] { measure.AfterDraw(engine); };
       if (!flags.statusFile.empty() || flags.measureStartup) {
@@ -219,7 +222,8 @@ int Play(const GameFlags& flags) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// Play reports the game's own failures; what reaches here is a fault of the program itself.
+int main(int argc, char** argv) try {
   CLI::App app("Korvane, the castle-defence game, in a window.", "korvane");
   GameFlags flags;
   korvane::AddCommonOptions(app, flags.common);
@@ -243,6 +247,12 @@ int main(int argc, char** argv) {
       "--measure-startup", flags.measureStartup,
       "open the menu, go on into the first battle and quit, printing the milliseconds from the "
       "start to the first frame of each as JSON");
+  korvane::AddProgressFlags(app, flags.progress);
   if (const auto stop = korvane::ParseCommandLine(app, argc, argv)) return *stop;
+  if (const auto done = korvane::RunProgressFlags(flags.progress, flags.common.settings))
+    return *done;
   return Play(flags);
+} catch (const std::exception& e) {
+  std::cerr << "korvane: " << e.what() << "\n";
+  return 1;
 }

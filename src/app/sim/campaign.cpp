@@ -13,6 +13,7 @@
 #include "menu/menu.h"
 #include "menu/progress_keys.h"
 #include "platform/game_object.h"
+#include "platform/log.h"
 #include "platform/settings_store.h"
 #include "platform/ui_elements.h"
 #include "platform/world.h"
@@ -28,7 +29,8 @@ constexpr int kLoadFrames = 600;  // the loading screen hands over well before t
 constexpr int kScrollMoves = 12;
 constexpr int kHeroes = 4;
 constexpr int kSaveForHeroFrom = 5;  // levels won before the coins go to a hero first
-constexpr const char* kUpgradeNames[] = {"castle", "army", "mana", "sword", "archer", "witch"};
+constexpr const char* kUpgradeNames[progress_keys::kUpgradeKinds] = {"castle", "army",   "mana",
+                                                                     "sword",  "archer", "witch"};
 
 std::string Clock(double seconds) {
   const int whole = static_cast<int>(std::lround(seconds));
@@ -40,7 +42,15 @@ std::string Clock(double seconds) {
 }  // namespace
 
 Campaign::Campaign(HeadlessHost& host, CampaignOptions options)
-    : bot_(host), engine_(host.engine()), options_(std::move(options)) {}
+    : bot_(host), engine_(host.engine()), options_(std::move(options)) {
+  // Nothing asks a campaign for its events or log lines, which would grow all the way.
+  engine_.events().recording = false;
+  keptLog_ = Log::SetKeep(false);
+}
+
+Campaign::~Campaign() {
+  Log::SetKeep(keptLog_);
+}
 
 void Campaign::Progress(const std::string& line) const {
   if (options_.progress) options_.progress(line);
@@ -102,7 +112,7 @@ void Campaign::Shop(LevelResult& result, int levelsWon) {
   bot_.Wait(kSlideFrames);
   for (;;) {
     int type = 0;
-    for (int t = 1; t < 6; ++t)
+    for (int t = 1; t < progress_keys::kUpgradeKinds; ++t)
       if (progress_keys::UpgradeLevel(store, t) < progress_keys::UpgradeLevel(store, type))
         type = t;
     if (progress_keys::UpgradeLevel(store, type) >= progress_keys::kTopUpgradeLevel) break;

@@ -35,6 +35,9 @@ struct LevelResult {
 class Campaign {
  public:
   Campaign(HeadlessHost& host, CampaignOptions options);
+  ~Campaign();
+  Campaign(const Campaign&) = delete;
+  Campaign& operator=(const Campaign&) = delete;
 
   // Plays from the running menu scene; the results of the levels played, the last one lost
   // when the campaign gave up.
@@ -55,6 +58,7 @@ class Campaign {
   Engine& engine_;
   CampaignOptions options_;
   int levelCount_ = 0;
+  bool keptLog_ = true;  // the log's keeping before the campaign turned it off
 };
 
 // The report: one row per level, then the totals.

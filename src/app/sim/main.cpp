@@ -7,13 +7,16 @@
 #include <string>
 
 #include "app/common/app_options.h"
+#include "app/common/content_dirs.h"
 #include "app/sim/campaign.h"
 #include "app/sim/script_runner.h"
 #include "backends/headless/headless_host.h"
+#include "platform/saved_text.h"
 #include "platform/settings_store.h"
 #include "scenes/game_scenes.h"
 
-int main(int argc, char** argv) {
+// The run reports bad content and scripts itself; what reaches the end is a fault of the program.
+int main(int argc, char** argv) try {
   CLI::App app("Runs a Korvane scenario script without a window and prints JSON lines.",
                "korvane-sim");
   korvane::CommonOptions options;
@@ -32,13 +35,15 @@ int main(int argc, char** argv) {
     def.screenHeight = screen.height;
     def.seed = options.seed;
     // A campaign starts from a fresh store unless it is given a settings file.
-    if (!campaign->parsed() || !options.settings.empty())
-      def.store = std::make_unique<korvane::FileSettingsStore>(
-          korvane::ResolveSettingsPath(options.settings));
+    if (!campaign->parsed() || !options.settings.empty()) {
+      const std::string path = korvane::ResolveSettingsPath(options.settings);
+      def.store = std::make_unique<korvane::FileSettingsStore>(path);
+      def.erasedProgress =
+          std::make_unique<korvane::FileSavedText>(korvane::ErasedProgressPath(path));
+    }
     // The built atlas gives pictures their sizes, so positions and hit-tests match the game's.
     def.assets = korvane::LoadGameAssets({korvane::DefaultContentDir(), options.content});
     korvane::HeadlessHost host(std::move(def));
-    korvane::RegisterGameClasses();
     korvane::RegisterGameScenes(host.engine(), {korvane::DefaultContentDir(), options.content});
 
     if (campaign->parsed())
@@ -56,4 +61,7 @@ int main(int argc, char** argv) {
     std::cerr << "korvane-sim: " << e.what() << "\n";
     return 2;
   }
+} catch (const std::exception& e) {
+  std::cerr << "korvane-sim: " << e.what() << "\n";
+  return 1;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What `dump` shows of a scene object: its own state, its behaviours' declared fields by class
-// name, and the state of its engine components that have something to show.
+// name and their pending timed calls, and the state of its engine components that have
+// something to show.
 #include <nlohmann/json.hpp>
 #include <string_view>
 

@@ -12,6 +12,7 @@
 #include "app/common/screenshot.h"
 #include "app/sim/autoplay.h"
 #include "app/sim/object_dump.h"
+#include "app/sim/progress_commands.h"
 #include "platform/behaviour.h"
 #include "platform/class_info.h"
 #include "platform/log.h"
@@ -105,7 +106,7 @@ bool InPlay(const GameObject& o) {
 }
 
 nlohmann::json ParseJsonValue(std::string_view raw) {
-  const nlohmann::json value = nlohmann::json::parse(raw, nullptr, false);
+  nlohmann::json value = nlohmann::json::parse(raw, nullptr, false);
   if (value.is_discarded()) throw ScriptError("the value " + std::string(raw) + " is not JSON");
   return value;
 }
@@ -127,6 +128,14 @@ void ScriptRunner::Execute(std::string_view text) {
        }},
       {"store erase", "", 0, 0, false,
        [](ScriptRunner& r, const Args&) { r.engine_.store().DeleteAll(); }},
+      {"progress export", "", 0, 0, false,
+       [](ScriptRunner& r, const Args&) { r.Print(ExportProgressCommand(r.engine_)); }},
+      {"progress import", "CODE", 1, kRestOfLine, false,
+       [](ScriptRunner& r, const Args& a) { ImportProgressCommand(r.engine_, a.RawFrom(0)); }},
+      {"progress restore", "", 0, 0, false,
+       [](ScriptRunner& r, const Args&) { RestoreProgressCommand(r.engine_); }},
+      {"progress erased", "", 0, 0, false,
+       [](ScriptRunner& r, const Args&) { r.Print(ErasedProgressCommand(r.engine_)); }},
       {"scene load", "NAME_OR_INDEX", 1, 1, false,
        [](ScriptRunner& r, const Args& a) { r.LoadScene(a[0]); }},
       {"frames", "N", 1, 1, true,
@@ -157,7 +166,9 @@ void ScriptRunner::Execute(std::string_view text) {
          r.engine_.input().QueueKey(a[0]);
          r.host_.RunFrames(1);
        }},
-      {"call", "CLASS METHOD [INT]", 2, 3, true, [](ScriptRunner& r, const Args& a) { r.Call(a); }},
+      {"call", "CLASS METHOD [INT] [on NAME]", 2, 5, true,
+       [](ScriptRunner& r, const Args& a) { r.Call(a); }},
+      {"place", "NAME X Y", 3, 3, true, [](ScriptRunner& r, const Args& a) { r.Place(a); }},
       {"static get", "CLASS.FIELD", 1, 1, false,
        [](ScriptRunner& r, const Args& a) {
          r.Print({{"key", a[0]}, {"value", FindStatic(a[0]).get()}});
@@ -178,6 +189,8 @@ void ScriptRunner::Execute(std::string_view text) {
          const GameTime& t = r.engine_.time();
          r.Print({{"frame", t.frame()}, {"gameTime", t.seconds()}, {"timeScale", t.timeScale}});
        }},
+      {"events calls", "on|off", 1, 1, true,
+       [](ScriptRunner& r, const Args& a) { r.RecordCalls(a[0]); }},
       {"events", "", 0, 0, true, [](ScriptRunner& r, const Args&) { r.Events(); }},
       {"screenshot", "PATH", 1, 1, true,
        [](ScriptRunner& r, const Args& a) { WriteScreenshot(r.engine_, a[0]); }},
@@ -278,15 +291,38 @@ void ScriptRunner::Call(const Args& a) {
   if (!method)
     throw ScriptError(info.name() + " has no method " + Quoted(a[1]) +
                       " registered for calls by name");
-  const bool hasArg = a.size() > 2;
+  const bool aimed = a.size() >= 4 && a[a.size() - 2] == "on";
+  const size_t words = aimed ? a.size() - 2 : a.size();  // CLASS METHOD [INT]
+  if (words > 3) throw ScriptError("usage: call CLASS METHOD [INT] [on NAME]");
+  const bool hasArg = words > 2;
   if (method->takesInt && !hasArg)
     throw ScriptError(info.name() + "." + method->name + " takes an INT argument");
   if (!method->takesInt && hasArg)
     throw ScriptError(info.name() + "." + method->name + " takes no argument");
   const int arg = hasArg ? ParseInt(a[2], "INT") : 0;
-  Behaviour* b = FirstActive(engine_.world(), info);
+  Behaviour* b = aimed ? NamedBehaviour(a[a.size() - 1], info) : FirstActive(engine_.world(), info);
   if (!b) throw ScriptError("no active " + info.name() + " in the scene");
   method->call(*b, arg);
+}
+
+Behaviour* ScriptRunner::NamedBehaviour(const std::string& name, const ClassInfo& info) {
+  const GameObject* o = FirstNamed(engine_.world(), name);
+  if (!o) throw ScriptError("no object named " + Quoted(name) + " in the scene");
+  Behaviour* b = BehaviourOf(*o, info);
+  if (!b) throw ScriptError(Quoted(name) + " has no " + info.name());
+  return b;
+}
+
+void ScriptRunner::Place(const Args& a) {
+  GameObject* o = FirstNamed(engine_.world(), a[0]);
+  if (!o) throw ScriptError("no object named " + Quoted(a[0]) + " in the scene");
+  o->SetPosition({ParseFloat(a[1], "X"), ParseFloat(a[2], "Y"), o->position().z});
+}
+
+void ScriptRunner::RecordCalls(const std::string& onOff) {
+  if (onOff != "on" && onOff != "off")
+    throw ScriptError("events calls takes on or off, not " + Quoted(onOff));
+  engine_.events().recordingCalls = onOff == "on";
 }
 
 void ScriptRunner::SetField(const Args& a) {

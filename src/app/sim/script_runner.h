@@ -31,6 +31,9 @@ class ScriptRunner {
   void Pointer(PointerEvent::Kind kind, Vec2 at);
   void Drag(const Args& a);
   void Call(const Args& a);
+  Behaviour* NamedBehaviour(const std::string& name, const ClassInfo& info);
+  void Place(const Args& a);
+  void RecordCalls(const std::string& onOff);
   void SetField(const Args& a);
   void Dump(const Args& a);
   void Events();

@@ -12,6 +12,7 @@ EngineDef ToEngineDef(HeadlessDef def) {
   e.seed = def.seed;
   e.store = std::move(def.store);
   e.assets = std::move(def.assets);
+  e.erasedProgress = std::move(def.erasedProgress);
   return e;
 }
 }  // namespace
@@ -19,11 +20,11 @@ EngineDef ToEngineDef(HeadlessDef def) {
 HeadlessHost::HeadlessHost(HeadlessDef def) : engine_(ToEngineDef(std::move(def))) {}
 
 void HeadlessHost::RunFrames(int count) {
-  for (int i = 0; i < count; ++i) engine_.Frame();
-}
-
-std::string DefaultContentDir() {
-  return KORVANE_CONTENT_DIR;
+  for (int i = 0; i < count; ++i) {
+    if (watch_) watch_->BeforeFrame();
+    engine_.Frame();
+    if (watch_) watch_->AfterFrame();
+  }
 }
 
 }  // namespace korvane

@@ -7,6 +7,7 @@
 
 #include "platform/assets.h"
 #include "platform/engine.h"
+#include "platform/saved_text.h"
 #include "platform/settings_store.h"
 
 namespace korvane {
@@ -15,8 +16,18 @@ struct HeadlessDef {
   int screenWidth = 1280;
   int screenHeight = 720;
   std::uint64_t seed = 1;
-  std::unique_ptr<SettingsStore> store;  // a memory store when empty
-  std::unique_ptr<Assets> assets;        // placeholders only when empty
+  std::unique_ptr<SettingsStore> store;       // a memory store when empty
+  std::unique_ptr<Assets> assets;             // placeholders only when empty
+  std::unique_ptr<SavedText> erasedProgress;  // in memory when empty
+};
+
+// Told just before and just after each frame the host runs: a benchmark counts what the
+// frames themselves cost, apart from whatever drives them.
+class FrameWatch {
+ public:
+  virtual ~FrameWatch() = default;
+  virtual void BeforeFrame() = 0;
+  virtual void AfterFrame() = 0;
 };
 
 class HeadlessHost {
@@ -24,13 +35,12 @@ class HeadlessHost {
   explicit HeadlessHost(HeadlessDef def = {});
 
   Engine& engine() { return engine_; }
-  void RunFrames(int count);  // `count` fixed 60 Hz frames, back to back
+  void RunFrames(int count);                         // `count` fixed 60 Hz frames, back to back
+  void Watch(FrameWatch* watch) { watch_ = watch; }  // null: none
 
  private:
   Engine engine_;
+  FrameWatch* watch_ = nullptr;
 };
-
-// The content folder of the source tree the program was built from.
-std::string DefaultContentDir();
 
 }  // namespace korvane

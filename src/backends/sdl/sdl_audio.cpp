@@ -81,24 +81,10 @@ SdlAudioBackend::~SdlAudioBackend() {
 
 void SdlAudioBackend::Mix(void* self, Uint8* stream, int length) {
   auto& b = *static_cast<SdlAudioBackend*>(self);
-  auto* out = reinterpret_cast<float*>(stream);
   const int channels = b.spec_.channels;
   const size_t frames = static_cast<size_t>(length) / sizeof(float) / static_cast<size_t>(channels);
-  std::fill(out, out + frames * static_cast<size_t>(channels), 0.0f);
-  for (Voice& v : b.voices_) {
-    const std::vector<float>& s = *v.samples;
-    for (size_t f = 0; f < frames && v.at < s.size(); ++f) {
-      if (!v.muted) {
-        const float sample = s[v.at] * v.volume;
-        for (int c = 0; c < channels; ++c)
-          out[f * static_cast<size_t>(channels) + static_cast<size_t>(c)] += sample;
-      }
-      if (++v.at == s.size() && v.loop) v.at = 0;
-    }
-  }
-  std::erase_if(b.voices_, [](const Voice& v) { return v.at >= v.samples->size(); });
-  for (size_t i = 0; i < frames * static_cast<size_t>(channels); ++i)
-    out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  MixVoices(b.voices_, reinterpret_cast<float*>(stream), frames, channels);
+  std::erase_if(b.voices_, [](const Voice& v) { return v.done(); });
 }
 
 const std::vector<float>* SdlAudioBackend::Samples(const SoundClip& clip) {
@@ -120,8 +106,14 @@ void SdlAudioBackend::Start(const AudioChannel& channel, const SoundClip& clip, 
   if (isClip)
     std::erase_if(voices_, [&](const Voice& v) { return v.channel == &channel && v.clip; });
   if (!samples || voices_.size() >= kMaxVoices) return;
-  voices_.push_back(
-      {&channel, samples, 0, std::clamp(channel.volume, 0.0f, 1.0f), isClip, loop, channel.mute});
+  Voice voice;
+  voice.samples = samples;
+  voice.volume = std::clamp(channel.volume, 0.0f, 1.0f);
+  voice.loop = loop;
+  voice.muted = channel.mute;
+  voice.channel = &channel;
+  voice.clip = isClip;
+  voices_.push_back(voice);
 }
 
 void SdlAudioBackend::OnPlay(const AudioChannel& channel, const SoundClip& clip, bool loop) {

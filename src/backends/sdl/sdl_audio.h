@@ -2,7 +2,8 @@
 // Sound through SDL's audio device: the mixer's channels become voices mixed in SDL's callback.
 // A channel has at most one clip voice (its music or loop) and any number of one-shot voices
 // over it; muting silences a channel's voices while they keep running, so unmuting resumes
-// where the sound has got to. WAVs are read with SDL_LoadWAV on first use and kept, converted
+// where the sound has got to. The callback mixes them through the game's output stage
+// (platform/audio_mix.h). WAVs are read with SDL_LoadWAV on first use and kept, converted
 // to mono float at the device's rate.
 #include <SDL.h>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/audio_mix.h"
 
 namespace korvane {
 
@@ -31,14 +33,9 @@ class SdlAudioBackend : public AudioBackend {
   void OnLoop(const AudioChannel& channel, bool loop) override;
 
  private:
-  struct Voice {
-    const AudioChannel* channel;  // only compared, never followed: the channel may be gone
-    const std::vector<float>* samples;
-    size_t at = 0;
-    float volume = 1;
-    bool clip = false;  // the channel's clip rather than a one-shot
-    bool loop = false;
-    bool muted = false;
+  struct Voice : MixVoice {
+    const AudioChannel* channel = nullptr;  // only compared, never followed: it may be gone
+    bool clip = false;                      // the channel's clip rather than a one-shot
   };
 
   SdlAudioBackend();

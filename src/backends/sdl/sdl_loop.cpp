@@ -1,6 +1,7 @@
 #include "backends/sdl/sdl_loop.h"
 
 #include "backends/common/fixed_step.h"
+#include "backends/sdl/sdl_text_entry.h"
 #include "platform/draw_list.h"
 #include "platform/engine.h"
 
@@ -20,8 +21,7 @@ void Queue(Input& input, PointerEvent::Kind kind, Vec2 at) {
   input.QueuePointer({kind, at});
 }
 
-void OnEvent(const SDL_Event& e, SdlWindow& window, Engine& engine, const SdlLoopHooks& hooks,
-             LoopState& s) {
+void OnEvent(const SDL_Event& e, SdlWindow& window, Engine& engine, LoopState& s) {
   using Kind = PointerEvent::Kind;
   Input& input = engine.input();
   switch (e.type) {
@@ -70,7 +70,6 @@ void OnEvent(const SDL_Event& e, SdlWindow& window, Engine& engine, const SdlLoo
           break;
         case SDLK_ESCAPE:
           input.QueueKey("escape");
-          if (hooks.onEscape) hooks.onEscape();
           break;
         case SDLK_F11:
           window.ToggleFullscreen();
@@ -91,13 +90,15 @@ void OnEvent(const SDL_Event& e, SdlWindow& window, Engine& engine, const SdlLoo
 
 void RunSdlLoop(Engine& engine, SdlWindow& window, const SdlLoopHooks& hooks) {
   LoopState state;
+  SdlTextEntry text;
   FixedStep step;
   RgbaImage capture;
   const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
   while (!state.quit) {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) OnEvent(e, window, engine, hooks, state);
+    while (SDL_PollEvent(&e))
+      if (!text.OnEvent(e, engine)) OnEvent(e, window, engine, state);
     if (state.quit) break;
     const Uint64 now = SDL_GetPerformanceCounter();
     const int frames = step.Advance(static_cast<double>(now - last) / ticksPerSecond);
@@ -109,6 +110,7 @@ void RunSdlLoop(Engine& engine, SdlWindow& window, const SdlLoopHooks& hooks) {
       engine.Frame();
       if (hooks.afterFrame) hooks.afterFrame();
     }
+    text.AfterFrames(engine);
     const bool shoot = state.screenshot && hooks.onScreenshot;
     window.ShowScene(engine.scenes().currentName());
     window.Draw(engine.drawList(), shoot ? &capture : nullptr);

@@ -7,7 +7,8 @@
 // events SDL makes up from touches are dropped, so a tap counts once). SDL has already brought
 // mouse and finger positions to the virtual screen; y is turned to point up. Keys: D is queued
 // as "D" (the name the menu checks), Escape as "escape"; F11 toggles fullscreen; F12 takes a
-// screenshot of the window. The window's close button (or SIGINT/SIGTERM) ends the loop.
+// screenshot of the window. While the game takes typed text, the keyboard types into it
+// (sdl_text_entry.h). The window's close button (or SIGINT/SIGTERM) ends the loop.
 #include <functional>
 
 #include "backends/sdl/sdl_window.h"
@@ -17,7 +18,6 @@ namespace korvane {
 class Engine;
 
 struct SdlLoopHooks {
-  std::function<void()> onEscape;                      // Escape went down; runs between frames
   std::function<void()> afterFrame;                    // after every logic frame
   std::function<void()> afterDraw;                     // after each drawn and presented frame
   std::function<void(const RgbaImage&)> onScreenshot;  // F12: the window as just drawn

@@ -142,6 +142,25 @@ void AppendText(const DrawItem& item, const GlyphFonts& fonts, int fontPage,
   }
 }
 
+// The glyphs from `first` on drawn again in the outline colour at eight points around each,
+// ahead of them; the outline fades with the text.
+void AppendOutline(const DrawItem& item, size_t first, std::vector<Quad>& out) {
+  const size_t glyphs = out.size() - first;
+  const float d = std::max(1.5f, item.fontSize * 0.08f), e = d * 0.7071f;
+  const Vec2 around[8] = {{d, 0}, {-d, 0}, {0, d}, {0, -d}, {e, e}, {-e, e}, {e, -e}, {-e, -e}};
+  Color32 color = item.outline;
+  color.a = static_cast<std::uint8_t>(color.a * item.color.a / 255);
+  for (const Vec2 offset : around)
+    for (size_t i = 0; i < glyphs; ++i) {
+      Quad q = out[first + i];
+      for (Vec2& c : q.corner) c = {c.x + offset.x, c.y + offset.y};
+      q.color = color;
+      out.push_back(q);
+    }
+  std::rotate(out.begin() + static_cast<std::ptrdiff_t>(first),
+              out.begin() + static_cast<std::ptrdiff_t>(first + glyphs), out.end());
+}
+
 }  // namespace
 
 QuadBounds::QuadBounds(const Quad& q)
@@ -157,7 +176,9 @@ QuadBounds::QuadBounds(const Quad& q)
 void AppendQuads(const DrawItem& item, const GlyphFonts& fonts, int fontPage,
                  std::vector<Quad>& out) {
   if (item.kind == DrawItem::Kind::Text) {
+    const size_t first = out.size();
     AppendText(item, fonts, fontPage, out);
+    if (item.outline.a > 0) AppendOutline(item, first, out);
   } else {
     AppendPicture(item, out);
   }

@@ -2,18 +2,33 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "backends/web/web_library.h"
-#include "platform/assets.h"
 #include "sound/definition.h"
-#include "sound/synth.h"
 
 namespace korvane {
 namespace {
 // The page knows a channel by its component's address, which is unique while it lives.
 int Id(const AudioChannel& channel) {
   return static_cast<int>(reinterpret_cast<std::uintptr_t>(&channel));
+}
+
+// The clips asked of the worker, by the index each answer carries.
+std::vector<std::string>& Asked() {
+  static std::vector<std::string> names;
+  return names;
+}
+
+void OnRendered(char* data, int size, void* arg) {
+  const auto index = reinterpret_cast<std::uintptr_t>(arg);
+  std::vector<float> samples(static_cast<std::size_t>(size) / sizeof(float));
+  std::memcpy(samples.data(), data, samples.size() * sizeof(float));
+  web::AudioAddClip(Asked()[index], samples, sound::kSampleRate);
 }
 }  // namespace
 
@@ -37,18 +52,24 @@ void WebAudioBackend::OnLoop(const AudioChannel& channel, bool loop) {
   web::AudioLoop(Id(channel), loop);
 }
 
-void SynthesiseSounds(const std::filesystem::path& definitions, Assets& assets) {
+void SynthesiseSoundsOnWorker(const std::filesystem::path& definitions, worker_handle worker) {
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(definitions))
-    if (entry.path().extension() == ".json") files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
+    if (entry.path().extension() == ".json" && entry.path().filename() != "sounds.json")
+      files.push_back(entry.path());
+  // The worker answers in turn: the short effects first, then the music, the longest work.
+  std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
+    return std::pair(std::filesystem::file_size(a), a) <
+           std::pair(std::filesystem::file_size(b), b);
+  });
   for (const auto& file : files) {
-    const sound::Definition definition = sound::LoadDefinition(file);
-    const std::vector<float> samples = sound::Render(definition);
-    web::AudioAddClip(definition.name, samples, sound::kSampleRate);
-    assets.AddSound({definition.name, file.filename().string(),
-                     static_cast<float>(static_cast<double>(samples.size()) / sound::kSampleRate),
-                     definition.loop});
+    std::ostringstream text;
+    text << file.stem().string() << '\n' << std::ifstream(file).rdbuf();
+    std::string message = text.str();
+    Asked().push_back(file.stem().string());
+    emscripten_call_worker(worker, "korvane_render", message.data(),
+                           static_cast<int>(message.size()), OnRendered,
+                           reinterpret_cast<void*>(Asked().size() - 1));
   }
 }
 

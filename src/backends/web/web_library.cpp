@@ -19,8 +19,10 @@ void korvane_audio_oneshot(int channel, const char* clip, int muted, float volum
 void korvane_audio_stop(int channel);
 void korvane_audio_mute(int channel, int muted);
 void korvane_audio_loop(int channel, int loop);
+void korvane_page_progress(float done);
 void korvane_page_ready();
 int korvane_page_covered();
+void korvane_page_scene(const char* scene);
 }
 
 namespace korvane::web {
@@ -101,11 +103,17 @@ void AudioLoop(int channel, bool loop) {
   korvane_audio_loop(channel, loop);
 }
 
+void PageProgress(float done) {
+  korvane_page_progress(done);
+}
 void PageReady() {
   korvane_page_ready();
 }
 bool PageCovered() {
   return korvane_page_covered() != 0;
+}
+void PageScene(const std::string& scene) {
+  korvane_page_scene(scene.c_str());
 }
 
 }  // namespace korvane::web

@@ -35,9 +35,12 @@ void AudioStop(int channel);
 void AudioMute(int channel, bool muted);
 void AudioLoop(int channel, bool loop);
 
-// The page: the game is ready for the first tap; the game's view is covered (a phone held
-// upright), so the game waits.
+// The page: how far start-up is (0 to 1, for its loading bar); the game is ready for the first
+// tap; the game's view is covered (a phone held upright), so the game waits; the scene now
+// shown (a battle keeps the screen awake).
+void PageProgress(float done);
 void PageReady();
 bool PageCovered();
+void PageScene(const std::string& scene);
 
 }  // namespace korvane::web

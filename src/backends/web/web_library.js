@@ -10,16 +10,37 @@ mergeInto(LibraryManager.library, {
     return out;
   },
 
-  // Each channel has a gain node for its mute; each voice a gain node for its volume.
+  // Each channel has a gain node for its mute; each voice a gain node for its volume. The
+  // channels meet in the game's output stage (platform/audio_mix.h): -6 dB of headroom, then
+  // a wave shaper with the same soft limiter, which never reaches full scale.
   $korvaneAudio: {
     clips: {},
     channels: {},
+    output: null,
+    mix: function(ctx) {
+      if (!this.output) {
+        var knee = 0.6, ceiling = 0.97, room = ceiling - knee, n = 4097;
+        var curve = new Float32Array(n);
+        for (var i = 0; i < n; ++i) {
+          var x = 2 * i / (n - 1) - 1, size = Math.abs(x);
+          var y = size <= knee ? size : knee + room * Math.tanh((size - knee) / room);
+          curve[i] = x < 0 ? -y : y;
+        }
+        var shaper = ctx.createWaveShaper();
+        shaper.curve = curve;
+        shaper.connect(ctx.destination);
+        this.output = ctx.createGain();
+        this.output.gain.value = 0.5;
+        this.output.connect(shaper);
+      }
+      return this.output;
+    },
     channel: function(id) {
       var ctx = Module.korvaneAudioContext;
       var c = this.channels[id];
       if (!c) {
-        c = {gain: ctx.createGain(), clip: null, shots: []};
-        c.gain.connect(ctx.destination);
+        c = {gain: ctx.createGain(), clip: null, waiting: null, shots: []};
+        c.gain.connect(this.mix(ctx));
         this.channels[id] = c;
       }
       return c;
@@ -45,7 +66,14 @@ mergeInto(LibraryManager.library, {
     if (!ctx || count <= 0) return;
     var buffer = ctx.createBuffer(1, count, rate);
     buffer.copyToChannel(HEAPF32.subarray(samples >> 2, (samples >> 2) + count), 0);
-    korvaneAudio.clips[UTF8ToString(name)] = buffer;
+    name = UTF8ToString(name);
+    korvaneAudio.clips[name] = buffer;
+    // Music asked for while the worker was still making it starts now.
+    Object.values(korvaneAudio.channels).forEach(function(c) {
+      if (!c.waiting || c.waiting.clip !== name) return;
+      c.clip = korvaneAudio.voice(c, name, c.waiting.loop, c.waiting.volume);
+      c.waiting = null;
+    });
   },
   korvane_audio_play__deps: ['$korvaneAudio'],
   korvane_audio_play: function(id, clip, loop, muted, volume) {
@@ -53,7 +81,9 @@ mergeInto(LibraryManager.library, {
     var c = korvaneAudio.channel(id);
     if (c.clip) c.clip.stop();
     c.gain.gain.value = muted ? 0 : 1;
-    c.clip = korvaneAudio.voice(c, UTF8ToString(clip), !!loop, volume);
+    clip = UTF8ToString(clip);
+    c.clip = korvaneAudio.voice(c, clip, !!loop, volume);
+    c.waiting = c.clip ? null : {clip: clip, loop: !!loop, volume: volume};
   },
   korvane_audio_oneshot__deps: ['$korvaneAudio'],
   korvane_audio_oneshot: function(id, clip, muted, volume) {
@@ -71,6 +101,7 @@ mergeInto(LibraryManager.library, {
     if (!c) return;
     if (c.clip) c.clip.stop();
     c.clip = null;
+    c.waiting = null;
     c.shots.forEach(function(s) { s.stop(); });
     c.shots = [];
   },
@@ -83,12 +114,19 @@ mergeInto(LibraryManager.library, {
   korvane_audio_loop: function(id, loop) {
     var c = korvaneAudio.channels[id];
     if (c && c.clip) c.clip.loop = !!loop;
+    if (c && c.waiting) c.waiting.loop = !!loop;
   },
 
+  korvane_page_progress: function(done) {
+    if (Module.korvaneProgress) Module.korvaneProgress(done);
+  },
   korvane_page_ready: function() {
     if (Module.korvaneReady) Module.korvaneReady();
   },
   korvane_page_covered: function() {
     return Module.korvaneCovered && Module.korvaneCovered() ? 1 : 0;
+  },
+  korvane_page_scene: function(scene) {
+    if (Module.korvaneScene) Module.korvaneScene(UTF8ToString(scene));
   },
 });

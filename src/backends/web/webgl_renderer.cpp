@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/draw_list.h"
+#include "platform/log.h"
 
 namespace korvane {
 namespace {
@@ -61,8 +62,12 @@ GLuint Upload(int width, int height, const std::uint8_t* pixels) {
 
 }  // namespace
 
-WebGlRenderer::WebGlRenderer(const char* canvas, AtlasArt art, float pictureScale)
-    : fonts_(std::move(art.fonts)), fontPage_(art.fontPage()) {
+WebGlRenderer::WebGlRenderer(const char* canvas, GlyphFonts fonts, std::vector<PageFile> pages,
+                             std::function<void(std::size_t)> decode)
+    : files_(std::move(pages)),
+      decode_(std::move(decode)),
+      fonts_(std::move(fonts)),
+      fontPage_(static_cast<int>(files_.size()) - 1) {
   EmscriptenWebGLContextAttributes attributes;
   emscripten_webgl_init_context_attributes(&attributes);
   attributes.alpha = false;
@@ -71,9 +76,23 @@ WebGlRenderer::WebGlRenderer(const char* canvas, AtlasArt art, float pictureScal
   attributes.stencil = false;
   attributes.majorVersion = 1;
   context_ = emscripten_webgl_create_context(canvas, &attributes);
-  if (context_ <= 0) throw std::runtime_error("this browser offers no WebGL");
+  if (context_ <= 0) {
+    // The page shows the game's last report when it stops: a throw carries no text there.
+    Log::Write("korvane: this browser offers no WebGL");
+    throw std::runtime_error("this browser offers no WebGL");
+  }
   emscripten_webgl_make_context_current(context_);
+  emscripten_set_webglcontextlost_callback(canvas, this, EM_FALSE, OnContextLost);
+  emscripten_set_webglcontextrestored_callback(canvas, this, EM_FALSE, OnContextRestored);
+  BuildGl();
+}
 
+WebGlRenderer::~WebGlRenderer() {
+  emscripten_webgl_destroy_context(context_);
+}
+
+// The program, the buffers and the plain white texture: everything but the pages.
+void WebGlRenderer::BuildGl() {
   program_ = glCreateProgram();
   glAttachShader(program_, Compile(GL_VERTEX_SHADER, kVertexShader));
   glAttachShader(program_, Compile(GL_FRAGMENT_SHADER, kFragmentShader));
@@ -85,15 +104,6 @@ WebGlRenderer::WebGlRenderer(const char* canvas, AtlasArt art, float pictureScal
   screenUniform_ = glGetUniformLocation(program_, "screen");
   glUniform1i(glGetUniformLocation(program_, "page"), 0);
 
-  for (std::size_t i = 0; i < art.pages.size(); ++i) {
-    RgbaImage& image = art.pages[i];
-    // The glyph page is rendered at the fonts' own sizes, whatever the pictures' zoom.
-    const float zoom = static_cast<int>(i) == fontPage_ ? 1.0f : pictureScale;
-    pages_.push_back({Upload(image.width, image.height, image.pixels.data()),
-                      zoom / static_cast<float>(image.width),
-                      zoom / static_cast<float>(image.height)});
-    image.pixels = {};  // the texture holds them now
-  }
   const std::uint8_t white[4] = {255, 255, 255, 255};
   plain_ = {Upload(1, 1, white), 0, 0};
 
@@ -124,13 +134,46 @@ WebGlRenderer::WebGlRenderer(const char* canvas, AtlasArt art, float pictureScal
   glActiveTexture(GL_TEXTURE0);
 }
 
-WebGlRenderer::~WebGlRenderer() {
-  emscripten_webgl_destroy_context(context_);
+void WebGlRenderer::SetPixels(std::size_t page, RgbaImage pixels) {
+  if (page < files_.size()) files_[page].pixels = std::move(pixels);
 }
 
-void WebGlRenderer::Draw(const DrawList& list, const Letterbox& box, int bufferW, int bufferH) {
+bool WebGlRenderer::MakeNextPage() {
+  if (lost_ || pages_.size() == files_.size()) return false;
+  PageFile& file = files_[pages_.size()];
+  if (file.pixels.pixels.empty()) return false;
+  const RgbaImage& image = file.pixels;
+  pages_.push_back({Upload(image.width, image.height, image.pixels.data()),
+                    file.zoom / static_cast<float>(image.width),
+                    file.zoom / static_cast<float>(image.height)});
+  file.pixels = {};  // the texture holds them now
+  return true;
+}
+
+// A lost context's objects are gone with it; the page's default of never restoring it is
+// refused (EM_TRUE), so the browser gives it back when it can.
+EM_BOOL WebGlRenderer::OnContextLost(int, const void*, void* self) {
+  auto& renderer = *static_cast<WebGlRenderer*>(self);
+  renderer.lost_ = true;
+  renderer.pages_.clear();
+  return EM_TRUE;
+}
+
+EM_BOOL WebGlRenderer::OnContextRestored(int, const void*, void* self) {
+  auto& renderer = *static_cast<WebGlRenderer*>(self);
+  renderer.lost_ = false;
+  renderer.BuildGl();
+  for (std::size_t i = 0; i < renderer.files_.size(); ++i) renderer.decode_(i);
+  return EM_TRUE;
+}
+
+void WebGlRenderer::Draw(const DrawList& list, const Letterbox& box, int bufferW, int bufferH,
+                         Color32 edge) {
+  while (MakeNextPage()) {
+  }
+  if (!ready()) return;
   glViewport(0, 0, bufferW, bufferH);
-  glClearColor(0, 0, 0, 1);
+  glClearColor(edge.r / 255.0f, edge.g / 255.0f, edge.b / 255.0f, 1);
   glClear(GL_COLOR_BUFFER_BIT);
   // The viewport is the letterboxed screen; GL counts its rows from the bottom.
   const float bottom = static_cast<float>(bufferH) - box.top - box.screenHeight * box.scale;

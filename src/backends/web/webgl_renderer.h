@@ -2,15 +2,20 @@
 // Draws the draw list with WebGL 1 into the page's canvas: the atlas pages and the glyph page
 // are textures, every item becomes the same quads the desktop draws (AppendQuads), batched by
 // texture in list order. The virtual screen is letterboxed into the canvas's drawing buffer.
+// Phones drop WebGL contexts (a tab in the background, memory short): the renderer waits while
+// its context is lost and makes everything again when it comes back.
 #include <GLES2/gl2.h>
 #include <emscripten/html5.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "backends/common/letterbox.h"
 #include "backends/software/atlas_art.h"
 #include "backends/software/draw_quads.h"
+#include "platform/math.h"
 
 namespace korvane {
 
@@ -18,16 +23,37 @@ class DrawList;
 
 class WebGlRenderer {
  public:
-  // `pictureScale` is the zoom the picture pages were rasterised at: pictures are sized in
-  // pixels of the full-size art, so their page points are that much smaller. Throws
+  // A page's PNG, its pixels once decoded, and the zoom it was rasterised at: pictures are
+  // sized in pixels of the full-size art, so a page made at half size has its points half as
+  // far apart.
+  struct PageFile {
+    std::filesystem::path png;
+    float zoom = 1;
+    RgbaImage pixels;
+  };
+
+  // `pages` are the atlas pages in index order, then the glyph page, decoded; none is a texture
+  // yet (the first Draw makes them). The page's worker decodes PNGs: after a lost context is
+  // restored, `decode(i)` is asked to bring page i's pixels again (SetPixels). Throws
   // std::runtime_error when the page has no WebGL.
-  WebGlRenderer(const char* canvas, AtlasArt art, float pictureScale);
+  WebGlRenderer(const char* canvas, GlyphFonts fonts, std::vector<PageFile> pages,
+                std::function<void(std::size_t)> decode);
   ~WebGlRenderer();
   WebGlRenderer(const WebGlRenderer&) = delete;
   WebGlRenderer& operator=(const WebGlRenderer&) = delete;
 
-  // Draws into a buffer of `bufferW` x `bufferH` pixels showing a screen of that size.
-  void Draw(const DrawList& list, const Letterbox& box, int bufferW, int bufferH);
+  const std::filesystem::path& pagePng(std::size_t page) const { return files_[page].png; }
+  void SetPixels(std::size_t page, RgbaImage pixels);
+  int pagesMade() const { return static_cast<int>(pages_.size()); }
+  int pageCount() const { return static_cast<int>(files_.size()); }
+
+  // Draws into a buffer of `bufferW` x `bufferH` pixels showing a screen of that size, in
+  // `edge`'s colour outside it. Nothing is drawn while the context is lost; after it is
+  // restored, every program, buffer and texture is made again before the next drawing.
+  void Draw(const DrawList& list, const Letterbox& box, int bufferW, int bufferH, Color32 edge);
+
+  bool contextLost() const { return lost_; }
+  bool ready() const { return !lost_ && pagesMade() == pageCount(); }
 
  private:
   struct Vertex {
@@ -39,12 +65,19 @@ class WebGlRenderer {
     float uScale = 0, vScale = 0;  // from quad texels to texture coordinates
   };
 
+  void BuildGl();
+  bool MakeNextPage();  // uploads the next page once its pixels are in; false when it cannot
+  static EM_BOOL OnContextLost(int, const void*, void* self);
+  static EM_BOOL OnContextRestored(int, const void*, void* self);
   void Flush();
 
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
+  bool lost_ = false;
   GLuint program_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
   GLint screenUniform_ = -1;
-  std::vector<Page> pages_;  // the atlas pages, then the glyph page; `plain_` for -1
+  std::vector<PageFile> files_;
+  std::function<void(std::size_t)> decode_;
+  std::vector<Page> pages_;  // as many as are made of files_; `plain_` for -1
   Page plain_;
   GlyphFonts fonts_;
   int fontPage_ = 0;

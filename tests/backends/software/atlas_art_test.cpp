@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/common/app_options.h"
+#include "app/common/content_dirs.h"
 #include "platform/content_reader.h"
 #include "raw_page_header.h"
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace korvane {
 namespace {
 
@@ -151,6 +154,34 @@ DrawItem TextItem(const char* text, Text::Align align) {
   item.width = 100;
   item.height = 40;
   return item;
+}
+
+// An outline is each glyph drawn first in the outline colour at eight points around it, as
+// faded as the text, and then the glyph itself on top.
+TEST(DrawQuads, AnOutlinedTextDrawsItsGlyphsAroundThemFirst) {
+  const GlyphFonts fonts = Fonts();
+  DrawItem item = TextItem("AA", Text::Align::Center);
+  item.color = {255, 255, 255, 128};
+  item.outline = {20, 10, 0, 255};
+  std::vector<Quad> plain, outlined;
+  AppendQuads(TextItem("AA", Text::Align::Center), fonts, 7, plain);
+  AppendQuads(item, fonts, 7, outlined);
+  ASSERT_EQ(outlined.size(), plain.size() * 9);
+  for (size_t i = 0; i < plain.size(); ++i) {
+    const Quad& glyph = outlined[outlined.size() - plain.size() + i];
+    ExpectNear(glyph.corner[0], plain[i].corner[0], "the glyph on top");
+    EXPECT_EQ(glyph.color, item.color);
+  }
+  float farthest = 0;
+  for (size_t i = 0; i + plain.size() < outlined.size(); ++i) {
+    const Quad& q = outlined[i];
+    const Quad& glyph = plain[i % plain.size()];
+    EXPECT_EQ(q.color, (Color32{20, 10, 0, 128}));
+    const float dx = q.corner[0].x - glyph.corner[0].x, dy = q.corner[0].y - glyph.corner[0].y;
+    EXPECT_GT(dx * dx + dy * dy, 1) << "an outline quad is moved off its glyph";
+    farthest = std::max(farthest, std::max(std::fabs(dx), std::fabs(dy)));
+  }
+  EXPECT_LE(farthest, 1.61f);  // 8 % of the 20 px size, at least 1.5 px
 }
 
 TEST(DrawQuads, TextLinesAreKernedAlignedAndCentred) {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/common/app_options.h"
+#include "app/common/content_dirs.h"
 #include "app/common/screenshot.h"
 #include "app/sim/script_runner.h"
 #include "backends/headless/headless_host.h"
@@ -22,10 +23,7 @@ namespace {
 
 class GameFrames : public ::testing::Test {
  protected:
-  GameFrames() : engine_(Def()) {
-    RegisterGameClasses();
-    RegisterGameScenes(engine_, {DefaultContentDir()});
-  }
+  GameFrames() : engine_(Def()) { RegisterGameScenes(engine_, {DefaultContentDir()}); }
 
   static EngineDef Def() {
     EngineDef def;
@@ -109,7 +107,6 @@ TEST(ScreenshotCommand, WritesTheHeadlessFrameAsAPng) {
       std::filesystem::path(::testing::TempDir()) / "korvane_menu.png";
   std::filesystem::remove(png);
   HeadlessHost host;
-  RegisterGameClasses();
   RegisterGameScenes(host.engine(), {DefaultContentDir()});
   std::ostringstream out;
   ScriptRunner runner(host, out);

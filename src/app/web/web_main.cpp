@@ -1,17 +1,24 @@
-// The game in the browser. The page (index.html) shows "Tap to start" once this file says it is
-// ready; the first tap unlocks the sound and starts the game at the canvas's shape. Logic runs
-// in fixed 60 Hz frames paid out from the browser's animation frames by an accumulator, so a
-// 120 Hz phone plays at the speed of a 60 Hz one. Exceptions are not caught in the page: a throw
-// (content the game refuses, a browser without WebGL) stops it, and the page shows the message.
+// The game in the browser. The page (index.html) paints its own loading screen; start-up reads
+// the indexes and leaves the atlas pages and the sounds to the page's worker, so the page never
+// stops answering, and the page shows "Tap to start" once this file says it is ready. The first
+// tap unlocks the sound and starts the game at the canvas's shape. Logic runs in fixed 60 Hz
+// frames paid out from the browser's animation frames by an accumulator, so a 120 Hz phone
+// plays at the speed of a 60 Hz one; no frame is run or drawn while the page is hidden or
+// covered, and a battle pauses when the page is hidden. Exceptions are not caught in the page:
+// a throw (content the game refuses, a browser without WebGL) stops it, and the page shows the
+// failure with a reload.
 //
 // Sections: start-up · input · the frame · the page's status queries
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -19,10 +26,14 @@
 #include "app/sim/object_dump.h"
 #include "backends/common/fixed_step.h"
 #include "backends/common/letterbox.h"
+#include "backends/software/glyph_fonts.h"
+#include "backends/web/local_storage_saved_text.h"
 #include "backends/web/local_storage_settings_store.h"
 #include "backends/web/web_audio.h"
 #include "backends/web/web_library.h"
+#include "backends/web/web_text_entry.h"
 #include "backends/web/webgl_renderer.h"
+#include "battle/game_manager.h"
 #include "platform/assets.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -37,7 +48,11 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 constexpr const char* kContent = "/content";
 constexpr const char* kAtlasIndex = "/art/atlas.json";
+constexpr const char* kWorker = "worker.js";
 constexpr int kReferenceWidth = 1280, kReferenceHeight = 720;
+// Outside the game's screen, the colour of the page around the canvas (index.html's
+// background), so a page of another shape shows no black bars.
+constexpr Color32 kEdge{58, 46, 38, 255};
 
 struct WebGame {
   std::unique_ptr<Assets> assets;  // until the engine takes them
@@ -49,13 +64,22 @@ struct WebGame {
   double cssW = 1, cssH = 1;
   Letterbox box;
   bool touchHeld = false, mouseHeld = false;
-  int touch = 0;  // the identifier of the touch that is the pointer
+  int touch = 0;      // the identifier of the touch that is the pointer
+  std::string scene;  // the scene the page was last told of
+  int startSteps = 0, pagesDecoded = 0;
+  worker_handle worker = 0;                    // the page's worker (page_worker.cpp)
+  float pictureScale = 1;                      // the zoom the web atlas's pictures were made at
+  GlyphFonts fonts;                            // until the renderer takes them
+  std::vector<WebGlRenderer::PageFile> pages;  // likewise
+  std::vector<RgbaImage> staging;              // each page's pixels as the worker's bands come in
 };
 
 WebGame& game() {
   static WebGame g;
   return g;
 }
+
+void ListenForInput();
 
 // ---- Start-up ----
 
@@ -83,9 +107,24 @@ float RestorePictureSizes(Assets& assets) {
   return scale;
 }
 
+// The drawing buffer is the canvas's size in device pixels, but never finer than the detail
+// the pictures carry (the game's screen at the web atlas's zoom) nor coarser than CSS pixels: a
+// phone at ratio 3 would otherwise fill nine times the pixels for nothing.
 void MeasureCanvas(WebGame& g) {
   emscripten_get_element_css_size(kCanvas, &g.cssW, &g.cssH);
-  const double ratio = emscripten_get_device_pixel_ratio();
+  g.cssW = std::max(g.cssW, 1.0);
+  g.cssH = std::max(g.cssH, 1.0);
+  int screenW = 0, screenH = 0;
+  if (g.engine) {
+    screenW = g.engine->camera().pixelWidth();
+    screenH = g.engine->camera().pixelHeight();
+  } else {
+    ScreenForWindow(kReferenceWidth, kReferenceHeight, static_cast<float>(g.cssW),
+                    static_cast<float>(g.cssH), screenW, screenH);
+  }
+  const double art = g.pictureScale;
+  const double ratio = std::min(emscripten_get_device_pixel_ratio(),
+                                std::max({1.0, screenW * art / g.cssW, screenH * art / g.cssH}));
   const int w = std::max(1, static_cast<int>(std::lround(g.cssW * ratio)));
   const int h = std::max(1, static_cast<int>(std::lround(g.cssH * ratio)));
   if (w != g.bufferW || h != g.bufferH) {
@@ -93,12 +132,87 @@ void MeasureCanvas(WebGame& g) {
     g.bufferH = h;
     emscripten_set_canvas_element_size(kCanvas, w, h);
   }
-  if (g.engine) {
-    const Camera& camera = g.engine->camera();
-    g.box = Letterbox::Fit(static_cast<float>(camera.pixelWidth()),
-                           static_cast<float>(camera.pixelHeight()), static_cast<float>(w),
-                           static_cast<float>(h));
+  g.box = Letterbox::Fit(static_cast<float>(screenW), static_cast<float>(screenH),
+                         static_cast<float>(w), static_cast<float>(h));
+}
+
+// The page's worker decodes the atlas pages and answers a band of rows at a time
+// (page_worker.cpp); a page whose last band is in goes to the renderer, or waits for it.
+void OnPageBand(char* data, int size, void* arg) {
+  WebGame& g = game();
+  const auto index = reinterpret_cast<std::uintptr_t>(arg);
+  RgbaImage& image = g.staging[index];
+  std::int32_t head[3] = {0, 0, 0};
+  if (size >= 12) std::memcpy(head, data, 12);
+  const auto [w, h, y] = head;
+  const std::size_t row = static_cast<std::size_t>(std::max(w, 0)) * 4;
+  const std::size_t at = row * static_cast<std::size_t>(std::max(y, 0));
+  if (size >= 12 && w > 0 && h > 0 && y == 0)
+    image = {w, h, std::vector<std::uint8_t>(row * static_cast<std::size_t>(h))};
+  if (size < 12 || w <= 0 || y < 0 || (size - 12) % row != 0 ||
+      at + static_cast<std::size_t>(size - 12) > image.pixels.size()) {
+    const std::filesystem::path& png = g.renderer ? g.renderer->pagePng(index) : g.pages[index].png;
+    Log::Write("korvane: " + png.generic_string() + ": cannot be read as a PNG");
+    std::abort();
   }
+  std::memcpy(image.pixels.data() + at, data + 12, static_cast<std::size_t>(size - 12));
+  if (at + static_cast<std::size_t>(size - 12) < image.pixels.size()) return;
+  if (g.renderer) {
+    g.renderer->SetPixels(index, std::move(image));
+  } else {
+    g.pages[index].pixels = std::move(image);
+    ++g.pagesDecoded;
+  }
+  image = {};
+}
+
+void DecodePageOnWorker(std::size_t index, const std::filesystem::path& png) {
+  std::ifstream in(png, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  emscripten_call_worker(game().worker, "korvane_decode_png", bytes.data(),
+                         static_cast<int>(bytes.size()), OnPageBand,
+                         reinterpret_cast<void*>(index));
+}
+
+// Start-up keeps the page answering: the indexes are read a task each, then the page's worker
+// decodes the atlas pages and then makes the sounds while this thread only waits, and the
+// page's bar shows how far it is. The WebGL context and the textures wait for the first tap,
+// which is when the game is first drawn.
+void StartUpStep(void*) {
+  WebGame& g = game();
+  const int step = g.startSteps++;
+  if (step == 0) {
+    g.assets = std::make_unique<Assets>(AssetsDef{kContent, {}});
+    std::string error;
+    if (!g.assets->LoadAtlasIndex(kAtlasIndex, error) ||
+        !g.assets->LoadSoundIndex("sounds/sounds.json", error)) {
+      Log::Write("korvane: " + error);
+      std::abort();
+    }
+  } else if (step == 1) {
+    g.pictureScale = RestorePictureSizes(*g.assets);
+  } else if (step == 2) {
+    for (const std::filesystem::path& page : g.assets->atlasPages())
+      g.pages.push_back({page, g.pictureScale, {}});
+    g.fonts = LoadGlyphFonts(ReadAtlasIndex(kAtlasIndex));
+    // The glyph page is rendered at the fonts' own sizes, whatever the pictures' zoom.
+    g.pages.push_back({g.fonts.page, 1, {}});
+    g.worker = emscripten_create_worker(kWorker);
+    g.staging.resize(g.pages.size());
+    for (std::size_t i = 0; i < g.pages.size(); ++i) DecodePageOnWorker(i, g.pages[i].png);
+  } else if (step == 3) {
+    SynthesiseSoundsOnWorker(std::string(kContent) + "/sounds", g.worker);
+  } else if (g.pagesDecoded == static_cast<int>(g.pages.size())) {
+    ListenForInput();
+    web::PageProgress(1);
+    web::PageReady();
+    return;
+  }
+  const float pages = static_cast<float>(std::max<std::size_t>(g.pages.size(), 3));
+  web::PageProgress(
+      (static_cast<float>(std::min(step + 1, 4)) + static_cast<float>(g.pagesDecoded) * 2) /
+      (4 + pages * 2));
+  emscripten_async_call(StartUpStep, nullptr, step < 3 ? 0 : 10);
 }
 
 // ---- Input ----
@@ -162,6 +276,26 @@ EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void*) {
   return EM_TRUE;
 }
 
+// Taps between a resize and the next frame land where the new layout puts them.
+EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
+  MeasureCanvas(game());
+  return EM_FALSE;
+}
+
+// A phone's page goes out of view for a call or another app: a battle being fought pauses as
+// its pause button pauses it, so the player comes back to the pause panel. One already paused,
+// won or lost is left as it is.
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+  WebGame& g = game();
+  if (!e->hidden || !g.engine) return EM_FALSE;
+  GameManager* battle = GameManager::instance;
+  if (battle && g.engine->time().timeScale != 0 && battle->pausePanel &&
+      !battle->pausePanel->activeSelf() &&
+      !(battle->finishGameNotice && battle->finishGameNotice->activeSelf()))
+    battle->Pause(0);
+  return EM_FALSE;
+}
+
 void ListenForInput() {
   emscripten_set_touchstart_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
   emscripten_set_touchmove_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
@@ -171,21 +305,31 @@ void ListenForInput() {
   emscripten_set_mousemove_callback(kCanvas, nullptr, EM_FALSE, OnMouse);
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnMouse);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnKey);
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnResize);
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
 }
 
 // ---- The frame ----
 
 EM_BOOL OnAnimationFrame(double nowMs, void*) {
   WebGame& g = game();
+  // Held upright the game is covered by the "turn your phone" notice; with its context lost it
+  // cannot be seen. Either way it waits, and the time away is not owed afterwards.
+  if (web::PageCovered() || g.renderer->contextLost()) {
+    g.lastFrameMs = -1;
+    return EM_TRUE;
+  }
   MeasureCanvas(g);
   const double elapsed = g.lastFrameMs < 0 ? 0 : (nowMs - g.lastFrameMs) / 1000;
   g.lastFrameMs = nowMs;
-  // Held upright the game is covered by the "turn your phone" notice and waits.
-  if (!web::PageCovered()) {
-    const int frames = g.step.Advance(elapsed);
-    for (int i = 0; i < frames; ++i) g.engine->Frame();
+  const int frames = g.step.Advance(elapsed);
+  for (int i = 0; i < frames; ++i) g.engine->Frame();
+  ServeTextEntry(*g.engine);
+  if (g.engine->scenes().currentName() != g.scene) {
+    g.scene = g.engine->scenes().currentName();
+    web::PageScene(g.scene);
   }
-  g.renderer->Draw(g.engine->drawList(), g.box, g.bufferW, g.bufferH);
+  g.renderer->Draw(g.engine->drawList(), g.box, g.bufferW, g.bufferH, kEdge);
   return EM_TRUE;
 }
 
@@ -208,6 +352,9 @@ using korvane::game;
 extern "C" EMSCRIPTEN_KEEPALIVE void korvane_start() {
   korvane::WebGame& g = game();
   if (g.engine) return;
+  g.renderer = std::make_unique<korvane::WebGlRenderer>(
+      korvane::kCanvas, std::move(g.fonts), std::move(g.pages),
+      [](std::size_t page) { korvane::DecodePageOnWorker(page, game().renderer->pagePng(page)); });
   korvane::MeasureCanvas(g);
   korvane::EngineDef def;
   korvane::ScreenForWindow(korvane::kReferenceWidth, korvane::kReferenceHeight,
@@ -215,10 +362,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void korvane_start() {
                            def.screenWidth, def.screenHeight);
   def.seed = static_cast<std::uint64_t>(emscripten_get_now());
   def.store = std::make_unique<korvane::LocalStorageSettingsStore>();
+  def.erasedProgress = std::make_unique<korvane::LocalStorageSavedText>("korvane-erased");
   def.assets = std::move(g.assets);
   g.engine = std::make_unique<korvane::Engine>(std::move(def));
   g.engine->audio().SetBackend(std::make_unique<korvane::WebAudioBackend>());
-  korvane::RegisterGameClasses();
   korvane::RegisterGameScenes(*g.engine, {korvane::kContent});
   g.engine->LoadSceneNow(0);
   korvane::MeasureCanvas(g);
@@ -261,6 +408,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* korvane_rect(const char* name) {
   return korvane::CopyOut("null");
 }
 
+// The message of a throw that stopped the game. With exception catching compiled out, a C++
+// throw reaches the page as the thrown object's address, and every throw in the game is a
+// std::exception; the page asks for the message to show it.
+extern "C" EMSCRIPTEN_KEEPALIVE char* korvane_thrown(std::uintptr_t address) {
+  return korvane::CopyOut(reinterpret_cast<const std::exception*>(address)->what());
+}
+
 // {"started", "scene", "frame", "screen": [w, h], "log": [lines]}
 extern "C" EMSCRIPTEN_KEEPALIVE char* korvane_status() {
   korvane::WebGame& g = game();
@@ -275,18 +429,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* korvane_status() {
 
 int main() {
   korvane::Log::SetEcho(true);
-  korvane::WebGame& g = game();
-  g.assets = std::make_unique<korvane::Assets>(korvane::AssetsDef{korvane::kContent, {}});
-  std::string error;
-  if (!g.assets->LoadAtlasIndex(korvane::kAtlasIndex, error)) {
-    korvane::Log::Write("korvane: " + error);
-    std::abort();
-  }
-  const float scale = korvane::RestorePictureSizes(*g.assets);
-  korvane::SynthesiseSounds(std::string(korvane::kContent) + "/sounds", *g.assets);
-  g.renderer = std::make_unique<korvane::WebGlRenderer>(
-      korvane::kCanvas, korvane::LoadAtlasArt(*g.assets, korvane::kAtlasIndex), scale);
-  korvane::ListenForInput();
-  korvane::web::PageReady();
+  emscripten_async_call(korvane::StartUpStep, nullptr, 0);
   return 0;
 }

@@ -1,0 +1,48 @@
+#include "app/game/progress_flags.h"
+
+#include <iostream>
+
+#include "menu/erased_progress.h"
+#include "platform/log.h"
+#include "platform/saved_text.h"
+#include "platform/settings_store.h"
+
+namespace korvane {
+
+void AddProgressFlags(CLI::App& app, ProgressFlags& flags) {
+  CLI::Option* exportFlag = app.add_flag("--export-progress", flags.exportProgress,
+                                         "print the saved progress as a progress code and exit");
+  app.add_option("--import-progress", flags.importCode,
+                 "replace the saved progress with a progress code's and exit (the progress it "
+                 "replaces can be brought back from the credits)")
+      ->excludes(exportFlag);
+}
+
+std::optional<int> RunProgressFlags(const ProgressFlags& flags, const std::string& settingsFlag) {
+  if (!flags.exportProgress && flags.importCode.empty()) return std::nullopt;
+  Log::SetEcho(true);  // a damaged store or a failed save is told as the game tells it
+  const std::string path = ResolveSettingsPath(settingsFlag);
+  std::optional<FileSettingsStore> opened;
+  try {
+    opened.emplace(path);
+  } catch (const SettingsStoreInUse& e) {
+    std::cerr << "korvane: " << e.what() << "\n";
+    return 1;
+  }
+  FileSettingsStore& store = *opened;
+  if (flags.exportProgress) {
+    std::cout << EncodeProgress(store.Entries()) << "\n";
+    return 0;
+  }
+  FileSavedText aside(ErasedProgressPath(path));
+  if (const std::string fault = ImportProgressCode(store, aside, flags.importCode);
+      !fault.empty()) {
+    std::cerr << "korvane: --import-progress: " << fault << "; " << path << " is unchanged\n";
+    return 2;
+  }
+  std::cout << "korvane: progress imported into " << path << " (" << store.Entries().size()
+            << " keys)\n";
+  return 0;
+}
+
+}  // namespace korvane

@@ -1,0 +1,11 @@
+# What the game libraries link in the browser build, in place of the host's packages: Debian's
+# header-only libraries through links of their own (-I/usr/include would pull in the host's C
+# headers in place of emscripten's), and no thread library (the page runs on one thread).
+set(korvane_web_links ${CMAKE_BINARY_DIR}/include)
+file(MAKE_DIRECTORY ${korvane_web_links})
+foreach(library nlohmann stb tweeny)
+  file(CREATE_LINK /usr/include/${library} ${korvane_web_links}/${library} SYMBOLIC)
+endforeach()
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${korvane_web_links})
+add_library(Threads::Threads INTERFACE IMPORTED)

@@ -1,0 +1,20 @@
+// The page's side of the text entry (web_text_entry.h): the browser's own prompt, and the
+// asynchronous clipboard, which may refuse (no permission, no secure page) and then does nothing.
+mergeInto(LibraryManager.library, {
+  korvane_prompt__deps: ['$korvaneText'],
+  korvane_prompt: function(prompt) {
+    var answer = window.prompt(UTF8ToString(prompt), '');
+    return answer === null ? 0 : korvaneText(answer);
+  },
+  korvane_clipboard_write: function(text) {
+    text = UTF8ToString(text);
+    try { navigator.clipboard.writeText(text).catch(function() {}); } catch (e) {}
+  },
+  korvane_clipboard_read: function() {
+    try {
+      navigator.clipboard.readText().then(function(text) {
+        Module.ccall('korvane_pasted', null, ['string'], [text]);
+      }).catch(function() {});
+    } catch (e) {}
+  },
+});

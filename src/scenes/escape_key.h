@@ -1,0 +1,19 @@
+#pragma once
+// The desktop's Escape key, on one object of each scene. In a battle it toggles the pause panel
+// the way its buttons do, while the battle runs or is paused (not over the tutorial or the end
+// notice, whose time also stands still). On the menu it leaves the level map back to the title
+// screen, unless a briefing or a panel is open over the map.
+#include "platform/behaviour.h"
+
+namespace korvane {
+
+class Menu;
+
+class EscapeKey : public Behaviour {
+  KORVANE_CLASS(EscapeKey)
+ public:
+  Menu* menu = nullptr;  // the menu scene's; null in a battle
+  void OnFrame() override;
+};
+
+}  // namespace korvane
