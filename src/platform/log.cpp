@@ -11,12 +11,13 @@ std::vector<std::string>& Kept() {
   return lines;
 }
 bool echo = false;
+std::FILE* echoTo = stderr;
 bool keep = true;
 }  // namespace
 
 void Log::Write(std::string_view line) {
   if (keep) Kept().emplace_back(line);
-  if (echo) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+  if (echo) std::fprintf(echoTo, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
 const std::vector<std::string>& Log::Lines() {
   return Kept();
@@ -24,8 +25,9 @@ const std::vector<std::string>& Log::Lines() {
 void Log::Clear() {
   Kept().clear();
 }
-void Log::SetEcho(bool on) {
+void Log::SetEcho(bool on, bool toStandardOutput) {
   echo = on;
+  echoTo = toStandardOutput ? stdout : stderr;
 }
 bool Log::SetKeep(bool on) {
   return std::exchange(keep, on);

@@ -1,7 +1,6 @@
 #pragma once
 // The debug log: every line is kept in memory for tests and the headless runner to read
-// (unless keeping is off, for runs where nothing reads them), and echoed to standard error
-// when echo is on.
+// (unless keeping is off, for runs where nothing reads them), and echoed when echo is on.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,9 +12,10 @@ class Log {
   static void Write(std::string_view line);        // appends one line
   static const std::vector<std::string>& Lines();  // every line since the last Clear
   static void Clear();                             // forgets the kept lines
-  static void SetEcho(bool echo);                  // echo lines to stderr (default off)
-  static bool SetKeep(bool keep);                  // keep lines (default on); the last setting
-  static bool Contains(std::string_view line);     // a kept line equals `line`
+  // Echo lines to stderr, or to stdout where stderr means an error (the browser's console).
+  static void SetEcho(bool echo, bool toStandardOutput = false);  // default off
+  static bool SetKeep(bool keep);               // keep lines (default on); the last setting
+  static bool Contains(std::string_view line);  // a kept line equals `line`
 };
 
 }  // namespace korvane

@@ -1,7 +1,7 @@
 // The build lists its sources rather than globbing them: every .cpp of src/ is in a list of
-// CMakeLists.txt or src/app/CMakeLists.txt, so a new file cannot be left out of the build
-// unnoticed. The browser build (src/backends/web/) keeps its own list; test files are still
-// found by folder, one binary per tests/ folder.
+// CMakeLists.txt, src/app/CMakeLists.txt or, for the browser's entry point and backend,
+// src/app/web/CMakeLists.txt, so a new file cannot be left out of the build unnoticed. Test
+// files are still found by folder, one binary per tests/ folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,12 +20,12 @@ std::string Read(const std::filesystem::path& p) {
 
 TEST(BuildLists, EverySourceFileOfSrcIsListed) {
   const std::filesystem::path root = KORVANE_SOURCE_DIR;
-  const std::string lists = Read(root / "CMakeLists.txt") + Read(root / "src/app/CMakeLists.txt");
+  const std::string lists = Read(root / "CMakeLists.txt") + Read(root / "src/app/CMakeLists.txt") +
+                            Read(root / "src/app/web/CMakeLists.txt");
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "src")) {
     if (entry.path().extension() != ".cpp") continue;
     const std::string relative =
         std::filesystem::relative(entry.path(), root / "src").generic_string();
-    if (relative.starts_with("backends/web/")) continue;
     const std::regex word("(^|[\\s/])" + entry.path().filename().string() + "(\\s|\\))");
     EXPECT_TRUE(std::regex_search(lists, word)) << "src/" << relative << " is in no list";
   }

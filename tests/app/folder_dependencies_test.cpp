@@ -23,8 +23,6 @@ TEST(FolderDependencies, IncludesFollowTheOneWayRule) {
       {{"scenes"}, {"app", "backends"}},
       {{"backends"}, {"app", "scenes", "battle", "units", "menu", "presentation"}},
   };
-  // The browser's entry point is an application that still sits among the backends.
-  const std::string exempt = "backends/web/web_main.cpp";
   const std::regex include(R"re(^\s*#include "(\w+)/)re");
   const std::filesystem::path src = KORVANE_SOURCE_DIR "/src";
   int checked = 0;
@@ -32,7 +30,6 @@ TEST(FolderDependencies, IncludesFollowTheOneWayRule) {
     const std::string ext = entry.path().extension().string();
     if (ext != ".cpp" && ext != ".h") continue;
     const std::string relative = std::filesystem::relative(entry.path(), src).generic_string();
-    if (relative == exempt) continue;
     const std::string folder = relative.substr(0, relative.find('/'));
     std::ifstream in(entry.path());
     int number = 0;

@@ -9,3 +9,8 @@ endforeach()
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${korvane_web_links})
 add_library(Threads::Threads INTERFACE IMPORTED)
+# The game folders are linked whole (each class's table registers itself from its own object
+# file); emscripten's linker takes the same switches as the desktop's, which CMake does not know.
+set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE
+    "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
+set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)

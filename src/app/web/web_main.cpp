@@ -428,7 +428,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* korvane_status() {
 }
 
 int main() {
-  korvane::Log::SetEcho(true);
+  // The game's log lines are notes, not errors: the console shows them as plain messages.
+  korvane::Log::SetEcho(true, true);
   emscripten_async_call(korvane::StartUpStep, nullptr, 0);
   return 0;
 }
