@@ -91,12 +91,19 @@ float RestorePictureSizes(Assets& assets) {
   std::ifstream in(kAtlasIndex);
   const nlohmann::json index = nlohmann::json::parse(in);
   const float scale = index.value("scale", 1.0f);
+  const auto full = [scale](int pixels) {
+    return static_cast<int>(std::lround(static_cast<float>(pixels) / scale));
+  };
   for (const auto& [name, entry] : index.at("pictures").items()) {
     Picture p = *assets.GetPicture(name);
-    p.x = static_cast<int>(std::lround(static_cast<float>(p.x) / scale));
-    p.y = static_cast<int>(std::lround(static_cast<float>(p.y) / scale));
-    p.width = static_cast<int>(std::lround(static_cast<float>(p.width) / scale));
-    p.height = static_cast<int>(std::lround(static_cast<float>(p.height) / scale));
+    p.x = full(p.x);
+    p.y = full(p.y);
+    p.width = full(p.width);
+    p.height = full(p.height);
+    if (p.kept) {
+      p.kept->width = full(p.kept->width);
+      p.kept->height = full(p.kept->height);
+    }
     assets.AddPicture(std::move(p));
   }
   return scale;
