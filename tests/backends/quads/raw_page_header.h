@@ -1,5 +1,5 @@
 #pragma once
-// The start of a raw atlas page file (backends/software/atlas_art.h), for tests that write one.
+// The start of a raw atlas page file (backends/quads/atlas_art.h), for tests that write one.
 #include <cstdint>
 #include <string>
 
