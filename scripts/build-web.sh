@@ -58,7 +58,7 @@ export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S . -B build/web/wasm -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DCMAKE_C_FLAGS_MINSIZEREL="-Oz -flto -mbulk-memory -DNDEBUG" -DCMAKE_CXX_FLAGS_MINSIZEREL="-Oz -flto -mbulk-memory -DNDEBUG" \
   -DCMAKE_EXE_LINKER_FLAGS_MINSIZEREL="-Oz -flto -mbulk-memory" -DKORVANE_WEB_ART="$PWD/$art" -DKORVANE_WEB_CONTENT="$PWD/$content" >/dev/null
-cmake --build build/web/wasm
+cmake --build build/web/wasm -j4
 
 site=build/web/site
 rm -rf "$site"

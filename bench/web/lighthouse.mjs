@@ -37,4 +37,5 @@ const figure = (key, digits = 0) => median(results.map((r) => r[key])).toFixed(d
 console.log(`Lighthouse 12.2.3 mobile, median of ${runs}: performance ${figure('score', 2)}, ` +
             `first contentful paint ${figure('fcp')} ms, largest contentful paint ${figure('lcp')} ms, ` +
             `total blocking time ${figure('tbt')} ms, speed index ${figure('si')} ms, layout shift ${figure('cls', 3)}`);
-console.log('scores: ' + results.map((r) => r.score).join(' '));
+console.log('scores: ' + results.map((r) => r.score).join(' ') + '; total blocking times: ' +
+            results.map((r) => r.tbt.toFixed(0)).join(' ') + ' ms');

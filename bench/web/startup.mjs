@@ -36,7 +36,12 @@ for (const rate of [1, 4]) {
     }));
     await context.close();
   }
-  const figure = (key) => median(runs.map((r) => r[key])).toFixed(0);
+  // The machine is shared, so a median says less than its spread: "median (min-max)".
+  const figure = (key) => {
+    const values = runs.map((r) => r[key]);
+    const [low, high] = [Math.min(...values), Math.max(...values)].map((v) => v.toFixed(0));
+    return `${median(values).toFixed(0)} (${low}-${high})`;
+  };
   console.log(`CPU ${rate}x: first paint ${figure('paint')} ms, "Tap to start" ${figure('ready')} ms, ` +
               `longest task ${figure('longest')} ms (median of ${loads})`);
 }

@@ -149,16 +149,21 @@ void OnPageBand(char* data, int size, void* arg) {
   const auto [w, h, y] = head;
   const std::size_t row = static_cast<std::size_t>(std::max(w, 0)) * 4;
   const std::size_t at = row * static_cast<std::size_t>(std::max(y, 0));
-  if (size >= 12 && w > 0 && h > 0 && y == 0)
-    image = {w, h, std::vector<std::uint8_t>(row * static_cast<std::size_t>(h))};
-  if (size < 12 || w <= 0 || y < 0 || (size - 12) % row != 0 ||
-      at + static_cast<std::size_t>(size - 12) > image.pixels.size()) {
+  // The bands come in from the top; each is appended, so no page's pixels are written twice.
+  if (size >= 12 && w > 0 && h > 0 && y == 0) {
+    image = {w, h, {}};
+    image.pixels.reserve(row * static_cast<std::size_t>(h));
+  }
+  const std::size_t full = row * static_cast<std::size_t>(std::max(image.height, 0));
+  if (size < 12 || w <= 0 || y < 0 || w != image.width || (size - 12) % row != 0 ||
+      at != image.pixels.size() || at + static_cast<std::size_t>(size - 12) > full) {
     const std::filesystem::path& png = g.renderer ? g.renderer->pagePng(index) : g.pages[index].png;
     Log::Write("korvane: " + png.generic_string() + ": cannot be read as a PNG");
     std::abort();
   }
-  std::memcpy(image.pixels.data() + at, data + 12, static_cast<std::size_t>(size - 12));
-  if (at + static_cast<std::size_t>(size - 12) < image.pixels.size()) return;
+  const auto* band = reinterpret_cast<const std::uint8_t*>(data);
+  image.pixels.insert(image.pixels.end(), band + 12, band + size);
+  if (image.pixels.size() < full) return;
   if (g.renderer) {
     g.renderer->SetPixels(index, std::move(image));
   } else {
@@ -181,28 +186,34 @@ void DecodePageOnWorker(std::size_t index, const std::filesystem::path& png) {
 // page's bar shows how far it is. The WebGL context and the textures wait for the first tap,
 // which is when the game is first drawn.
 void StartUpStep(void*) {
+  constexpr int kSteps = 6;
   WebGame& g = game();
   const int step = g.startSteps++;
+  std::string error;
   if (step == 0) {
     g.assets = std::make_unique<Assets>(AssetsDef{kContent, {}});
-    std::string error;
-    if (!g.assets->LoadAtlasIndex(kAtlasIndex, error) ||
-        !g.assets->LoadSoundIndex("sounds/sounds.json", error)) {
+    if (!g.assets->LoadAtlasIndex(kAtlasIndex, error)) {
       Log::Write("korvane: " + error);
       std::abort();
     }
   } else if (step == 1) {
-    g.pictureScale = RestorePictureSizes(*g.assets);
+    if (!g.assets->LoadSoundIndex("sounds/sounds.json", error)) {
+      Log::Write("korvane: " + error);
+      std::abort();
+    }
   } else if (step == 2) {
+    g.pictureScale = RestorePictureSizes(*g.assets);
+  } else if (step == 3) {
     for (const std::filesystem::path& page : g.assets->atlasPages())
       g.pages.push_back({page, g.pictureScale, {}});
     g.fonts = LoadGlyphFonts(ReadAtlasIndex(kAtlasIndex));
     // The glyph page is rendered at the fonts' own sizes, whatever the pictures' zoom.
     g.pages.push_back({g.fonts.page, 1, {}});
+  } else if (step == 4) {
     g.worker = emscripten_create_worker(kWorker);
     g.staging.resize(g.pages.size());
     for (std::size_t i = 0; i < g.pages.size(); ++i) DecodePageOnWorker(i, g.pages[i].png);
-  } else if (step == 3) {
+  } else if (step == 5) {
     SynthesiseSoundsOnWorker(std::string(kContent) + "/sounds", g.worker);
   } else if (g.pagesDecoded == static_cast<int>(g.pages.size())) {
     ListenForInput();
@@ -212,9 +223,9 @@ void StartUpStep(void*) {
   }
   const float pages = static_cast<float>(std::max<std::size_t>(g.pages.size(), 3));
   web::PageProgress(
-      (static_cast<float>(std::min(step + 1, 4)) + static_cast<float>(g.pagesDecoded) * 2) /
-      (4 + pages * 2));
-  emscripten_async_call(StartUpStep, nullptr, step < 3 ? 0 : 10);
+      (static_cast<float>(std::min(step + 1, kSteps)) + static_cast<float>(g.pagesDecoded) * 2) /
+      (kSteps + pages * 2));
+  emscripten_async_call(StartUpStep, nullptr, step < kSteps - 1 ? 0 : 10);
 }
 
 // ---- Input ----

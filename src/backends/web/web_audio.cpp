@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -26,9 +25,9 @@ std::vector<std::string>& Asked() {
 
 void OnRendered(char* data, int size, void* arg) {
   const auto index = reinterpret_cast<std::uintptr_t>(arg);
-  std::vector<float> samples(static_cast<std::size_t>(size) / sizeof(float));
-  std::memcpy(samples.data(), data, samples.size() * sizeof(float));
-  web::AudioAddClip(Asked()[index], samples, sound::kSampleRate);
+  // The page copies the samples straight out of the worker's answer.
+  web::AudioAddClip(Asked()[index], reinterpret_cast<const float*>(data),
+                    size / static_cast<int>(sizeof(float)), sound::kSampleRate);
 }
 }  // namespace
 

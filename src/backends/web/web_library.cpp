@@ -83,9 +83,8 @@ std::string StorageKeepAside(const std::string& key, const std::string& base) {
   return Take(korvane_storage_keep_aside(key.c_str(), base.c_str()));
 }
 
-void AudioAddClip(const std::string& name, const std::vector<float>& samples, int sampleRate) {
-  korvane_audio_add_clip(name.c_str(), samples.data(), static_cast<int>(samples.size()),
-                         sampleRate);
+void AudioAddClip(const std::string& name, const float* samples, int count, int sampleRate) {
+  korvane_audio_add_clip(name.c_str(), samples, count, sampleRate);
 }
 void AudioPlay(int channel, const std::string& clip, bool loop, bool muted, float volume) {
   korvane_audio_play(channel, clip.c_str(), loop, muted, volume);

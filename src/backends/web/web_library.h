@@ -28,7 +28,7 @@ void StorageRemove(const std::string& key);
 std::string StorageKeepAside(const std::string& key, const std::string& base);
 
 // Audio voices by channel id; a clip is known by name once added.
-void AudioAddClip(const std::string& name, const std::vector<float>& samples, int sampleRate);
+void AudioAddClip(const std::string& name, const float* samples, int count, int sampleRate);
 void AudioPlay(int channel, const std::string& clip, bool loop, bool muted, float volume);
 void AudioOneShot(int channel, const std::string& clip, bool muted, float volume);
 void AudioStop(int channel);

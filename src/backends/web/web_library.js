@@ -62,9 +62,10 @@ mergeInto(LibraryManager.library, {
   },
   korvane_audio_add_clip__deps: ['$korvaneAudio'],
   korvane_audio_add_clip: function(name, samples, count, rate) {
-    var ctx = Module.korvaneAudioContext;
-    if (!ctx || count <= 0) return;
-    var buffer = ctx.createBuffer(1, count, rate);
+    // A clip needs no audio context: the context is made at the first tap, not while the
+    // page starts.
+    if (!window.AudioBuffer || count <= 0) return;
+    var buffer = new AudioBuffer({length: count, sampleRate: rate});
     buffer.copyToChannel(HEAPF32.subarray(samples >> 2, (samples >> 2) + count), 0);
     name = UTF8ToString(name);
     korvaneAudio.clips[name] = buffer;
