@@ -24,6 +24,7 @@
 #include <string>
 
 #include "app/common/object_dump.h"
+#include "app/web/web_picture_sizes.h"
 #include "app/web/web_replay.h"
 #include "backends/common/displayed_frame.h"
 #include "backends/common/fixed_step.h"
@@ -84,30 +85,6 @@ WebGame& game() {
 void ListenForInput();
 
 // ---- Start-up ----
-
-// The web atlas is rasterised smaller than the desktop's; pictures keep their full-size pixel
-// sizes, so the game lays out and draws them exactly as on the desktop.
-float RestorePictureSizes(Assets& assets) {
-  std::ifstream in(kAtlasIndex);
-  const nlohmann::json index = nlohmann::json::parse(in);
-  const float scale = index.value("scale", 1.0f);
-  const auto full = [scale](int pixels) {
-    return static_cast<int>(std::lround(static_cast<float>(pixels) / scale));
-  };
-  for (const auto& [name, entry] : index.at("pictures").items()) {
-    Picture p = *assets.GetPicture(name);
-    p.x = full(p.x);
-    p.y = full(p.y);
-    p.width = full(p.width);
-    p.height = full(p.height);
-    if (p.kept) {
-      p.kept->width = full(p.kept->width);
-      p.kept->height = full(p.kept->height);
-    }
-    assets.AddPicture(std::move(p));
-  }
-  return scale;
-}
 
 // The drawing buffer is the canvas's size in device pixels, but never finer than the detail
 // the pictures carry (the game's screen at the web atlas's zoom) nor coarser than CSS pixels: a
@@ -202,7 +179,7 @@ void StartUpStep(void*) {
       std::abort();
     }
   } else if (step == 2) {
-    g.pictureScale = RestorePictureSizes(*g.assets);
+    g.pictureScale = RestorePictureSizes(*g.assets, kAtlasIndex);
   } else if (step == 3) {
     for (const std::filesystem::path& page : g.assets->atlasPages())
       g.pages.push_back({page, g.pictureScale, {}});
