@@ -6,6 +6,7 @@
 
 #include "platform/behaviour.h"
 #include "platform/engine.h"
+#include "platform/event_log.h"
 #include "platform/game_object.h"
 #include "platform/physics2d.h"
 #include "platform/physics2d_internal.h"
