@@ -4,7 +4,10 @@
 // against the player bot with the largest army and a hero. It needs a display (xvfb-run) and
 // draws with whatever renderer SDL picks there (SDL_RENDER_DRIVER chooses one).
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -71,9 +74,45 @@ struct PeakBattle {
 
 PeakBattle* peak = nullptr;
 
-void Count(benchmark::State& state, size_t quads) {
+// How many screens' worth of pixels the quads cover on the screen: what a renderer without a
+// GPU fills, pixel by pixel. A turned quad counts its area in the share of its bounds that is
+// on the screen.
+double ScreensFilled(const std::vector<Quad>& quads) {
+  double area = 0;
+  for (const Quad& q : quads) {
+    const QuadBounds b(q);
+    const float bounds = (b.right - b.left) * (b.top - b.bottom);
+    const float shown = std::max(0.0f, std::min(b.right, 1.0f * kWidth) - std::max(b.left, 0.0f)) *
+                        std::max(0.0f, std::min(b.top, 1.0f * kHeight) - std::max(b.bottom, 0.0f));
+    const Vec2 e1{q.corner[1].x - q.corner[0].x, q.corner[1].y - q.corner[0].y};
+    const Vec2 e2{q.corner[3].x - q.corner[0].x, q.corner[3].y - q.corner[0].y};
+    if (bounds > 0) area += std::fabs(e1.x * e2.y - e1.y * e2.x) * shown / bounds;
+  }
+  return area / (static_cast<double>(kWidth) * kHeight);
+}
+
+void Count(benchmark::State& state, const std::vector<Quad>& quads) {
   state.counters["draw_items"] = static_cast<double>(peak->busiest.items().size());
-  state.counters["quads"] = static_cast<double>(quads);
+  state.counters["quads"] = static_cast<double>(quads.size());
+  state.counters["screens_filled"] = ScreensFilled(quads);
+}
+
+// The process's CPU time in all its threads: llvmpipe rasterises in threads of its own, which
+// the benchmark's own CPU time (the main thread's) leaves out.
+double ProcessCpuMs() {
+  rusage use{};
+  getrusage(RUSAGE_SELF, &use);
+  const auto ms = [](timeval t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  return ms(use.ru_utime) + ms(use.ru_stime);
+}
+
+// Runs the frames of a benchmark, with the CPU time of all the process's threads per frame.
+template <class Frame>
+void Frames(benchmark::State& state, Frame frame) {
+  const double cpuBefore = ProcessCpuMs();
+  for (auto _ : state) frame();
+  state.counters["process_cpu_ms"] =
+      benchmark::Counter(ProcessCpuMs() - cpuBefore, benchmark::Counter::kAvgIterations);
 }
 
 // The game's window drawing the list: quads made from the draw items, one geometry call each.
@@ -82,11 +121,11 @@ void GameRenderer(benchmark::State& state) {
                    LoadRawAtlas(BuiltContentDir() / "art/atlas.json"));
   window.Draw(
       peak->busiest);  // the window makes the pages it draws textures as it first draws them
-  for (auto _ : state) window.Draw(peak->busiest);
+  Frames(state, [&] { window.Draw(peak->busiest); });
   std::vector<Quad> quads;
   for (const DrawItem& item : peak->busiest.items())
     AppendQuads(item, peak->art.fonts, peak->art.fontPage(), quads);
-  Count(state, quads.size());
+  Count(state, quads);
 }
 
 // The least SDL can be asked to do for the same picture: the same textures, and the quads'
@@ -101,11 +140,11 @@ void PlainSdlLoop(benchmark::State& state) {
     SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
                                        page.width, page.height);
     SDL_UpdateTexture(t, nullptr, page.pixels.data(), page.width * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     textures.push_back(t);
   }
   struct Drawn {
     SDL_Texture* texture;
+    SDL_BlendMode blend;
     SDL_Vertex v[4];
   };
   std::vector<Quad> quads;
@@ -113,23 +152,32 @@ void PlainSdlLoop(benchmark::State& state) {
     AppendQuads(item, peak->art.fonts, peak->art.fontPage(), quads);
   std::vector<Drawn> drawn;
   for (const Quad& q : quads) {
-    Drawn d{q.page >= 0 ? textures[static_cast<size_t>(q.page)] : nullptr, {}};
+    Drawn d{q.page >= 0 ? textures[static_cast<size_t>(q.page)] : nullptr,
+            q.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND,
+            {}};
     const RgbaImage* page = q.page >= 0 ? &peak->art.pages[static_cast<size_t>(q.page)] : nullptr;
+    const float scale = q.page >= 0 ? peak->art.scales[static_cast<size_t>(q.page)] : 1;
     for (int i = 0; i < 4; ++i)
       d.v[i] = {{q.corner[i].x, kHeight - q.corner[i].y},
                 {q.color.r, q.color.g, q.color.b, q.color.a},
-                {page ? q.texel[i].x / static_cast<float>(page->width) : 0,
-                 page ? q.texel[i].y / static_cast<float>(page->height) : 0}};
+                {page ? q.texel[i].x * scale / static_cast<float>(page->width) : 0,
+                 page ? q.texel[i].y * scale / static_cast<float>(page->height) : 0}};
     drawn.push_back(d);
   }
   static const int kTriangles[6] = {0, 1, 2, 0, 2, 3};
-  for (auto _ : state) {
+  Frames(state, [&] {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    for (const Drawn& d : drawn) SDL_RenderGeometry(renderer, d.texture, d.v, 4, kTriangles, 6);
+    for (const Drawn& d : drawn) {
+      if (d.texture)
+        SDL_SetTextureBlendMode(d.texture, d.blend);
+      else
+        SDL_SetRenderDrawBlendMode(renderer, d.blend);
+      SDL_RenderGeometry(renderer, d.texture, d.v, 4, kTriangles, 6);
+    }
     SDL_RenderPresent(renderer);
-  }
-  Count(state, quads.size());
+  });
+  Count(state, quads);
   for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);

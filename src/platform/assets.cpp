@@ -127,6 +127,15 @@ bool Assets::LoadAtlasIndex(std::string_view relativePath, std::string& error) {
       const ContentReader pivot = r.Array("pivot", 2);
       p.pivotX = pivot.At(0).AsFloat();
       p.pivotY = pivot.At(1).AsFloat();
+      if (r.Has("frameW")) {  // the pixels above are the part kept of a larger frame
+        p.kept = Picture::Kept{p.width, p.height, p.pivotX, p.pivotY};
+        p.width = r.Int("frameW", 1);
+        p.height = r.Int("frameH", 1);
+        const ContentReader framePivot = r.Array("framePivot", 2);
+        p.pivotX = framePivot.At(0).AsFloat();
+        p.pivotY = framePivot.At(1).AsFloat();
+      }
+      p.opaque = r.Has("opaque") && r.Bool("opaque");
       pictures.push_back(std::move(p));
     });
     pages_ = std::move(pages);

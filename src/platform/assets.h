@@ -41,8 +41,9 @@ class Assets {
   // name it lacks is a ContentError naming the file and the place; without one, a placeholder.
   const Picture* PictureNamedBy(const ContentReader& name);
   const Picture* AddPicture(Picture picture);  // replaces a same-named one in place
-  // Reads an atlas index ({"pages": [...], "pictures": {name: {page, x, y, w, h, pivot}}}); on
-  // failure nothing changes and `error` holds the ContentError's message.
+  // Reads an atlas index ({"pages": [...], "pictures": {name: {page, x, y, w, h, pivot}}}); a
+  // picture whose w x h pixels are the part kept of a larger frame also has frameW, frameH and
+  // framePivot. On failure nothing changes and `error` holds the ContentError's message.
   bool LoadAtlasIndex(std::string_view relativePath, std::string& error);
   const std::vector<std::filesystem::path>& atlasPages() const { return pages_; }
 

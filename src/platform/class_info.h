@@ -42,6 +42,7 @@ struct StaticInfo {
   std::string name;
   std::function<nlohmann::json()> get;
   std::function<bool(const nlohmann::json&)> set;  // false when the value does not fit the type
+  bool isReference = false;  // to an object or component, which may be gone: get() reads it
 };
 
 class ClassInfo {
@@ -121,6 +122,7 @@ class ClassBuilder {
     si.name = std::move(name);
     si.get = [value] { return ReflectValue<V>::ToJson(*value); };
     si.set = [value](const nlohmann::json& j) { return ReflectValue<V>::FromJson(j, *value); };
+    si.isReference = ReflectValue<V>::kIsReference;
     info_.statics_.push_back(std::move(si));
     return *this;
   }

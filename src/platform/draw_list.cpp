@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "platform/camera.h"
 #include "platform/game_object.h"
@@ -22,6 +23,39 @@ void PlaceCentre(DrawItem& item, Vec3 pivot, float toCentreX, float toCentreY, f
   item.rotation = degrees;
 }
 
+// A picture's rectangle in its pixels and the pivot in it: its whole frame, as the game sees
+// it, or the part of it that is drawn, the pixels the atlas keeps.
+struct Shape {
+  float width, height, pivotX, pivotY;
+};
+
+Shape Frame(const Picture& pic) {
+  return {static_cast<float>(pic.width), static_cast<float>(pic.height), pic.pivotX, pic.pivotY};
+}
+
+Shape Drawn(const Picture& pic) {
+  if (!pic.kept) return Frame(pic);
+  const Picture::Kept& kept = *pic.kept;
+  return {static_cast<float>(kept.width), static_cast<float>(kept.height), kept.pivotX,
+          kept.pivotY};
+}
+
+// An item showing its picture's whole frame about its centre, turned by cosine `c` and sine `s`,
+// narrowed to the part drawn, the two pivots on one point.
+void ToDrawnPart(DrawItem& item, float c, float s) {
+  if (!item.picture || !item.picture->kept) return;
+  const Shape frame = Frame(*item.picture), drawn = Drawn(*item.picture);
+  const float kx = item.width / frame.width, ky = item.height / frame.height;  // sign mirrors
+  const float toCentreX =
+      ((0.5f - drawn.pivotX) * drawn.width - (0.5f - frame.pivotX) * frame.width) * kx;
+  const float toCentreY =
+      ((0.5f - drawn.pivotY) * drawn.height - (0.5f - frame.pivotY) * frame.height) * ky;
+  item.x += toCentreX * c - toCentreY * s;
+  item.y += toCentreX * s + toCentreY * c;
+  item.width = drawn.width * kx;
+  item.height = drawn.height * ky;
+}
+
 void AddParticles(const ParticleEffect& effect, const Camera& camera, std::vector<DrawItem>& out) {
   const Picture& pic = *effect.picture;
   // A particle's size is its picture's longer side, so the picture keeps its proportions.
@@ -37,22 +71,26 @@ void AddParticles(const ParticleEffect& effect, const Camera& camera, std::vecto
     item.width = pic.width * p.size * k;
     item.height = pic.height * p.size * k;
     item.rotation = p.rotation;
+    if (pic.kept) {
+      float c, s;
+      TurnCache().CosSin(p.rotation, c, s);
+      ToDrawnPart(item, c, s);
+    }
     item.color = p.color;
     item.order = effect.sortingOrder;
     out.push_back(item);
   }
 }
 
-DrawItem PlacedSprite(const SpriteRenderer& sprite, const Camera& camera, Vec3 pivot, Vec3 scale,
-                      float degrees, float c, float s) {
-  const Picture& pic = *sprite.picture;
+DrawItem PlacedSprite(const SpriteRenderer& sprite, Shape shape, const Camera& camera, Vec3 pivot,
+                      Vec3 scale, float degrees, float c, float s) {
   const float k = camera.pixelsPerUnit() / kArtPixelsPerUnit;
   DrawItem item;
   item.kind = DrawItem::Kind::Sprite;
-  item.picture = &pic;
-  item.width = pic.width * scale.x * k;  // a negative scale mirrors, pivot included
-  item.height = pic.height * scale.y * k;
-  PlaceCentre(item, pivot, (0.5f - pic.pivotX) * item.width, (0.5f - pic.pivotY) * item.height,
+  item.picture = sprite.picture;
+  item.width = shape.width * scale.x * k;  // a negative scale mirrors, pivot included
+  item.height = shape.height * scale.y * k;
+  PlaceCentre(item, pivot, (0.5f - shape.pivotX) * item.width, (0.5f - shape.pivotY) * item.height,
               degrees, c, s);
   item.color = sprite.color;
   item.order = sprite.sortingOrder;
@@ -66,7 +104,8 @@ DrawItem SpriteItem(const SpriteRenderer& sprite, const Camera& camera) {
   const float degrees = o.worldRotation();
   float c, s;
   sprite.turn_.CosSin(degrees, c, s);
-  return PlacedSprite(sprite, camera, o.screenPosition(), o.lossyScale(), degrees, c, s);
+  return PlacedSprite(sprite, Frame(*sprite.picture), camera, o.screenPosition(), o.lossyScale(),
+                      degrees, c, s);
 }
 
 void DrawList::Build(const World& world, const Camera& camera) {
@@ -79,8 +118,8 @@ void DrawList::Build(const World& world, const Camera& camera) {
         if (!sprite->enabled || !sprite->picture) continue;
         const Placement& at = o->PlacementIn(pass);
         const Vec3 pivot = o->inScreenSpace() ? at.origin : camera.WorldToScreen(at.origin);
-        world_.push_back(
-            PlacedSprite(*sprite, camera, pivot, at.lossyScale, at.rotation, at.cos, at.sin));
+        world_.push_back(PlacedSprite(*sprite, Drawn(*sprite->picture), camera, pivot,
+                                      at.lossyScale, at.rotation, at.cos, at.sin));
       } else if (auto* effect = ComponentCast<ParticleEffect>(c.get())) {
         if (effect->picture) AddParticles(*effect, camera, world_);
       }
@@ -100,6 +139,52 @@ void DrawList::Build(const World& world, const Camera& camera) {
     if (!o->inScreenSpace() || (o->parent() && o->parent()->inScreenSpace())) continue;
     if (o->activeInHierarchy()) AddUi(*o);
   }
+  DropUnseen(static_cast<float>(camera.pixelWidth()), static_cast<float>(camera.pixelHeight()));
+}
+
+namespace {
+
+// A glyph may reach past its text's rectangle by about its size.
+float Reach(const DrawItem& item) {
+  return item.kind == DrawItem::Kind::Text ? item.fontSize : 0;
+}
+
+// The item's own rectangle when it is opaque and unturned, so that it hides exactly that.
+bool HidesWhatIsUnder(const DrawItem& item) {
+  if (item.kind == DrawItem::Kind::Text || item.color.a != 255) return false;
+  if (item.fillMethod != Image::Fill::None && item.fillAmount < 1) return false;
+  if (std::fmod(item.rotation, 360.0f) != 0) return false;
+  // A picture-less image is a plain rectangle of its colour.
+  return item.picture ? item.picture->opaque : item.kind == DrawItem::Kind::Image;
+}
+
+}  // namespace
+
+void DrawList::DropUnseen(float screenWidth, float screenHeight) {
+  covers_.clear();
+  size_t kept = items_.size();
+  // From the front: an item is hidden when one of the opaque rectangles before it holds it.
+  for (size_t i = items_.size(); i-- > 0;) {
+    DrawItem& item = items_[i];
+    const float turn = item.rotation * std::numbers::pi_v<float> / 180;
+    const float c = std::fabs(std::cos(turn)), s = std::fabs(std::sin(turn));
+    const float w = std::fabs(item.width) / 2, h = std::fabs(item.height) / 2;
+    const float reach = Reach(item);
+    const Box box{item.x - w * c - h * s - reach, item.y - w * s - h * c - reach,
+                  item.x + w * c + h * s + reach, item.y + w * s + h * c + reach};
+    bool hidden = item.color.a == 0 || box.right <= 0 || box.left >= screenWidth || box.top <= 0 ||
+                  box.bottom >= screenHeight || (w == 0 && h == 0 && reach == 0);
+    for (const Box& cover : covers_) {
+      if (hidden) break;
+      hidden = cover.left <= box.left && cover.bottom <= box.bottom && box.right <= cover.right &&
+               box.top <= cover.top;
+    }
+    if (hidden) continue;
+    item.opaque = HidesWhatIsUnder(item);
+    if (item.opaque) covers_.push_back(box);
+    items_[--kept] = item;
+  }
+  items_.erase(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(kept));
 }
 
 void DrawList::AddUi(const GameObject& o) {
@@ -113,10 +198,10 @@ void DrawList::AddUi(const GameObject& o) {
     placed.width = right - left;
     placed.height = top - bottom;
     const float degrees = o.worldRotation();
-    float c, s;
-    TurnCache().CosSin(degrees, c, s);
+    float cos, sin;
+    TurnCache().CosSin(degrees, cos, sin);
     PlaceCentre(placed, pivot, (left + right) * 0.5f - pivot.x, (bottom + top) * 0.5f - pivot.y,
-                degrees, c, s);
+                degrees, cos, sin);
     for (const auto& c : o.components()) {
       DrawItem item = placed;
       if (auto* image = ComponentCast<Image>(c.get())) {
@@ -126,6 +211,7 @@ void DrawList::AddUi(const GameObject& o) {
         item.color = image->color;
         item.fillMethod = image->fillMethod;
         item.fillAmount = image->fillAmount;
+        ToDrawnPart(item, cos, sin);  // the rectangle is the picture's frame
       } else if (auto* text = ComponentCast<Text>(c.get())) {
         if (!text->enabled || text->text.empty()) continue;
         item.kind = DrawItem::Kind::Text;

@@ -3,6 +3,8 @@
 // y up). Backends only draw it, front to back as listed, each item a rectangle turned about its
 // centre. World items (sprites and particles) come first, sorted by sorting order with ties in
 // object order; the UI follows in hierarchy order, so it is always in front.
+// What cannot be seen is left out: items wholly transparent or off the screen, and items wholly
+// under a later opaque one; opaque items are marked, so a backend draws them without blending.
 // Building reuses the list's buffers: a steady-state frame allocates nothing.
 #include <cstdint>
 #include <string_view>
@@ -39,6 +41,7 @@ struct DrawItem {
   Color32 outline{0, 0, 0, 0};  // texts: none while its alpha is 0
   int layer = 0;                // 0 world, 1 UI
   int order = 0;                // sorting order (world items)
+  bool opaque = false;          // hides everything under its rectangle: drawn without blending
 };
 
 class DrawList {
@@ -48,13 +51,21 @@ class DrawList {
 
  private:
   void AddUi(const GameObject& o);
+  // Marks the opaque items and drops those no pixel of which would show on a screen of
+  // this size.
+  void DropUnseen(float screenWidth, float screenHeight);
 
   std::vector<DrawItem> items_;
   std::vector<DrawItem> world_;      // world items in object order, before sorting
   std::vector<std::uint64_t> keys_;  // sorting order and position in `world_`, for a stable sort
+  struct Box {
+    float left, bottom, right, top;
+  };
+  std::vector<Box> covers_;  // DropUnseen: the opaque items' rectangles in front of the item
 };
 
-// A sprite's item as the camera shows it (also what SpriteRenderer::isVisible tests).
+// A sprite's item as the camera shows its picture's whole frame: what SpriteRenderer::isVisible
+// tests. The draw list holds only the part of it whose pixels the atlas keeps.
 DrawItem SpriteItem(const SpriteRenderer& sprite, const Camera& camera);
 
 }  // namespace korvane

@@ -71,9 +71,12 @@ bool Engine::Exists() {
 void Engine::SwitchScene(int index) {
   const SceneManager::Entry* e = scenes_->Get(index);
   if (!e) return;
+  if (observer_ && scenes_->currentIndex() >= 0) observer_->SceneLeaving(scenes_->currentIndex());
   ++scenesBuilt_;
   world_->ClearScene();
   physics_->MeetAll();
+  framesPerDisplay_ = 1;
+  if (observer_) observer_->SceneBuilding(index);
   scenes_->SetCurrent(index);
   events_->Record("scene", {{"index", index}, {"name", e->name}});
   world_->BeginBuild();
@@ -110,6 +113,7 @@ void Engine::Frame() {
   audio_->Advance(static_cast<float>(kFrameSeconds));
   time_.EndFrame();
   world_->FreeDestroyed();
+  if (observer_) observer_->FrameRun();
   scenes_->EndFrame([this](int index) { SwitchScene(index); });
   // The frame's saves reach the disk together: a win's level and coins, or none of them.
   store_->Commit();

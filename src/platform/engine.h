@@ -59,6 +59,15 @@ struct EngineDef {
   std::unique_ptr<SavedText> erasedProgress;
 };
 
+// Told of each frame and scene change as they happen; a replay recorder or player listens so.
+class EngineObserver {
+ public:
+  virtual ~EngineObserver() = default;
+  virtual void FrameRun() {}          // after steps 1-6 and freeing, before a scene change
+  virtual void SceneLeaving(int) {}   // the current scene, before it is cleared
+  virtual void SceneBuilding(int) {}  // the new scene, cleared of the old, before its build
+};
+
 class Engine {
  public:
   explicit Engine(EngineDef def = {});
@@ -94,6 +103,13 @@ class Engine {
   void LoadSceneNow(int index);  // builds a scene at once (start-up, tests)
   std::uint64_t scenesBuilt() const { return scenesBuilt_; }  // since the engine started
 
+  void SetObserver(EngineObserver* observer) { observer_ = observer; }  // null for none
+
+  // Logic frames a window runs per displayed frame: a scene may ask for 2 to play at double
+  // speed; every scene change sets it back to 1. Game time and every rule stay as they are.
+  int framesPerDisplay() const { return framesPerDisplay_; }
+  void SetFramesPerDisplay(int frames) { framesPerDisplay_ = frames < 1 ? 1 : frames; }
+
  private:
   void SwitchScene(int index);
 
@@ -118,6 +134,8 @@ class Engine {
   Random random_;
   std::unique_ptr<EventLog> events_;
   std::unique_ptr<World> world_;
+  EngineObserver* observer_ = nullptr;
+  int framesPerDisplay_ = 1;
   std::uint64_t framesRun_ = 0;
   std::uint64_t scenesBuilt_ = 0;
   std::uint64_t drawListFrame_ = ~std::uint64_t{0};  // the frame drawList_ was built after

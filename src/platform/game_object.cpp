@@ -6,6 +6,7 @@
 
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/exact_math.h"
 #include "platform/world.h"
 
 namespace korvane {
@@ -20,8 +21,8 @@ nlohmann::json ReferenceName(const Component* c) {
 void TurnCache::CosSin(float degrees, float& c, float& s) const {
   if (degrees != degrees_) {  // NaN is never equal, so it is worked out (to NaN) each time
     const double r = degrees * std::numbers::pi / 180.0;
-    cos_ = static_cast<float>(std::cos(r));
-    sin_ = static_cast<float>(std::sin(r));
+    cos_ = static_cast<float>(ExactCos(r));
+    sin_ = static_cast<float>(ExactSin(r));
     degrees_ = degrees;
   }
   c = cos_;

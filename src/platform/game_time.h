@@ -27,6 +27,12 @@ class GameTime {
   std::int64_t frame() const { return frame_; }  // frames run since the engine started
   double realSeconds() const { return static_cast<double>(frame_) * kFrameSeconds; }
 
+  // Puts the clock where a recording started.
+  void Restore(Ticks now, std::int64_t frame) {
+    now_ = now;
+    frame_ = frame;
+  }
+
   void EndFrame() {
     now_ += static_cast<Ticks>(std::llround(static_cast<double>(timeScale) * kTicksPerFrame));
     ++frame_;

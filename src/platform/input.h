@@ -28,6 +28,7 @@ class Input {
   Vec2 pointerPosition() const { return position_; }
   bool KeyWentDown(std::string_view key) const;
   const std::vector<PointerEvent>& frameEvents() const { return frame_; }
+  const std::vector<std::string>& frameKeys() const { return frameKeys_; }
 
   void BeginFrame();  // moves the queue into the frame's view
 

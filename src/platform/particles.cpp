@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "platform/engine.h"
+#include "platform/exact_math.h"
 #include "platform/game_object.h"
 
 namespace korvane {
@@ -83,7 +84,7 @@ void ParticleEffect::Emit(int count) {
     const double a = random.Range(0.0f, 360.0f) * std::numbers::pi / 180.0;
     Particle p;
     p.position = at;
-    p.velocity = {static_cast<float>(std::cos(a)) * speed, static_cast<float>(std::sin(a)) * speed,
+    p.velocity = {static_cast<float>(ExactCos(a)) * speed, static_cast<float>(ExactSin(a)) * speed,
                   0};
     p.size = startSize;
     p.color = startColor;

@@ -14,6 +14,17 @@ class Random {
   float Range(float minInclusive, float maxInclusive);
   float Value() { return Range(0.0f, 1.0f); }  // [0, 1], both ends included
 
+  // The whole generator, so that a replay can go on from where a recording started.
+  struct State {
+    std::uint64_t state, inc;
+    bool operator==(const State&) const = default;
+  };
+  State state() const { return {state_, inc_}; }
+  void Restore(State s) {
+    state_ = s.state;
+    inc_ = s.inc;
+  }
+
  private:
   std::uint64_t state_ = 0, inc_ = 0;
 };

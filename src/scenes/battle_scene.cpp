@@ -650,6 +650,7 @@ void BuildBattleScene(Engine& engine, const AssetsDef& contentDef) {
   s.pooling = static_cast<ObjectPooling*>(s.poolObject->AddComponent(pools.Clone()));
 
   BuildPlayerSide(s);
+  BuildSpeedSwitch(s);
   BuildHudOverlays(s, *s.gameManager, *s.uiManager, hud, pictures);
   BuildTutorial(s);
   engine.animations().CheckParts(world);

@@ -2,7 +2,8 @@
 // The battle scene (build index 1), laid out the way the editor would: camera, HUD canvas,
 // battle manager, pools and their templates, castle, enemies, effects, from content/battle/.
 // Other parts of the scene hook in through BattleScene: BuildPlayerSide fills the player's
-// unit templates, heroes, icons' drag behaviour and the field; BuildTutorial adds its overlay.
+// unit templates, heroes, icons' drag behaviour and the field; BuildTutorial adds its overlay;
+// BuildSpeedSwitch puts the 1x/2x switch on the HUD.
 // Both run while the scene is being built, so no hook has run yet and templates may change.
 #include <vector>
 
@@ -69,5 +70,6 @@ void RegisterBattleScene(Engine& engine, AssetsDef content);
 // Scene parts written elsewhere, called by BuildBattleScene in this order.
 void BuildPlayerSide(BattleScene& scene);
 void BuildTutorial(BattleScene& scene);
+void BuildSpeedSwitch(BattleScene& scene);  // on the HUD canvas
 
 }  // namespace korvane

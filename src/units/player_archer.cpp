@@ -6,6 +6,7 @@
 #include "battle/object_pooling.h"
 #include "platform/animator.h"
 #include "platform/engine.h"
+#include "platform/exact_math.h"
 #include "platform/game_object.h"
 #include "platform/tweens.h"
 #include "presentation/game_audio.h"
@@ -31,7 +32,7 @@ void PlayerController::Shoot() {
   if (!shootTarget) return;
   const Vec3 p = gameObject()->position();
   const Vec3 t = shootTarget->position();
-  angle = std::asin(Distance(t, {t.x, p.y, 0}) / Distance(p, t));
+  angle = ExactAsin(Distance(t, {t.x, p.y, 0}) / Distance(p, t));
   angleDegre = angle * 180 / 3.1415927f;
   // Level or plumb shots keep the angle of the last shot of any archer.
   if (p.x != t.x && p.y != t.y)

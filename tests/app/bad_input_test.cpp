@@ -155,6 +155,31 @@ TEST_F(BadInputTest, BadFlagsAreRefusedNamingTheFlag) {
   ExpectRefused(script, "absent.scn");
 }
 
+// A replay either program must not play: refused with exit 2, naming the file and the reason,
+// before anything is played or shown.
+TEST_F(BadInputTest, ABadReplayIsRefusedNamingTheFileAndTheReason) {
+  struct Case {
+    const char* file;
+    std::string bytes;  // none: the file is absent
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"absent.kvr", "", "cannot read"},
+      {"text.kvr", "coin=5\n", "not a Korvane replay"},
+      {"cut.kvr", std::string("KVR\x01\x00\x01", 6), "damaged"},
+      {"future.kvr", std::string("KVR\x07 later", 10), "format version 7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const fs::path file = dir_ / c.file;
+    if (!c.bytes.empty()) Write(file, c.bytes);
+    const Outcome sim = Run(kSim, {"replay", file.string()});
+    ExpectRefused(sim, c.reason);
+    EXPECT_NE(sim.err.find(c.file), std::string::npos) << sim.err;
+    if (HaveGame()) ExpectRefused(Run(kGame, {"--replay", file.string()}), c.reason);
+  }
+}
+
 // Damaged store files: the run goes on with the readable entries, the damaged file is kept
 // aside as it was, and a whole store with those entries replaces it.
 TEST_F(BadInputTest, ADamagedStoreIsKeptAsideAndItsReadableEntriesUsed) {

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Plays the real game in a window under Xvfb: a progress code typed into the credits panel's
-# import, menu, map, briefing, loading, the battle's tutorial, one unit dragged onto the field; then a screenshot of the window, and the game is
-# closed and must exit with 0 and no sanitizer report. Clicks aim at the positions the game
+# import, menu, map, briefing, loading, the battle's tutorial, one unit dragged onto the field;
+# then a screenshot of the window, and the game is closed and must exit with 0 and no sanitizer
+# report. The battle's replay is then played back, headless and in the window, to the recorded
+# end. Clicks aim at the positions the game
 # writes to its --status-file. Usage: window_test.sh PATH_TO_KORVANE
 # Exit 77 (skipped) when xvfb-run or xdotool is missing.
 set -euo pipefail
@@ -166,4 +168,15 @@ jq -e -s 'any(.[]; .name == "GameManager" or (.behaviours | has("GameManager")))
   fail "the dump on exit shows no battle"
 jq -e -s 'any(.[]; .layer == 9 and .activeInHierarchy and (.name | startswith("hero") | not) and (.behaviours | has("PlayerController")))' \
   "$work/dump.jsonl" >/dev/null || fail "no player unit on the field"
-echo "PASS: progress typed in, menu to battle in a window, a unit deployed, screenshot taken, clean exit"
+# The battle was recorded beside the settings file; it replays to the same end without a window
+# and in one, which closes by itself at the end.
+[ -s "$work/last-battle.kvr" ] || fail "no last-battle.kvr beside the settings file"
+"$(dirname "$korvane")/korvane-sim" replay "$work/last-battle.kvr" >"$work/replay-sim.json" 2>>"$work/err.txt" ||
+  fail "korvane-sim replay: $(cat "$work/replay-sim.json")"
+code=0
+LD_PRELOAD=$preload timeout 120 "$korvane" --replay "$work/last-battle.kvr" >"$work/replay-window.json" 2>>"$work/err.txt" || code=$?
+[ "$code" -eq 0 ] || fail "korvane --replay exited with $code: $(cat "$work/replay-window.json")"
+jq -e -s '.[0].same and .[1].same and .[0].endHash == .[1].endHash' "$work/replay-sim.json" "$work/replay-window.json" >/dev/null ||
+  fail "the replays differ: $(cat "$work/replay-sim.json" "$work/replay-window.json")"
+if grep -E "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:" "$work/err.txt"; then fail "sanitizer report"; fi
+echo "PASS: progress typed in, menu to battle in a window, a unit deployed, screenshot taken, clean exit, the battle replayed"

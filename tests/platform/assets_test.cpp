@@ -144,7 +144,9 @@ TEST_F(AssetsTest, AFileInTheOverrideFolderReplacesTheContentFile) {
 
 TEST_F(AssetsTest, PicturesComeFromTheAtlasIndexAndUnknownNamesGetAPlaceholderLoggedOnce) {
   Write(content / "art/atlas.json", R"({"scale": 1, "pages": ["atlas-0.png", "atlas-1.png"],
-      "pictures": {"archer0": {"page": 1, "x": 4, "y": 8, "w": 30, "h": 40, "pivot": [0.5, 0.1]}}})");
+      "pictures": {"archer0": {"page": 1, "x": 4, "y": 8, "w": 30, "h": 40, "pivot": [0.5, 0.1]},
+                   "sign": {"page": 0, "x": 0, "y": 0, "w": 10, "h": 20, "pivot": [0.25, 0.5],
+                            "frameW": 50, "frameH": 60, "framePivot": [0.5, 0]}}})");
   Assets assets = Make();
   const Picture* early = assets.GetPicture("archer0");  // taken before the atlas is loaded
   EXPECT_EQ(early->page, -1);
@@ -159,6 +161,17 @@ TEST_F(AssetsTest, PicturesComeFromTheAtlasIndexAndUnknownNamesGetAPlaceholderLo
   EXPECT_EQ(early->width, 30);
   EXPECT_EQ(early->height, 40);
   EXPECT_FLOAT_EQ(early->pivotY, 0.1f);
+  EXPECT_FALSE(early->kept);
+  // A cut picture: the game sees its frame, the drawing the pixels kept of it.
+  const Picture* sign = assets.GetPicture("sign");
+  EXPECT_EQ(sign->width, 50);
+  EXPECT_EQ(sign->height, 60);
+  EXPECT_FLOAT_EQ(sign->pivotX, 0.5f);
+  EXPECT_FLOAT_EQ(sign->pivotY, 0);
+  ASSERT_TRUE(sign->kept);
+  EXPECT_EQ(sign->keptWidth(), 10);
+  EXPECT_EQ(sign->keptHeight(), 20);
+  EXPECT_FLOAT_EQ(sign->kept->pivotX, 0.25f);
   ASSERT_EQ(assets.atlasPages().size(), 2u);
   EXPECT_EQ(assets.atlasPages()[1], content / "art/atlas-1.png");
   const Picture* unknown = assets.GetPicture("dragon");
@@ -179,6 +192,10 @@ TEST_F(AssetsTest, ABadAtlasIndexIsReportedAndChangesNothing) {
        "/pictures/wall/page: expected an integer from 0 to 0, found 1"},
       {R"({"pages": ["a.png"], "pictures": {"wall": {"page": 0, "x": 0, "y": 0, "w": 1, "h": 1, "pivot": [0]}}})",
        "/pictures/wall/pivot: expected an array of at least 2 entries, found an array of 1 entry"},
+      {R"({"pages": ["a.png"], "pictures": {"wall": {"page": 0, "x": 0, "y": 0, "w": 1, "h": 1, "pivot": [0, 0], "frameW": 0, "frameH": 1, "framePivot": [0, 0]}}})",
+       "/pictures/wall/frameW: expected a positive integer, found 0"},
+      {R"({"pages": ["a.png"], "pictures": {"wall": {"page": 0, "x": 0, "y": 0, "w": 1, "h": 1, "pivot": [0, 0], "frameW": 2, "frameH": 2}}})",
+       "/pictures/wall/framePivot: expected an array of at least 2 entries, found nothing"},
       {R"({"pages": [], "pictures": {}})",
        "/pages: expected an array of at least 1 entry, found an array of 0 entries"},
   };

@@ -341,12 +341,74 @@ TEST_F(DrawListTest, UiItemsCarryTheirRectangleAndLooks) {
   EXPECT_TRUE(digit.bold);
 }
 
+// A sprite at the screen's centre (72 x 36 pixels) under a UI image, also at the centre.
+TEST_F(DrawListTest, WhatAnOpaqueItemHidesIsLeftOutAndTheOpaqueAreMarked) {
+  Picture solid = wide_;
+  solid.name = "solid";
+  solid.opaque = true;
+  struct Case {
+    const char* name;
+    Vec2 size;  // the image's
+    std::function<void(Image&)> look;
+    Strings shown;
+    bool coverOpaque;
+  };
+  const Case cases[] = {
+      {"a plain rectangle", {80, 40}, [](Image&) {}, {"rectangle"}, true},
+      {"an opaque picture", {80, 40}, [&](Image& i) { i.sprite = &solid; }, {"solid"}, true},
+      {"too small by a pixel", {71, 40}, [](Image&) {}, {"wide", "rectangle"}, true},
+      {"a picture with clear pixels",
+       {80, 40},
+       [&](Image& i) { i.sprite = &wide_; },
+       {"wide", "wide"},
+       false},
+      {"see-through", {80, 40}, [](Image& i) { i.color.a = 254; }, {"wide", "rectangle"}, false},
+      {"partly filled",
+       {80, 40},
+       [](Image& i) {
+         i.fillMethod = Image::Fill::Vertical;
+         i.fillAmount = 0.99f;
+       },
+       {"wide", "rectangle"},
+       false},
+      {"wholly clear", {80, 40}, [](Image& i) { i.color.a = 0; }, {"wide"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine_.world().ClearScene();
+    Sprite("under", {0, 0, 0}, 0);
+    Sprite("off the screen", {20, 0, 0}, 0);
+    auto* image = Element("cover", Canvas(), {640, 360, 0}, c.size)->AddComponent<Image>();
+    c.look(*image);
+    EXPECT_EQ(Shown(), c.shown);
+    EXPECT_EQ(list_.items().back().opaque, c.coverOpaque);
+    if (c.shown.size() > 1) {
+      EXPECT_FALSE(list_.items().front().opaque);
+    }
+  }
+  // A turned cover hides only what its unturned rectangle would, so it hides nothing here.
+  engine_.world().ClearScene();
+  Sprite("under", {0, 0, 0}, 0);
+  Element("cover", Canvas(), {640, 360, 0}, {80, 40})->AddComponent<Image>();
+  engine_.world().Find("cover")->rotation = 90;
+  EXPECT_EQ(Shown(), (Strings{"wide", "rectangle"}));
+  // A text is hidden only when its glyphs, which may reach past its rectangle, would be.
+  engine_.world().ClearScene();
+  auto* label = Element("label", Canvas(), {640, 360, 0}, {40, 20})->AddComponent<Text>();
+  label->text = "Wave 10";
+  label->fontSize = 20;
+  Element("cover", Canvas(), {640, 360, 0}, {60, 40})->AddComponent<Image>();
+  EXPECT_EQ(Shown(), (Strings{"Wave 10", "rectangle"}));
+  engine_.world().Find("cover")->GetComponent<RectTransform>()->size = {80, 60};
+  EXPECT_EQ(Shown(), (Strings{"rectangle"}));
+}
+
 TEST_F(DrawListTest, SteadyFramesReuseTheListsStorage) {
   GameObject* canvas = Canvas();
   for (int i = 0; i < 20; ++i)
     Element("icon" + std::to_string(i), canvas, {10.0f * i, 0, 0}, {8, 8})->AddComponent<Image>();
   std::vector<SpriteRenderer*> sprites;
-  for (int i = 0; i < 100; ++i) sprites.push_back(Sprite("unit", {0.1f * i, 0, 0}, 0));
+  for (int i = 0; i < 100; ++i) sprites.push_back(Sprite("unit", {0.05f * i, 0, 0}, 0));
   Build();
   const DrawItem* storage = list_.items().data();
   const size_t capacity = list_.items().capacity();

@@ -29,6 +29,7 @@
 #include "backends/headless/headless_host.h"
 #include "battle/game_manager.h"
 #include "battle/object_pooling.h"
+#include "battle/speed_switch.h"
 #include "battle/ui_manager.h"
 #include "menu/menu.h"
 #include "menu/progress_keys.h"
@@ -122,8 +123,12 @@ Setup MakeSetup(Random& r) {
 
 // Every way the store may differ from what the game writes, one message each.
 std::vector<std::string> StoreFaults(const SettingsStore& store, const Setup& setup) {
-  std::set<std::string> known = {std::string(keys::kLevel), std::string(keys::kCoin),
-                                 std::string(keys::kTutorial), "music", "sound"};
+  std::set<std::string> known = {std::string(keys::kLevel),
+                                 std::string(keys::kCoin),
+                                 std::string(keys::kTutorial),
+                                 "music",
+                                 "sound",
+                                 SpeedSwitch::kKey};
   for (std::string_view k : keys::kUpgrade) known.insert(std::string(k));
   for (int i = 0; i < kHeroes; ++i) known.insert({keys::Hero(i), keys::UseHero(i)});
   auto before = [&](const std::string& key) {
@@ -151,6 +156,8 @@ std::vector<std::string> StoreFaults(const SettingsStore& store, const Setup& se
       // Upgrades and heroes are bought in the menu; a battle only reads them.
       if (value != before(key))
         fault(key, value, ("a battle changed it from " + std::to_string(before(key))).c_str());
+    } else if (key == SpeedSwitch::kKey) {
+      if (value != 1 && value != 2) fault(key, value, "not 1 or 2");
     } else if (value != 0 && value != 1) {
       fault(key, value, "not 0 or 1");
     }

@@ -7,6 +7,7 @@
 #include <stb/stb_image_write.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "fit_pictures.h"
 #include "font_atlas.h"
 #include "pack.h"
 #include "page_groups.h"
@@ -64,8 +66,46 @@ void RemoveOldPages(const fs::path& out) {
   }
 }
 
-double Round4(double value) {
-  return std::round(value * 10000.0) / 10000.0;
+double Round(double value, double steps) {
+  return std::round(value * steps) / steps;
+}
+
+// The pictures rasterised at their groups' zooms, flattened and trimmed as pages.json asks.
+std::vector<FittedPicture> FitPictures(const std::vector<SvgPicture>& pictures,
+                                       const std::vector<const PageGroup*>& groupOf,
+                                       const std::vector<Flattened>& flattened, double scale,
+                                       const fs::path& workDir) {
+  std::vector<FittedPicture> fitted(pictures.size());
+  std::vector<double> zooms;
+  for (const PageGroup* group : groupOf)
+    if (std::find(zooms.begin(), zooms.end(), group->scale) == zooms.end())
+      zooms.push_back(group->scale);
+  for (const double zoom : zooms) {
+    std::vector<SvgPicture> some;
+    std::vector<std::size_t> which;
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+      if (groupOf[i]->scale == zoom) {
+        some.push_back(pictures[i]);
+        which.push_back(i);
+      }
+    std::vector<Image> images = RasterisePictures(some, scale * zoom, workDir);
+    for (std::size_t k = 0; k < which.size(); ++k)
+      fitted[which[k]] = {std::move(images[k]), some[k].pivotX, some[k].pivotY};
+  }
+  fs::remove_all(workDir);
+  for (const Flattened& f : flattened) {
+    const std::string names = pictures[f.over].name + " onto " + pictures[f.under].name;
+    if (groupOf[f.over]->scale != groupOf[f.under]->scale)
+      throw std::runtime_error("flattening " + names + ": the two are kept at other scales");
+    try {
+      FlattenOnto(fitted[f.under], fitted[f.over]);
+    } catch (const std::runtime_error& error) {
+      throw std::runtime_error("flattening " + names + ": " + error.what());
+    }
+  }
+  for (std::size_t i = 0; i < pictures.size(); ++i)
+    if (groupOf[i]->trim && !fitted[i].clear) TrimClearBorder(fitted[i]);
+  return fitted;
 }
 
 }  // namespace
@@ -103,18 +143,22 @@ int main(int argc, char** argv) {
     std::vector<FontRequest> fonts;
     for (const std::string& text : fontTexts) fonts.push_back(ParseFontRequest(text));
 
-    fs::create_directories(out);
-    const fs::path workDir = out / ".raster";
-    const std::vector<Image> images = RasterisePictures(pictures, scale, workDir);
-    fs::remove_all(workDir);
-
     std::vector<PageGroup> groups;
+    std::vector<Flattened> flattened;
     if (groupsFile.empty()) {
       groups.push_back({});
       for (std::size_t i = 0; i < pictures.size(); ++i) groups.back().pictures.push_back(i);
     } else {
       groups = ReadPageGroups(groupsFile, pictures);
+      flattened = ReadFlattened(groupsFile, pictures);
     }
+    std::vector<const PageGroup*> groupOf(pictures.size());
+    for (const PageGroup& group : groups)
+      for (const std::size_t i : group.pictures) groupOf[i] = &group;
+
+    fs::create_directories(out);
+    const std::vector<FittedPicture> fitted =
+        FitPictures(pictures, groupOf, flattened, scale, out / ".raster");
 
     RemoveOldPages(out);
     nlohmann::json index;
@@ -128,7 +172,7 @@ int main(int argc, char** argv) {
       std::vector<Image> groupImages;
       std::vector<std::string> names;
       for (const std::size_t i : group.pictures) {
-        groupImages.push_back(images[i]);
+        groupImages.push_back(fitted[i].image);
         names.push_back(pictures[i].path.string());
       }
       const PackResult packed = PackImages(groupImages, names, pageSize, 1);
@@ -137,16 +181,37 @@ int main(int argc, char** argv) {
         WritePage(out, stem, page, rawPages);
         index["pages"].push_back(stem + ".png");
         if (rawPages) index["rawPages"].push_back(stem + ".rgba");
-        index["pageUse"].push_back({{"scene", group.scene}, {"whenDrawn", group.whenDrawn}});
+        nlohmann::json use = {{"scene", group.scene}, {"whenDrawn", group.whenDrawn}};
+        if (group.scale != 1) use["scale"] = group.scale;
+        index["pageUse"].push_back(use);
       }
       for (std::size_t k = 0; k < group.pictures.size(); ++k) {
-        const SvgPicture& picture = pictures[group.pictures[k]];
+        const FittedPicture& picture = fitted[group.pictures[k]];
         Placement at = packed.placements[k];
         at.page += pageCount - static_cast<int>(packed.pages.size());
-        entries[picture.name] = {
-            {"page", at.page}, {"x", at.x},
-            {"y", at.y},       {"w", at.w},
-            {"h", at.h},       {"pivot", {Round4(picture.pivotX), Round4(picture.pivotY)}}};
+        // The index counts in pixels of the atlas's zoom; the page's own are `scale` of those.
+        const auto full = [&](int pagePixels) {
+          return static_cast<int>(std::lround(pagePixels / group.scale));
+        };
+        const double digits = group.trim ? 1e6 : 1e4;  // a cut picture's pivot lies anywhere
+        const SvgPicture& svg = pictures[group.pictures[k]];
+        nlohmann::json& entry = entries[svg.name];
+        entry = {{"page", at.page},
+                 {"x", full(at.x)},
+                 {"y", full(at.y)},
+                 {"w", picture.clear ? 0 : full(at.w)},
+                 {"h", picture.clear ? 0 : full(at.h)},
+                 {"pivot", {Round(picture.pivotX, digits), Round(picture.pivotY, digits)}}};
+        // The game sees the whole frame, whatever was cut or zoomed: the picture's size at the
+        // atlas's scale with its own pivot, on which the kept pixels' pivot stands.
+        const nlohmann::json frame = {
+            {"frameW", std::lround(svg.width * scale)},
+            {"frameH", std::lround(svg.height * scale)},
+            {"framePivot", {Round(svg.pivotX, 1e4), Round(svg.pivotY, 1e4)}}};
+        if (frame["frameW"] != entry["w"] || frame["frameH"] != entry["h"] ||
+            frame["framePivot"] != entry["pivot"])
+          entry.update(frame);
+        if (Opaque(picture.image)) entry["opaque"] = true;
       }
     }
     index["pictures"] = entries;

@@ -2,6 +2,7 @@
 
 #include <stb/stb_truetype.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -116,8 +117,14 @@ FontAtlas BuildFontAtlas(const std::vector<FontRequest>& fonts, int maxSize) {
     size *= 2;
   }
 
+  // The rows below the last glyph are left off: the page is a texture the game holds.
+  int height = 1;
+  for (const LoadedFont& font : loaded)
+    for (const stbtt_packedchar& c : font.chars)
+      height = std::max(height, std::min(size, static_cast<int>(c.y1) + kPadding));
+  coverage.resize(static_cast<std::size_t>(size) * height);
   FontAtlas atlas;
-  atlas.page = {size, size, std::vector<std::uint8_t>(coverage.size() * 4)};
+  atlas.page = {size, height, std::vector<std::uint8_t>(coverage.size() * 4)};
   for (std::size_t p = 0; p < coverage.size(); ++p) {
     atlas.page.rgba[p * 4 + 0] = 255;
     atlas.page.rgba[p * 4 + 1] = 255;

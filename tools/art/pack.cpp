@@ -39,6 +39,37 @@ Image Crop(const Image& page, int width, int height) {
   return cropped;
 }
 
+// Packs the rectangles into width x height; false when some do not fit.
+bool PackInto(std::vector<stbrp_rect>& rects, int width, int height,
+              std::vector<stbrp_node>& nodes) {
+  stbrp_context context;
+  stbrp_init_target(&context, width, height, nodes.data(), static_cast<int>(nodes.size()));
+  return stbrp_pack_rects(&context, rects.data(), static_cast<int>(rects.size())) == 1;
+}
+
+// The page width, up to maxSize, over which the rectangles take the least area when they all
+// fit on one page: packed into the full width, pictures of mixed heights leave a wide strip
+// mostly empty. maxSize when they do not all fit.
+int SnugWidth(std::vector<stbrp_rect> rects, int maxSize, std::vector<stbrp_node>& nodes) {
+  int best = maxSize;
+  long bestArea = -1;
+  for (int width = 64; width < maxSize + 64; width += 64) {
+    const int w = std::min(width, maxSize);
+    if (!PackInto(rects, w, maxSize, nodes)) continue;
+    int usedWidth = 0, usedHeight = 0;
+    for (const stbrp_rect& rect : rects) {
+      usedWidth = std::max(usedWidth, rect.x + rect.w);
+      usedHeight = std::max(usedHeight, rect.y + rect.h);
+    }
+    const long area = static_cast<long>(usedWidth) * usedHeight;
+    if (bestArea < 0 || area < bestArea) {
+      best = w;
+      bestArea = area;
+    }
+  }
+  return best;
+}
+
 }  // namespace
 
 PackResult PackImages(const std::vector<Image>& images, const std::vector<std::string>& names,
@@ -60,9 +91,7 @@ PackResult PackImages(const std::vector<Image>& images, const std::vector<std::s
 
   std::vector<stbrp_node> nodes(static_cast<std::size_t>(maxSize));
   while (!waiting.empty()) {
-    stbrp_context context;
-    stbrp_init_target(&context, maxSize, maxSize, nodes.data(), static_cast<int>(nodes.size()));
-    stbrp_pack_rects(&context, waiting.data(), static_cast<int>(waiting.size()));
+    PackInto(waiting, SnugWidth(waiting, maxSize, nodes), maxSize, nodes);
 
     const int pageIndex = static_cast<int>(result.pages.size());
     Image page{maxSize, maxSize,

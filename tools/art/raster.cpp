@@ -107,4 +107,10 @@ std::vector<Image> RasterisePictures(const std::vector<SvgPicture>& pictures, do
   return images;
 }
 
+bool Opaque(const Image& image) {
+  for (std::size_t i = 3; i < image.rgba.size(); i += 4)
+    if (image.rgba[i] != 255) return false;
+  return !image.rgba.empty();
+}
+
 }  // namespace korvane::art

@@ -18,6 +18,8 @@
 #include "app/common/scene_query.h"
 #include "app/game/progress_flags.h"
 #include "app/game/status_file.h"
+#include "app/replay/replay_files.h"
+#include "app/replay/replay_state.h"
 #include "app/sim/object_dump.h"
 #include "backends/headless/headless_host.h"
 #include "backends/sdl/sdl_audio.h"
@@ -48,19 +50,70 @@ struct GameFlags {
   std::string screenshot = "korvane-screenshot.png";
   bool dumpOnExit = false;
   bool measureStartup = false;
+  std::string replay;  // a replay to show instead of the game
   korvane::ProgressFlags progress;
 };
 
 using Clock = std::chrono::steady_clock;
 const Clock::time_point kStarted = Clock::now();  // as the program's statics are made, before main
 
+// The battle being recorded, when one is; its calls by name are inputs.
+korvane::ReplayRecorder* recorder = nullptr;
+
 // Calls a method of the first active behaviour of a class, as its button would.
 void CallActive(korvane::Engine& engine, const char* className, const char* method, int arg = 0) {
   const korvane::ClassInfo* info = korvane::ClassInfo::Find(className);
   const korvane::MethodInfo* m = info ? info->FindMethod(method) : nullptr;
   korvane::Behaviour* b = info ? korvane::FirstActive(engine.world(), *info) : nullptr;
-  if (m && b) m->call(*b, arg);
+  if (!m || !b) return;
+  if (recorder) recorder->NoteCall(className, method, arg);
+  m->call(*b, arg);
 }
+
+// The last battle's replay is kept beside the settings file, written as each battle ends.
+std::unique_ptr<korvane::ReplayRecorder> RecordLastBattle(korvane::Engine& engine,
+                                                          const GameFlags& flags) {
+  const fs::path file =
+      fs::path(korvane::ResolveSettingsPath(flags.common.settings)).parent_path() /
+      "last-battle.kvr";
+  const std::uint64_t content =
+      korvane::ContentHash({korvane::DefaultContentDir(), flags.common.content});
+  return std::make_unique<korvane::ReplayRecorder>(
+      engine, content, flags.common.seed, [file](const korvane::Replay& replay) {
+        std::string error;
+        if (!korvane::WriteReplayFile(file.string(), replay, error))
+          std::cerr << "korvane: the last battle's replay was not kept: " << error << "\n";
+      });
+}
+
+// --replay: the recorded battle shown at its own pace; the window closes at its end, and the
+// same line as `korvane-sim replay` is printed. Exit 0 when it ended as recorded, 1 when not.
+struct WindowReplay {
+  std::string path;
+  std::optional<korvane::Replay> replay;  // read before the window opens
+  std::unique_ptr<korvane::ReplayPlayback> playback;
+  bool hashed = false;
+
+  bool BeforeFrame() {
+    if (playback->done()) {
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+      return false;
+    }
+    playback->BeforeFrame();
+    return true;
+  }
+  int Report() {
+    if (!playback->done()) {
+      std::cerr << "korvane: the replay was closed before its end\n";
+      return 0;
+    }
+    const korvane::ReplayResult result = playback->Result();
+    std::cout << korvane::ReplayResultLine(path, result, hashed) << std::endl;
+    return result.same() ? 0 : 1;
+  }
+};
 
 // --measure-startup: from the start to the menu's first frame, then into the first battle the
 // way the menu's Continue button goes (its loading screen included) and out after the battle's
@@ -139,26 +192,42 @@ int Play(const GameFlags& flags) {
     std::cerr << "korvane: " << e.what() << "\n";
     return 2;
   }
-  // Before any window: a second game on the same progress stops here.
+  // Before any window: a second game on the same progress stops here. A replay leaves the
+  // player's progress alone.
   std::unique_ptr<korvane::SettingsStore> store;
   try {
-    store = OpenStore(flags.common.settings);
+    if (flags.replay.empty()) store = OpenStore(flags.common.settings);
   } catch (const korvane::SettingsStoreInUse& e) {
     std::cerr << "korvane: " << e.what() << "\n";
     return 1;
   }
 
+  WindowReplay shown{flags.replay, {}, {}, false};
+  if (!flags.replay.empty()) {
+    try {
+      shown.replay = korvane::ReadReplayFile(flags.replay);
+      korvane::CheckContent(*shown.replay, korvane::ContentHash({korvane::DefaultContentDir(),
+                                                                 flags.common.content}));
+      shown.hashed = !shown.replay->hashes.empty();
+    } catch (const korvane::ReplayError& e) {
+      std::cerr << "korvane: --replay: " << e.what() << "\n";
+      return 2;
+    }
+  }
+
   if (!OpenDisplay()) return 1;
   int code = 0;
   {
-    const korvane::ScreenSize screen = flags.common.screen();
+    korvane::ScreenSize screen = flags.common.screen();
+    if (shown.replay) screen = {shown.replay->screenWidth, shown.replay->screenHeight};
     korvane::EngineDef def;
     def.screenWidth = screen.width;
     def.screenHeight = screen.height;
     def.seed = flags.common.seed;
-    def.store = std::move(store);
-    def.erasedProgress = std::make_unique<korvane::FileSavedText>(
-        korvane::ErasedProgressPath(korvane::ResolveSettingsPath(flags.common.settings)));
+    def.store = std::move(store);  // none for a replay: it plays from a store of its own
+    if (!shown.replay)
+      def.erasedProgress = std::make_unique<korvane::FileSavedText>(
+          korvane::ErasedProgressPath(korvane::ResolveSettingsPath(flags.common.settings)));
     def.assets = std::move(assets);
     korvane::Engine engine(std::move(def));
     std::string audioError;
@@ -177,11 +246,19 @@ int Play(const GameFlags& flags) {
       korvane::SdlWindow window({"Korvane", screen.width, screen.height, flags.fullscreen},
                                 std::move(atlas));
       korvane::RegisterGameScenes(engine, {korvane::DefaultContentDir(), flags.common.content});
-      if (flags.level > 0) {
-        korvane::Menu::level = flags.level - 1;
-        engine.LoadSceneNow(korvane::kBattleSceneIndex);
+      std::unique_ptr<korvane::ReplayRecorder> recording;
+      if (shown.replay) {
+        shown.playback =
+            std::make_unique<korvane::ReplayPlayback>(engine, std::move(*shown.replay));
       } else {
-        engine.LoadSceneNow(0);
+        recording = RecordLastBattle(engine, flags);
+        recorder = recording.get();
+        if (flags.level > 0) {
+          korvane::Menu::level = flags.level - 1;
+          engine.LoadSceneNow(korvane::kBattleSceneIndex);
+        } else {
+          engine.LoadSceneNow(0);
+        }
       }
 
       korvane::SdlLoopHooks hooks;
@@ -204,11 +281,18 @@ int Play(const GameFlags& flags) {
           std::cerr << "korvane: " << e.what() << "\n";
         }
       };
+      if (shown.playback) hooks.beforeFrame = [&] { return shown.BeforeFrame(); };
       korvane::RunSdlLoop(engine, window, hooks);
+      if (recording) recording->Finish();
+      recorder = nullptr;
+      if (shown.playback) code = shown.Report();
       if (flags.dumpOnExit)
         for (const korvane::GameObject* o : engine.world().objects())
           if (!o->destroyed() && !o->isTemplate())
             std::cout << korvane::DumpObject(*o).dump() << '\n';
+    } catch (const korvane::ReplayError& e) {
+      std::cerr << "korvane: --replay: " << e.what() << "\n";
+      code = 2;
     } catch (const korvane::ContentError& e) {
       std::cerr << "korvane: " << e.what() << "\n";
       code = 2;
@@ -216,6 +300,7 @@ int Play(const GameFlags& flags) {
       std::cerr << "korvane: " << e.what() << "\n";
       code = 1;
     }
+    shown.playback.reset();  // it listens to the engine
     // The audio backend closes its device with the engine, before SDL shuts down.
   }
   SDL_Quit();
@@ -249,6 +334,10 @@ int main(int argc, char** argv) try {
       "--measure-startup", flags.measureStartup,
       "open the menu, go on into the first battle and quit, printing the milliseconds from the "
       "start to the first frame of each as JSON");
+  app.add_option("--replay", flags.replay,
+                 "show a recorded battle (last-battle.kvr beside the settings file, or a file of "
+                 "korvane-sim --record) and close at its end, printing whether it ended as "
+                 "recorded");
   korvane::AddProgressFlags(app, flags.progress);
   if (const auto stop = korvane::ParseCommandLine(app, argc, argv)) return *stop;
   if (const auto done = korvane::RunProgressFlags(flags.progress, flags.common.settings))

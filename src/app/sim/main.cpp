@@ -8,6 +8,8 @@
 
 #include "app/common/app_options.h"
 #include "app/common/content_dirs.h"
+#include "app/replay/replay_files.h"
+#include "app/replay/replay_state.h"
 #include "app/sim/campaign.h"
 #include "app/sim/script_runner.h"
 #include "backends/headless/headless_host.h"
@@ -26,9 +28,15 @@ int main(int argc, char** argv) try {
       ->check(CLI::ExistingFile);
   korvane::CampaignOptions campaignOptions;
   CLI::App* campaign = korvane::AddCampaignCommand(app, campaignOptions);
+  std::string record, replayPath;
+  app.add_option("--record", record,
+                 "write a replay of each battle played to PATH, then PATH-2, PATH-3 ... (the "
+                 "number goes before the extension)");
+  CLI::App* replay = korvane::AddReplayCommand(app, replayPath);
   if (const auto stop = korvane::ParseCommandLine(app, argc, argv)) return *stop;
 
   try {
+    if (replay->parsed()) return korvane::RunReplay(replayPath, options, std::cout, std::cerr);
     const korvane::ScreenSize screen = options.screen();
     korvane::HeadlessDef def;
     def.screenWidth = screen.width;
@@ -46,16 +54,31 @@ int main(int argc, char** argv) try {
     korvane::HeadlessHost host(std::move(def));
     korvane::RegisterGameScenes(host.engine(), {korvane::DefaultContentDir(), options.content});
 
-    if (campaign->parsed())
-      return korvane::RunCampaign(host, std::move(campaignOptions), std::cout, std::cerr);
-    korvane::ScriptRunner runner(host, std::cout);
-    if (script.empty()) return runner.Run(std::cin, std::cerr);
-    std::ifstream file(script);
-    if (!file) {
-      std::cerr << "korvane-sim: cannot read " << script << "\n";
-      return 2;
+    std::unique_ptr<korvane::ReplayRecorder> recorder;
+    if (!record.empty())
+      recorder = korvane::RecordToFiles(
+          host.engine(), record,
+          korvane::ContentHash({korvane::DefaultContentDir(), options.content}), options.seed,
+          std::cerr);
+    int code = 0;
+    if (campaign->parsed()) {
+      code = korvane::RunCampaign(host, std::move(campaignOptions), std::cout, std::cerr);
+    } else {
+      korvane::ScriptRunner runner(host, std::cout);
+      if (recorder)
+        runner.OnCall([&](const std::string& cls, const std::string& method, int arg) {
+          recorder->NoteCall(cls, method, arg);
+        });
+      std::ifstream file;
+      if (!script.empty()) file.open(script);
+      if (!script.empty() && !file) {
+        std::cerr << "korvane-sim: cannot read " << script << "\n";
+        return 2;
+      }
+      code = runner.Run(script.empty() ? std::cin : file, std::cerr);
     }
-    return runner.Run(file, std::cerr);
+    if (recorder) recorder->Finish();
+    return code;
   } catch (const std::exception& e) {
     // The game refuses to start on content it cannot read.
     std::cerr << "korvane-sim: " << e.what() << "\n";

@@ -304,6 +304,7 @@ void ScriptRunner::Call(const Args& a) {
   const int arg = hasArg ? ParseInt(a[2], "INT") : 0;
   Behaviour* b = aimed ? NamedBehaviour(a[a.size() - 1], info) : FirstActive(engine_.world(), info);
   if (!b) throw ScriptError("no active " + info.name() + " in the scene");
+  if (onCall_) onCall_(info.name(), method->name, arg);
   method->call(*b, arg);
 }
 

@@ -6,8 +6,10 @@
 // but `store` and `static`), scene 0 is built, or the named scene when that command is a
 // `scene load`. Settings and class-wide values set before it are what the scene is built from.
 #include <cstddef>
+#include <functional>
 #include <iosfwd>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <string_view>
 
 #include "app/sim/script_line.h"
@@ -22,6 +24,10 @@ class ScriptRunner {
 
   void Execute(std::string_view line);                  // throws ScriptError for a bad line
   int Run(std::istream& script, std::ostream& errors);  // 0, or 2 after "LINE: message"
+
+  // Told of each `call` made (class, method, argument), for a replay recorder.
+  using CallHook = std::function<void(const std::string&, const std::string&, int)>;
+  void OnCall(CallHook hook) { onCall_ = std::move(hook); }
 
  private:
   struct Args;
@@ -45,6 +51,7 @@ class ScriptRunner {
   std::ostream& out_;
   size_t logSeen_ = 0;
   size_t eventsSeen_ = 0;
+  CallHook onCall_;
 };
 
 }  // namespace korvane

@@ -24,6 +24,8 @@
 #include <string>
 
 #include "app/sim/object_dump.h"
+#include "app/web/web_replay.h"
+#include "backends/common/displayed_frame.h"
 #include "backends/common/fixed_step.h"
 #include "backends/common/letterbox.h"
 #include "backends/software/glyph_fonts.h"
@@ -91,12 +93,19 @@ float RestorePictureSizes(Assets& assets) {
   std::ifstream in(kAtlasIndex);
   const nlohmann::json index = nlohmann::json::parse(in);
   const float scale = index.value("scale", 1.0f);
+  const auto full = [scale](int pixels) {
+    return static_cast<int>(std::lround(static_cast<float>(pixels) / scale));
+  };
   for (const auto& [name, entry] : index.at("pictures").items()) {
     Picture p = *assets.GetPicture(name);
-    p.x = static_cast<int>(std::lround(static_cast<float>(p.x) / scale));
-    p.y = static_cast<int>(std::lround(static_cast<float>(p.y) / scale));
-    p.width = static_cast<int>(std::lround(static_cast<float>(p.width) / scale));
-    p.height = static_cast<int>(std::lround(static_cast<float>(p.height) / scale));
+    p.x = full(p.x);
+    p.y = full(p.y);
+    p.width = full(p.width);
+    p.height = full(p.height);
+    if (p.kept) {
+      p.kept->width = full(p.kept->width);
+      p.kept->height = full(p.kept->height);
+    }
     assets.AddPicture(std::move(p));
   }
   return scale;
@@ -318,7 +327,7 @@ EM_BOOL OnAnimationFrame(double nowMs, void*) {
   const double elapsed = g.lastFrameMs < 0 ? 0 : (nowMs - g.lastFrameMs) / 1000;
   g.lastFrameMs = nowMs;
   const int frames = g.step.Advance(elapsed);
-  for (int i = 0; i < frames; ++i) g.engine->Frame();
+  for (int i = 0; i < frames; ++i) RunDisplayedFrame(*g.engine);
   ServeTextEntry(*g.engine);
   if (g.engine->scenes().currentName() != g.scene) {
     g.scene = g.engine->scenes().currentName();
@@ -355,13 +364,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void korvane_start() {
   korvane::ScreenForWindow(korvane::kReferenceWidth, korvane::kReferenceHeight,
                            static_cast<float>(g.bufferW), static_cast<float>(g.bufferH),
                            def.screenWidth, def.screenHeight);
-  def.seed = static_cast<std::uint64_t>(emscripten_get_now());
+  const auto seed = static_cast<std::uint64_t>(emscripten_get_now());
+  def.seed = seed;
   def.store = std::make_unique<korvane::LocalStorageSettingsStore>();
   def.erasedProgress = std::make_unique<korvane::LocalStorageSavedText>("korvane-erased");
   def.assets = std::move(g.assets);
   g.engine = std::make_unique<korvane::Engine>(std::move(def));
   g.engine->audio().SetBackend(std::make_unique<korvane::WebAudioBackend>());
   korvane::RegisterGameScenes(*g.engine, {korvane::kContent});
+  korvane::RecordBattlesToLocalStorage(*g.engine, {korvane::kContent, {}}, seed);
   g.engine->LoadSceneNow(0);
   korvane::MeasureCanvas(g);
   emscripten_request_animation_frame_loop(korvane::OnAnimationFrame, nullptr);
@@ -401,6 +412,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* korvane_rect(const char* name) {
     }
   }
   return korvane::CopyOut("null");
+}
+
+// Plays a replay's bytes in an engine of its own and says how it ended, as `korvane-sim replay`
+// does; only before the game has started, since one engine runs at a time.
+extern "C" EMSCRIPTEN_KEEPALIVE char* korvane_replay(const unsigned char* bytes, int size) {
+  if (game().engine)
+    return korvane::CopyOut(R"({"error": "a replay plays only before the game starts"})");
+  if (!game().assets)
+    return korvane::CopyOut(R"({"error": "a replay plays once the page is ready"})");
+  // A copy of the game's own assets, which the game takes at its start.
+  return korvane::CopyOut(korvane::PlayReplayForPage(
+      {reinterpret_cast<const char*>(bytes), static_cast<size_t>(size)},
+      std::make_unique<korvane::Assets>(*game().assets), {korvane::kContent, {}}));
 }
 
 // The message of a throw that stopped the game. With exception catching compiled out, a C++

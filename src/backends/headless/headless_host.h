@@ -37,6 +37,9 @@ class HeadlessHost {
   Engine& engine() { return engine_; }
   void RunFrames(int count);                         // `count` fixed 60 Hz frames, back to back
   void Watch(FrameWatch* watch) { watch_ = watch; }  // null: none
+  // `count` frames as a window shows them: each one the logic frames framesPerDisplay() asks
+  // for. The logic frames run.
+  int RunDisplayedFrames(int count);
 
  private:
   Engine engine_;

@@ -1,5 +1,6 @@
 #include "backends/sdl/sdl_loop.h"
 
+#include "backends/common/displayed_frame.h"
 #include "backends/common/fixed_step.h"
 #include "backends/sdl/sdl_text_entry.h"
 #include "platform/draw_list.h"
@@ -107,10 +108,8 @@ void RunSdlLoop(Engine& engine, SdlWindow& window, const SdlLoopHooks& hooks) {
     // A display faster than 60 Hz, or a hidden window that does not wait for vsync, owes no
     // frame every time round: give the processor back.
     if (frames == 0) SDL_Delay(1);
-    for (int i = 0; i < frames; ++i) {
-      engine.Frame();
-      if (hooks.afterFrame) hooks.afterFrame();
-    }
+    for (int i = 0; i < frames; ++i)
+      RunDisplayedFrame(engine, {hooks.beforeFrame, hooks.afterFrame});
     text.AfterFrames(engine);
     const bool shoot = state.screenshot && hooks.onScreenshot;
     window.ShowScene(engine.scenes().currentName());

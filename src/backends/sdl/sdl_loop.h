@@ -1,7 +1,8 @@
 #pragma once
 // The desktop game's main loop: SDL events become the engine's input, logic runs at a fixed
-// 60 Hz on real time (FixedStep), and the window is drawn once per displayed frame (vsync),
-// told first which scene it shows so that it keeps that scene's atlas pages.
+// 60 Hz on real time (FixedStep; two logic frames per step while a battle plays at 2x), and the
+// window is drawn once per displayed frame (vsync), told first which scene it shows so that it
+// keeps that scene's atlas pages.
 //
 // Input: the left mouse button and the first finger down are the one pointer (the mouse
 // events SDL makes up from touches are dropped, so a tap counts once). SDL has already brought
@@ -18,8 +19,9 @@ namespace korvane {
 class Engine;
 
 struct SdlLoopHooks {
-  std::function<void()> afterFrame;                    // after every logic frame
-  std::function<void()> afterDraw;                     // after each drawn and presented frame
+  std::function<bool()> beforeFrame;  // before every logic frame; false runs none this time
+  std::function<void()> afterFrame;   // after every logic frame
+  std::function<void()> afterDraw;    // after each drawn and presented frame
   std::function<void(const RgbaImage&)> onScreenshot;  // F12: the window as just drawn
 };
 

@@ -1,6 +1,7 @@
 #include "backends/sdl/sdl_window.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 #include <string_view>
@@ -82,7 +83,6 @@ void SdlWindow::Upload(int page, int rows) {
     p.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
                                   raw.width(), raw.height());
     if (!p.texture) throw SdlError("cannot make a texture of atlas page " + std::to_string(page));
-    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
     p.rowsUploaded = 0;
   }
   const int count = std::min(rows, raw.height() - p.rowsUploaded);
@@ -113,26 +113,28 @@ Vec2 SdlWindow::ToWindow(Vec2 screen) const {
 
 void SdlWindow::DrawQuad(const Quad& q) {
   // A quad wholly off the screen (a panel waiting to slide in) must not make its page a texture.
-  float left = q.corner[0].x, right = left, bottom = q.corner[0].y, top = bottom;
-  for (const Vec2& c : q.corner) {
-    left = std::min(left, c.x);
-    right = std::max(right, c.x);
-    bottom = std::min(bottom, c.y);
-    top = std::max(top, c.y);
-  }
-  if (right < 0 || left > static_cast<float>(width_) || top < 0 ||
-      bottom > static_cast<float>(height_))
+  const QuadBounds b(q);
+  if (b.right < 0 || b.left > static_cast<float>(width_) || b.top < 0 ||
+      b.bottom > static_cast<float>(height_))
     return;
   SDL_Texture* texture = nullptr;
-  Vec2 size{1, 1};
+  Vec2 size{1, 1};  // the page's, in the index's pixels, which the texels count in
+  float scale = 1;
   if (q.page >= 0) {
     if (q.page >= static_cast<int>(pages_.size())) return;
     const RawPage& raw = atlas_.pages[static_cast<size_t>(q.page)];
     if (!HoldsPage(q.page)) Upload(q.page, raw.height());
     texture = pages_[static_cast<size_t>(q.page)].texture;
-    size = {static_cast<float>(raw.width()), static_cast<float>(raw.height())};
+    scale = atlas_.use[static_cast<size_t>(q.page)].scale;
+    size = {static_cast<float>(raw.width()) / scale, static_cast<float>(raw.height()) / scale};
   }
-  if (software_ && texture && CopyUpright(q, texture)) return;
+  // An opaque quad replaces what is under it, which spares reading the screen to blend.
+  const SDL_BlendMode blend = q.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  if (texture)
+    SDL_SetTextureBlendMode(texture, blend);
+  else
+    SDL_SetRenderDrawBlendMode(renderer_, blend);
+  if (software_ && texture && CopyUpright(q, texture, scale)) return;
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) {
     v[i].position = {q.corner[i].x, static_cast<float>(height_) - q.corner[i].y};
@@ -146,9 +148,10 @@ void SdlWindow::DrawQuad(const Quad& q) {
 // An unturned textured quad as a plain copy of a rectangle: SDL's software renderer crashes in
 // some frames drawing such quads as geometry (the menu's loading screen, after the menu's
 // pages), while its copy is the path it is built for.
-bool SdlWindow::CopyUpright(const Quad& q, SDL_Texture* texture) {
+bool SdlWindow::CopyUpright(const Quad& q, SDL_Texture* texture, float scale) {
   const auto& c = q.corner;
-  const auto& t = q.texel;
+  std::array<Vec2, 4> t = q.texel;
+  for (Vec2& texel : t) texel = {texel.x * scale, texel.y * scale};
   if (c[0].y != c[1].y || c[2].y != c[3].y || c[0].x != c[3].x || c[1].x != c[2].x) return false;
   if (t[0].y != t[1].y || t[2].y != t[3].y || t[0].x != t[3].x || t[1].x != t[2].x) return false;
   const SDL_Rect src{

@@ -62,7 +62,8 @@ class SdlWindow {
     int rowsUploaded = 0;
   };
   void DrawQuad(const Quad& q);
-  bool CopyUpright(const Quad& q, SDL_Texture* texture);  // true when drawn as a copy
+  // True when drawn as a copy; `scale` is the page's pixels per texel.
+  bool CopyUpright(const Quad& q, SDL_Texture* texture, float scale);
   void Upload(int page, int rows);  // makes the texture and uploads up to `rows` more rows
   void Drop(int page);
   bool Wanted(int page) const;  // kept while the current scene is shown

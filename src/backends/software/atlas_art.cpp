@@ -34,11 +34,29 @@ void WritePng(const std::filesystem::path& file, const RgbaImage& image) {
     throw std::runtime_error(file.generic_string() + ": cannot be written");
 }
 
+namespace {
+
+// The index's "pageUse" entry of a page: its scene and how it is made. An index without them
+// (the web's) has every page for every scene at its own scale.
+PageUse ReadPageUse(const ContentReader& root, size_t page) {
+  if (!root.Has("pageUse")) return {};
+  const ContentReader use = root.Member("pageUse").At(page);
+  return {use.String("scene"), use.Bool("whenDrawn"),
+          use.Has("scale") ? use.Float("scale", 1.0f / 64, 1) : 1.0f};
+}
+
+}  // namespace
+
 AtlasArt LoadAtlasArt(const Assets& assets, const std::filesystem::path& atlasIndex) {
   AtlasArt art;
-  art.fonts = LoadGlyphFonts(ReadAtlasIndex(atlasIndex));
-  for (const std::filesystem::path& page : assets.atlasPages()) art.pages.push_back(ReadPng(page));
+  const ContentDocument index = ReadAtlasIndex(atlasIndex);
+  art.fonts = LoadGlyphFonts(index);
+  for (const std::filesystem::path& page : assets.atlasPages()) {
+    art.scales.push_back(ReadPageUse(index.root(), art.pages.size()).scale);
+    art.pages.push_back(ReadPng(page));
+  }
   art.pages.push_back(ReadPng(art.fonts.page));
+  art.scales.push_back(1);
   return art;
 }
 
@@ -144,8 +162,7 @@ RawAtlas LoadRawAtlas(const std::filesystem::path& atlasIndex) {
   atlas.fonts = LoadGlyphFonts(index);
   for (size_t i = 0; i < pageCount; ++i) {
     atlas.pages.emplace_back(folder / files.At(i).AsString(1));
-    const ContentReader use = uses.At(i);
-    atlas.use.push_back({use.String("scene"), use.Bool("whenDrawn")});
+    atlas.use.push_back(ReadPageUse(root, i));
   }
   atlas.pages.emplace_back(folder / root.String("rawFontPage", 1));
   atlas.use.emplace_back();

@@ -29,6 +29,7 @@ void WritePng(const std::filesystem::path& file,
 
 struct AtlasArt {
   std::vector<RgbaImage> pages;  // the picture pages in index order, then the glyph page
+  std::vector<float> scales;     // per page, its pixels per pixel of the index (PageUse); 1 if none
   GlyphFonts fonts;
   int fontPage() const { return static_cast<int>(pages.size()) - 1; }
 };
@@ -64,10 +65,12 @@ class RawPage {
 };
 
 // Which scene draws a page's pictures: empty for every scene. A page made when drawn (a level's
-// background band) is not made ahead of need.
+// background band) is not made ahead of need. A page may hold its pictures smaller than the
+// index counts them (the game draws them smaller): `scale` of its pixels to one of the index's.
 struct PageUse {
   std::string scene;
   bool whenDrawn = false;
+  float scale = 1;
 };
 
 struct RawAtlas {

@@ -46,8 +46,8 @@ void AppendPicture(const DrawItem& item, std::vector<Quad>& out) {
   if (item.picture) {
     u0 = static_cast<float>(item.picture->x);
     v0 = static_cast<float>(item.picture->y);
-    u1 = u0 + static_cast<float>(item.picture->width);
-    v1 = v0 + static_cast<float>(item.picture->height);
+    u1 = u0 + static_cast<float>(item.picture->keptWidth());
+    v1 = v0 + static_cast<float>(item.picture->keptHeight());
   }
   if (item.fillMethod != Image::Fill::None) {
     const float shown = std::clamp(item.fillAmount, 0.0f, 1.0f);
@@ -71,6 +71,7 @@ void AppendPicture(const DrawItem& item, std::vector<Quad>& out) {
   } else {
     q.page = item.picture->page;
   }
+  q.opaque = item.opaque;
   out.push_back(q);
 }
 
@@ -161,6 +162,16 @@ void AppendOutline(const DrawItem& item, size_t first, std::vector<Quad>& out) {
 }
 
 }  // namespace
+
+QuadBounds::QuadBounds(const Quad& q)
+    : left(q.corner[0].x), bottom(q.corner[0].y), right(left), top(bottom) {
+  for (const Vec2& c : q.corner) {
+    left = std::min(left, c.x);
+    right = std::max(right, c.x);
+    bottom = std::min(bottom, c.y);
+    top = std::max(top, c.y);
+  }
+}
 
 void AppendQuads(const DrawItem& item, const GlyphFonts& fonts, int fontPage,
                  std::vector<Quad>& out) {

@@ -20,6 +20,13 @@ struct Quad {
   std::array<Vec2, 4> corner;
   std::array<Vec2, 4> texel;
   Color32 color;
+  bool opaque = false;  // every pixel it shows is opaque: drawn without blending
+};
+
+// The smallest upright rectangle holding a quad, in screen pixels.
+struct QuadBounds {
+  float left, bottom, right, top;
+  explicit QuadBounds(const Quad& q);
 };
 
 // The colour a picture without pixels is drawn in, so a missing picture cannot go unseen.

@@ -30,19 +30,18 @@ void SoftwareRenderer::DrawQuad(const Quad& q, RgbaImage& target) const {
   const Vec2 e2{q.corner[3].x - o.x, q.corner[3].y - o.y};
   const float det = e1.x * e2.y - e1.y * e2.x;
   if (std::fabs(det) < 1e-6f) return;
-  float minX = o.x, maxX = o.x, minY = o.y, maxY = o.y;
-  for (const Vec2& c : q.corner) {
-    minX = std::min(minX, c.x);
-    maxX = std::max(maxX, c.x);
-    minY = std::min(minY, c.y);
-    maxY = std::max(maxY, c.y);
-  }
-  const int x0 = std::max(0, static_cast<int>(std::floor(minX)));
-  const int x1 = std::min(target.width, static_cast<int>(std::ceil(maxX)));
-  const int y0 = std::max(0, static_cast<int>(std::floor(minY)));
-  const int y1 = std::min(target.height, static_cast<int>(std::ceil(maxY)));
-  const Vec2 du{q.texel[1].x - q.texel[0].x, q.texel[1].y - q.texel[0].y};
-  const Vec2 dv{q.texel[3].x - q.texel[0].x, q.texel[3].y - q.texel[0].y};
+  const QuadBounds b(q);
+  const int x0 = std::max(0, static_cast<int>(std::floor(b.left)));
+  const int x1 = std::min(target.width, static_cast<int>(std::ceil(b.right)));
+  const int y0 = std::max(0, static_cast<int>(std::floor(b.bottom)));
+  const int y1 = std::min(target.height, static_cast<int>(std::ceil(b.top)));
+  // Texels count in the index's pixels; the page may hold its pictures smaller (art without
+  // scales holds them at the index's).
+  const auto at = static_cast<size_t>(q.page);
+  const float k = page && at < art_.scales.size() ? art_.scales[at] : 1;
+  const Vec2 t0{q.texel[0].x * k, q.texel[0].y * k};
+  const Vec2 du{(q.texel[1].x - q.texel[0].x) * k, (q.texel[1].y - q.texel[0].y) * k};
+  const Vec2 dv{(q.texel[3].x - q.texel[0].x) * k, (q.texel[3].y - q.texel[0].y) * k};
 
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) {
@@ -52,10 +51,10 @@ void SoftwareRenderer::DrawQuad(const Quad& q, RgbaImage& target) const {
       if (s < 0 || s >= 1 || t < 0 || t >= 1) continue;
       float r = q.color.r, g = q.color.g, b = q.color.b, a = q.color.a;
       if (page) {
-        const int u = std::clamp(static_cast<int>(std::floor(q.texel[0].x + s * du.x + t * dv.x)),
-                                 0, page->width - 1);
-        const int v = std::clamp(static_cast<int>(std::floor(q.texel[0].y + s * du.y + t * dv.y)),
-                                 0, page->height - 1);
+        const int u = std::clamp(static_cast<int>(std::floor(t0.x + s * du.x + t * dv.x)), 0,
+                                 page->width - 1);
+        const int v = std::clamp(static_cast<int>(std::floor(t0.y + s * du.y + t * dv.y)), 0,
+                                 page->height - 1);
         const std::uint8_t* texel = page->At(u, v);
         r = r * texel[0] / 255;
         g = g * texel[1] / 255;
@@ -65,11 +64,11 @@ void SoftwareRenderer::DrawQuad(const Quad& q, RgbaImage& target) const {
       if (a <= 0) continue;
       // Screen y goes up, image rows go down.
       std::uint8_t* dst = target.At(x, target.height - 1 - y);
-      const float k = a / 255;
-      dst[0] = static_cast<std::uint8_t>(std::lround(r * k + dst[0] * (1 - k)));
-      dst[1] = static_cast<std::uint8_t>(std::lround(g * k + dst[1] * (1 - k)));
-      dst[2] = static_cast<std::uint8_t>(std::lround(b * k + dst[2] * (1 - k)));
-      dst[3] = static_cast<std::uint8_t>(std::lround(a + dst[3] * (1 - k)));
+      const float cover = q.opaque ? 1 : a / 255;
+      dst[0] = static_cast<std::uint8_t>(std::lround(r * cover + dst[0] * (1 - cover)));
+      dst[1] = static_cast<std::uint8_t>(std::lround(g * cover + dst[1] * (1 - cover)));
+      dst[2] = static_cast<std::uint8_t>(std::lround(b * cover + dst[2] * (1 - cover)));
+      dst[3] = static_cast<std::uint8_t>(std::lround(a + dst[3] * (1 - cover)));
     }
   }
 }

@@ -184,6 +184,7 @@ void WebGlRenderer::Draw(const DrawList& list, const Letterbox& box, int bufferW
 
   boundTexture_ = 0;
   vertices_.clear();
+  bool opaque = false;  // opaque quads replace what is under them, with no blending to do
   for (const DrawItem& item : list.items()) {
     quads_.clear();
     AppendQuads(item, fonts_, fontPage_, quads_);
@@ -191,9 +192,17 @@ void WebGlRenderer::Draw(const DrawList& list, const Letterbox& box, int bufferW
       const Page& page = q.page >= 0 && q.page < static_cast<int>(pages_.size())
                              ? pages_[static_cast<std::size_t>(q.page)]
                              : plain_;
-      if (page.texture != boundTexture_ || vertices_.size() >= kMaxQuads * 4) {
+      if (page.texture != boundTexture_ || vertices_.size() >= kMaxQuads * 4 ||
+          q.opaque != opaque) {
         Flush();
         boundTexture_ = page.texture;
+        if (q.opaque != opaque) {
+          opaque = q.opaque;
+          if (opaque)
+            glDisable(GL_BLEND);
+          else
+            glEnable(GL_BLEND);
+        }
       }
       for (int c = 0; c < 4; ++c)
         vertices_.push_back({q.corner[c].x, q.corner[c].y, q.texel[c].x * page.uScale,
@@ -202,6 +211,7 @@ void WebGlRenderer::Draw(const DrawList& list, const Letterbox& box, int bufferW
     }
   }
   Flush();
+  if (opaque) glEnable(GL_BLEND);
 }
 
 void WebGlRenderer::Flush() {

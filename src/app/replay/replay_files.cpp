@@ -1,0 +1,98 @@
+#include "app/replay/replay_files.h"
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <sstream>
+
+#include "app/common/content_dirs.h"
+#include "app/replay/replay_playback.h"
+#include "app/replay/replay_state.h"
+#include "backends/headless/headless_host.h"
+
+namespace korvane {
+
+namespace fs = std::filesystem;
+
+std::string NumberedPath(const std::string& path, int n) {
+  if (n <= 1) return path;
+  const fs::path p(path);
+  const std::string suffix = "-" + std::to_string(n);
+  if (!p.has_stem() || !p.has_extension()) return path + suffix;
+  return (p.parent_path() / (p.stem().string() + suffix + p.extension().string())).string();
+}
+
+Replay ReadReplayFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ReplayError("cannot read " + path);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  try {
+    return DecodeReplay(bytes.str());
+  } catch (const ReplayError& e) {
+    throw ReplayError(path + ": " + e.what());
+  }
+}
+
+bool WriteReplayFile(const std::string& path, const Replay& replay, std::string& error) {
+  const std::string temporary = path + ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << EncodeReplay(replay);
+    out.flush();
+    if (!out) {
+      error = "cannot write " + temporary;
+      return false;
+    }
+  }
+  std::error_code ec;
+  fs::rename(temporary, path, ec);
+  if (ec) {
+    error = "cannot write " + path + " (" + ec.message() + ")";
+    fs::remove(temporary, ec);
+    return false;
+  }
+  return true;
+}
+
+std::unique_ptr<ReplayRecorder> RecordToFiles(Engine& engine, const std::string& path,
+                                              std::uint64_t contentHash, std::uint64_t seed,
+                                              std::ostream& log) {
+  auto count = std::make_shared<int>(0);
+  return std::make_unique<ReplayRecorder>(engine, contentHash, seed,
+                                          [path, count, &log](const Replay& replay) {
+                                            const std::string file = NumberedPath(path, ++*count);
+                                            std::string error;
+                                            if (WriteReplayFile(file, replay, error))
+                                              log << "korvane-sim: replay of " << replay.frames
+                                                  << " frames written to " << file << "\n";
+                                            else
+                                              log << "korvane-sim: " << error << "\n";
+                                          });
+}
+
+CLI::App* AddReplayCommand(CLI::App& app, std::string& path) {
+  CLI::App* replay = app.add_subcommand(
+      "replay", "play a recorded battle without a window and say whether it ended as recorded");
+  replay->add_option("path", path, "the replay file (korvane-sim --record, last-battle.kvr)")
+      ->required();
+  return replay;
+}
+
+int RunReplay(const std::string& path, const CommonOptions& options, std::ostream& out,
+              std::ostream& errors) {
+  try {
+    const AssetsDef content{DefaultContentDir(), options.content};
+    const Replay replay = ReadReplayFile(path);
+    CheckContent(replay, ContentHash(content));
+    const ReplayResult result = PlayReplay(replay, LoadGameAssets(content), content);
+    out << ReplayResultLine(path, result, !replay.hashes.empty()) << std::endl;
+    return result.same() ? 0 : 1;
+  } catch (const ReplayError& e) {
+    errors << "korvane-sim: replay refused: " << e.what() << "\n";
+    return 2;
+  }
+}
+
+}  // namespace korvane

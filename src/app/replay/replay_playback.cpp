@@ -1,0 +1,128 @@
+#include "app/replay/replay_playback.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/common/scene_query.h"
+#include "app/replay/replay_state.h"
+#include "platform/behaviour.h"
+#include "platform/class_info.h"
+#include "scenes/battle_scene.h"
+#include "scenes/game_scenes.h"
+
+namespace korvane {
+
+void CheckContent(const Replay& replay, std::uint64_t contentHash) {
+  if (replay.contentHash != contentHash)
+    throw ReplayError("the replay was recorded with other content (" + HexHash(replay.contentHash) +
+                      ", this build has " + HexHash(contentHash) + ")");
+}
+
+ReplayResult PlayReplay(const Replay& replay, std::unique_ptr<Assets> assets,
+                        const AssetsDef& content) {
+  EngineDef def;
+  def.screenWidth = replay.screenWidth;
+  def.screenHeight = replay.screenHeight;
+  def.seed = replay.seed;
+  def.assets = std::move(assets);
+  Engine engine(std::move(def));
+  RegisterGameScenes(engine, {content.content.string(), content.overrides.string()});
+  ReplayPlayback playback(engine, replay);
+  playback.RunToEnd();
+  return playback.Result();
+}
+
+ReplayPlayback::ReplayPlayback(Engine& engine, Replay replay)
+    : engine_(engine), replay_(std::move(replay)) {
+  if (replay_.screenWidth != engine_.camera().pixelWidth() ||
+      replay_.screenHeight != engine_.camera().pixelHeight())
+    throw ReplayError("the replay needs a screen of " + std::to_string(replay_.screenWidth) + "x" +
+                      std::to_string(replay_.screenHeight));
+  RestoreStart(replay_, engine_);
+  engine_.LoadSceneNow(kBattleSceneIndex);
+  engine_.SetObserver(this);
+  result_.recordedHash = replay_.endHash;
+}
+
+ReplayPlayback::~ReplayPlayback() {
+  engine_.SetObserver(nullptr);
+}
+
+void ReplayPlayback::Apply(const ReplayEvent& e) {
+  switch (e.kind) {
+    case ReplayEvent::Kind::PointerDown:
+      engine_.input().QueuePointer({PointerEvent::Kind::Down, e.at});
+      break;
+    case ReplayEvent::Kind::PointerMove:
+      engine_.input().QueuePointer({PointerEvent::Kind::Move, e.at});
+      break;
+    case ReplayEvent::Kind::PointerUp:
+      engine_.input().QueuePointer({PointerEvent::Kind::Up, e.at});
+      break;
+    case ReplayEvent::Kind::Key:
+      engine_.input().QueueKey(e.name);
+      break;
+    case ReplayEvent::Kind::Call: {
+      // A call that finds nothing to call was made to nothing when recorded too: the game
+      // differs, and the hashes will say so.
+      const ClassInfo* info = ClassInfo::Find(e.name);
+      const MethodInfo* method = info ? info->FindMethod(e.method) : nullptr;
+      Behaviour* b = info ? FirstActive(engine_.world(), *info) : nullptr;
+      if (method && b) method->call(*b, e.arg);
+      break;
+    }
+  }
+}
+
+void ReplayPlayback::BeforeFrame() {
+  while (next_ < replay_.events.size() && replay_.events[next_].frame <= frame_)
+    Apply(replay_.events[next_++]);
+}
+
+void ReplayPlayback::RunToEnd() {
+  while (!done()) {
+    BeforeFrame();
+    engine_.Frame();
+  }
+}
+
+void ReplayPlayback::FrameRun() {
+  if (done()) return;
+  ++frame_;
+  if (frame_ % kReplayHashEvery == 0 && result_.firstDifferentFrame < 0) {
+    const size_t check = static_cast<size_t>(frame_ / kReplayHashEvery) - 1;
+    if (check < replay_.hashes.size() && replay_.hashes[check] != StateHash(engine_))
+      result_.firstDifferentFrame = frame_;
+  }
+  if (done()) {
+    endHash_ = StateHash(engine_);
+    result_.won = BattleWon();
+  }
+}
+
+ReplayResult ReplayPlayback::Result() {
+  const bool trailing = next_ < replay_.events.size();
+  BeforeFrame();
+  if (trailing || !endHash_) {
+    endHash_ = StateHash(engine_);
+    result_.won = BattleWon();
+  }
+  result_.frames = frame_;
+  result_.endHash = *endHash_;
+  return result_;
+}
+
+std::string ReplayResultLine(const std::string& path, const ReplayResult& result, bool hashed) {
+  nlohmann::ordered_json line{{"replay", path},
+                              {"frames", result.frames},
+                              {"won", result.won},
+                              {"endHash", HexHash(result.endHash)},
+                              {"recordedHash", HexHash(result.recordedHash)},
+                              {"same", result.same()}};
+  if (result.firstDifferentFrame >= 0)
+    line["firstDifferentFrame"] = result.firstDifferentFrame;
+  else if (!result.same() && hashed)
+    line["firstDifferentFrame"] = result.frames;
+  return line.dump();
+}
+
+}  // namespace korvane

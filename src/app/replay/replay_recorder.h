@@ -1,0 +1,50 @@
+#pragma once
+// Records every battle the engine plays: it listens to the engine (EngineObserver), starts a
+// replay as the battle scene is about to be built, adds each frame's inputs, and hands the
+// replay to its sink when the battle is left or the program stops (Finish).
+//
+// Pointer moves while the pointer is up are left out: the game reads the pointer's position
+// only while it is held, and the event system ignores such moves, so they change nothing and
+// a mouse that wanders would otherwise fill the file.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "app/replay/replay_format.h"
+#include "platform/engine.h"
+
+namespace korvane {
+
+class ReplayRecorder : public EngineObserver {
+ public:
+  using Sink = std::function<void(const Replay&)>;
+
+  // Listens to `engine` from now until destroyed.
+  ReplayRecorder(Engine& engine, std::uint64_t contentHash, std::uint64_t seed, Sink sink);
+  ~ReplayRecorder() override;
+  ReplayRecorder(const ReplayRecorder&) = delete;
+  ReplayRecorder& operator=(const ReplayRecorder&) = delete;
+
+  // A behaviour's method called by name between frames (a host's button or key), as an input.
+  void NoteCall(std::string_view className, std::string_view method, int arg);
+  // Ends the battle being recorded, if any, and hands it on.
+  void Finish();
+
+  void FrameRun() override;
+  void SceneLeaving(int index) override;
+  void SceneBuilding(int index) override;
+
+ private:
+  void Complete();
+
+  Engine& engine_;
+  std::uint64_t contentHash_, seed_;
+  Sink sink_;
+  std::optional<Replay> replay_;
+  std::vector<ReplayEvent> calls_;  // since the last frame
+  bool held_ = false;
+};
+
+}  // namespace korvane

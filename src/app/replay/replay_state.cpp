@@ -1,0 +1,119 @@
+#include "app/replay/replay_state.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/sim/object_dump.h"
+#include "battle/game_manager.h"
+#include "platform/class_info.h"
+#include "platform/settings_store.h"
+#include "platform/world.h"
+
+namespace korvane {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The folders the browser build carries; its pictures are rasterised apart and not hashed.
+constexpr const char* kTableFolders[] = {"anim", "art", "battle", "menu", "sounds"};
+constexpr std::string_view kBuiltSoundIndex = "sounds/sounds.json";
+
+void CollectTables(const fs::path& root, std::map<std::string, fs::path>& files) {
+  if (root.empty()) return;
+  for (const char* folder : kTableFolders) {
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(root / folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+      if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+      std::string name = fs::relative(it->path(), root).generic_string();
+      // The built sound index the browser carries among its tables comes from the definitions.
+      if (name != kBuiltSoundIndex) files[std::move(name)] = it->path();
+    }
+  }
+}
+
+std::uint64_t HashWords(std::uint64_t hash, std::initializer_list<std::uint64_t> words) {
+  for (std::uint64_t w : words) {
+    char bytes[8];
+    for (int i = 0; i < 8; ++i) bytes[i] = static_cast<char>(w >> (8 * i));
+    hash = Fnv1a({bytes, 8}, hash);
+  }
+  return hash;
+}
+
+}  // namespace
+
+std::uint64_t ContentHash(const AssetsDef& content) {
+  std::map<std::string, fs::path> files;
+  CollectTables(content.content, files);
+  CollectTables(content.overrides, files);
+  std::uint64_t hash = Fnv1a("korvane content");
+  for (const auto& [name, path] : files) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const nlohmann::json table = nlohmann::json::parse(text.str(), nullptr, false);
+    hash = Fnv1a(name, hash);
+    // A table the game cannot read still counts, by its bytes.
+    hash = Fnv1a(table.is_discarded() ? text.str() : table.dump(), hash);
+  }
+  return hash;
+}
+
+std::uint64_t StateHash(Engine& engine) {
+  const World& world = engine.world();
+  std::uint64_t hash = Fnv1a("korvane state");
+  for (const GameObject* o : world.objects()) {
+    if (o->destroyed() || o->isTemplate() || world.IsPersistent(o)) continue;
+    hash =
+        Fnv1a(DumpObject(*o).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), hash);
+  }
+  const Random::State random = engine.random().state();
+  return HashWords(hash,
+                   {random.state, random.inc, static_cast<std::uint64_t>(engine.time().now())});
+}
+
+bool BattleWon() {
+  return GameManager::instance && GameManager::instance->win;
+}
+
+void CaptureStart(Engine& engine, Replay& replay) {
+  replay.random = engine.random().state();
+  replay.clock = engine.time().now();
+  replay.clockFrame = engine.time().frame();
+  replay.timeScale = engine.time().timeScale;
+  replay.screenWidth = engine.camera().pixelWidth();
+  replay.screenHeight = engine.camera().pixelHeight();
+  replay.statics.clear();
+  // The plain values only: a reference cannot be set by value, and a scene build sets its own.
+  for (const ClassInfo* info : ClassInfo::All())
+    for (const StaticInfo& s : info->statics())
+      if (const nlohmann::json value = s.isReference ? nullptr : s.get(); s.set(value))
+        replay.statics.emplace_back(info->name() + "." + s.name, value.dump());
+  replay.store = engine.store().Entries();
+}
+
+void RestoreStart(const Replay& replay, Engine& engine) {
+  for (const auto& [name, text] : replay.statics) {
+    const size_t dot = name.find('.');
+    const ClassInfo* info =
+        dot == std::string::npos ? nullptr : ClassInfo::Find(name.substr(0, dot));
+    const StaticInfo* s = info ? info->FindStatic(name.substr(dot + 1)) : nullptr;
+    const nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
+    if (!s) throw ReplayError("the replay sets " + name + ", which this build does not have");
+    if (value.is_discarded() || !s->set(value))
+      throw ReplayError("the replay's " + name + " (" + text + ") does not fit this build");
+  }
+  SettingsStore& store = engine.store();
+  store.DeleteAll();
+  for (const auto& [key, value] : replay.store) store.SetInt(key, value);
+  engine.random().Restore(replay.random);
+  engine.time().Restore(replay.clock, replay.clockFrame);
+  engine.time().timeScale = replay.timeScale;
+}
+
+}  // namespace korvane

@@ -1,0 +1,33 @@
+#pragma once
+// What a replay holds of the running game: the content's hash, the state's hash, and the
+// battle's start, taken as the battle scene is about to be built and put back before a replay
+// builds it.
+#include <cstdint>
+
+#include "app/replay/replay_format.h"
+#include "platform/assets.h"
+#include "platform/engine.h"
+
+namespace korvane {
+
+// The content tables (every JSON file under anim/, art/, battle/, menu/ and sounds/, the
+// override folder's replacing the same-named) read and written back in one canonical form, so
+// that the desktop's files and the browser's compacted copies give one hash.
+std::uint64_t ContentHash(const AssetsDef& content);
+
+// The scene's objects in play (not the persistent ones, which outlive battles and are built
+// differently when a replay starts without the menu) as `dump` shows them, with the random
+// generator and the clock.
+std::uint64_t StateHash(Engine& engine);
+
+// Whether the running battle has been won; false outside a battle.
+bool BattleWon();
+
+// Fills the start of `replay` from the engine as a battle scene is about to be built.
+void CaptureStart(Engine& engine, Replay& replay);
+// Puts the start back into `engine`: the store is emptied and refilled, the class-wide values,
+// the generator, the clock and the time scale set. Throws ReplayError when a class-wide value
+// is unknown to this build or does not fit.
+void RestoreStart(const Replay& replay, Engine& engine);
+
+}  // namespace korvane

@@ -1,0 +1,31 @@
+#include "battle/speed_switch.h"
+
+#include "platform/engine.h"
+#include "platform/settings_store.h"
+#include "platform/ui_elements.h"
+
+namespace korvane {
+
+KORVANE_DEFINE_CLASS(SpeedSwitch) {
+  c.Method("Toggle", &SpeedSwitch::Toggle);
+  c.Field("label", &SpeedSwitch::label);
+  c.Field("speed", &SpeedSwitch::speed);
+}
+
+void SpeedSwitch::OnStart() {
+  speed = Engine::Get().store().GetInt(kKey) == 2 ? 2 : 1;
+  Show();
+}
+
+void SpeedSwitch::Toggle() {
+  speed = speed == 2 ? 1 : 2;
+  Engine::Get().store().SetInt(kKey, speed);
+  Show();
+}
+
+void SpeedSwitch::Show() {
+  Engine::Get().SetFramesPerDisplay(speed);
+  if (label) label->text = speed == 2 ? "2x" : "1x";
+}
+
+}  // namespace korvane

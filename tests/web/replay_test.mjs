@@ -1,0 +1,94 @@
+// Replays in the browser. A battle recorded by korvane-sim without a window is played back in
+// the web build through the page's hook and must end on the same state hash, so the rules'
+// arithmetic is the same natively and in WebAssembly; and a battle played in the page is kept
+// in local storage and replays to its own end. Run by tests/web/run.sh after the site is
+// built; KORVANE_SIM names the korvane-sim that records (the release build's by default).
+import {execFileSync} from 'node:child_process';
+import {existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join, resolve} from 'node:path';
+import {after, before, test} from 'node:test';
+import assert from 'node:assert/strict';
+import {siteForTests} from './site.mjs';
+
+const here = new URL('.', import.meta.url).pathname;
+const sim = resolve(process.env.KORVANE_SIM || join(here, '../../build/release/src/app/korvane-sim'));
+
+const site = siteForTests();
+let work;
+
+before(() => {
+  assert.ok(existsSync(sim), `no korvane-sim at ${sim}`);
+  work = mkdtempSync(join(tmpdir(), 'korvane-replay-'));
+});
+
+after(() => {
+  if (work) rmSync(work, {recursive: true, force: true});
+});
+
+async function openPage(context) {
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await page.goto(site.origin + '/');
+  await page.waitForSelector('#start.ready', {timeout: 30000});
+  return {page, errors};
+}
+
+const replayInPage = (page, base64) => page.evaluate((b) => window.korvane.replay(b), base64);
+
+test('a battle recorded headless ends on the same hash in the browser', async () => {
+  // The whole first battle, the tutorial read and closed, then a second one broken off.
+  writeFileSync(join(work, 'battle.scn'), 'scene load 1\nautoplay 300\nautoplay 15\n');
+  execFileSync(sim, ['--settings', join(work, 'settings.txt'), '--record', join(work, 'battle.kvr'), join(work, 'battle.scn')], {stdio: ['ignore', 'ignore', 'pipe']});
+  const {page, errors} = await openPage(site.browser);
+  for (const file of [join(work, 'battle.kvr'), join(work, 'battle-2.kvr')]) {
+    const headless = JSON.parse(execFileSync(sim, ['replay', file], {encoding: 'utf8'}));
+    assert.equal(headless.same, true, JSON.stringify(headless));
+    const inPage = await replayInPage(page, readFileSync(file).toString('base64'));
+    assert.equal(inPage.error, undefined, inPage.error);
+    assert.deepEqual([inPage.frames, inPage.won, inPage.endHash, inPage.same], [headless.frames, headless.won, headless.endHash, true],
+      `${file}: the browser's game went elsewhere (${JSON.stringify(inPage)})`);
+  }
+  // A damaged one is refused with its reason, and the page goes on.
+  const damaged = await replayInPage(page, Buffer.from('KVR\x01 not much').toString('base64'));
+  assert.match(damaged.error, /the replay is damaged/);
+  assert.equal((await page.evaluate(() => window.korvane.status())).started, false);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('a battle played in the page is kept in local storage and replays to its end', async () => {
+  const context = await site.browser.newContext({viewport: {width: 844, height: 390}, isMobile: true, hasTouch: true});
+  const {page, errors} = await openPage(context);
+  const scene = async () => (await page.evaluate(() => window.korvane.status())).scene;
+  const tap = async (name) => {
+    let r = null;
+    for (let tries = 0; !r && tries < 400; ++tries) {
+      r = await page.evaluate((n) => window.korvane.rect(n), name);
+      if (!r) await page.waitForTimeout(50);
+    }
+    assert.ok(r, `${name} was not shown`);
+    await page.touchscreen.tap(r.x + r.width / 2, r.y + r.height / 2);
+  };
+  const start = await (await page.$('#start')).boundingBox();
+  await page.touchscreen.tap(start.x + start.width / 2, start.y + start.height / 2);
+  for (const name of ['TitleNotice', 'PlayButton', 'Marker0', 'BattleButton', 'TutorialNext', 'TutorialSkip']) await tap(name);
+  await page.waitForTimeout(1500);
+  assert.equal(await scene(), 'Battle');
+  await tap('pause');
+  await tap('home');
+  for (let tries = 0; (await scene()) !== 'Menu' && tries < 200; ++tries) await page.waitForTimeout(50);
+  assert.ok(await page.evaluate(() => localStorage.getItem('korvane-replay/last-battle')), 'no replay in local storage');
+
+  // A new page, before its first tap, plays the stored battle (the first closes, so the new
+  // one owns the progress).
+  await page.close();
+  const again = await openPage(context);
+  const result = await replayInPage(again.page);
+  assert.equal(result.error, undefined, result.error);
+  assert.equal(result.same, true, JSON.stringify(result));
+  assert.ok(result.frames > 60, JSON.stringify(result));
+  assert.deepEqual([...errors, ...again.errors], []);
+  await context.close();
+});
