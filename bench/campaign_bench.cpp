@@ -13,6 +13,7 @@
 #include "app/common/app_options.h"
 #include "app/sim/campaign.h"
 #include "backends/headless/headless_host.h"
+#include "platform/scene_manager.h"
 #include "scenes/battle_scene.h"
 #include "scenes/game_scenes.h"
 #include "scenes/menu_scene.h"

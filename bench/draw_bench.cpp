@@ -11,8 +11,10 @@
 #include "platform/engine.h"
 #include "platform/layers.h"
 #include "platform/physics2d.h"
+#include "platform/scene_manager.h"
 #include "platform/sprite_renderer.h"
 #include "platform/ui_elements.h"
+#include "platform/world.h"
 
 namespace {
 

@@ -9,9 +9,12 @@
 #include "platform/ads.h"
 #include "platform/animator.h"
 #include "platform/engine.h"
+#include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/particles.h"
+#include "platform/scene_manager.h"
 #include "platform/settings_store.h"
+#include "platform/world.h"
 #include "presentation/game_audio.h"
 
 namespace korvane {

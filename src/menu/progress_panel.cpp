@@ -8,7 +8,9 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/saved_text.h"
+#include "platform/scene_manager.h"
 #include "platform/settings_store.h"
+#include "platform/text_entry.h"
 #include "platform/ui_elements.h"
 
 namespace korvane {

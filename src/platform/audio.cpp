@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine.h"
+#include "platform/event_log.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/reflect_value.h"

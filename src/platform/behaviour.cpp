@@ -5,6 +5,7 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/named_calls.h"
+#include "platform/timed_calls.h"
 
 namespace korvane {
 

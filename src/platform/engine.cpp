@@ -7,12 +7,17 @@
 #include "platform/assets.h"
 #include "platform/audio.h"
 #include "platform/draw_list.h"
+#include "platform/event_log.h"
 #include "platform/particles.h"
 #include "platform/physics2d.h"
 #include "platform/saved_text.h"
+#include "platform/scene_manager.h"
 #include "platform/settings_store.h"
+#include "platform/text_entry.h"
+#include "platform/timed_calls.h"
 #include "platform/tweens.h"
 #include "platform/ui_events.h"
+#include "platform/world.h"
 
 namespace korvane {
 
@@ -38,7 +43,11 @@ Engine::Engine(EngineDef def)
       drawList_(std::make_unique<DrawList>()),
       audio_(std::make_unique<AudioMixer>()),
       ads_(std::make_unique<Ads>()),
-      random_(def.seed) {
+      scenes_(std::make_unique<SceneManager>()),
+      timedCalls_(std::make_unique<TimedCalls>()),
+      textEntry_(std::make_unique<TextEntry>()),
+      random_(def.seed),
+      events_(std::make_unique<EventLog>()) {
   assert(!current && "only one engine runs at a time");
   current = this;
   camera_.SetScreenSize(def.screenWidth, def.screenHeight);
@@ -60,16 +69,16 @@ bool Engine::Exists() {
 }
 
 void Engine::SwitchScene(int index) {
-  const SceneManager::Entry* e = scenes_.Get(index);
+  const SceneManager::Entry* e = scenes_->Get(index);
   if (!e) return;
-  if (observer_ && scenes_.currentIndex() >= 0) observer_->SceneLeaving(scenes_.currentIndex());
+  if (observer_ && scenes_->currentIndex() >= 0) observer_->SceneLeaving(scenes_->currentIndex());
   ++scenesBuilt_;
   world_->ClearScene();
   physics_->MeetAll();
   framesPerDisplay_ = 1;
   if (observer_) observer_->SceneBuilding(index);
-  scenes_.SetCurrent(index);
-  events_.Record("scene", {{"index", index}, {"name", e->name}});
+  scenes_->SetCurrent(index);
+  events_->Record("scene", {{"index", index}, {"name", e->name}});
   world_->BeginBuild();
   e->build();
   world_->EndBuild();
@@ -94,7 +103,7 @@ void Engine::Frame() {
   world_->RunStarts();
   world_->RunFrames();
   const float dt = time_.deltaTime();
-  if (time_.timeScale > 0) timedCalls_.RunDue(time_.now());
+  if (time_.timeScale > 0) timedCalls_->RunDue(time_.now());
   if (time_.timeScale > 0) tweens_->Advance(dt);
   if (time_.timeScale > 0) {
     animations_->Advance(dt);
@@ -105,7 +114,7 @@ void Engine::Frame() {
   time_.EndFrame();
   world_->FreeDestroyed();
   if (observer_) observer_->FrameRun();
-  scenes_.EndFrame([this](int index) { SwitchScene(index); });
+  scenes_->EndFrame([this](int index) { SwitchScene(index); });
   // The frame's saves reach the disk together: a win's level and coins, or none of them.
   store_->Commit();
   ++framesRun_;

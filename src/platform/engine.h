@@ -17,18 +17,20 @@
 #include <memory>
 #include <string>
 
+// The services it hands out are declared here, not included: a caller includes the header of
+// what it uses. The four small values below stay in the engine itself, read on every frame.
 #include "platform/camera.h"
-#include "platform/event_log.h"
 #include "platform/game_time.h"
 #include "platform/input.h"
 #include "platform/random.h"
-#include "platform/scene_manager.h"
-#include "platform/text_entry.h"
-#include "platform/timed_calls.h"
-#include "platform/world.h"
 
 namespace korvane {
 
+class World;
+class SceneManager;
+class TimedCalls;
+class TextEntry;
+class EventLog;
 class SettingsStore;
 class SavedText;
 class Physics2D;
@@ -77,14 +79,14 @@ class Engine {
   static bool Exists();
 
   World& world() { return *world_; }
-  SceneManager& scenes() { return scenes_; }
-  TimedCalls& timedCalls() { return timedCalls_; }
+  SceneManager& scenes() { return *scenes_; }
+  TimedCalls& timedCalls() { return *timedCalls_; }
   GameTime& time() { return time_; }
   Camera& camera() { return camera_; }
   Input& input() { return input_; }
-  TextEntry& textEntry() { return textEntry_; }
+  TextEntry& textEntry() { return *textEntry_; }
   Random& random() { return random_; }
-  EventLog& events() { return events_; }
+  EventLog& events() { return *events_; }
   SettingsStore& store() { return *store_; }
   SavedText& erasedProgress() { return *erasedProgress_; }
   Physics2D& physics() { return *physics_; }
@@ -123,14 +125,14 @@ class Engine {
   std::unique_ptr<DrawList> drawList_;
   std::unique_ptr<AudioMixer> audio_;
   std::unique_ptr<Ads> ads_;
-  SceneManager scenes_;
-  TimedCalls timedCalls_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<TimedCalls> timedCalls_;
   GameTime time_;
   Camera camera_;
   Input input_;
-  TextEntry textEntry_;
+  std::unique_ptr<TextEntry> textEntry_;
   Random random_;
-  EventLog events_;
+  std::unique_ptr<EventLog> events_;
   std::unique_ptr<World> world_;
   EngineObserver* observer_ = nullptr;
   int framesPerDisplay_ = 1;

@@ -7,6 +7,7 @@
 #include "platform/behaviour.h"
 #include "platform/content_reader.h"
 #include "platform/engine.h"
+#include "platform/event_log.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/ui_events.h"

@@ -5,6 +5,7 @@
 #include "platform/behaviour.h"
 #include "platform/class_info.h"
 #include "platform/engine.h"
+#include "platform/timed_calls.h"
 
 namespace korvane {
 

@@ -1,7 +1,9 @@
 #include "presentation/game_audio.h"
 
 #include "platform/engine.h"
+#include "platform/game_object.h"
 #include "platform/settings_store.h"
+#include "platform/world.h"
 
 namespace korvane {
 

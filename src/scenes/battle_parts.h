@@ -10,7 +10,9 @@
 
 #include "battle/game_manager.h"
 #include "platform/content_reader.h"
+#include "platform/game_object.h"
 #include "platform/ui_elements.h"
+#include "platform/world.h"
 #include "scenes/battle_scene.h"
 #include "scenes/button_click.h"
 #include "scenes/menu_scene.h"

@@ -16,6 +16,7 @@
 #include "platform/sprite_renderer.h"
 #include "platform/ui_elements.h"
 #include "platform/ui_events.h"
+#include "platform/world.h"
 #include "scenes/battle_scene.h"
 #include "scenes/effects.h"
 #include "scenes/rig.h"

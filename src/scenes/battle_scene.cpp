@@ -13,6 +13,8 @@
 #include "platform/log.h"
 #include "platform/named_calls.h"
 #include "platform/physics2d.h"
+#include "platform/scene_manager.h"
+#include "platform/world.h"
 #include "scenes/audio_object.h"
 #include "scenes/battle_parts.h"
 #include "scenes/escape_key.h"

@@ -3,6 +3,7 @@
 #include "platform/assets.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/world.h"
 #include "presentation/game_audio.h"
 
 namespace korvane {

@@ -17,6 +17,7 @@
 #include "platform/scene_manager.h"
 #include "platform/ui_elements.h"
 #include "platform/ui_events.h"
+#include "platform/world.h"
 #include "presentation/scale_background.h"
 #include "scenes/audio_object.h"
 #include "scenes/button_click.h"

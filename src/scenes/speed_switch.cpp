@@ -2,8 +2,10 @@
 #include "battle/speed_switch.h"
 
 #include "platform/content_reader.h"
+#include "platform/game_object.h"
 #include "platform/ui_elements.h"
 #include "platform/ui_events.h"
+#include "platform/world.h"
 #include "scenes/battle_scene.h"
 
 namespace korvane {

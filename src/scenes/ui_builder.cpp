@@ -2,8 +2,10 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/game_object.h"
 #include "platform/ui_elements.h"
 #include "platform/ui_events.h"
+#include "platform/world.h"
 #include "scenes/button_click.h"
 #include "scenes/menu_scene.h"
 

@@ -48,5 +48,27 @@ TEST(FolderDependencies, IncludesFollowTheOneWayRule) {
   EXPECT_GT(checked, 0) << "the scan found the includes";
 }
 
+// The engine's internals (platform/*_internal.h) serve the platform's own files, backends and
+// tests; game code sees only the public headers.
+TEST(FolderDependencies, GameCodeIncludesNoEngineInternals) {
+  const std::set<std::string> game = {"battle", "units", "menu", "presentation", "scenes"};
+  const std::regex internal(R"re(^\s*#include "platform/\w+_internal\.h")re");
+  const std::filesystem::path src = KORVANE_SOURCE_DIR "/src";
+  int scanned = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(src)) {
+    const std::string relative = std::filesystem::relative(entry.path(), src).generic_string();
+    if (!entry.is_regular_file() || !game.count(relative.substr(0, relative.find('/')))) continue;
+    ++scanned;
+    std::ifstream in(entry.path());
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+      ++number;
+      EXPECT_FALSE(std::regex_search(line, internal))
+          << "src/" << relative << ":" << number << " reaches an engine internal: " << line;
+    }
+  }
+  EXPECT_GT(scanned, 0) << "the scan found the game's files";
+}
+
 }  // namespace
 }  // namespace korvane

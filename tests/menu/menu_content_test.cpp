@@ -8,6 +8,7 @@
 #include "backends/headless/headless_host.h"
 #include "platform/content_reader.h"
 #include "platform/engine.h"
+#include "platform/scene_manager.h"
 #include "scenes/menu_scene.h"
 
 namespace {

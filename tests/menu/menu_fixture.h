@@ -12,6 +12,7 @@
 #include "backends/headless/headless_host.h"
 #include "menu/menu.h"
 #include "platform/engine.h"
+#include "platform/game_object.h"
 #include "platform/settings_store.h"
 #include "platform/ui_elements.h"
 #include "platform/ui_events.h"

@@ -3,6 +3,7 @@
 #include "battle/game_manager.h"
 #include "menu_fixture.h"
 #include "platform/game_object.h"
+#include "platform/scene_manager.h"
 
 namespace {
 

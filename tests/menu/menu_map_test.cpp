@@ -5,6 +5,7 @@
 #include "menu_fixture.h"
 #include "platform/audio.h"
 #include "platform/game_object.h"
+#include "platform/scene_manager.h"
 #include "platform/ui_events.h"
 #include "presentation/game_audio.h"
 

@@ -8,8 +8,10 @@
 #include "platform/assets.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/scene_manager.h"
 #include "platform/settings_store.h"
 #include "platform/ui_events.h"
+#include "platform/world.h"
 #include "scenes/battle_scene.h"
 #include "scenes/game_scenes.h"
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/sprite_renderer.h"
+#include "platform/world.h"
 #include "probe.h"
 
 using korvane::Animations;

@@ -8,8 +8,10 @@
 
 #include "platform/assets.h"
 #include "platform/engine.h"
+#include "platform/event_log.h"
 #include "platform/game_object.h"
 #include "platform/settings_store.h"
+#include "platform/world.h"
 
 namespace korvane {
 namespace {

@@ -1,6 +1,7 @@
 // The per-class table: methods called by name, fields shown by dumps, class-wide values.
 #include "platform/class_info.h"
 
+#include "platform/world.h"
 #include "probe.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "platform/particles.h"
 #include "platform/sprite_renderer.h"
 #include "platform/ui_elements.h"
+#include "platform/world.h"
 
 namespace korvane {
 namespace {

@@ -2,7 +2,9 @@
 #include "platform/animator.h"
 #include "platform/physics2d.h"
 #include "platform/routines.h"
+#include "platform/scene_manager.h"
 #include "platform/tweens.h"
+#include "platform/world.h"
 #include "probe.h"
 
 using korvane::GameObject;

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "platform/layers.h"
+#include "platform/world.h"
 #include "probe.h"
 
 using korvane::GameObject;

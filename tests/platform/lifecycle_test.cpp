@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "platform/physics2d.h"
+#include "platform/scene_manager.h"
+#include "platform/timed_calls.h"
+#include "platform/world.h"
 #include "probe.h"
 
 using korvane::GameObject;

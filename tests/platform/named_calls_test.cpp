@@ -9,6 +9,7 @@
 #include "platform/animator.h"
 #include "platform/content_reader.h"
 #include "platform/ui_events.h"
+#include "platform/world.h"
 #include "probe.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/world.h"
 #include "probe.h"
 
 using korvane::Particle;

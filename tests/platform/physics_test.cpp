@@ -12,6 +12,8 @@
 #include "platform/game_object.h"
 #include "platform/layers.h"
 #include "platform/physics2d.h"
+#include "platform/scene_manager.h"
+#include "platform/world.h"
 
 namespace korvane {
 namespace {

@@ -1,5 +1,7 @@
 #include "probe.h"
 
+#include "platform/world.h"
+
 std::vector<std::string>& Journal() {
   static std::vector<std::string> lines;
   return lines;

@@ -12,6 +12,7 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/scene_manager.h"
 
 using Lines = std::vector<std::string>;
 using TickFrames = std::vector<std::int64_t>;

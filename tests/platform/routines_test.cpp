@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include "platform/timed_calls.h"
+#include "platform/world.h"
 #include "probe.h"
 
 using korvane::Resume;

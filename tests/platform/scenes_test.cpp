@@ -4,6 +4,8 @@
 #include <map>
 
 #include "platform/class_info.h"
+#include "platform/scene_manager.h"
+#include "platform/world.h"
 #include "probe.h"
 
 using korvane::GameObject;

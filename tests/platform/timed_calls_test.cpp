@@ -1,8 +1,12 @@
 // Timed calls by method name: when they run, in which order, how repeats keep their cadence,
 // cancelling, time scale 0, deactivation and Destroy, and names that are not registered.
+#include "platform/timed_calls.h"
+
 #include <algorithm>
 #include <cmath>
 
+#include "platform/scene_manager.h"
+#include "platform/world.h"
 #include "probe.h"
 
 namespace {

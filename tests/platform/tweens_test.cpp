@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/camera.h"
+#include "platform/world.h"
 #include "probe.h"
 
 using korvane::Ease;

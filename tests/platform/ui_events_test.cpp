@@ -13,6 +13,7 @@
 #include "platform/log.h"
 #include "platform/settings_store.h"
 #include "platform/ui_elements.h"
+#include "platform/world.h"
 
 namespace korvane {
 namespace {

@@ -38,6 +38,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "platform/scene_manager.h"
 #include "platform/settings_store.h"
 #include "platform/ui_elements.h"
 #include "platform/ui_events.h"

@@ -9,6 +9,7 @@
 #include "../units/player_fixture.h"
 #include "platform/draw_list.h"
 #include "platform/sprite_renderer.h"
+#include "platform/world.h"
 
 namespace korvane::testing {
 namespace {

@@ -17,6 +17,7 @@
 #include "platform/class_info.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/world.h"
 #include "scenes/battle_scene.h"
 #include "scenes/game_scenes.h"
 

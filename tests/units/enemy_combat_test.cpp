@@ -10,6 +10,7 @@
 #include "platform/camera.h"
 #include "platform/layers.h"
 #include "platform/physics2d.h"
+#include "platform/world.h"
 
 namespace korvane::testing {
 namespace {

@@ -9,6 +9,7 @@
 #include "battle/unit_manager.h"
 #include "platform/animator.h"
 #include "platform/ui_events.h"
+#include "platform/world.h"
 #include "units/player_controller.h"
 
 namespace korvane::testing {

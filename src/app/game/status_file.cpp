@@ -2,8 +2,11 @@
 
 #include <fstream>
 
+#include "platform/game_object.h"
+#include "platform/scene_manager.h"
 #include "platform/ui_elements.h"
 #include "platform/ui_events.h"
+#include "platform/world.h"
 
 namespace korvane {
 

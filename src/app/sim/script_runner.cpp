@@ -15,7 +15,9 @@
 #include "app/sim/progress_commands.h"
 #include "platform/behaviour.h"
 #include "platform/class_info.h"
+#include "platform/event_log.h"
 #include "platform/log.h"
+#include "platform/scene_manager.h"
 #include "platform/settings_store.h"
 
 namespace korvane {

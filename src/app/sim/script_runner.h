@@ -14,6 +14,7 @@
 
 #include "app/sim/script_line.h"
 #include "backends/headless/headless_host.h"
+#include "platform/behaviour.h"
 
 namespace korvane {
 

@@ -42,7 +42,9 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/scene_manager.h"
 #include "platform/ui_elements.h"
+#include "platform/world.h"
 #include "scenes/game_scenes.h"
 
 namespace korvane {

@@ -5,6 +5,7 @@
 #include "backends/sdl/sdl_text_entry.h"
 #include "platform/draw_list.h"
 #include "platform/engine.h"
+#include "platform/scene_manager.h"
 
 namespace korvane {
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine.h"
+#include "platform/text_entry.h"
 
 namespace korvane {
 namespace {

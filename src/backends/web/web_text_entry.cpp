@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine.h"
+#include "platform/text_entry.h"
 
 extern "C" {
 char* korvane_prompt(const char* prompt);  // the answer (freed here), or null when turned away

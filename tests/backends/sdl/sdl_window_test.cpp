@@ -14,6 +14,7 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/ui_elements.h"
+#include "platform/world.h"
 
 namespace korvane {
 namespace {

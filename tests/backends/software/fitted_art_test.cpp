@@ -18,6 +18,7 @@
 #include "platform/engine.h"
 #include "platform/sprite_renderer.h"
 #include "platform/ui_elements.h"
+#include "platform/world.h"
 
 namespace korvane {
 namespace {

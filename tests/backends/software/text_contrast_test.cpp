@@ -27,6 +27,7 @@
 #include "platform/game_object.h"
 #include "platform/settings_store.h"
 #include "platform/ui_elements.h"
+#include "platform/world.h"
 #include "scenes/battle_scene.h"
 #include "scenes/game_scenes.h"
 #include "scenes/menu_scene.h"

@@ -1,0 +1,78 @@
+#pragma once
+// The shapes' geometry shared by the colliders' queries (physics2d.cpp) and the step
+// (physics2d_step.cpp): inline, so the step's pair tests stay as fast as in one file. Only
+// platform files include it.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics2d.h"
+
+namespace korvane::physics2d_internal {
+
+inline Vec2 Sub(Vec2 a, Vec2 b) {
+  return {a.x - b.x, a.y - b.y};
+}
+inline float Dot(Vec2 a, Vec2 b) {
+  return a.x * b.x + a.y * b.y;
+}
+inline Vec2 AxisY(Vec2 axisX) {
+  return {-axisX.y, axisX.x};
+}
+
+inline Vec2 ToLocal(const WorldShape2D& s, Vec2 p) {
+  Vec2 d = Sub(p, s.centre);
+  return {Dot(d, s.axisX), Dot(d, AxisY(s.axisX))};
+}
+
+inline bool Contains(const WorldShape2D& s, Vec2 p) {
+  if (!s.box) {
+    Vec2 d = Sub(p, s.centre);
+    return Dot(d, d) <= s.radius * s.radius;
+  }
+  Vec2 l = ToLocal(s, p);
+  return std::fabs(l.x) <= s.halfSize.x && std::fabs(l.y) <= s.halfSize.y;
+}
+
+inline bool TouchesCircle(const WorldShape2D& s, Vec2 c, float r) {
+  if (!s.box) {
+    Vec2 d = Sub(c, s.centre);
+    const float reach = s.radius + r;
+    return Dot(d, d) <= reach * reach;
+  }
+  Vec2 l = ToLocal(s, c);
+  Vec2 outside{std::fabs(l.x) - s.halfSize.x, std::fabs(l.y) - s.halfSize.y};
+  outside = {std::max(outside.x, 0.0f), std::max(outside.y, 0.0f)};
+  return Dot(outside, outside) <= r * r;
+}
+
+inline float ProjectedRadius(const WorldShape2D& box, Vec2 axis) {
+  return box.halfSize.x * std::fabs(Dot(box.axisX, axis)) +
+         box.halfSize.y * std::fabs(Dot(AxisY(box.axisX), axis));
+}
+
+// The extent of a shape's bounding box from its centre along x and y.
+inline Vec2 Extent(const WorldShape2D& s) {
+  if (!s.box) return {s.radius, s.radius};
+  const float ax = std::fabs(s.axisX.x), ay = std::fabs(s.axisX.y);
+  return {s.halfSize.x * ax + s.halfSize.y * ay, s.halfSize.x * ay + s.halfSize.y * ax};
+}
+
+// A box's reach from its centre along its own two axes, which every test against another box
+// asks for: worked out once per step rather than once per pair.
+inline Vec2 OwnReach(const WorldShape2D& box) {
+  return {ProjectedRadius(box, box.axisX), ProjectedRadius(box, AxisY(box.axisX))};
+}
+
+inline bool ShapesOverlap(const WorldShape2D& a, Vec2 reachA, const WorldShape2D& b, Vec2 reachB) {
+  if (!a.box) return TouchesCircle(b, a.centre, a.radius);
+  if (!b.box) return TouchesCircle(a, b.centre, b.radius);
+  // Two boxes are apart exactly when one of their four edge directions separates them.
+  const Vec2 d = Sub(b.centre, a.centre);
+  const Vec2 ay = AxisY(a.axisX), by = AxisY(b.axisX);
+  return !(std::fabs(Dot(d, a.axisX)) > reachA.x + ProjectedRadius(b, a.axisX) ||
+           std::fabs(Dot(d, ay)) > reachA.y + ProjectedRadius(b, ay) ||
+           std::fabs(Dot(d, b.axisX)) > ProjectedRadius(a, b.axisX) + reachB.x ||
+           std::fabs(Dot(d, by)) > ProjectedRadius(a, by) + reachB.y);
+}
+
+}  // namespace korvane::physics2d_internal

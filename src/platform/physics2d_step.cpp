@@ -1,0 +1,227 @@
+// The physics step: colliders sorted along the wider axis, overlapping pairs found by a sweep,
+// and their trigger callbacks dispatched. Colliders and queries are in physics2d.cpp.
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "platform/behaviour.h"
+#include "platform/engine.h"
+#include "platform/event_log.h"
+#include "platform/game_object.h"
+#include "platform/physics2d.h"
+#include "platform/physics2d_internal.h"
+
+namespace korvane {
+
+using namespace physics2d_internal;
+
+void Physics2D::Add(Collider2D* c) {
+  c->serial_ = nextSerial_++;
+  if (colliders_.size() == colliders_.capacity())
+    Reserve(std::max<size_t>(64, 2 * colliders_.size()));
+  colliders_.push_back(c);
+}
+
+void Physics2D::Reserve(size_t colliders) {
+  // Registered as a scene is built, with room to spare for the copies a battle makes later
+  // (its bosses), so that no step ever grows a buffer: every one is sized to all colliders.
+  colliders_.reserve(colliders);
+  live_.reserve(colliders);
+  shapes_.reserve(colliders);
+  reaches_.reserve(colliders);
+  sweep_.reserve(colliders);
+  bounds_.reserve(colliders);
+  meets_.reserve(colliders * ((colliders + 63) / 64));
+  // Pairs for every collider overlapping 32 others at once, which no crowd comes near (at 64
+  // colliders nearly every pair they could make; 80 KB a list).
+  found_.reserve(kPairRoom * colliders);
+  overlaps_.reserve(kPairRoom * colliders);
+}
+
+void Physics2D::Remove(Collider2D* c) {
+  std::erase(colliders_, c);
+  std::erase(sweep_, c);
+  ForgetOverlaps(c);
+  for (Pair& p : found_) {
+    if (p.a == c) p.a = nullptr;
+    if (p.b == c) p.b = nullptr;
+  }
+}
+
+void Physics2D::ForgetOverlaps(const Collider2D* c) {
+  std::erase_if(overlaps_,
+                [s = c->serial_](const Pair& p) { return p.first == s || p.second == s; });
+}
+
+void Physics2D::Step(World&) {
+  ++steps_;
+  live_.clear();
+  shapes_.clear();
+  reaches_.clear();
+  for (Collider2D* c : colliders_) {
+    // A collider on a layer that meets none has no pairs to find (the player's units in a
+    // battle); queries work out its shape when they ask.
+    if (!c->takesPart() || MeetsNoLayer(c->gameObject()->layer)) continue;
+    c->liveStep_ = steps_;
+    c->liveIndex_ = static_cast<std::uint32_t>(live_.size());
+    live_.push_back(c);
+    const WorldShape2D& s = shapes_.emplace_back(c->worldShape());
+    reaches_.push_back(s.box ? OwnReach(s) : Vec2{});
+  }
+  SortAlongAxis();
+  FindOverlaps();
+  overlaps_.assign(found_.begin(), found_.end());
+  // Callbacks may switch off, destroy or create objects: `found_` is the snapshot they walk,
+  // and every call first checks that both colliders still take part.
+  for (Pair& p : found_) Dispatch(p);
+  found_.clear();
+}
+
+Physics2D::Bounds Physics2D::BoundsOf(std::uint32_t index) const {
+  const WorldShape2D& s = shapes_[index];
+  const Vec2 e = Extent(s);
+  // Far more than the exact test's rounding, which grows with the coordinates.
+  const float slackX = 1e-4f * (e.x + std::fabs(s.centre.x)) + 1e-6f;
+  const float slackY = 1e-4f * (e.y + std::fabs(s.centre.y)) + 1e-6f;
+  float x[] = {s.centre.x - e.x - slackX, s.centre.x + e.x + slackX};
+  float y[] = {s.centre.y - e.y - slackY, s.centre.y + e.y + slackY};
+  // A shape beyond reckoning (a NaN or infinite transform) meets every other, so the exact
+  // test has the last word as it always has.
+  if (!std::isfinite(x[0]) || !std::isfinite(x[1]) || !std::isfinite(y[0]) ||
+      !std::isfinite(y[1])) {
+    x[0] = y[0] = -INFINITY;
+    x[1] = y[1] = INFINITY;
+  }
+  const float* along = axis_ == 0 ? x : y;
+  const float* across = axis_ == 0 ? y : x;
+  const Collider2D& c = *live_[index];
+  return {along[0],    along[1],      across[0], across[1], index, c.gameObject()->layer,
+          c.isTrigger, c.gameObject()};
+}
+
+namespace {
+// How far the centres of the bounds spread along each axis (their variance, in double).
+std::array<double, 2> Spread(const std::vector<WorldShape2D>& shapes) {
+  double n = 0, sx = 0, sy = 0, sxx = 0, syy = 0;
+  for (const WorldShape2D& s : shapes) {
+    if (!std::isfinite(s.centre.x) || !std::isfinite(s.centre.y)) continue;
+    n += 1;
+    sx += s.centre.x;
+    sy += s.centre.y;
+    sxx += double(s.centre.x) * s.centre.x;
+    syy += double(s.centre.y) * s.centre.y;
+  }
+  if (n == 0) return {0, 0};
+  return {sxx / n - (sx / n) * (sx / n), syy / n - (sy / n) * (sy / n)};
+}
+}  // namespace
+
+void Physics2D::SortAlongAxis() {
+  // The sweep runs along the axis the colliders spread most along, so that its spans hold few
+  // colliders: along x for one battle band, along y for bands stacked one above another. It
+  // changes axis only for a clearly wider spread, so that it does not flap.
+  const std::array<double, 2> spread = Spread(shapes_);
+  const int other = 1 - axis_;
+  const bool turned = spread[static_cast<size_t>(other)] > 1.5 * spread[static_cast<size_t>(axis_)];
+  if (turned) axis_ = other;
+  // The last step's order is where this one starts: things move little in a frame, so the
+  // insertion sort has little to do. Colliders that have joined since go in at the end.
+  bounds_.clear();
+  for (Collider2D* c : sweep_) {
+    c->inSweep_ = c->liveStep_ == steps_;
+    if (c->inSweep_) bounds_.push_back(BoundsOf(c->liveIndex_));
+  }
+  for (Collider2D* c : live_) {
+    if (c->inSweep_) continue;
+    // Its behaviours are looked at as it joins rather than at its first callback, which may
+    // come in the middle of a battle.
+    c->LookAtNewComponents();
+    c->inSweep_ = true;
+    bounds_.push_back(BoundsOf(c->liveIndex_));
+  }
+  if (turned) {
+    std::sort(bounds_.begin(), bounds_.end(),
+              [](const Bounds& a, const Bounds& b) { return a.lo < b.lo; });
+  } else {
+    for (size_t k = 1; k < bounds_.size(); ++k) {
+      const Bounds b = bounds_[k];
+      size_t m = k;
+      for (; m > 0 && b.lo < bounds_[m - 1].lo; --m) bounds_[m] = bounds_[m - 1];
+      bounds_[m] = b;
+    }
+  }
+  sweep_.clear();
+  for (const Bounds& b : bounds_) sweep_.push_back(live_[b.index]);
+}
+
+void Physics2D::FindOverlaps() {
+  const size_t n = live_.size(), words = (n + 63) / 64;
+  meets_.assign(n * words, 0);
+  for (size_t k = 0; k < bounds_.size(); ++k) {
+    const Bounds& first = bounds_[k];
+    for (size_t m = k + 1; m < bounds_.size() && bounds_[m].lo <= first.hi; ++m) {
+      const Bounds& second = bounds_[m];
+      // What the pair's layers and kinds allow is asked first: most neighbours in a crowd are
+      // enemies beside enemies, which never meet.
+      if ((!first.trigger && !second.trigger) || first.object == second.object) continue;
+      if (!LayersMeet(first.layer, second.layer)) continue;
+      if (second.crossLo > first.crossHi || first.crossLo > second.crossHi) continue;
+      // The earlier created collider is the pair's `a`, as the exact test and callbacks expect.
+      const std::uint32_t i = std::min(first.index, second.index),
+                          j = std::max(first.index, second.index);
+      if (!ShapesOverlap(shapes_[i], reaches_[i], shapes_[j], reaches_[j])) continue;
+      meets_[i * words + j / 64] |= std::uint64_t{1} << (j % 64);
+    }
+  }
+  // Row by row, the pairs come out in the order of the colliders' creation, which is also the
+  // order of `overlaps_`: one walk along it tells which pairs are new.
+  found_.clear();
+  size_t seen = 0;
+  for (size_t i = 0; i < n; ++i) {
+    for (size_t w = i / 64; w < words; ++w) {
+      for (std::uint64_t bits = meets_[i * words + w]; bits; bits &= bits - 1) {
+        const size_t j = w * 64 + static_cast<size_t>(std::countr_zero(bits));
+        Pair p{live_[i]->serial_, live_[j]->serial_, live_[i], live_[j], false};
+        while (seen < overlaps_.size() && KeyLess(overlaps_[seen], p)) ++seen;
+        p.entered = seen == overlaps_.size() || KeyLess(p, overlaps_[seen]);
+        found_.push_back(p);
+      }
+    }
+  }
+}
+
+void Physics2D::Dispatch(Pair& pair) {
+  auto lasts = [&pair] { return pair.a && pair.b && pair.a->takesPart() && pair.b->takesPart(); };
+  for (const bool aSide : {true, false}) {
+    for (size_t k = 0;; ++k) {
+      // A collider taken out of the physics is null here, and its object may be gone (a
+      // callback may load a scene). The list is asked for each time: a callback may add a
+      // behaviour.
+      Collider2D* self = aSide ? pair.a : pair.b;
+      if (!self || k == self->behaviours().size()) break;
+      if (!lasts()) return;
+      Behaviour* behaviour = self->behaviours()[k];
+      if (!behaviour->enabled) continue;
+      Collider2D* other = aSide ? pair.b : pair.a;
+      if (EventLog& log = Engine::Get().events(); log.recordingCalls)
+        log.RecordCall(self->gameObject()->name, behaviour->TypeName(),
+                       pair.entered ? "OnTriggerEnter" : "OnTriggerStay");
+      if (pair.entered) {
+        behaviour->OnTriggerEnter(other);
+      } else {
+        behaviour->OnTriggerStay(other);
+      }
+    }
+  }
+}
+
+void Physics2D::MeetOnly(const std::vector<std::pair<int, int>>& layerPairs) {
+  layersApart_.fill(~std::uint32_t{0});
+  for (auto [a, b] : layerPairs) {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) continue;
+    layersApart_[static_cast<size_t>(a)] &= ~(std::uint32_t{1} << b);
+    layersApart_[static_cast<size_t>(b)] &= ~(std::uint32_t{1} << a);
+  }
+}
+
+}  // namespace korvane
