@@ -105,8 +105,11 @@ void RestoreStart(const Replay& replay, Engine& engine) {
     const StaticInfo* s = info ? info->FindStatic(name.substr(dot + 1)) : nullptr;
     const nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
     if (!s) throw ReplayError("the replay sets " + name + ", which this build does not have");
-    if (value.is_discarded() || !s->set(value))
-      throw ReplayError("the replay's " + name + " (" + text + ") does not fit this build");
+    if (value.is_discarded() || !s->set(value)) {
+      std::string why = "the replay's " + name;
+      why += " (" + text + ") does not fit this build";
+      throw ReplayError(why);
+    }
   }
   SettingsStore& store = engine.store();
   store.DeleteAll();
