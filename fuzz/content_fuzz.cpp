@@ -23,8 +23,11 @@
 #include "menu/menu.h"
 #include "platform/animator.h"
 #include "platform/engine.h"
+#include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/scene_manager.h"
 #include "platform/settings_store.h"
+#include "platform/world.h"
 #include "scenes/battle_scene.h"
 #include "scenes/game_scenes.h"
 
