@@ -50,9 +50,9 @@ TEST_F(GameObjectTest, WorldPositionAppliesEachParentsScaleRotationAndPositionIn
     GameObject* obj = nullptr;
     for (const Level& l : c.chain) {
       obj = world().Create("part", obj);
-      obj->localPosition = l.position;
-      obj->localScale = l.scale;
-      obj->rotation = l.rotation;
+      obj->SetLocalPosition(l.position);
+      obj->SetLocalScale(l.scale);
+      obj->SetRotation(l.rotation);
     }
     ExpectNear(obj->position(), c.world);
 
@@ -67,9 +67,9 @@ TEST_F(GameObjectTest, WorldPositionAppliesEachParentsScaleRotationAndPositionIn
 TEST_F(GameObjectTest, TurningAgainMovesThePartsAgain) {
   GameObject* arm = world().Create("arm");
   GameObject* hand = world().Create("hand", arm);
-  hand->localPosition = {1, 0, 0};
+  hand->SetLocalPosition({1, 0, 0});
   for (float degrees : {90.0f, 180.0f, 0.0f, -90.0f, 90.0f}) {
-    arm->rotation = degrees;
+    arm->SetRotation(degrees);
     const double r = degrees * std::numbers::pi / 180.0;
     ExpectNear(hand->position(),
                {static_cast<float>(std::cos(r)), static_cast<float>(std::sin(r)), 0});
@@ -79,10 +79,10 @@ TEST_F(GameObjectTest, TurningAgainMovesThePartsAgain) {
 TEST_F(GameObjectTest, MirroringParentTurnsItsChildrenTheOtherWay) {
   GameObject* unit = world().Create("unit");
   GameObject* arm = world().Create("arm", unit);
-  arm->rotation = 30;
-  unit->rotation = 10;
+  arm->SetRotation(30);
+  unit->SetRotation(10);
   EXPECT_FLOAT_EQ(arm->worldRotation(), 40);
-  unit->localScale = {-0.3f, 0.3f, 0};
+  unit->SetLocalScale({-0.3f, 0.3f, 0});
   EXPECT_FLOAT_EQ(arm->worldRotation(), -20);
   EXPECT_EQ(arm->lossyScale(), (Vec3{-0.3f, 0.3f, 0}));
 }
@@ -92,7 +92,7 @@ TEST_F(GameObjectTest, ReparentingUnderAnInactiveParentSwitchesTheSubtreeOff) {
   shelf->SetActive(false);
   Probe* p = AddProbe(world(), "p");
   AddProbe(world(), "q", p->gameObject());
-  p->gameObject()->localPosition = {2, 0, 0};
+  p->gameObject()->SetLocalPosition({2, 0, 0});
   Journal().clear();
 
   p->gameObject()->SetParent(shelf);
