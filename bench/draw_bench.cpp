@@ -71,8 +71,8 @@ void BuildScene(korvane::Engine& engine) {
     auto& world = engine.world();
     for (int i = 0; i < kSprites; ++i) {
       korvane::GameObject* o = world.Create("unit" + std::to_string(i));
-      o->SetLocalPosition({-8 + 0.16f * static_cast<float>(i), -3 + 0.06f * static_cast<float>(i),
-                          0});
+      o->SetLocalPosition(
+          {-8 + 0.16f * static_cast<float>(i), -3 + 0.06f * static_cast<float>(i), 0});
       o->SetLocalScale({i % 2 ? 0.3f : -0.3f, 0.3f, 1});
       o->AddComponent<korvane::SpriteRenderer>()->picture = &kBody;
       if (i < kColliders) {

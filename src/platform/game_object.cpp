@@ -129,8 +129,7 @@ Vec3 IntoSpaceOf(const GameObject& o, Vec3 p) {
 
 // Depth (z) is not scaled, so a figure flattened to z scale 0 keeps its parts' depth order.
 inline Vec3 GameObject::ToParentSpace(Vec3 p) const {
-  return Rotate({p.x * localScale_.x, p.y * localScale_.y, p.z}, rotation_, turn_) +
-         localPosition_;
+  return Rotate({p.x * localScale_.x, p.y * localScale_.y, p.z}, rotation_, turn_) + localPosition_;
 }
 
 void GameObject::StartKeeping() const {

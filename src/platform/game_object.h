@@ -207,9 +207,9 @@ class GameObject {
   mutable std::uint8_t kept_ = 0;  // of `pose_`
   // Bumped each time something is kept again after a move: what a collider's shape is for.
   mutable std::uint64_t poseVersion_ = 0;
-  mutable WorldPose pose_;  // position in the root's space, before any camera
-  TurnCache turn_;          // of `rotation_`
-  TurnCache worldTurn_;     // of the pose's rotation, for the colliders' shapes
+  mutable WorldPose pose_;                   // position in the root's space, before any camera
+  TurnCache turn_;                           // of `rotation_`
+  TurnCache worldTurn_;                      // of the pose's rotation, for the colliders' shapes
   mutable std::uint64_t placementPass_ = 0;  // the pass `placement_` was worked out for
   mutable Placement placement_;
   std::vector<GameObject*> children_;

@@ -77,15 +77,15 @@ class Collider2D : public Component {
   // collider they pass.
   bool box_;  // a BoxCollider2D, else a CircleCollider2D
   mutable WorldShape2D shape_;
-  mutable std::uint64_t shapePose_ = 0;  // the object's pose version `shape_` was made from
+  mutable std::uint64_t shapePose_ = 0;   // the object's pose version `shape_` was made from
   mutable Vec2 shapeOffset_, shapeSize_;  // and the offset and size
   Physics2D* physics_ = nullptr;          // where it is registered, so detaching needs no engine
   std::uint64_t serial_ = 0;              // creation order, for query order and trigger pairs
   std::vector<Behaviour*> behaviours_;    // trigger callbacks go to these
-  size_t componentsSeen_ = 0;    // of its object's components, looked at for `behaviours_`
-  std::uint64_t liveStep_ = 0;   // the last physics step it took part in
-  std::uint32_t liveIndex_ = 0;  // its place among that step's live colliders
-  bool inSweep_ = false;         // in the physics' order along the axis of the last step
+  size_t componentsSeen_ = 0;             // of its object's components, looked at for `behaviours_`
+  std::uint64_t liveStep_ = 0;            // the last physics step it took part in
+  std::uint32_t liveIndex_ = 0;           // its place among that step's live colliders
+  bool inSweep_ = false;                  // in the physics' order along the axis of the last step
 };
 
 class CircleCollider2D : public Collider2D {

@@ -135,7 +135,8 @@ void Physics2D::SortAlongAxis() {
   // changes axis only for a clearly wider spread, so that it does not flap.
   const std::array<double, 2> spread = Spread(st.shapes);
   const int other = 1 - st.axis;
-  const bool turned = spread[static_cast<size_t>(other)] > 1.5 * spread[static_cast<size_t>(st.axis)];
+  const bool turned =
+      spread[static_cast<size_t>(other)] > 1.5 * spread[static_cast<size_t>(st.axis)];
   if (turned) st.axis = other;
   // The last step's order is where this one starts: things move little in a frame, so the
   // insertion sort has little to do. Colliders that have joined since go in at the end.

@@ -66,7 +66,7 @@ class Hud {
     const Vec2 at = Pair(entry, "at");
     const RectTransform& outer = *parent->GetComponent<RectTransform>();
     obj->SetLocalPosition({(anchor.x - outer.pivot.x) * outer.size.x + at.x,
-                          (anchor.y - outer.pivot.y) * outer.size.y + at.y, 0});
+                           (anchor.y - outer.pivot.y) * outer.size.y + at.y, 0});
     return obj;
   }
 

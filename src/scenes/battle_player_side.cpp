@@ -168,8 +168,9 @@ void BuildHero(BattleScene& s, GameObject* hero, const ContentReader& entry,
   const int index = entry.Int("index", PlayerController::kKnight, PlayerController::kSamurai);
   const Camera& camera = s.engine->camera();
   const Vec2 at = Pair(table, "at", 0, 1);  // a point of the screen, as fractions of its sides
-  hero->SetLocalPosition(camera.ScreenToWorld({at.x * static_cast<float>(camera.pixelWidth()),
-                                              at.y * static_cast<float>(camera.pixelHeight()), 0}));
+  hero->SetLocalPosition(
+      camera.ScreenToWorld({at.x * static_cast<float>(camera.pixelWidth()),
+                            at.y * static_cast<float>(camera.pixelHeight()), 0}));
   const float scale = index == PlayerController::kSamurai ? 0.4f : 0.3f;
   hero->SetLocalScale({-scale, scale, 0});  // drawn facing left, standing facing the enemies
 

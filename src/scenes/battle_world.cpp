@@ -27,7 +27,7 @@ SpriteRenderer* ScreenSprite(World& world, const Camera& camera, const char* nam
   // The band pictures are drawn for a 1280 x 720 screen.
   const float unitsWide = 2 * camera.orthographicSize * width / height;
   obj->SetLocalScale({unitsWide * kArtPixelsPerUnit / 1280,
-                     2 * camera.orthographicSize * kArtPixelsPerUnit / 720, 1});
+                      2 * camera.orthographicSize * kArtPixelsPerUnit / 720, 1});
   auto* sprite = obj->AddComponent<SpriteRenderer>();
   sprite->sortingOrder = order;
   return sprite;

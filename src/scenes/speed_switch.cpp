@@ -25,7 +25,7 @@ GameObject* Place(World& world, const ContentReader& entry, const char* name, Ga
   const RectTransform& outer = *parent->GetComponent<RectTransform>();
   const Vec2 anchor = Pair(entry, "anchor"), at = Pair(entry, "at");
   obj->SetLocalPosition({(anchor.x - outer.pivot.x) * outer.size.x + at.x,
-                        (anchor.y - outer.pivot.y) * outer.size.y + at.y, 0});
+                         (anchor.y - outer.pivot.y) * outer.size.y + at.y, 0});
   return obj;
 }
 

@@ -43,8 +43,8 @@ GameObject* UiBuilder::Canvas(std::string name) {
   const Vec2 screen = PixelSize();
   const float scale = FitScale();
   canvas->SetLocalScale({scale, scale, 1});
-  canvas->SetLocalPosition({(screen.x - kReferenceWidth * scale) / 2,
-                           (screen.y - kReferenceHeight * scale) / 2, 0});
+  canvas->SetLocalPosition(
+      {(screen.x - kReferenceWidth * scale) / 2, (screen.y - kReferenceHeight * scale) / 2, 0});
   return canvas;
 }
 

@@ -158,7 +158,8 @@ void EnemyController::OnFrame() {
     if (index == kSheildman && !skeletonDie) skeletonDie = true;
     PlayDeath();
   }
-  healthBar->SetLocalScale(curretnHealth > 0 ? Vec3{curretnHealth / rootHealth, 1.5f, 0} : Vec3{0, 0, 0});
+  healthBar->SetLocalScale(curretnHealth > 0 ? Vec3{curretnHealth / rootHealth, 1.5f, 0}
+                                             : Vec3{0, 0, 0});
   // A falling figure would turn its flat shadow upright.
   shadowSpr->gameObject()->SetActive(!isDie);
   if (!isDie && Engine::Get().time().timeScale != 0) Move();

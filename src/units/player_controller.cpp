@@ -126,7 +126,8 @@ void PlayerController::OnDeactivate() {
 }
 
 void PlayerController::OnFrame() {
-  healthBar->SetLocalScale(currentHealth > 0 ? Vec3{currentHealth / rootHealth, 1, 0} : Vec3{0, 0, 0});
+  healthBar->SetLocalScale(currentHealth > 0 ? Vec3{currentHealth / rootHealth, 1, 0}
+                                             : Vec3{0, 0, 0});
   // A falling figure would turn its flat shadow upright.
   shadowSpr->gameObject()->SetActive(currentHealth > 0);
   // A player unit dies at 0; asking for the playing state again lets it reach DisAppear.
