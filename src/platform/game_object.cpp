@@ -103,7 +103,8 @@ bool GameObject::isTemplate() const {
 }
 
 namespace {
-Vec3 Rotate(Vec3 v, float degrees, const TurnCache& turn) {
+// Inlined into the walks up the parents, which make no other call.
+[[gnu::always_inline]] inline Vec3 Rotate(Vec3 v, float degrees, const TurnCache& turn) {
   if (degrees == 0) return v;
   float c, s;
   turn.CosSin(degrees, c, s);
@@ -133,7 +134,10 @@ inline Vec3 GameObject::ToParentSpace(Vec3 p) const {
 }
 
 void GameObject::StartKeeping() const {
-  if (parent_ && !parent_->kept_) parent_->WorkOutPosition();
+  if (parent_) {
+    if (!parent_->kept_) parent_->WorkOutPosition();
+    parent_->childKept_ = true;
+  }
   poseVersion_ = ++poseVersions_;
 }
 
@@ -163,6 +167,9 @@ void GameObject::WorkOutPose() const {
 
 void GameObject::Moved() {
   kept_ = 0;
+  // Most objects that move are a figure's root or its parts, whose parts nobody asks about.
+  if (!childKept_) return;
+  childKept_ = false;
   for (auto* c : children_)
     if (c->kept_) c->Moved();  // where nothing is kept, nothing is kept below
 }

@@ -204,7 +204,8 @@ class GameObject {
   Vec3 localPosition_;
   Vec3 localScale_{1, 1, 1};
   float rotation_ = 0;
-  mutable std::uint8_t kept_ = 0;  // of `pose_`
+  mutable std::uint8_t kept_ = 0;   // of `pose_`
+  mutable bool childKept_ = false;  // a child has kept something since this object last moved
   // Bumped each time something is kept again after a move: what a collider's shape is for.
   mutable std::uint64_t poseVersion_ = 0;
   mutable WorldPose pose_;                   // position in the root's space, before any camera

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstring>
 
 #include "platform/behaviour.h"
 #include "platform/engine.h"
@@ -82,30 +81,12 @@ Collider2D::Collider2D(const Collider2D& other)
   if (other.gameObject()) behaviours_.reserve(other.gameObject()->components().size());
 }
 
-bool Collider2D::takesPart() const {
-  return enabled && gameObject() && gameObject()->activeInHierarchy();
-}
-
 bool Collider2D::OverlapPoint(Vec2 p) const {
   return Contains(worldShape(), p);
 }
 
 bool Collider2D::OverlapCircle(Vec2 centre, float radius) const {
   return TouchesCircle(worldShape(), centre, radius);
-}
-
-Vec2 Collider2D::Size() const {
-  if (box_) return static_cast<const BoxCollider2D*>(this)->size;
-  return {static_cast<const CircleCollider2D*>(this)->radius, 0};
-}
-
-bool Collider2D::ShapeKept() const {
-  // Bit for bit, so that a -0 for a 0 (or a NaN) is worked out again as it would be.
-  const auto same = [](Vec2 a, Vec2 b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-  const GameObject& o = *gameObject();
-  // A pose under a screen-space root goes through the camera, which may have moved.
-  return o.kept_ && shapePose_ == o.poseVersion_ && !o.inScreenSpace() &&
-         same(offset, shapeOffset_) && same(Size(), shapeSize_);
 }
 
 void Collider2D::WorkOutShape() const {

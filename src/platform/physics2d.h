@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -49,7 +50,9 @@ class Collider2D : public Component {
     if (!ShapeKept()) WorkOutShape();
     return shape_;
   }
-  bool takesPart() const;                               // enabled, object active in hierarchy
+  bool takesPart() const {  // enabled, object active in hierarchy
+    return enabled && gameObject() && gameObject()->activeInHierarchy();
+  }
   bool OverlapPoint(Vec2 p) const;                      // `p` inside or on the edge
   bool OverlapCircle(Vec2 centre, float radius) const;  // touching counts
 
@@ -107,6 +110,21 @@ class BoxCollider2D : public Collider2D {
   std::string TypeName() const override { return "BoxCollider2D"; }
   nlohmann::json Dump() const override;
 };
+
+// Asked for every collider a query or step passes, so inline; they need the two kinds.
+inline Vec2 Collider2D::Size() const {
+  if (box_) return static_cast<const BoxCollider2D*>(this)->size;
+  return {static_cast<const CircleCollider2D*>(this)->radius, 0};
+}
+
+inline bool Collider2D::ShapeKept() const {
+  // Bit for bit, so that a -0 for a 0 (or a NaN) is worked out again as it would be.
+  const auto same = [](Vec2 a, Vec2 b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  const GameObject& o = *gameObject();
+  // A pose under a screen-space root goes through the camera, which may have moved.
+  return o.kept_ && shapePose_ == o.poseVersion_ && !o.inScreenSpace() &&
+         same(offset, shapeOffset_) && same(Size(), shapeSize_);
+}
 
 // A behaviour's list for what its circle queries find, kept between frames. It starts with room
 // for a crowd, and so does every copy of it (a pooled object's, made as the scene is built), so
