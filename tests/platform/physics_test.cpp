@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/behaviour.h"
+#include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/layers.h"
@@ -301,6 +302,75 @@ TEST_F(PhysicsTest, WorldShapesFollowTheTransform) {
     EXPECT_FALSE(collider->OverlapPoint(c.outside));
     EXPECT_EQ(physics().OverlapPoint(c.inside, kEnemies), collider);
     EXPECT_EQ(physics().OverlapPoint(c.outside, kEnemies), nullptr);
+  }
+}
+
+// A collider keeps its world shape between queries: a shape asked before a change must come
+// out, to the bit, as that of a twin never asked until after it.
+TEST_F(PhysicsTest, KeptShapesFollowEveryChangeSinceTheyWereMade) {
+  struct Case {
+    const char* what;
+    std::function<void(Collider2D&)> change;
+  };
+  const Case cases[] = {
+      {"parent moved",
+       [](Collider2D& c) {
+         c.gameObject()->parent()->SetLocalPosition({2, 1, 0});
+       }},
+      {"grandparent turned",
+       [](Collider2D& c) { c.gameObject()->parent()->parent()->SetRotation(-40); }},
+      {"object mirrored",
+       [](Collider2D& c) {
+         c.gameObject()->SetLocalScale({-1, 2, 1});
+       }},
+      {"offset",
+       [](Collider2D& c) {
+         c.offset = {0.5f, -0.25f};
+       }},
+      {"size",
+       [](Collider2D& c) {
+         static_cast<BoxCollider2D&>(c).size = {3, 0.5f};
+       }},
+      {"hung elsewhere",
+       [this](Collider2D& c) {
+         c.gameObject()->SetParent(engine_.world().Find("elsewhere"), false);
+       }},
+      {"camera moved over a screen-space root",
+       [this](Collider2D& c) {
+         c.gameObject()->root()->SetScreenSpaceRoot(true);
+         c.worldShape();
+         engine_.camera().position = {3, -1, 0};
+       }},
+  };
+  const auto build = [&] {
+    GameObject* top = engine_.world().Create("top");
+    top->SetRotation(15);
+    GameObject* mid = engine_.world().Create("mid", top);
+    mid->SetLocalPosition({0.5f, 0.25f, 0});
+    engine_.world().Create("elsewhere")->SetLocalPosition({-3, 4, 0});
+    GameObject* o = Box("b", {1, 2, 0}, {1, 2});
+    o->SetParent(mid, false);
+    return o->GetComponent<Collider2D>();
+  };
+  const auto same = [](const WorldShape2D& a, const WorldShape2D& b) {
+    return a.box == b.box && a.centre.x == b.centre.x && a.centre.y == b.centre.y &&
+           a.radius == b.radius && a.halfSize.x == b.halfSize.x && a.halfSize.y == b.halfSize.y &&
+           a.axisX.x == b.axisX.x && a.axisX.y == b.axisX.y;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine_.world().ClearScene();
+    engine_.camera().position = {};
+    Collider2D* kept = build();
+    kept->worldShape();
+    physics().OverlapPoint({0, 0}, kEnemies);
+    c.change(*kept);
+    const WorldShape2D shape = kept->worldShape();
+    engine_.world().ClearScene();
+    engine_.camera().position = {};
+    Collider2D* twin = build();
+    c.change(*twin);
+    EXPECT_TRUE(same(shape, twin->worldShape()));
   }
 }
 
