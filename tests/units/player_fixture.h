@@ -36,11 +36,11 @@ class PlayerSideTest : public BattleTest {
   }
 
   // The unit icons of the row, left to right.
-  GameObject* Icon(int i) { return ui().slots[static_cast<size_t>(3 + i)]->gameObject(); }
+  GameObject* Icon(int i) { return ui().slots[3 + static_cast<size_t>(i)]->gameObject(); }
   UnitManager& IconUnit(int i) { return *Icon(i)->GetComponent<UnitManager>(); }
-  std::string IconPicture(int i) { return ui().slots[static_cast<size_t>(3 + i)]->sprite->name; }
+  std::string IconPicture(int i) { return ui().slots[3 + static_cast<size_t>(i)]->sprite->name; }
   void SetIcon(int i, std::string_view picture, int level) {
-    ui().slots[static_cast<size_t>(3 + i)]->sprite = engine().assets().GetPicture(picture);
+    ui().slots[3 + static_cast<size_t>(i)]->sprite = engine().assets().GetPicture(picture);
     IconUnit(i).unitLevel = level;
   }
   void FillMana(float fill) {
