@@ -22,11 +22,9 @@ constexpr const char* kAtlas = KORVANE_BINARY_DIR "/art/atlas.json";
 
 class BattleScenery : public PlayerSideTest {
  protected:
-  // A battle at level 1 whose wave never starts, on a screen of that size, with pictures.
+  // A battle whose wave never starts, on a screen of that size, with pictures.
   void LoadField(int width, int height) {
-    Load(1, {}, width, height);
-    gm().CancelInvoke("CoutDown");
-    gm().coutDownObj->SetActive(false);
+    LoadQuiet(1, {}, width, height);
     std::string error;
     ASSERT_TRUE(engine().assets().LoadAtlasIndex(kAtlas, error)) << error;
   }

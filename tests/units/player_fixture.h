@@ -18,8 +18,9 @@ class PlayerSideTest : public BattleTest {
  protected:
   // A battle whose waves never start, so that only the enemies a test places are on the field;
   // the countdown's disc is put away as its end would.
-  void LoadQuiet(int level = 1, const std::function<void(SettingsStore&)>& prepare = {}) {
-    Load(level, prepare);
+  void LoadQuiet(int level = 1, const std::function<void(SettingsStore&)>& prepare = {},
+                 int width = 1280, int height = 720) {
+    Load(level, prepare, width, height);
     gm().CancelInvoke("CoutDown");
     gm().coutDownObj->SetActive(false);
   }
