@@ -57,8 +57,8 @@ void BuildScenery(BattleScene& s, Assets& pictures, const ContentReader& rigs,
     const ContentReader rig = rigs.Object(rigName);
 
     GameObject* figure = world.Create(entry.String("name", 1));
-    figure->localPosition = camera.ScreenToWorld({x * static_cast<float>(camera.pixelWidth()),
-                                                  y * static_cast<float>(camera.pixelHeight()), 0});
+    figure->SetPosition(camera.ScreenToWorld({x * static_cast<float>(camera.pixelWidth()),
+                                              y * static_cast<float>(camera.pixelHeight()), 0}));
     const float scale = entry.Float("scale", 0.01f, 10);
     figure->localScale = {scale, scale, 1};
     const std::vector<RigPart> parts = BuildRig(world, figure, rig, pictures);
