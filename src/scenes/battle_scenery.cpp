@@ -1,6 +1,7 @@
 // The still figures of the battle field ("scenery" in content/battle/layout.json): figures of
 // content/art/rigs.json with no collider, animator or battle behaviour, so the fight never
 // meets them, and one component that draws them among the units by where they stand.
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -39,6 +40,16 @@ void SortByHeight(GameObject* figure, const Camera& camera) {
   sorter->maxY = camera.ScreenToWorld({0, YSorter::kSortingOrderMax, 0}).y;
 }
 
+void Tint(const std::vector<RigPart>& parts, Color32 tint) {
+  const auto times = [](std::uint8_t a, std::uint8_t b) {
+    return static_cast<std::uint8_t>(a * b / 255);
+  };
+  for (const RigPart& part : parts)
+    if (SpriteRenderer* r = part.renderer)
+      r->color = {times(r->color.r, tint.r), times(r->color.g, tint.g), times(r->color.b, tint.b),
+                  times(r->color.a, tint.a)};
+}
+
 }  // namespace
 
 void BuildScenery(BattleScene& s, Assets& pictures, const ContentReader& rigs,
@@ -62,6 +73,8 @@ void BuildScenery(BattleScene& s, Assets& pictures, const ContentReader& rigs,
     const float scale = entry.Float("scale", 0.01f, 10);
     figure->localScale = {scale, scale, 1};
     const std::vector<RigPart> parts = BuildRig(world, figure, rig, pictures);
+    // Weathered stone, so that no player takes a still skeleton for an enemy.
+    if (entry.Has("tint")) Tint(parts, entry.Color("tint"));
     const std::string sorter = entry.String("sorter");
     if (sorter == "SkeletonSpr")
       SortAsSkeleton(figure, parts, rig);
