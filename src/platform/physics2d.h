@@ -119,7 +119,14 @@ inline Vec2 Collider2D::Size() const {
 
 inline bool Collider2D::ShapeKept() const {
   // Bit for bit, so that a -0 for a 0 (or a NaN) is worked out again as it would be.
-  const auto same = [](Vec2 a, Vec2 b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  const auto bits = [](float f) {
+    std::uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+  };
+  const auto same = [&bits](Vec2 a, Vec2 b) {
+    return bits(a.x) == bits(b.x) && bits(a.y) == bits(b.y);
+  };
   const GameObject& o = *gameObject();
   // A pose under a screen-space root goes through the camera, which may have moved.
   return o.kept_ && shapePose_ == o.poseVersion_ && !o.inScreenSpace() &&

@@ -71,6 +71,7 @@ class PhysicsTest : public testing::Test {
     std::vector<Collider2D*> found;
     physics().OverlapCircleAll(centre, radius, mask, found);
     std::vector<std::string> names;
+    names.reserve(found.size());
     for (auto* c : found) names.push_back(c->gameObject()->name);
     return names;
   }
