@@ -21,9 +21,6 @@ class GameObject;
 class SpriteRenderer;
 class World;
 
-// Art is drawn at 100 pixels per world unit: a picture 100 px wide is 1 unit wide at scale 1.
-inline constexpr float kArtPixelsPerUnit = 100;
-
 struct DrawItem {
   enum class Kind { Sprite, Image, Text, Particle };
   Kind kind = Kind::Sprite;
