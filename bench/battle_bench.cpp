@@ -91,7 +91,7 @@ void GrowPools(ObjectPooling& pools, World& world, int times) {
       pool.push_back(o);
       if (isEnemy) pools.enemy.push_back(o);
       o->SetParent(pools.gameObject(), false);
-      o->localPosition = {0, 0, 0};
+      o->SetLocalPosition({0, 0, 0});
       if (name) o->name = name + std::to_string(i);
       o->SetActive(false);
     }

@@ -28,8 +28,8 @@ class Marcher : public korvane::Behaviour {
   int found = 0, touches = 0;
   void OnFrame() override {
     korvane::GameObject* o = gameObject();
-    o->localPosition = korvane::MoveTowards(o->localPosition, target, 0.05f);
-    if (o->localPosition == target) target.x = -target.x;
+    o->SetLocalPosition(korvane::MoveTowards(o->localPosition(), target, 0.05f));
+    if (o->localPosition() == target) target.x = -target.x;
     o->GetComponent<korvane::SpriteRenderer>()->sortingOrder =
         -static_cast<int>(o->screenPosition().y);
     if (!o->GetComponent<korvane::Collider2D>()) return;
@@ -71,9 +71,9 @@ void BuildScene(korvane::Engine& engine) {
     auto& world = engine.world();
     for (int i = 0; i < kSprites; ++i) {
       korvane::GameObject* o = world.Create("unit" + std::to_string(i));
-      o->localPosition = {-8 + 0.16f * static_cast<float>(i), -3 + 0.06f * static_cast<float>(i),
-                          0};
-      o->localScale = {i % 2 ? 0.3f : -0.3f, 0.3f, 1};
+      o->SetLocalPosition(
+          {-8 + 0.16f * static_cast<float>(i), -3 + 0.06f * static_cast<float>(i), 0});
+      o->SetLocalScale({i % 2 ? 0.3f : -0.3f, 0.3f, 1});
       o->AddComponent<korvane::SpriteRenderer>()->picture = &kBody;
       if (i < kColliders) {
         o->layer = i % 2 ? korvane::kLayerEnemy : korvane::kLayerArcher;
@@ -87,7 +87,7 @@ void BuildScene(korvane::Engine& engine) {
     canvas->SetScreenSpaceRoot(true);
     for (int i = 0; i < kIcons; ++i) {
       korvane::GameObject* icon = world.Create("icon", canvas);
-      icon->localPosition = {40.0f + 50.0f * static_cast<float>(i), 40, 0};
+      icon->SetLocalPosition({40.0f + 50.0f * static_cast<float>(i), 40, 0});
       icon->AddComponent<korvane::RectTransform>()->size = {48, 48};
       icon->AddComponent<korvane::Image>()->sprite = &kIcon;
       korvane::GameObject* level = world.Create("level", icon);
@@ -96,7 +96,7 @@ void BuildScene(korvane::Engine& engine) {
     }
     for (int i = 0; i < 4; ++i) {
       korvane::GameObject* bar = world.Create("bar", canvas);
-      bar->localPosition = {640, 700.0f - 30 * static_cast<float>(i), 0};
+      bar->SetLocalPosition({640, 700.0f - 30 * static_cast<float>(i), 0});
       bar->AddComponent<korvane::RectTransform>()->size = {400, 20};
       auto* fill = bar->AddComponent<korvane::Image>();
       fill->fillMethod = korvane::Image::Fill::Horizontal;

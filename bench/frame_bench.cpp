@@ -22,8 +22,8 @@ class Walker : public korvane::Behaviour {
   int calls = 0;
   void OnFrame() override {
     korvane::GameObject* o = gameObject();
-    o->localPosition = korvane::MoveTowards(o->localPosition, target, 0.02f);
-    if (o->localPosition == target) target.x = -target.x;
+    o->SetLocalPosition(korvane::MoveTowards(o->localPosition(), target, 0.02f));
+    if (o->localPosition() == target) target.x = -target.x;
   }
   void Spawn() { ++calls; }
   void Sort() { ++calls; }
@@ -45,7 +45,7 @@ void BuildScene(korvane::Engine& engine, int pool) {
   engine.scenes().Register(0, "Bench", [&engine, pool] {
     for (int i = 0; i < kBehaviours; ++i) {
       korvane::GameObject* o = engine.world().Create("unit");
-      o->localPosition = {0.05f * static_cast<float>(i), 0, 0};
+      o->SetLocalPosition({0.05f * static_cast<float>(i), 0, 0});
       engine.world().Create("healthBar", o);
       auto* w = o->AddComponent<Walker>();
       // Cadences from 0.1 s to 2 s, as the spawners and sorters use, so some are due each frame.

@@ -257,7 +257,7 @@ void GameManager::GenBoss() {
   genedBoss = genedBoss + 1;
   const GameObject* chosen = boss[static_cast<size_t>(Engine::Get().random().Range(0, 2))];
   const Vec3 at = SpawnPosition();
-  gameObject()->world().Instantiate(*chosen, at, gameObject()->rotation);
+  gameObject()->world().Instantiate(*chosen, at, gameObject()->rotation());
 }
 
 }  // namespace korvane

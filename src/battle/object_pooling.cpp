@@ -55,7 +55,7 @@ void ObjectPooling::Fill(GameObject* original, std::vector<GameObject*>& pool, b
     pool.push_back(obj);
     if (isEnemy) enemy.push_back(obj);
     obj->SetParent(gameObject(), false);
-    obj->localPosition = {0, 0, 0};
+    obj->SetLocalPosition({0, 0, 0});
     if (naming == Naming::Indexed)
       obj->name = name + std::to_string(i);
     else if (naming == Naming::Fixed)

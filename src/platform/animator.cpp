@@ -288,15 +288,13 @@ void Animator::Playback::ApplyPose() {
     GameObject& o = *part.object;
     switch (track.property) {
       case AnimatedProperty::Position:
-        o.localPosition.x = v.x;
-        o.localPosition.y = v.y;
+        o.SetLocalPosition({v.x, v.y, o.localPosition().z});
         break;
       case AnimatedProperty::Rotation:
-        o.rotation = v.x;
+        o.SetRotation(v.x);
         break;
       case AnimatedProperty::Scale:
-        o.localScale.x = v.x;
-        o.localScale.y = v.y;
+        o.SetLocalScale({v.x, v.y, o.localScale().z});
         break;
       case AnimatedProperty::Picture:
         if (part.sprite) part.sprite->picture = key.picture;

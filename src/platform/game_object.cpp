@@ -103,7 +103,8 @@ bool GameObject::isTemplate() const {
 }
 
 namespace {
-Vec3 Rotate(Vec3 v, float degrees, const TurnCache& turn) {
+// Inlined into the walks up the parents, which make no other call.
+[[gnu::always_inline]] inline Vec3 Rotate(Vec3 v, float degrees, const TurnCache& turn) {
   if (degrees == 0) return v;
   float c, s;
   turn.CosSin(degrees, c, s);
@@ -115,8 +116,8 @@ Vec3 Rotate(Vec3 v, float degrees) {
 }
 
 Vec3 FromParentSpace(const GameObject& o, Vec3 p) {
-  const Vec3 r = Rotate(p - o.localPosition, -o.rotation);
-  const Vec3 s = o.localScale;
+  const Vec3 r = Rotate(p - o.localPosition(), -o.rotation());
+  const Vec3 s = o.localScale();
   return {s.x != 0 ? r.x / s.x : 0, s.y != 0 ? r.y / s.y : 0, r.z};
 }
 
@@ -128,87 +129,94 @@ Vec3 IntoSpaceOf(const GameObject& o, Vec3 p) {
 }  // namespace
 
 // Depth (z) is not scaled, so a figure flattened to z scale 0 keeps its parts' depth order.
-Vec3 GameObject::ToParentSpace(Vec3 p) const {
-  return Rotate({p.x * localScale.x, p.y * localScale.y, p.z}, rotation, turn_) + localPosition;
+inline Vec3 GameObject::ToParentSpace(Vec3 p) const {
+  return Rotate({p.x * localScale_.x, p.y * localScale_.y, p.z}, rotation_, turn_) + localPosition_;
 }
 
-Vec3 GameObject::SpacePosition() const {
-  Vec3 p = localPosition;
+void GameObject::StartKeeping() const {
+  if (parent_) {
+    if (!parent_->kept_) parent_->WorkOutPosition();
+    parent_->childKept_ = true;
+  }
+  poseVersion_ = ++poseVersions_;
+}
+
+// Each object's own walk up the parents, not its parent's pose carried on: every figure comes
+// out to the bit as it always has (a point turned and scaled parent by parent).
+void GameObject::WorkOutPosition() const {
+  if (!kept_) StartKeeping();
+  Vec3 p = localPosition_;
   for (const GameObject* a = parent_; a; a = a->parent_) p = a->ToParentSpace(p);
-  return p;
+  pose_.position = p;
+  kept_ |= kPositionKept;
+}
+
+void GameObject::WorkOutPose() const {
+  if (!kept_) StartKeeping();
+  WorldPose w{localPosition_, localScale_, rotation_};
+  for (const GameObject* o = parent_; o; o = o->parent_) {
+    w.position = o->ToParentSpace(w.position);
+    w.lossyScale = {w.lossyScale.x * o->localScale_.x, w.lossyScale.y * o->localScale_.y,
+                    w.lossyScale.z * o->localScale_.z};
+    if (o->localScale_.x * o->localScale_.y < 0) w.rotation = -w.rotation;
+    w.rotation += o->rotation_;
+  }
+  pose_ = w;
+  kept_ = kPoseKept;
+}
+
+void GameObject::Moved() {
+  kept_ = 0;
+  // Most objects that move are a figure's root or its parts, whose parts nobody asks about.
+  if (!childKept_) return;
+  childKept_ = false;
+  for (auto* c : children_)
+    if (c->kept_) c->Moved();  // where nothing is kept, nothing is kept below
 }
 
 void GameObject::WorkOutPlacement(std::uint64_t pass) const {
   static const Placement kRoot;
   const Placement& up = parent_ ? parent_->PlacementIn(pass) : kRoot;
   float c = 1, s = 0;
-  if (rotation != 0) turn_.CosSin(rotation, c, s);
+  if (rotation_ != 0) turn_.CosSin(rotation_, c, s);
   Placement& p = placement_;
-  const float ax = c * localScale.x, ay = -s * localScale.y, bx = s * localScale.x,
-              by = c * localScale.y;
+  const float ax = c * localScale_.x, ay = -s * localScale_.y, bx = s * localScale_.x,
+              by = c * localScale_.y;
   p.xx = up.xx * ax + up.xy * bx;
   p.xy = up.xx * ay + up.xy * by;
   p.yx = up.yx * ax + up.yy * bx;
   p.yy = up.yx * ay + up.yy * by;
-  const Vec3 l = localPosition;
+  const Vec3 l = localPosition_;
   p.origin = {up.xx * l.x + up.xy * l.y + up.origin.x, up.yx * l.x + up.yy * l.y + up.origin.y,
               l.z + up.origin.z};
-  p.lossyScale = {localScale.x * up.lossyScale.x, localScale.y * up.lossyScale.y,
-                  localScale.z * up.lossyScale.z};
+  p.lossyScale = {localScale_.x * up.lossyScale.x, localScale_.y * up.lossyScale.y,
+                  localScale_.z * up.lossyScale.z};
   // Under a mirroring parent a turn goes the other way, as worldRotation() has it.
-  const float own = up.mirrored ? -rotation : rotation;
+  const float own = up.mirrored ? -rotation_ : rotation_;
   const float ownSin = up.mirrored ? -s : s;
   p.rotation = own + up.rotation;
   p.cos = up.cos * c - up.sin * ownSin;
   p.sin = up.sin * c + up.cos * ownSin;
-  p.mirrored = up.mirrored != (localScale.x * localScale.y < 0);
+  p.mirrored = up.mirrored != (localScale_.x * localScale_.y < 0);
   placementPass_ = pass;
 }
 
-Vec3 GameObject::lossyScale() const {
-  Vec3 s = localScale;
-  for (const GameObject* o = parent_; o; o = o->parent_)
-    s = {s.x * o->localScale.x, s.y * o->localScale.y, s.z * o->localScale.z};
-  return s;
-}
-
-float GameObject::worldRotation() const {
-  float r = rotation;
-  for (const GameObject* o = parent_; o; o = o->parent_) {
-    if (o->localScale.x * o->localScale.y < 0) r = -r;
-    r += o->rotation;
-  }
-  return r;
-}
-
 WorldPose GameObject::worldPose() const {
-  // The three walks of position(), lossyScale() and worldRotation() side by side, each step in
-  // the same order, so every figure comes out to the bit as theirs.
-  WorldPose w{localPosition, localScale, rotation};
-  for (const GameObject* o = parent_; o; o = o->parent_) {
-    w.position = o->ToParentSpace(w.position);
-    w.lossyScale = {w.lossyScale.x * o->localScale.x, w.lossyScale.y * o->localScale.y,
-                    w.lossyScale.z * o->localScale.z};
-    if (o->localScale.x * o->localScale.y < 0) w.rotation = -w.rotation;
-    w.rotation += o->rotation;
-  }
-  if (inScreenSpace()) {
-    const Vec3 s = w.position;
-    const Vec3 p = Engine::Get().camera().ScreenToWorld({s.x, s.y, 0});
-    w.position = {p.x, p.y, s.z};
-  }
+  WorldPose w = SpacePose();
+  w.position = position();
   return w;
 }
 
 Vec3 GameObject::position() const {
-  Vec3 p = SpacePosition();
+  const Vec3 p = SpacePosition();
   if (!inScreenSpace()) return p;
+  // The camera may have moved since the pose was kept, so this part is worked out each time.
   Vec3 w = Engine::Get().camera().ScreenToWorld({p.x, p.y, 0});
   return {w.x, w.y, p.z};
 }
 
 Vec3 GameObject::screenPosition() const {
-  Vec3 p = SpacePosition();
+  const Vec3 p = SpacePosition();
   if (inScreenSpace()) return p;
   return Engine::Get().camera().WorldToScreen(p);
 }
@@ -219,7 +227,7 @@ void GameObject::SetPosition(Vec3 world) {
     Vec3 s = Engine::Get().camera().WorldToScreen(world);
     target = {s.x, s.y, world.z};
   }
-  localPosition = parent_ ? IntoSpaceOf(*parent_, target) : target;
+  SetLocalPosition(parent_ ? IntoSpaceOf(*parent_, target) : target);
 }
 
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
@@ -234,6 +242,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   parent_ = newParent;
   ++hierarchyChanges_;
   if (parent_) parent_->children_.push_back(this);
+  if (kept_) Moved();
   if (worldPositionStays) SetPosition(world);
   // Moving under an inactive parent (or out of one) switches the subtree like SetActive.
   const bool nowActive = activeInHierarchy();

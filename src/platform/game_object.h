@@ -54,9 +54,25 @@ class GameObject {
   std::string name;
   std::string tag = "Untagged";
   int layer = 0;
-  Vec3 localPosition;
-  Vec3 localScale{1, 1, 1};
-  float rotation = 0;  // local, degrees about the screen axis
+
+  // The transform: local position, local scale and rotation (local, degrees about the screen
+  // axis). Every write goes through a setter, which marks the object and its subtree as moved,
+  // so that world placements are worked out again only where something changed.
+  Vec3 localPosition() const { return localPosition_; }
+  Vec3 localScale() const { return localScale_; }
+  float rotation() const { return rotation_; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    if (kept_) Moved();
+  }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    if (kept_) Moved();
+  }
+  void SetRotation(float degrees) {
+    rotation_ = degrees;
+    if (kept_) Moved();
+  }
 
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
@@ -79,8 +95,12 @@ class GameObject {
 
   Vec3 position() const;         // world position
   void SetPosition(Vec3 world);  // moves the object so that its world position is `world`
-  Vec3 lossyScale() const;       // product of local scales up to the root
-  float worldRotation() const;   // degrees; a mirroring parent (one negative scale) turns it back
+  Vec3 lossyScale() const {      // product of local scales up to the root
+    return SpacePose().lossyScale;
+  }
+  float worldRotation() const {  // degrees; a mirroring parent (one negative scale) turns it back
+    return SpacePose().rotation;
+  }
   WorldPose worldPose() const;
   Vec3 screenPosition() const;  // pixels (UI objects directly; scene objects via the camera)
   bool inScreenSpace() const {  // under a screen-space root
@@ -135,6 +155,7 @@ class GameObject {
 
  private:
   friend class World;
+  friend class Collider2D;
   GameObject(World& world, std::string name, std::uint64_t id);
   void CollectActive(std::vector<GameObject*>& out);   // active in the hierarchy, parents first
   void CollectSubtree(std::vector<GameObject*>& out);  // every descendant, parents first
@@ -150,7 +171,25 @@ class GameObject {
   static inline std::uint64_t placementPasses_ = 0;
   Vec3 ToParentSpace(
       Vec3 p) const;  // a point of its own space, seen from its parent: scaled, turned, moved
-  Vec3 SpacePosition() const;  // in the root's space: world units for scene objects, pixels for UI
+  // The pose in the root's space (world units for scene objects, pixels for UI), kept from one
+  // question to the next until the object or one of its parents moves: its position alone, as
+  // most questions ask only that, or all of it. Something is kept of an object only while
+  // something is kept of its parent (an object is worked out after its parent), so a move
+  // marks the subtree and stops where nothing is kept.
+  enum : std::uint8_t { kPositionKept = 1, kPoseKept = 3 };
+  const Vec3& SpacePosition() const {
+    if (!(kept_ & kPositionKept)) WorkOutPosition();
+    return pose_.position;
+  }
+  const WorldPose& SpacePose() const {
+    if (kept_ != kPoseKept) WorkOutPose();
+    return pose_;
+  }
+  void WorkOutPosition() const;
+  void WorkOutPose() const;
+  void StartKeeping() const;  // the parent first, and a new version
+  void Moved();
+  static inline std::uint64_t poseVersions_ = 0;
 
   World* world_;
   std::uint64_t id_;
@@ -162,7 +201,16 @@ class GameObject {
   mutable std::uint64_t hierarchySeen_ = 0;  // the count of changes the two flags below are for
   mutable bool activeInHierarchy_ = false;
   mutable bool inScreenSpace_ = false;
-  TurnCache turn_;                           // of `rotation`
+  Vec3 localPosition_;
+  Vec3 localScale_{1, 1, 1};
+  float rotation_ = 0;
+  mutable std::uint8_t kept_ = 0;   // of `pose_`
+  mutable bool childKept_ = false;  // a child has kept something since this object last moved
+  // Bumped each time something is kept again after a move: what a collider's shape is for.
+  mutable std::uint64_t poseVersion_ = 0;
+  mutable WorldPose pose_;                   // position in the root's space, before any camera
+  TurnCache turn_;                           // of `rotation_`
+  TurnCache worldTurn_;                      // of the pose's rotation, for the colliders' shapes
   mutable std::uint64_t placementPass_ = 0;  // the pass `placement_` was worked out for
   mutable Placement placement_;
   std::vector<GameObject*> children_;

@@ -71,14 +71,14 @@ bool OnLayers(const Collider2D& c, int layerMask) {
 // ---- Colliders ----
 
 Collider2D::Collider2D(const Collider2D& other)
-    : Component(other), isTrigger(other.isTrigger), offset(other.offset), enabled(other.enabled) {
+    : Component(other),
+      isTrigger(other.isTrigger),
+      offset(other.offset),
+      enabled(other.enabled),
+      box_(other.box_) {
   // Room for the behaviours of the copied object, so that a pooled copy's first trigger
   // callback (an arrow's first hit, in the middle of a battle) allocates nothing.
   if (other.gameObject()) behaviours_.reserve(other.gameObject()->components().size());
-}
-
-bool Collider2D::takesPart() const {
-  return enabled && gameObject() && gameObject()->activeInHierarchy();
 }
 
 bool Collider2D::OverlapPoint(Vec2 p) const {
@@ -89,15 +89,28 @@ bool Collider2D::OverlapCircle(Vec2 centre, float radius) const {
   return TouchesCircle(worldShape(), centre, radius);
 }
 
-Vec3 Collider2D::Place(WorldShape2D& shape) const {
-  const WorldPose pose = gameObject()->worldPose();
-  const Vec3 p = pose.position, s = pose.lossyScale;
+void Collider2D::WorkOutShape() const {
+  const GameObject& o = *gameObject();
+  const WorldPose& pose = o.SpacePose();
+  const Vec3 p = o.position(), s = pose.lossyScale;
   float c, sn;
-  turn_.CosSin(pose.rotation, c, sn);
+  o.worldTurn_.CosSin(pose.rotation, c, sn);
+  WorldShape2D& shape = shape_;
   const Vec2 off{offset.x * s.x, offset.y * s.y};
+  shape.box = box_;
   shape.centre = {p.x + off.x * c - off.y * sn, p.y + off.x * sn + off.y * c};
   shape.axisX = {c, sn};
-  return s;
+  const Vec2 size = Size();
+  if (box_) {
+    shape.radius = 0;
+    shape.halfSize = {size.x * std::fabs(s.x) * 0.5f, size.y * std::fabs(s.y) * 0.5f};
+  } else {
+    shape.radius = size.x * std::max(std::fabs(s.x), std::fabs(s.y));
+    shape.halfSize = {};
+  }
+  shapePose_ = o.poseVersion_;
+  shapeOffset_ = offset;
+  shapeSize_ = size;
 }
 
 nlohmann::json Collider2D::Dump() const {
@@ -139,13 +152,6 @@ nlohmann::json CircleCollider2D::Dump() const {
   return j;
 }
 
-WorldShape2D CircleCollider2D::worldShape() const {
-  WorldShape2D shape;
-  const Vec3 s = Place(shape);
-  shape.radius = radius * std::max(std::fabs(s.x), std::fabs(s.y));
-  return shape;
-}
-
 std::unique_ptr<Component> BoxCollider2D::Clone() const {
   return std::make_unique<BoxCollider2D>(*this);
 }
@@ -156,26 +162,18 @@ nlohmann::json BoxCollider2D::Dump() const {
   return j;
 }
 
-WorldShape2D BoxCollider2D::worldShape() const {
-  WorldShape2D shape;
-  shape.box = true;
-  const Vec3 s = Place(shape);
-  shape.halfSize = {size.x * std::fabs(s.x) * 0.5f, size.y * std::fabs(s.y) * 0.5f};
-  return shape;
-}
-
 // ---- Queries ----
 
 void Physics2D::OverlapCircleAll(Vec2 centre, float radius, int layerMask,
                                  std::vector<Collider2D*>& out) const {
   out.clear();
-  for (Collider2D* c : colliders_)
+  for (Collider2D* c : state_->colliders)
     if (OnLayers(*c, layerMask) && c->takesPart() && c->OverlapCircle(centre, radius))
       out.push_back(c);
 }
 
 Collider2D* Physics2D::OverlapPoint(Vec2 p, int layerMask) const {
-  for (Collider2D* c : colliders_)
+  for (Collider2D* c : state_->colliders)
     if (OnLayers(*c, layerMask) && c->takesPart() && c->OverlapPoint(p)) return c;
   return nullptr;
 }
@@ -190,7 +188,7 @@ RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, int
   }
   const Vec2 u{direction.x / length, direction.y / length};
   float best = INFINITY;
-  for (Collider2D* c : colliders_) {
+  for (Collider2D* c : state_->colliders) {
     if (!OnLayers(*c, layerMask) || !c->takesPart()) continue;
     const WorldShape2D s = c->worldShape();
     float t = 0;

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -39,12 +41,18 @@ class Collider2D : public Component {
   Vec2 offset;  // from the object's position, in its local space
   bool enabled = true;
 
-  Collider2D() = default;
   // A copy is registered when it is attached to its own object.
   Collider2D(const Collider2D& other);
 
-  virtual WorldShape2D worldShape() const = 0;          // from the object's transform now
-  bool takesPart() const;                               // enabled, object active in hierarchy
+  // From the object's transform now. It is kept while the object's pose, the offset and the
+  // size stay as they were, so that the step and every query of a frame share it.
+  const WorldShape2D& worldShape() const {
+    if (!ShapeKept()) WorkOutShape();
+    return shape_;
+  }
+  bool takesPart() const {  // enabled, object active in hierarchy
+    return enabled && gameObject() && gameObject()->activeInHierarchy();
+  }
   bool OverlapPoint(Vec2 p) const;                      // `p` inside or on the edge
   bool OverlapCircle(Vec2 centre, float radius) const;  // touching counts
 
@@ -54,11 +62,13 @@ class Collider2D : public Component {
   void OnDeactivate() override;
 
  protected:
-  // The shape's centre and axes from the object's transform; returns the object's lossy scale.
-  Vec3 Place(WorldShape2D& shape) const;
+  explicit Collider2D(bool box) : box_(box) {}
 
  private:
   friend class Physics2D;
+  bool ShapeKept() const;
+  void WorkOutShape() const;
+  Vec2 Size() const;  // a box's size, or a circle's radius and 0
   // Its object's behaviours, enabled or not, in component order.
   const std::vector<Behaviour*>& behaviours() {
     if (componentsSeen_ != gameObject()->components().size()) LookAtNewComponents();
@@ -66,35 +76,62 @@ class Collider2D : public Component {
   }
   void LookAtNewComponents();
 
-  Physics2D* physics_ = nullptr;        // where it is registered, so detaching needs no engine
-  TurnCache turn_;                      // of its object's world rotation
-  std::uint64_t serial_ = 0;            // creation order, for query order and trigger pairs
-  std::vector<Behaviour*> behaviours_;  // trigger callbacks go to these
-  size_t componentsSeen_ = 0;           // of its object's components, looked at for `behaviours_`
-  std::uint64_t liveStep_ = 0;          // the last physics step it took part in
-  std::uint32_t liveIndex_ = 0;         // its place among that step's live colliders
-  bool inSweep_ = false;                // in the physics' order along x of the last step
+  // Kept inline rather than behind a pointer: the step and the queries read them for every
+  // collider they pass.
+  bool box_;  // a BoxCollider2D, else a CircleCollider2D
+  mutable WorldShape2D shape_;
+  mutable std::uint64_t shapePose_ = 0;   // the object's pose version `shape_` was made from
+  mutable Vec2 shapeOffset_, shapeSize_;  // and the offset and size
+  Physics2D* physics_ = nullptr;          // where it is registered, so detaching needs no engine
+  std::uint64_t serial_ = 0;              // creation order, for query order and trigger pairs
+  std::vector<Behaviour*> behaviours_;    // trigger callbacks go to these
+  size_t componentsSeen_ = 0;             // of its object's components, looked at for `behaviours_`
+  std::uint64_t liveStep_ = 0;            // the last physics step it took part in
+  std::uint32_t liveIndex_ = 0;           // its place among that step's live colliders
+  bool inSweep_ = false;                  // in the physics' order along the axis of the last step
 };
 
 class CircleCollider2D : public Collider2D {
  public:
   float radius = 0.5f;  // scaled by the larger of |scale x| and |scale y|
 
+  CircleCollider2D() : Collider2D(false) {}
   std::unique_ptr<Component> Clone() const override;
   std::string TypeName() const override { return "CircleCollider2D"; }
   nlohmann::json Dump() const override;
-  WorldShape2D worldShape() const override;
 };
 
 class BoxCollider2D : public Collider2D {
  public:
   Vec2 size{1, 1};  // scaled by |scale x| and |scale y|, turned with the object
 
+  BoxCollider2D() : Collider2D(true) {}
   std::unique_ptr<Component> Clone() const override;
   std::string TypeName() const override { return "BoxCollider2D"; }
   nlohmann::json Dump() const override;
-  WorldShape2D worldShape() const override;
 };
+
+// Asked for every collider a query or step passes, so inline; they need the two kinds.
+inline Vec2 Collider2D::Size() const {
+  if (box_) return static_cast<const BoxCollider2D*>(this)->size;
+  return {static_cast<const CircleCollider2D*>(this)->radius, 0};
+}
+
+inline bool Collider2D::ShapeKept() const {
+  // Bit for bit, so that a -0 for a 0 (or a NaN) is worked out again as it would be.
+  const auto bits = [](float f) {
+    std::uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+  };
+  const auto same = [&bits](Vec2 a, Vec2 b) {
+    return bits(a.x) == bits(b.x) && bits(a.y) == bits(b.y);
+  };
+  const GameObject& o = *gameObject();
+  // A pose under a screen-space root goes through the camera, which may have moved.
+  return o.kept_ && shapePose_ == o.poseVersion_ && !o.inScreenSpace() &&
+         same(offset, shapeOffset_) && same(Size(), shapeSize_);
+}
 
 // A behaviour's list for what its circle queries find, kept between frames. It starts with room
 // for a crowd, and so does every copy of it (a pooled object's, made as the scene is built), so
@@ -127,6 +164,11 @@ struct RaycastHit2D {
 
 class Physics2D {
  public:
+  Physics2D();
+  ~Physics2D();
+  Physics2D(const Physics2D&) = delete;
+  Physics2D& operator=(const Physics2D&) = delete;
+
   void Step(World& world);  // one physics step: trigger enter and stay callbacks
 
   // Colliders overlapping the circle, on the layers in `layerMask`; `out` is cleared first.
@@ -143,7 +185,7 @@ class Physics2D {
   void MeetOnly(const std::vector<std::pair<int, int>>& layerPairs);
   void MeetAll() { layersApart_.fill(0); }
   // Room in every buffer of the step for the colliders registered and `more` to come.
-  void MakeRoom(size_t more) { Reserve(colliders_.size() + more); }
+  void MakeRoom(size_t more);
   bool LayersMeet(int a, int b) const {
     if (a < 0 || a >= 32 || b < 0 || b >= 32) return true;
     return !((layersApart_[static_cast<size_t>(a)] >> b) & 1u);
@@ -155,49 +197,19 @@ class Physics2D {
 
  private:
   friend class Collider2D;
-  struct Pair {
-    std::uint64_t first, second;  // serials, first < second
-    Collider2D* a;                // null once unregistered during the step
-    Collider2D* b;
-    bool entered;
-  };
-  static bool KeyLess(const Pair& x, const Pair& y) {
-    return x.first != y.first ? x.first < y.first : x.second < y.second;
-  }
-  static constexpr size_t kPairRoom = 32;  // pairs kept room for, per registered collider
+  // The registered colliders and the step's buffers (physics2d_internal.h).
+  struct State;
+  struct Pair;
+  struct Bounds;
   void Add(Collider2D* c);
-  void Reserve(size_t colliders);
   void Remove(Collider2D* c);
   void ForgetOverlaps(const Collider2D* c);
   void Dispatch(Pair& pair);  // to the behaviours of `a`, then of `b`
-  void SortAlongAxis();       // the live colliders' bounds into `bounds_`, by `lo`
-  void FindOverlaps();  // this step's overlapping pairs with a trigger into `found_`, by serials
-
-  // A live collider's extent along the sweep's axis (lo, hi) and across it, a little wider
-  // than its shape so that rounding never drops a pair the exact test would find; with what
-  // the sweep asks of a pair before the exact test.
-  struct Bounds {
-    float lo, hi, crossLo, crossHi;
-    std::uint32_t index;  // into `live_` and `shapes_`
-    int layer;
-    bool trigger;
-    const GameObject* object;
-  };
+  void SortAlongAxis();       // the live colliders' bounds, by `lo`
+  void FindOverlaps();        // this step's overlapping pairs with a trigger, by serials
   Bounds BoundsOf(std::uint32_t index) const;
 
-  std::vector<Collider2D*> colliders_;
-  std::uint64_t nextSerial_ = 1;
-  std::uint64_t steps_ = 0;
-  // Buffers kept between steps so a steady-state step allocates nothing.
-  std::vector<Collider2D*> live_;  // this step's, in creation order
-  std::vector<WorldShape2D> shapes_;
-  std::vector<Vec2> reaches_;         // of the boxes along their own axes
-  std::vector<Collider2D*> sweep_;    // the last step's live colliders by `lo`
-  std::vector<Bounds> bounds_;        // by `lo`: only spans that meet are tested
-  int axis_ = 0;                      // the sweep's: 0 along x, 1 along y
-  std::vector<std::uint64_t> meets_;  // a row of bits per live collider: the later ones it overlaps
-  std::vector<Pair> found_;           // this step's overlaps, the snapshot callbacks walk
-  std::vector<Pair> overlaps_;        // overlaps seen at the last step, sorted by serials
+  std::unique_ptr<State> state_;
   std::array<std::uint32_t, 32> layersApart_{};  // a bit per pair of layers that do not meet
 };
 

@@ -1,11 +1,58 @@
 #pragma once
-// The shapes' geometry shared by the colliders' queries (physics2d.cpp) and the step
-// (physics2d_step.cpp): inline, so the step's pair tests stay as fast as in one file. Only
-// platform files include it.
+// The physics' own state, out of the public header: the registered colliders and the step's
+// buffers (Physics2D::State), and the shapes' geometry shared by the queries (physics2d.cpp)
+// and the step (physics2d_step.cpp), inline so that the step's pair tests stay as fast as in
+// one file. Only platform files include it.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "platform/physics2d.h"
+
+namespace korvane {
+
+struct Physics2D::Pair {
+  std::uint64_t first, second;  // serials, first < second
+  Collider2D* a;                // null once unregistered during the step
+  Collider2D* b;
+  bool entered;
+};
+
+// A live collider's extent along the sweep's axis (lo, hi) and across it, a little wider than
+// its shape so that rounding never drops a pair the exact test would find; with what the
+// sweep asks of a pair before the exact test.
+struct Physics2D::Bounds {
+  float lo, hi, crossLo, crossHi;
+  std::uint32_t index;  // into `live` and `shapes`
+  int layer;
+  bool trigger;
+  const GameObject* object;
+};
+
+struct Physics2D::State {
+  static constexpr size_t kPairRoom = 32;  // pairs kept room for, per registered collider
+  static bool KeyLess(const Pair& x, const Pair& y) {
+    return x.first != y.first ? x.first < y.first : x.second < y.second;
+  }
+  void Reserve(size_t colliders);
+
+  std::vector<Collider2D*> colliders;  // registered, in creation order
+  std::uint64_t nextSerial = 1;
+  std::uint64_t steps = 0;
+  // Buffers kept between steps so a steady-state step allocates nothing.
+  std::vector<Collider2D*> live;  // this step's, in creation order
+  std::vector<WorldShape2D> shapes;
+  std::vector<Vec2> reaches;         // of the boxes along their own axes
+  std::vector<Collider2D*> sweep;    // the last step's live colliders by `lo`
+  std::vector<Bounds> bounds;        // by `lo`: only spans that meet are tested
+  int axis = 0;                      // the sweep's: 0 along x, 1 along y
+  std::vector<std::uint64_t> meets;  // a row of bits per live collider: the later ones it overlaps
+  std::vector<Pair> found;           // this step's overlaps, the snapshot callbacks walk
+  std::vector<Pair> overlaps;        // overlaps seen at the last step, sorted by serials
+};
+
+}  // namespace korvane
 
 namespace korvane::physics2d_internal {
 

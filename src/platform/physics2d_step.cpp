@@ -15,70 +15,82 @@ namespace korvane {
 
 using namespace physics2d_internal;
 
+Physics2D::Physics2D() : state_(std::make_unique<State>()) {}
+Physics2D::~Physics2D() = default;
+
 void Physics2D::Add(Collider2D* c) {
-  c->serial_ = nextSerial_++;
-  if (colliders_.size() == colliders_.capacity())
-    Reserve(std::max<size_t>(64, 2 * colliders_.size()));
-  colliders_.push_back(c);
+  State& st = *state_;
+  c->serial_ = st.nextSerial++;
+  if (st.colliders.size() == st.colliders.capacity())
+    st.Reserve(std::max<size_t>(64, 2 * st.colliders.size()));
+  st.colliders.push_back(c);
 }
 
-void Physics2D::Reserve(size_t colliders) {
+void Physics2D::MakeRoom(size_t more) {
+  state_->Reserve(state_->colliders.size() + more);
+}
+
+void Physics2D::State::Reserve(size_t room) {
   // Registered as a scene is built, with room to spare for the copies a battle makes later
   // (its bosses), so that no step ever grows a buffer: every one is sized to all colliders.
-  colliders_.reserve(colliders);
-  live_.reserve(colliders);
-  shapes_.reserve(colliders);
-  reaches_.reserve(colliders);
-  sweep_.reserve(colliders);
-  bounds_.reserve(colliders);
-  meets_.reserve(colliders * ((colliders + 63) / 64));
+  colliders.reserve(room);
+  live.reserve(room);
+  shapes.reserve(room);
+  reaches.reserve(room);
+  sweep.reserve(room);
+  bounds.reserve(room);
+  meets.reserve(room * ((room + 63) / 64));
   // Pairs for every collider overlapping 32 others at once, which no crowd comes near (at 64
   // colliders nearly every pair they could make; 80 KB a list).
-  found_.reserve(kPairRoom * colliders);
-  overlaps_.reserve(kPairRoom * colliders);
+  found.reserve(kPairRoom * room);
+  overlaps.reserve(kPairRoom * room);
 }
 
 void Physics2D::Remove(Collider2D* c) {
-  std::erase(colliders_, c);
-  std::erase(sweep_, c);
+  State& st = *state_;
+  std::erase(st.colliders, c);
+  std::erase(st.sweep, c);
   ForgetOverlaps(c);
-  for (Pair& p : found_) {
+  for (Pair& p : st.found) {
     if (p.a == c) p.a = nullptr;
     if (p.b == c) p.b = nullptr;
   }
 }
 
 void Physics2D::ForgetOverlaps(const Collider2D* c) {
-  std::erase_if(overlaps_,
+  State& st = *state_;
+  std::erase_if(st.overlaps,
                 [s = c->serial_](const Pair& p) { return p.first == s || p.second == s; });
 }
 
 void Physics2D::Step(World&) {
-  ++steps_;
-  live_.clear();
-  shapes_.clear();
-  reaches_.clear();
-  for (Collider2D* c : colliders_) {
+  State& st = *state_;
+  ++st.steps;
+  st.live.clear();
+  st.shapes.clear();
+  st.reaches.clear();
+  for (Collider2D* c : st.colliders) {
     // A collider on a layer that meets none has no pairs to find (the player's units in a
     // battle); queries work out its shape when they ask.
     if (!c->takesPart() || MeetsNoLayer(c->gameObject()->layer)) continue;
-    c->liveStep_ = steps_;
-    c->liveIndex_ = static_cast<std::uint32_t>(live_.size());
-    live_.push_back(c);
-    const WorldShape2D& s = shapes_.emplace_back(c->worldShape());
-    reaches_.push_back(s.box ? OwnReach(s) : Vec2{});
+    c->liveStep_ = st.steps;
+    c->liveIndex_ = static_cast<std::uint32_t>(st.live.size());
+    st.live.push_back(c);
+    const WorldShape2D& s = st.shapes.emplace_back(c->worldShape());
+    st.reaches.push_back(s.box ? OwnReach(s) : Vec2{});
   }
   SortAlongAxis();
   FindOverlaps();
-  overlaps_.assign(found_.begin(), found_.end());
-  // Callbacks may switch off, destroy or create objects: `found_` is the snapshot they walk,
+  st.overlaps.assign(st.found.begin(), st.found.end());
+  // Callbacks may switch off, destroy or create objects: `found` is the snapshot they walk,
   // and every call first checks that both colliders still take part.
-  for (Pair& p : found_) Dispatch(p);
-  found_.clear();
+  for (Pair& p : st.found) Dispatch(p);
+  st.found.clear();
 }
 
 Physics2D::Bounds Physics2D::BoundsOf(std::uint32_t index) const {
-  const WorldShape2D& s = shapes_[index];
+  const State& st = *state_;
+  const WorldShape2D& s = st.shapes[index];
   const Vec2 e = Extent(s);
   // Far more than the exact test's rounding, which grows with the coordinates.
   const float slackX = 1e-4f * (e.x + std::fabs(s.centre.x)) + 1e-6f;
@@ -92,9 +104,9 @@ Physics2D::Bounds Physics2D::BoundsOf(std::uint32_t index) const {
     x[0] = y[0] = -INFINITY;
     x[1] = y[1] = INFINITY;
   }
-  const float* along = axis_ == 0 ? x : y;
-  const float* across = axis_ == 0 ? y : x;
-  const Collider2D& c = *live_[index];
+  const float* along = st.axis == 0 ? x : y;
+  const float* across = st.axis == 0 ? y : x;
+  const Collider2D& c = *st.live[index];
   return {along[0],    along[1],      across[0], across[1], index, c.gameObject()->layer,
           c.isTrigger, c.gameObject()};
 }
@@ -117,50 +129,53 @@ std::array<double, 2> Spread(const std::vector<WorldShape2D>& shapes) {
 }  // namespace
 
 void Physics2D::SortAlongAxis() {
+  State& st = *state_;
   // The sweep runs along the axis the colliders spread most along, so that its spans hold few
   // colliders: along x for one battle band, along y for bands stacked one above another. It
   // changes axis only for a clearly wider spread, so that it does not flap.
-  const std::array<double, 2> spread = Spread(shapes_);
-  const int other = 1 - axis_;
-  const bool turned = spread[static_cast<size_t>(other)] > 1.5 * spread[static_cast<size_t>(axis_)];
-  if (turned) axis_ = other;
+  const std::array<double, 2> spread = Spread(st.shapes);
+  const int other = 1 - st.axis;
+  const bool turned =
+      spread[static_cast<size_t>(other)] > 1.5 * spread[static_cast<size_t>(st.axis)];
+  if (turned) st.axis = other;
   // The last step's order is where this one starts: things move little in a frame, so the
   // insertion sort has little to do. Colliders that have joined since go in at the end.
-  bounds_.clear();
-  for (Collider2D* c : sweep_) {
-    c->inSweep_ = c->liveStep_ == steps_;
-    if (c->inSweep_) bounds_.push_back(BoundsOf(c->liveIndex_));
+  st.bounds.clear();
+  for (Collider2D* c : st.sweep) {
+    c->inSweep_ = c->liveStep_ == st.steps;
+    if (c->inSweep_) st.bounds.push_back(BoundsOf(c->liveIndex_));
   }
-  for (Collider2D* c : live_) {
+  for (Collider2D* c : st.live) {
     if (c->inSweep_) continue;
     // Its behaviours are looked at as it joins rather than at its first callback, which may
     // come in the middle of a battle.
     c->LookAtNewComponents();
     c->inSweep_ = true;
-    bounds_.push_back(BoundsOf(c->liveIndex_));
+    st.bounds.push_back(BoundsOf(c->liveIndex_));
   }
   if (turned) {
-    std::sort(bounds_.begin(), bounds_.end(),
+    std::sort(st.bounds.begin(), st.bounds.end(),
               [](const Bounds& a, const Bounds& b) { return a.lo < b.lo; });
   } else {
-    for (size_t k = 1; k < bounds_.size(); ++k) {
-      const Bounds b = bounds_[k];
+    for (size_t k = 1; k < st.bounds.size(); ++k) {
+      const Bounds b = st.bounds[k];
       size_t m = k;
-      for (; m > 0 && b.lo < bounds_[m - 1].lo; --m) bounds_[m] = bounds_[m - 1];
-      bounds_[m] = b;
+      for (; m > 0 && b.lo < st.bounds[m - 1].lo; --m) st.bounds[m] = st.bounds[m - 1];
+      st.bounds[m] = b;
     }
   }
-  sweep_.clear();
-  for (const Bounds& b : bounds_) sweep_.push_back(live_[b.index]);
+  st.sweep.clear();
+  for (const Bounds& b : st.bounds) st.sweep.push_back(st.live[b.index]);
 }
 
 void Physics2D::FindOverlaps() {
-  const size_t n = live_.size(), words = (n + 63) / 64;
-  meets_.assign(n * words, 0);
-  for (size_t k = 0; k < bounds_.size(); ++k) {
-    const Bounds& first = bounds_[k];
-    for (size_t m = k + 1; m < bounds_.size() && bounds_[m].lo <= first.hi; ++m) {
-      const Bounds& second = bounds_[m];
+  State& st = *state_;
+  const size_t n = st.live.size(), words = (n + 63) / 64;
+  st.meets.assign(n * words, 0);
+  for (size_t k = 0; k < st.bounds.size(); ++k) {
+    const Bounds& first = st.bounds[k];
+    for (size_t m = k + 1; m < st.bounds.size() && st.bounds[m].lo <= first.hi; ++m) {
+      const Bounds& second = st.bounds[m];
       // What the pair's layers and kinds allow is asked first: most neighbours in a crowd are
       // enemies beside enemies, which never meet.
       if ((!first.trigger && !second.trigger) || first.object == second.object) continue;
@@ -169,22 +184,22 @@ void Physics2D::FindOverlaps() {
       // The earlier created collider is the pair's `a`, as the exact test and callbacks expect.
       const std::uint32_t i = std::min(first.index, second.index),
                           j = std::max(first.index, second.index);
-      if (!ShapesOverlap(shapes_[i], reaches_[i], shapes_[j], reaches_[j])) continue;
-      meets_[i * words + j / 64] |= std::uint64_t{1} << (j % 64);
+      if (!ShapesOverlap(st.shapes[i], st.reaches[i], st.shapes[j], st.reaches[j])) continue;
+      st.meets[i * words + j / 64] |= std::uint64_t{1} << (j % 64);
     }
   }
   // Row by row, the pairs come out in the order of the colliders' creation, which is also the
-  // order of `overlaps_`: one walk along it tells which pairs are new.
-  found_.clear();
+  // order of `overlaps`: one walk along it tells which pairs are new.
+  st.found.clear();
   size_t seen = 0;
   for (size_t i = 0; i < n; ++i) {
     for (size_t w = i / 64; w < words; ++w) {
-      for (std::uint64_t bits = meets_[i * words + w]; bits; bits &= bits - 1) {
+      for (std::uint64_t bits = st.meets[i * words + w]; bits; bits &= bits - 1) {
         const size_t j = w * 64 + static_cast<size_t>(std::countr_zero(bits));
-        Pair p{live_[i]->serial_, live_[j]->serial_, live_[i], live_[j], false};
-        while (seen < overlaps_.size() && KeyLess(overlaps_[seen], p)) ++seen;
-        p.entered = seen == overlaps_.size() || KeyLess(p, overlaps_[seen]);
-        found_.push_back(p);
+        Pair p{st.live[i]->serial_, st.live[j]->serial_, st.live[i], st.live[j], false};
+        while (seen < st.overlaps.size() && State::KeyLess(st.overlaps[seen], p)) ++seen;
+        p.entered = seen == st.overlaps.size() || State::KeyLess(p, st.overlaps[seen]);
+        st.found.push_back(p);
       }
     }
   }

@@ -140,14 +140,14 @@ void ScrollRect::RemapReferences(const CloneMap& map) {
 void ScrollRect::OnBeginDrag(const PointerEventData& e) {
   // From the press, so the content stays under the finger once the drag threshold is passed.
   dragStart_ = e.pressPosition;
-  if (content) contentStart_ = content->localPosition;
+  if (content) contentStart_ = content->localPosition();
 }
 
 void ScrollRect::OnDrag(const PointerEventData& e) {
   if (!content) return;
   float dx = horizontal ? e.position.x - dragStart_.x : 0;
   float dy = vertical ? e.position.y - dragStart_.y : 0;
-  content->localPosition = contentStart_;
+  content->SetLocalPosition(contentStart_);
   const RectTransform* view = gameObject()->GetComponent<RectTransform>();
   const RectTransform* inner = content->GetComponent<RectTransform>();
   if (view && inner) {
@@ -159,8 +159,10 @@ void ScrollRect::OnDrag(const PointerEventData& e) {
   }
   // The drag is in screen pixels; the content's position is in its parent's scaled pixels.
   const Vec3 s = content->parent() ? content->parent()->lossyScale() : Vec3{1, 1, 1};
-  if (s.x != 0) content->localPosition.x += dx / s.x;
-  if (s.y != 0) content->localPosition.y += dy / s.y;
+  Vec3 p = content->localPosition();
+  if (s.x != 0) p.x += dx / s.x;
+  if (s.y != 0) p.y += dy / s.y;
+  content->SetLocalPosition(p);
 }
 
 namespace {

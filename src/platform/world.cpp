@@ -107,9 +107,9 @@ GameObject* World::State::CopyTree(const GameObject& original, GameObject* paren
   copy->children_.reserve(original.children_.size() + 1);
   copy->tag = original.tag;
   copy->layer = original.layer;
-  copy->localPosition = original.localPosition;
-  copy->localScale = original.localScale;
-  copy->rotation = original.rotation;
+  copy->SetLocalPosition(original.localPosition());
+  copy->SetLocalScale(original.localScale());
+  copy->SetRotation(original.rotation());
   copy->active_ = original.active_;
   copy->screenSpaceRoot_ = original.screenSpaceRoot_;
   ++GameObject::hierarchyChanges_;
@@ -203,8 +203,8 @@ GameObject* World::Instantiate(const GameObject& original) {
 GameObject* World::Instantiate(const GameObject& original, Vec3 position, float rotation) {
   GameObject* copy = state_->Copy(original);
   // Placed before its hooks run, so its creation and activation see where it stands.
-  copy->localPosition = position;
-  copy->rotation = rotation;
+  copy->SetLocalPosition(position);
+  copy->SetRotation(rotation);
   state_->Awaken(copy);
   return copy;
 }

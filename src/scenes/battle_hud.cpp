@@ -58,7 +58,7 @@ void BuildHud(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& 
 
   s.canvas = world.Create("Canvas");
   s.canvas->SetScreenSpaceRoot(true);
-  s.canvas->localScale = {scale, scale, 1};
+  s.canvas->SetLocalScale({scale, scale, 1});
   auto* canvasRect = s.canvas->AddComponent<RectTransform>();
   canvasRect->size = {width, height};
   canvasRect->pivot = {0, 0};
@@ -70,7 +70,7 @@ void BuildHud(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& 
   fieldRect->pivot = {0, 0};
   fieldRect->size = {width * (1 - layout.fieldLeft),
                      height * (layout.fieldTop - layout.fieldBottom)};
-  s.field->localPosition = {layout.fieldLeft * width, layout.fieldBottom * height, 0};
+  s.field->SetLocalPosition({layout.fieldLeft * width, layout.fieldBottom * height, 0});
   auto* fieldImage = s.field->AddComponent<Image>();
   fieldImage->sprite = pictures.PictureNamedBy(hud.layout().Object("field").Member("picture"));
   fieldImage->color = {255, 255, 255, 0};
@@ -144,7 +144,10 @@ void BuildHudOverlays(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, 
   for (int i = 0; i < 3; ++i) {
     Image* image = hud.ImageElement("star", gm.finishGameNotice);
     image->gameObject()->name = "star" + std::to_string(i);
-    image->gameObject()->localPosition.x += star.Float("spacing") * static_cast<float>(i - 1);
+    GameObject* o = image->gameObject();
+    Vec3 at = o->localPosition();
+    at.x += star.Float("spacing") * static_cast<float>(i - 1);
+    o->SetLocalPosition(at);
     image->raycastTarget = false;
     ui.stars.push_back(image);
   }
@@ -174,7 +177,9 @@ void BuildSlotRow(BattleScene& s, UIManager& ui, Hud& hud, Assets& pictures) {
   for (int i = 0; i < count; ++i) {
     GameObject* slot = hud.Element("slotRow", s.canvas);
     slot->name = "slot" + std::to_string(i);
-    slot->localPosition.x += spacing * static_cast<float>(i);
+    Vec3 at = slot->localPosition();
+    at.x += spacing * static_cast<float>(i);
+    slot->SetLocalPosition(at);
     auto* image = slot->AddComponent<Image>();
     image->sprite = ui.slotLock;
     auto* icon = slot->AddComponent<UnitManager>();

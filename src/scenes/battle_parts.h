@@ -66,8 +66,8 @@ class Hud {
     const Vec2 anchor = Pair(entry, "anchor");
     const Vec2 at = Pair(entry, "at");
     const RectTransform& outer = *parent->GetComponent<RectTransform>();
-    obj->localPosition = {(anchor.x - outer.pivot.x) * outer.size.x + at.x,
-                          (anchor.y - outer.pivot.y) * outer.size.y + at.y, 0};
+    obj->SetLocalPosition({(anchor.x - outer.pivot.x) * outer.size.x + at.x,
+                           (anchor.y - outer.pivot.y) * outer.size.y + at.y, 0});
     return obj;
   }
 

@@ -58,14 +58,14 @@ void BuildSlots(BattleScene& s) {
     auto* rect = slot->AddComponent<RectTransform>();
     rect->size = iconRect.size;
     rect->pivot = iconRect.pivot;
-    slot->localPosition = icon->localPosition;
+    slot->SetLocalPosition(icon->localPosition());
     slot->AddComponent<Slot>();
     GameObject* frame = world.Create("frame", slot);
     auto* frameRect = frame->AddComponent<RectTransform>();
     frameRect->size = iconRect.size;
     frame->AddComponent<Image>()->sprite = pictures.GetPicture("slotUnlock");
     icon->SetParent(slot, false);
-    icon->localPosition = {0, 0, 0};
+    icon->SetLocalPosition({0, 0, 0});
     icon->AddComponent<CanvasGroup>();
     icon->AddComponent<DragHandeler>();
   }
@@ -94,10 +94,10 @@ SpriteRenderer* Dress(World& world, Assets& pictures, const Figure& f) {
   auto* shadow = world.Create("shadow", f.root)->AddComponent<SpriteRenderer>();
   shadow->picture = pictures.GetPicture("shadow");
   GameObject* back = world.Create("healthbar_back", shadow->gameObject());
-  back->localPosition = {-0.6f, f.barHeight, 0};
+  back->SetLocalPosition({-0.6f, f.barHeight, 0});
   back->AddComponent<SpriteRenderer>()->picture = pictures.GetPicture("healthbar_back");
   GameObject* bar = world.Create("healthbar", f.root);
-  bar->localPosition = {-0.6f, f.barHeight, 0};
+  bar->SetLocalPosition({-0.6f, f.barHeight, 0});
   auto* fill = bar->AddComponent<SpriteRenderer>();
   fill->picture = pictures.GetPicture("healthbar_fill");
   fill->sortingOrder = 1;
@@ -109,7 +109,7 @@ void PooledUnit(BattleScene& s, GameObject* root, int index, const char* kind,
                 const ContentReader& table, int levels) {
   World& world = *s.world;
   Assets& pictures = s.engine->assets();
-  root->localScale = {0.3f, 0.3f, 0};
+  root->SetLocalScale({0.3f, 0.3f, 0});
   auto* sprite = root->AddComponent<SpriteRenderer>();
   sprite->picture = pictures.GetPicture(std::string(kind) + "0");
   auto* anim = root->AddComponent<Animator>();
@@ -134,7 +134,7 @@ void BuildArrow(BattleScene& s, const ContentReader& table) {
   GameObject* root = s.arrowTemplate;
   // Off "Archer", so that neither a press nor an enemy's search takes an arrow for a unit.
   root->layer = kLayerDefault;
-  root->localScale = {0.3f, 0.3f, 0};
+  root->SetLocalScale({0.3f, 0.3f, 0});
   root->AddComponent<SpriteRenderer>()->picture = s.engine->assets().GetPicture("arrow");
   auto* collider = root->AddComponent<BoxCollider2D>();
   collider->isTrigger = true;
@@ -168,10 +168,11 @@ void BuildHero(BattleScene& s, GameObject* hero, const ContentReader& entry,
   const int index = entry.Int("index", PlayerController::kKnight, PlayerController::kSamurai);
   const Camera& camera = s.engine->camera();
   const Vec2 at = Pair(table, "at", 0, 1);  // a point of the screen, as fractions of its sides
-  hero->localPosition = camera.ScreenToWorld({at.x * static_cast<float>(camera.pixelWidth()),
-                                              at.y * static_cast<float>(camera.pixelHeight()), 0});
+  hero->SetLocalPosition(
+      camera.ScreenToWorld({at.x * static_cast<float>(camera.pixelWidth()),
+                            at.y * static_cast<float>(camera.pixelHeight()), 0}));
   const float scale = index == PlayerController::kSamurai ? 0.4f : 0.3f;
-  hero->localScale = {-scale, scale, 0};  // drawn facing left, standing facing the enemies
+  hero->SetLocalScale({-scale, scale, 0});  // drawn facing left, standing facing the enemies
 
   auto* anim = hero->AddComponent<Animator>();
   anim->entryState = "Idle";
@@ -213,7 +214,7 @@ void BuildArmyCommand(BattleScene& s, const ContentReader& table) {
   army->speed = table.Float("speed", 0.01f);
 
   army->selectedArrow = world.Create("selectedArrow");
-  army->selectedArrow->localScale = {0.3f, 0.3f, 0};
+  army->selectedArrow->SetLocalScale({0.3f, 0.3f, 0});
   auto* marker = army->selectedArrow->AddComponent<SpriteRenderer>();
   marker->picture = pictures.GetPicture("selection_marker");
   marker->sortingOrder = -1000;  // over the ground, under every unit
@@ -221,7 +222,7 @@ void BuildArmyCommand(BattleScene& s, const ContentReader& table) {
 
   // A glow under the unit being commanded, so the player sees which one the finger holds.
   army->heldHighlight = world.Create("heldHighlight");
-  army->heldHighlight->localScale = {0.4f, 0.4f, 0};
+  army->heldHighlight->SetLocalScale({0.4f, 0.4f, 0});
   auto* glow = army->heldHighlight->AddComponent<SpriteRenderer>();
   glow->picture = pictures.GetPicture("unit_highlight");
   glow->sortingOrder = -1001;

@@ -71,7 +71,7 @@ void BuildScenery(BattleScene& s, Assets& pictures, const ContentReader& rigs,
     figure->SetPosition(camera.ScreenToWorld({x * static_cast<float>(camera.pixelWidth()),
                                               y * static_cast<float>(camera.pixelHeight()), 0}));
     const float scale = entry.Float("scale", 0.01f, 10);
-    figure->localScale = {scale, scale, 1};
+    figure->SetLocalScale({scale, scale, 1});
     const std::vector<RigPart> parts = BuildRig(world, figure, rig, pictures);
     // Weathered stone, so that no player takes a still skeleton for an enemy.
     if (entry.Has("tint")) Tint(parts, entry.Color("tint"));

@@ -22,11 +22,11 @@ SpriteRenderer* ScreenSprite(World& world, const Camera& camera, const char* nam
   GameObject* obj = world.Create(name);
   const float width = static_cast<float>(camera.pixelWidth());
   const float height = static_cast<float>(camera.pixelHeight());
-  obj->localPosition = camera.ScreenToWorld({width * 0.5f, height * 0.5f, 0});
+  obj->SetLocalPosition(camera.ScreenToWorld({width * 0.5f, height * 0.5f, 0}));
   // The band pictures are drawn for a 1280 x 720 screen.
   const float unitsWide = 2 * camera.orthographicSize * width / height;
-  obj->localScale = {unitsWide * kArtPixelsPerUnit / 1280,
-                     2 * camera.orthographicSize * kArtPixelsPerUnit / 720, 1};
+  obj->SetLocalScale({unitsWide * kArtPixelsPerUnit / 1280,
+                      2 * camera.orthographicSize * kArtPixelsPerUnit / 720, 1});
   auto* sprite = obj->AddComponent<SpriteRenderer>();
   sprite->sortingOrder = order;
   return sprite;
@@ -61,7 +61,7 @@ void BuildCastle(BattleScene& s, GameManager& gm, Assets& pictures, const Conten
   const Camera& camera = s.engine->camera();
   s.castle = world.Create("Castle");
   s.castle->tag = "castle";
-  s.castle->localScale = {layout.castleScale, layout.castleScale, 1};
+  s.castle->SetLocalScale({layout.castleScale, layout.castleScale, 1});
   auto* castleSprite = s.castle->AddComponent<SpriteRenderer>();
   castleSprite->picture = pictures.GetPicture("castle");
   // Behind every unit (their orders are minus their screen height), in front of the band's
@@ -77,7 +77,7 @@ void BuildCastle(BattleScene& s, GameManager& gm, Assets& pictures, const Conten
   const float midHeight = static_cast<float>(camera.pixelHeight()) * 0.5f;
   const Vec3 at{camera.ScreenToWorld({0, 0, 0}).x, camera.ScreenToWorld({0, midHeight, 0}).y, 0};
   GameObject* ruin = world.Create("CastleDestroyEff");
-  ruin->localPosition = at;
+  ruin->SetLocalPosition(at);
   const ContentReader list = effects.Array("castleDestroyEff", 1);
   for (size_t i = 0; i < list.size(); ++i) {
     const ContentReader entry = list.At(i);
@@ -87,8 +87,8 @@ void BuildCastle(BattleScene& s, GameManager& gm, Assets& pictures, const Conten
       const ContentReader offset = leaves.Array("at", 2);
       const float scale = leaves.Float("scale", 0.01f, 10);
       GameObject* left = world.Create("ruin", fx->gameObject());
-      left->localPosition = {offset.At(0).AsFloat(), offset.At(1).AsFloat(), 0};
-      left->localScale = {scale, scale, 1};
+      left->SetLocalPosition({offset.At(0).AsFloat(), offset.At(1).AsFloat(), 0});
+      left->SetLocalScale({scale, scale, 1});
       auto* sprite = left->AddComponent<SpriteRenderer>();
       sprite->picture = pictures.PictureNamedBy(leaves.Member("picture"));
       sprite->sortingOrder = castleSprite->sortingOrder;

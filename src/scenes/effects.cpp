@@ -12,7 +12,7 @@ ParticleEffect* BuildEffect(World& world, std::string name, GameObject* parent, 
   GameObject* obj = world.Create(std::move(name), parent);
   if (entry.Has("at")) {
     const ContentReader at = entry.Array("at", 2);
-    obj->localPosition = {at.At(0).AsFloat(), at.At(1).AsFloat(), 0};
+    obj->SetLocalPosition({at.At(0).AsFloat(), at.At(1).AsFloat(), 0});
   }
   auto* fx = obj->AddComponent<ParticleEffect>();
   fx->picture = pictures.PictureNamedBy(entry.Member("picture"));

@@ -20,11 +20,11 @@ namespace {
 GameObject* HealthBar(World& world, GameObject* figure, const SpriteRenderer& shadow,
                       Assets& pictures, const BattleLayout& layout, float height) {
   GameObject* back = world.Create("healthbar_back", shadow.gameObject());
-  back->localPosition = {layout.barX, height, 0};
+  back->SetLocalPosition({layout.barX, height, 0});
   back->AddComponent<SpriteRenderer>()->picture = pictures.GetPicture("healthbar_back");
   GameObject* bar = world.Create("healthbar", figure);
-  bar->localPosition = {layout.barX, height, 0};
-  bar->localScale = {layout.barFillScale.x, layout.barFillScale.y, 0};
+  bar->SetLocalPosition({layout.barX, height, 0});
+  bar->SetLocalScale({layout.barFillScale.x, layout.barFillScale.y, 0});
   auto* fill = bar->AddComponent<SpriteRenderer>();
   fill->picture = pictures.GetPicture("healthbar_fill_enemy");
   fill->sortingOrder = layout.barFillOrder;
@@ -36,7 +36,7 @@ EnemyController* EnemyFigure(GameObject* root, int index, float scale, Vec2 coll
                              std::initializer_list<std::pair<const char*, const char*>> states) {
   root->layer = kLayerEnemy;
   const bool facesRight = index == EnemyController::kSheildman || index == EnemyController::kBoss;
-  root->localScale = {facesRight ? scale : -scale, scale, 0};
+  root->SetLocalScale({facesRight ? scale : -scale, scale, 0});
   auto* collider = root->AddComponent<BoxCollider2D>();
   collider->isTrigger = true;
   collider->size = colliderSize;

@@ -24,7 +24,7 @@ std::vector<RigPart> BuildRig(World& world, GameObject* root, const ContentReade
       parent = p->go;
     }
     part.go = world.Create(part.object, parent);
-    part.go->localPosition = {entry.Float("x"), entry.Float("y"), 0};
+    part.go->SetLocalPosition({entry.Float("x"), entry.Float("y"), 0});
     if (!entry.String("picture").empty()) {
       part.renderer = part.go->AddComponent<SpriteRenderer>();
       part.renderer->picture = pictures.PictureNamedBy(entry.Member("picture"));

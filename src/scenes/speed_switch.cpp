@@ -24,8 +24,8 @@ GameObject* Place(World& world, const ContentReader& entry, const char* name, Ga
   rect->size = Pair(entry, "size");
   const RectTransform& outer = *parent->GetComponent<RectTransform>();
   const Vec2 anchor = Pair(entry, "anchor"), at = Pair(entry, "at");
-  obj->localPosition = {(anchor.x - outer.pivot.x) * outer.size.x + at.x,
-                        (anchor.y - outer.pivot.y) * outer.size.y + at.y, 0};
+  obj->SetLocalPosition({(anchor.x - outer.pivot.x) * outer.size.x + at.x,
+                         (anchor.y - outer.pivot.y) * outer.size.y + at.y, 0});
   return obj;
 }
 

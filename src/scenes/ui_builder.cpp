@@ -42,9 +42,9 @@ GameObject* UiBuilder::Canvas(std::string name) {
   canvas->SetScreenSpaceRoot(true);
   const Vec2 screen = PixelSize();
   const float scale = FitScale();
-  canvas->localScale = {scale, scale, 1};
-  canvas->localPosition = {(screen.x - kReferenceWidth * scale) / 2,
-                           (screen.y - kReferenceHeight * scale) / 2, 0};
+  canvas->SetLocalScale({scale, scale, 1});
+  canvas->SetLocalPosition(
+      {(screen.x - kReferenceWidth * scale) / 2, (screen.y - kReferenceHeight * scale) / 2, 0});
   return canvas;
 }
 
@@ -70,12 +70,12 @@ Vec2 UiBuilder::ScreenSize() const {
 void UiBuilder::Cover(Image* picture) const {
   const Vec2 screen = ScreenSize();
   const float k = std::max(screen.x / kReferenceWidth, screen.y / kReferenceHeight);
-  picture->gameObject()->localScale = {k, k, 1};
+  picture->gameObject()->SetLocalScale({k, k, 1});
 }
 
 GameObject* UiBuilder::AddElement(GameObject* parent, std::string name, Vec2 at, Vec2 size) {
   GameObject* o = engine_.world().Create(std::move(name), parent);
-  o->localPosition = {at.x, at.y, 0};
+  o->SetLocalPosition({at.x, at.y, 0});
   o->AddComponent<RectTransform>()->size = size;
   return o;
 }
@@ -83,7 +83,7 @@ GameObject* UiBuilder::AddElement(GameObject* parent, std::string name, Vec2 at,
 Image* UiBuilder::AddImage(GameObject* parent, std::string name, std::string_view picture, Vec2 at,
                            float scale) {
   GameObject* o = AddElement(parent, std::move(name), at, SizeOf(picture));
-  o->localScale = {scale, scale, 1};
+  o->SetLocalScale({scale, scale, 1});
   auto* image = o->AddComponent<Image>();
   image->sprite = Art(picture);
   return image;

@@ -31,7 +31,7 @@ void Arrow::OnActivate() {
 
 void Arrow::OnFrame() {
   if (!spr->isVisible()) gameObject()->SetActive(false);
-  gameObject()->rotation = angle;
+  gameObject()->SetRotation(angle);
 }
 
 // The damage follows the upgrade level of the archer that fired, even after it has fallen.

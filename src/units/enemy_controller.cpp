@@ -141,12 +141,12 @@ void EnemyController::PlayDeath() {
 // Shieldmen and bosses are drawn facing left, the others facing right.
 void EnemyController::FaceLeft() {
   const bool mirrored = index == kSheildman || index == kBoss;
-  gameObject()->localScale = {mirrored ? 0.3f : -0.3f, 0.3f, 0};
+  gameObject()->SetLocalScale({mirrored ? 0.3f : -0.3f, 0.3f, 0});
 }
 
 void EnemyController::FaceRight() {
   const bool mirrored = index == kSheildman || index == kBoss;
-  gameObject()->localScale = {mirrored ? -0.3f : 0.3f, 0.3f, 0};
+  gameObject()->SetLocalScale({mirrored ? -0.3f : 0.3f, 0.3f, 0});
 }
 
 void EnemyController::OnFrame() {
@@ -158,8 +158,8 @@ void EnemyController::OnFrame() {
     if (index == kSheildman && !skeletonDie) skeletonDie = true;
     PlayDeath();
   }
-  healthBar->localScale =
-      curretnHealth > 0 ? Vec3{curretnHealth / rootHealth, 1.5f, 0} : Vec3{0, 0, 0};
+  healthBar->SetLocalScale(curretnHealth > 0 ? Vec3{curretnHealth / rootHealth, 1.5f, 0}
+                                             : Vec3{0, 0, 0});
   // A falling figure would turn its flat shadow upright.
   shadowSpr->gameObject()->SetActive(!isDie);
   if (!isDie && Engine::Get().time().timeScale != 0) Move();
@@ -186,8 +186,8 @@ void EnemyController::RestPose() {
   };
   for (const Rest& r : kRest) {
     GameObject* part = this->*r.part;
-    part->localPosition = r.at;
-    if (r.straighten) part->rotation = 0;
+    part->SetLocalPosition(r.at);
+    if (r.straighten) part->SetRotation(0);
   }
 }
 

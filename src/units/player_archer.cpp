@@ -46,7 +46,7 @@ void PlayerController::Shoot() {
   flight.arrowLevel = unitLevel;
   flight.parent = gameObject();
   arrow->SetActive(true);
-  arrow->localScale = p.x < t.x ? Vec3{0.3f, 0.3f, 0} : Vec3{-0.3f, 0.3f, 0};
+  arrow->SetLocalScale(p.x < t.x ? Vec3{0.3f, 0.3f, 0} : Vec3{-0.3f, 0.3f, 0});
   // The end point is where the target stands now; the arrow does not follow it.
   Engine::Get().tweens().MoveTo(arrow, t, Distance(p, t) / kArrowSpeed, Ease::Linear, gameObject(),
                                 "ShootComplete");

@@ -127,8 +127,8 @@ void PlayerController::OnDeactivate() {
 }
 
 void PlayerController::OnFrame() {
-  healthBar->localScale =
-      currentHealth > 0 ? Vec3{currentHealth / rootHealth, 1, 0} : Vec3{0, 0, 0};
+  healthBar->SetLocalScale(currentHealth > 0 ? Vec3{currentHealth / rootHealth, 1, 0}
+                                             : Vec3{0, 0, 0});
   // A falling figure would turn its flat shadow upright.
   shadowSpr->gameObject()->SetActive(currentHealth > 0);
   // A player unit dies at 0; asking for the playing state again lets it reach DisAppear.
@@ -161,7 +161,7 @@ const std::string& PlayerController::State(Act act) {
 
 void PlayerController::Face(bool right) {
   const float s = index == kSamurai ? 0.4f : 0.3f;
-  gameObject()->localScale = {right != IsHero() ? s : -s, s, 0};
+  gameObject()->SetLocalScale({right != IsHero() ? s : -s, s, 0});
 }
 
 void PlayerController::FaceTarget(Vec3 target) {

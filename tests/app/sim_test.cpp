@@ -140,14 +140,14 @@ void RegisterFixtureScenes(Engine& engine) {
     GameObject* field = w.Create("field");
     field->layer = 9;
     field->tag = "castle";
-    field->localPosition = {1, 2, 0};
-    field->localScale = {2, 2, 1};
+    field->SetLocalPosition({1, 2, 0});
+    field->SetLocalScale({2, 2, 1});
     field->AddComponent<Gauge>();
     field->AddComponent<Quiet>();
     GameObject* guardA = w.Create("guardA", field);
-    guardA->localPosition = {1, 0.5f, 0};
-    guardA->localScale = {-0.3f, 0.3f, 0};
-    guardA->rotation = 30;
+    guardA->SetLocalPosition({1, 0.5f, 0});
+    guardA->SetLocalScale({-0.3f, 0.3f, 0});
+    guardA->SetRotation(30);
     guardA->AddComponent<Probe>()->target = field;
     w.Create("tower")->AddComponent<Recorder>();
     w.CreateTemplate("arrow")->AddComponent<Probe>();
@@ -159,7 +159,7 @@ void RegisterFixtureScenes(Engine& engine) {
     gate->AddComponent<BoxCollider2D>()->isTrigger = true;
     gate->AddComponent<Warden>();
     GameObject* cart = w.Create("cart");
-    cart->localPosition = {10, 0, 0};
+    cart->SetLocalPosition({10, 0, 0});
     cart->AddComponent<BoxCollider2D>();
     cart->AddComponent<Probe>();
   });

@@ -106,7 +106,7 @@ TEST_F(AnimatorTest, DeathStateAskedForEveryFrameRunsToItsEndAndCallsBackOnce) {
   EXPECT_EQ(Count("unit.Tick"), 1);
   // The state was entered once, in the frame after the request began: 30 frames to its end.
   EXPECT_EQ(f.probe->tickFrames, (TickFrames{10 + 29}));
-  EXPECT_FLOAT_EQ(f.arm->localPosition.x, 3) << "a finished clip holds its last pose";
+  EXPECT_FLOAT_EQ(f.arm->localPosition().x, 3) << "a finished clip holds its last pose";
 
   f.probe->onFrame = nullptr;
   f.anim->Play("walk");
@@ -119,7 +119,7 @@ TEST_F(AnimatorTest, AStateWithANextStateGoesOnToItAtItsEndSoItCanBePlayedAgain)
   f.anim->Play("flash");
   Frames(30);
   EXPECT_EQ(f.anim->currentState(), "swing") << "the end of the clip goes on to the next state";
-  EXPECT_FLOAT_EQ(f.arm->localPosition.x, 3) << "after the clip's last pose";
+  EXPECT_FLOAT_EQ(f.arm->localPosition().x, 3) << "after the clip's last pose";
   EXPECT_EQ(Count("notice.Tick"), 1) << "the end callback still fires once";
   f.anim->Play("flash");
   EXPECT_EQ(f.anim->currentState(), "flash") << "played again from the start";
@@ -140,18 +140,18 @@ TEST_F(AnimatorTest, TracksMoveTurnScaleRepictureAndSwitchTheParts) {
   Figure f = MakeFigure("unit");
   f.anim->Play("run");  // a state playing a clip of another name
   Frames(15);           // 0.25 s
-  EXPECT_FLOAT_EQ(f.arm->localPosition.x, 2.5f);
-  EXPECT_FLOAT_EQ(f.arm->localPosition.y, -0.5f);
-  EXPECT_FLOAT_EQ(f.hand->rotation, 45);
-  EXPECT_FLOAT_EQ(f.body->gameObject()->localScale.x, 1.5f) << "keys are put in time order";
-  EXPECT_FLOAT_EQ(f.body->gameObject()->localScale.y, 2.5f);
+  EXPECT_FLOAT_EQ(f.arm->localPosition().x, 2.5f);
+  EXPECT_FLOAT_EQ(f.arm->localPosition().y, -0.5f);
+  EXPECT_FLOAT_EQ(f.hand->rotation(), 45);
+  EXPECT_FLOAT_EQ(f.body->gameObject()->localScale().x, 1.5f) << "keys are put in time order";
+  EXPECT_FLOAT_EQ(f.body->gameObject()->localScale().y, 2.5f);
   ASSERT_NE(f.body->picture, nullptr);
   EXPECT_EQ(f.body->picture->name, "step_a");
   EXPECT_TRUE(f.hand->activeSelf());
 
   Frames(33);  // 0.8 s
-  EXPECT_FLOAT_EQ(f.arm->localPosition.x, 8);
-  EXPECT_FLOAT_EQ(f.hand->rotation, 90) << "after its last key a track holds that value";
+  EXPECT_FLOAT_EQ(f.arm->localPosition().x, 8);
+  EXPECT_FLOAT_EQ(f.hand->rotation(), 90) << "after its last key a track holds that value";
   EXPECT_EQ(f.body->picture->name, "step_b") << "pictures step, they do not blend";
   EXPECT_FALSE(f.hand->activeSelf());
 }
@@ -172,11 +172,11 @@ TEST_F(AnimatorTest, ClipsLoadedAfterTheFirstStartAnimateTheirParts) {
                                                     "later.json", error))
       << error;
   Frames(1);
-  EXPECT_FLOAT_EQ(f.body->gameObject()->rotation, 30)
+  EXPECT_FLOAT_EQ(f.body->gameObject()->rotation(), 30)
       << "the playing clip, replaced, moves its part";
   f.anim->Play("dance");
   Frames(1);
-  EXPECT_FLOAT_EQ(f.hand->localPosition.x, 5) << "a clip that was not loaded at the first start";
+  EXPECT_FLOAT_EQ(f.hand->localPosition().x, 5) << "a clip that was not loaded at the first start";
 }
 
 TEST_F(AnimatorTest, CopiesAnimateTheirOwnParts) {
@@ -188,16 +188,16 @@ TEST_F(AnimatorTest, CopiesAnimateTheirOwnParts) {
   Frames(24);
   b->GetComponent<Animator>()->Play("die");
   Frames(30);
-  EXPECT_FLOAT_EQ(a->FindChild("arm")->localPosition.x, 9) << "walk, 0.9 s";
-  EXPECT_FLOAT_EQ(b->FindChild("arm")->localPosition.x, 3)
+  EXPECT_FLOAT_EQ(a->FindChild("arm")->localPosition().x, 9) << "walk, 0.9 s";
+  EXPECT_FLOAT_EQ(b->FindChild("arm")->localPosition().x, 3)
       << "walk (its entry state), then die to its end";
-  EXPECT_FLOAT_EQ(t.arm->localPosition.x, 0) << "the template never plays";
+  EXPECT_FLOAT_EQ(t.arm->localPosition().x, 0) << "the template never plays";
 
   GameObject* c = world().Instantiate(*a);  // a copy of a figure in mid-stride
   Frames(12);
-  EXPECT_FLOAT_EQ(c->FindChild("arm")->localPosition.x, 2)
+  EXPECT_FLOAT_EQ(c->FindChild("arm")->localPosition().x, 2)
       << "the copy starts over, on its own arm";
-  EXPECT_FLOAT_EQ(a->FindChild("arm")->localPosition.x, 1) << "1.1 s into the loop of 1 s";
+  EXPECT_FLOAT_EQ(a->FindChild("arm")->localPosition().x, 1) << "1.1 s into the loop of 1 s";
 }
 
 // Switching the figure off, or playing another state, from a callback ends the round of callbacks
@@ -235,7 +235,7 @@ TEST_F(AnimatorTest, FigureSwitchedOffOrChangingStateInItsFrameStopsThatFrame) {
     Frames(30);
     EXPECT_EQ(Count(std::string(c.name) + ".Tick"), c.ticks);
     EXPECT_EQ(Count(std::string(c.name) + ".Tock"), 0) << "the next callback of the round";
-    EXPECT_LT(f.arm->localPosition.x, 4.9f) << "this frame's pose (5) was not applied";
+    EXPECT_LT(f.arm->localPosition().x, 4.9f) << "this frame's pose (5) was not applied";
     EXPECT_EQ(f.root->activeSelf(), c.activeAfter);
     EXPECT_EQ(f.anim->currentState(), c.stateAfter) << "switched off, it waits in its entry state";
   }
@@ -247,7 +247,7 @@ TEST_F(AnimatorTest, DestroyedPartIsLetGoAndTheOthersKeepMoving) {
   Frames(6);
   world().Destroy(f.arm);
   Frames(12);  // the arm was freed at the end of its frame; the sanitizer sees any later touch
-  EXPECT_FLOAT_EQ(f.body->gameObject()->localScale.x, 1.6f) << "0.3 s into the walk";
+  EXPECT_FLOAT_EQ(f.body->gameObject()->localScale().x, 1.6f) << "0.3 s into the walk";
 }
 
 TEST_F(AnimatorTest, FigureSwitchedOnAgainStartsOverFromItsEntryState) {

@@ -33,7 +33,7 @@ class DrawListTest : public testing::Test {
   SpriteRenderer* Sprite(const std::string& name, Vec3 at, int order,
                          const Picture* pic = nullptr) {
     GameObject* o = engine_.world().Create(name);
-    o->localPosition = at;
+    o->SetLocalPosition(at);
     auto* s = o->AddComponent<SpriteRenderer>();
     s->picture = pic ? pic : &wide_;
     s->sortingOrder = order;
@@ -41,7 +41,7 @@ class DrawListTest : public testing::Test {
   }
   GameObject* Element(const std::string& name, GameObject* parent, Vec3 at, Vec2 size) {
     GameObject* o = engine_.world().Create(name, parent);
-    o->localPosition = at;
+    o->SetLocalPosition(at);
     o->AddComponent<RectTransform>()->size = size;
     return o;
   }
@@ -77,7 +77,7 @@ using Strings = std::vector<std::string>;
 TEST_F(DrawListTest, SpritePlacedAndSizedThroughTheCamera) {
   SpriteRenderer* s = Sprite("unit", {1, 2, 0}, 0);
   s->color = {10, 20, 30, 40};
-  s->gameObject()->localScale = {0.5f, 2, 1};
+  s->gameObject()->SetLocalScale({0.5f, 2, 1});
   const auto& items = Build();
   ASSERT_EQ(items.size(), 1u);
   const DrawItem& item = items[0];
@@ -110,11 +110,11 @@ TEST_F(DrawListTest, PivotMirroringAndTurning) {
     SCOPED_TRACE(c.name);
     engine_.world().ClearScene();
     GameObject* parent = engine_.world().Create("parent");
-    parent->localScale = c.parentScale;
+    parent->SetLocalScale(c.parentScale);
     SpriteRenderer* s = Sprite("unit", {0, 0, 0}, 0, &foot_);
     s->gameObject()->SetParent(parent);
-    s->gameObject()->localScale = c.scale;
-    s->gameObject()->rotation = c.rotation;
+    s->gameObject()->SetLocalScale(c.scale);
+    s->gameObject()->SetRotation(c.rotation);
     const auto& items = Build();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_NEAR(items[0].x, c.x, 1e-3f);
@@ -164,9 +164,9 @@ TEST_F(DrawListTest, NestedFiguresLandWhereTheWalkThroughTheirParentsPutsThem) {
       SpriteRenderer* s = Sprite("level", l.at, static_cast<int>(sprites.size()), &foot_);
       GameObject* o = s->gameObject();
       if (parent) o->SetParent(parent, false);
-      o->localPosition = l.at;
-      o->localScale = l.scale;
-      o->rotation = l.rotation;
+      o->SetLocalPosition(l.at);
+      o->SetLocalScale(l.scale);
+      o->SetRotation(l.rotation);
       sprites.push_back(s);
       parent = o;
     }
@@ -212,7 +212,7 @@ TEST_F(DrawListTest, SortedBySortingOrderWithTiesInObjectOrder) {
 TEST_F(DrawListTest, ParticlesDrawnAtTheirEffectsSortingOrder) {
   Sprite("front", {0, 0, 0}, 5);
   GameObject* spark = engine_.world().Create("spark");
-  spark->localPosition = {1, -1, 0};
+  spark->SetLocalPosition({1, -1, 0});
   auto* effect = spark->AddComponent<ParticleEffect>();
   effect->picture = &wide_;
   effect->burst = 3;
@@ -304,7 +304,7 @@ TEST_F(DrawListTest, UiItemsCarryTheirRectangleAndLooks) {
   GameObject* canvas = Canvas();
   GameObject* bar = Element("bar", canvas, {100, 50, 0}, {200, 20});
   bar->GetComponent<RectTransform>()->pivot = {0, 0.5f};
-  bar->localScale = {2, 1, 1};
+  bar->SetLocalScale({2, 1, 1});
   auto* image = bar->AddComponent<Image>();
   image->sprite = &wide_;
   image->color = {1, 2, 3, 4};
@@ -316,7 +316,7 @@ TEST_F(DrawListTest, UiItemsCarryTheirRectangleAndLooks) {
   text->fontSize = 20;
   text->align = Text::Align::Left;
   text->bold = true;
-  label->localScale = {1, 1.5f, 1};
+  label->SetLocalScale({1, 1.5f, 1});
 
   const auto& items = Build();
   ASSERT_EQ(items.size(), 2u);
@@ -390,7 +390,7 @@ TEST_F(DrawListTest, WhatAnOpaqueItemHidesIsLeftOutAndTheOpaqueAreMarked) {
   engine_.world().ClearScene();
   Sprite("under", {0, 0, 0}, 0);
   Element("cover", Canvas(), {640, 360, 0}, {80, 40})->AddComponent<Image>();
-  engine_.world().Find("cover")->rotation = 90;
+  engine_.world().Find("cover")->SetRotation(90);
   EXPECT_EQ(Shown(), (Strings{"wide", "rectangle"}));
   // A text is hidden only when its glyphs, which may reach past its rectangle, would be.
   engine_.world().ClearScene();
@@ -441,7 +441,7 @@ TEST_F(DrawListTest, VisibleOnlyWhenInPlayAndOnScreen) {
     SCOPED_TRACE(c.name);
     engine_.world().ClearScene();
     SpriteRenderer* s = Sprite("unit", c.at, 0);
-    s->gameObject()->rotation = c.rotation;
+    s->gameObject()->SetRotation(c.rotation);
     EXPECT_EQ(s->isVisible(), c.visible);
   }
   SpriteRenderer* s = Sprite("unit", {0, 0, 0}, 0);

@@ -1,7 +1,9 @@
 // Objects: world transforms through the parents, active in the hierarchy, reparenting, names
 // and the layer table.
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <string>
 
 #include "platform/layers.h"
 #include "platform/world.h"
@@ -50,9 +52,9 @@ TEST_F(GameObjectTest, WorldPositionAppliesEachParentsScaleRotationAndPositionIn
     GameObject* obj = nullptr;
     for (const Level& l : c.chain) {
       obj = world().Create("part", obj);
-      obj->localPosition = l.position;
-      obj->localScale = l.scale;
-      obj->rotation = l.rotation;
+      obj->SetLocalPosition(l.position);
+      obj->SetLocalScale(l.scale);
+      obj->SetRotation(l.rotation);
     }
     ExpectNear(obj->position(), c.world);
 
@@ -67,9 +69,9 @@ TEST_F(GameObjectTest, WorldPositionAppliesEachParentsScaleRotationAndPositionIn
 TEST_F(GameObjectTest, TurningAgainMovesThePartsAgain) {
   GameObject* arm = world().Create("arm");
   GameObject* hand = world().Create("hand", arm);
-  hand->localPosition = {1, 0, 0};
+  hand->SetLocalPosition({1, 0, 0});
   for (float degrees : {90.0f, 180.0f, 0.0f, -90.0f, 90.0f}) {
-    arm->rotation = degrees;
+    arm->SetRotation(degrees);
     const double r = degrees * std::numbers::pi / 180.0;
     ExpectNear(hand->position(),
                {static_cast<float>(std::cos(r)), static_cast<float>(std::sin(r)), 0});
@@ -79,10 +81,10 @@ TEST_F(GameObjectTest, TurningAgainMovesThePartsAgain) {
 TEST_F(GameObjectTest, MirroringParentTurnsItsChildrenTheOtherWay) {
   GameObject* unit = world().Create("unit");
   GameObject* arm = world().Create("arm", unit);
-  arm->rotation = 30;
-  unit->rotation = 10;
+  arm->SetRotation(30);
+  unit->SetRotation(10);
   EXPECT_FLOAT_EQ(arm->worldRotation(), 40);
-  unit->localScale = {-0.3f, 0.3f, 0};
+  unit->SetLocalScale({-0.3f, 0.3f, 0});
   EXPECT_FLOAT_EQ(arm->worldRotation(), -20);
   EXPECT_EQ(arm->lossyScale(), (Vec3{-0.3f, 0.3f, 0}));
 }
@@ -92,7 +94,7 @@ TEST_F(GameObjectTest, ReparentingUnderAnInactiveParentSwitchesTheSubtreeOff) {
   shelf->SetActive(false);
   Probe* p = AddProbe(world(), "p");
   AddProbe(world(), "q", p->gameObject());
-  p->gameObject()->localPosition = {2, 0, 0};
+  p->gameObject()->SetLocalPosition({2, 0, 0});
   Journal().clear();
 
   p->gameObject()->SetParent(shelf);
@@ -138,6 +140,77 @@ TEST_F(GameObjectTest, FlagsFromTheAncestorsFollowEveryChangeAtOnce) {
   world().Destroy(root);
   expect("destroyed", false, true);
   EXPECT_TRUE(copy->child(0)->child(0)->activeInHierarchy());
+}
+
+// Poses are kept between questions: a pose asked before a change above it (or of it) must
+// come out, to the bit, as that of a twin never asked until after the change.
+TEST_F(GameObjectTest, KeptPosesFollowEveryChangeAboveThem) {
+  struct Chain {
+    GameObject *root, *mid, *leaf, *elsewhere;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(const Chain&)> change;
+  };
+  const Case cases[] = {
+      {"root moved",
+       [](const Chain& c) {
+         c.root->SetLocalPosition({3.1f, -0.7f, 2});
+       }},
+      {"middle scaled",
+       [](const Chain& c) {
+         c.mid->SetLocalScale({-0.3f, 0.7f, 1});
+       }},
+      {"root turned", [](const Chain& c) { c.root->SetRotation(33.3f); }},
+      {"leaf turned and placed",
+       [](const Chain& c) {
+         c.leaf->SetRotation(-12);
+         c.leaf->SetPosition({0.25f, 9, 1});
+       }},
+      {"middle hung elsewhere", [](const Chain& c) { c.mid->SetParent(c.elsewhere, false); }},
+      {"middle hung elsewhere, staying put", [](const Chain& c) { c.mid->SetParent(c.elsewhere); }},
+      {"root moved twice",
+       [](const Chain& c) {
+         c.root->SetLocalPosition({1, 1, 0});
+         c.leaf->position();
+         c.root->SetLocalPosition({-1, 2, 0});
+       }},
+      {"under a screen-space root", [](const Chain& c) { c.root->SetScreenSpaceRoot(true); }},
+  };
+  const auto build = [&] {
+    Chain c{world().Create("root"), nullptr, nullptr, world().Create("elsewhere")};
+    c.mid = world().Create("mid", c.root);
+    c.leaf = world().Create("leaf", c.mid);
+    c.root->SetLocalPosition({1.3f, 0.2f, 0});
+    c.root->SetRotation(10);
+    c.mid->SetLocalPosition({0.7f, -2.9f, 1});
+    c.mid->SetLocalScale({1.5f, 0.5f, 1});
+    c.leaf->SetLocalPosition({0.1f, 0.3f, 0});
+    c.elsewhere->SetLocalPosition({-4, 7, 0});
+    c.elsewhere->SetRotation(71);
+    return c;
+  };
+  for (const Case& c : cases) {
+    for (const bool askedAll : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (askedAll ? ", whole pose asked" : ", position asked"));
+      const Chain kept = build();
+      if (askedAll) {
+        kept.leaf->worldPose();
+        kept.elsewhere->worldPose();
+      } else {
+        kept.leaf->position();
+      }
+      c.change(kept);
+      const Chain twin = build();
+      c.change(twin);
+      EXPECT_EQ(kept.leaf->position(), twin.leaf->position());
+      EXPECT_EQ(kept.leaf->screenPosition(), twin.leaf->screenPosition());
+      EXPECT_EQ(kept.leaf->lossyScale(), twin.leaf->lossyScale());
+      EXPECT_EQ(kept.leaf->worldRotation(), twin.leaf->worldRotation());
+      EXPECT_EQ(kept.mid->position(), twin.mid->position());
+      world().ClearScene();
+    }
+  }
 }
 
 TEST_F(GameObjectTest, FindReturnsTheFirstActiveSceneObjectOfThatName) {

@@ -183,7 +183,7 @@ TEST_F(LifecycleTest, InstantiateCopiesATemplateWithReferencesRepointedToTheCopy
     tmpl->tag = "enemy";
     tmpl->layer = 10;
     bar = world().Create("Bar", tmpl);
-    bar->localPosition = {0, 1, 0};
+    bar->SetLocalPosition({0, 1, 0});
     auto* p = tmpl->AddComponent<Probe>();
     p->label = "Goblin";
     p->target = bar;
@@ -226,7 +226,7 @@ TEST_F(LifecycleTest, CopyOfARunningObjectHasItsOwnStartAndPlacementBeforeItsHoo
   GameObject* copy = world().Instantiate(*running->gameObject(), {-2, 4, 0}, 30);
   engine.Frame();
   EXPECT_EQ(seenAtCreation, (korvane::Vec3{-2, 4, 0}));
-  EXPECT_EQ(copy->rotation, 30);
+  EXPECT_EQ(copy->rotation(), 30);
   EXPECT_EQ(Journal(), (Lines{"Archer.create", "Archer.activate", "Archer.start"}));
 }
 

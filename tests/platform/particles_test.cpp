@@ -24,7 +24,7 @@ class ParticlesTest : public EngineTest {
     e->lifetime = 0.24f;
     setup(*e);
     korvane::GameObject* o = world().Create("effect");
-    o->localPosition = at;
+    o->SetLocalPosition(at);
     return static_cast<ParticleEffect*>(o->AddComponent(std::move(e)));
   }
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/behaviour.h"
+#include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/layers.h"
@@ -43,7 +44,7 @@ class PhysicsTest : public testing::Test {
   template <class Shape>
   Shape* Collider(const std::string& name, Vec3 at, int layer, bool trigger) {
     GameObject* o = engine_.world().Create(name);
-    o->localPosition = at;
+    o->SetLocalPosition(at);
     o->layer = layer;
     auto* c = o->AddComponent<Shape>();
     c->isTrigger = trigger;
@@ -70,6 +71,7 @@ class PhysicsTest : public testing::Test {
     std::vector<Collider2D*> found;
     physics().OverlapCircleAll(centre, radius, mask, found);
     std::vector<std::string> names;
+    names.reserve(found.size());
     for (auto* c : found) names.push_back(c->gameObject()->name);
     return names;
   }
@@ -90,7 +92,7 @@ class PhysicsTest : public testing::Test {
       if (i % 3 == 0) {
         // Boxes are solid, so only their pairs with a (trigger) circle count.
         crowd.push_back(Box(name, at, {side(random), side(random)}));
-        crowd.back()->rotation = turn(random);
+        crowd.back()->SetRotation(turn(random));
       } else {
         crowd.push_back(Circle(name, at, side(random) / 2, kLayerEnemy, true));
       }
@@ -243,7 +245,7 @@ TEST_F(PhysicsTest, WorldShapesFollowTheTransform) {
       {"circle radius scaled by the larger axis",
        [&] {
          GameObject* o = Circle("c", {0, 0, 0}, 1);
-         o->localScale = {0.3f, -2, 1};
+         o->SetLocalScale({0.3f, -2, 1});
          return o;
        },
        {0, 1.9f},
@@ -251,7 +253,7 @@ TEST_F(PhysicsTest, WorldShapesFollowTheTransform) {
       {"circle under a scaled parent",
        [&] {
          GameObject* p = engine_.world().Create("p");
-         p->localScale = {0.5f, 0.5f, 1};
+         p->SetLocalScale({0.5f, 0.5f, 1});
          GameObject* o = Circle("c", {4, 0, 0}, 1);
          o->SetParent(p, false);
          return o;
@@ -262,7 +264,7 @@ TEST_F(PhysicsTest, WorldShapesFollowTheTransform) {
        [&] {
          GameObject* o = Circle("c", {0, 0, 0}, 0.5f);
          o->GetComponent<Collider2D>()->offset = {2, 0};
-         o->localScale = {-1, 1, 1};
+         o->SetLocalScale({-1, 1, 1});
          return o;
        },
        {-2, 0},
@@ -270,7 +272,7 @@ TEST_F(PhysicsTest, WorldShapesFollowTheTransform) {
       {"box scaled per axis",
        [&] {
          GameObject* o = Box("b", {1, 1, 0}, {2, 1});
-         o->localScale = {-0.5f, 3, 1};
+         o->SetLocalScale({-0.5f, 3, 1});
          return o;
        },
        {1.45f, 2.45f},
@@ -278,7 +280,7 @@ TEST_F(PhysicsTest, WorldShapesFollowTheTransform) {
       {"box turned a quarter",
        [&] {
          GameObject* o = Box("b", {0, 0, 0}, {4, 0.2f});
-         o->rotation = 90;
+         o->SetRotation(90);
          return o;
        },
        {0, 1.9f},
@@ -287,7 +289,7 @@ TEST_F(PhysicsTest, WorldShapesFollowTheTransform) {
        [&] {
          GameObject* o = Box("b", {0, 0, 0}, {1, 1});
          o->GetComponent<Collider2D>()->offset = {3, 0};
-         o->rotation = 90;
+         o->SetRotation(90);
          return o;
        },
        {0, 3},
@@ -304,10 +306,79 @@ TEST_F(PhysicsTest, WorldShapesFollowTheTransform) {
   }
 }
 
+// A collider keeps its world shape between queries: a shape asked before a change must come
+// out, to the bit, as that of a twin never asked until after it.
+TEST_F(PhysicsTest, KeptShapesFollowEveryChangeSinceTheyWereMade) {
+  struct Case {
+    const char* what;
+    std::function<void(Collider2D&)> change;
+  };
+  const Case cases[] = {
+      {"parent moved",
+       [](Collider2D& c) {
+         c.gameObject()->parent()->SetLocalPosition({2, 1, 0});
+       }},
+      {"grandparent turned",
+       [](Collider2D& c) { c.gameObject()->parent()->parent()->SetRotation(-40); }},
+      {"object mirrored",
+       [](Collider2D& c) {
+         c.gameObject()->SetLocalScale({-1, 2, 1});
+       }},
+      {"offset",
+       [](Collider2D& c) {
+         c.offset = {0.5f, -0.25f};
+       }},
+      {"size",
+       [](Collider2D& c) {
+         static_cast<BoxCollider2D&>(c).size = {3, 0.5f};
+       }},
+      {"hung elsewhere",
+       [this](Collider2D& c) {
+         c.gameObject()->SetParent(engine_.world().Find("elsewhere"), false);
+       }},
+      {"camera moved over a screen-space root",
+       [this](Collider2D& c) {
+         c.gameObject()->root()->SetScreenSpaceRoot(true);
+         c.worldShape();
+         engine_.camera().position = {3, -1, 0};
+       }},
+  };
+  const auto build = [&] {
+    GameObject* top = engine_.world().Create("top");
+    top->SetRotation(15);
+    GameObject* mid = engine_.world().Create("mid", top);
+    mid->SetLocalPosition({0.5f, 0.25f, 0});
+    engine_.world().Create("elsewhere")->SetLocalPosition({-3, 4, 0});
+    GameObject* o = Box("b", {1, 2, 0}, {1, 2});
+    o->SetParent(mid, false);
+    return o->GetComponent<Collider2D>();
+  };
+  const auto same = [](const WorldShape2D& a, const WorldShape2D& b) {
+    return a.box == b.box && a.centre.x == b.centre.x && a.centre.y == b.centre.y &&
+           a.radius == b.radius && a.halfSize.x == b.halfSize.x && a.halfSize.y == b.halfSize.y &&
+           a.axisX.x == b.axisX.x && a.axisX.y == b.axisX.y;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine_.world().ClearScene();
+    engine_.camera().position = {};
+    Collider2D* kept = build();
+    kept->worldShape();
+    physics().OverlapPoint({0, 0}, kEnemies);
+    c.change(*kept);
+    const WorldShape2D shape = kept->worldShape();
+    engine_.world().ClearScene();
+    engine_.camera().position = {};
+    Collider2D* twin = build();
+    c.change(*twin);
+    EXPECT_TRUE(same(shape, twin->worldShape()));
+  }
+}
+
 TEST_F(PhysicsTest, CircleQueryAgainstShapes) {
   Circle("circle", {0, 0, 0}, 1);
   GameObject* box = Box("box", {10, 0, 0}, {2, 2});
-  box->rotation = 45;
+  box->SetRotation(45);
   Box("square", {20, 0, 0}, {2, 2});
   struct Case {
     Vec2 centre;
@@ -381,13 +452,13 @@ TEST_F(PhysicsTest, TriggerEntersOnceThenStaysEachStep) {
   Listen(goblin);
 
   EXPECT_TRUE(Step().empty());
-  goblin->localPosition = {0.9f, 0, 0};
+  goblin->SetLocalPosition({0.9f, 0, 0});
   EXPECT_EQ(Step(), (Names{"arrow enter goblin", "goblin enter arrow"}));
   EXPECT_EQ(Step(), (Names{"arrow stay goblin", "goblin stay arrow"}));
   EXPECT_EQ(Step(), (Names{"arrow stay goblin", "goblin stay arrow"}));
-  goblin->localPosition = {5, 0, 0};
+  goblin->SetLocalPosition({5, 0, 0});
   EXPECT_TRUE(Step().empty());
-  goblin->localPosition = {0, 0, 0};
+  goblin->SetLocalPosition({0, 0, 0});
   EXPECT_EQ(Step(), (Names{"arrow enter goblin", "goblin enter arrow"}));
 }
 
@@ -429,11 +500,12 @@ TEST_F(PhysicsTest, CrowdMovingThroughItselfGetsEveryPairAtEveryStep) {
       for (const std::string& l : got) laterEnters += l.find(" enter ") != std::string::npos;
     constexpr int kTurn = 20;
     for (size_t i = 0; i < crowd.size(); ++i) {
-      Vec3& at = crowd[i]->localPosition;
+      Vec3 at = crowd[i]->localPosition();
       if (step == kTurn) at = {1003 + (at.y + 499), -499 + (at.x - 1003), 0};
       float& along = step < kTurn ? at.x : at.y;
       const float middle = step < kTurn ? 1003 : -499;
       along += speed[i];
+      crowd[i]->SetLocalPosition(at);
       if (std::fabs(along - middle) > 3) speed[i] = -speed[i];
     }
     if (step == 5) crowd[4]->SetActive(false);

@@ -51,7 +51,7 @@ class TweensTest : public EngineTest {
   // A probe-carrying object at `at`, its per-frame steps kept out of the journal.
   Probe* Thing(const std::string& name, Vec3 at = {}) {
     Probe* p = AddProbe(world(), name, nullptr, [](Probe& q) { q.quiet = true; });
-    p->gameObject()->localPosition = at;
+    p->gameObject()->SetLocalPosition(at);
     return p;
   }
   static bool Noted(const std::string& line) {
@@ -132,9 +132,9 @@ TEST_F(TweensTest, UiObjectIsMovedInWorldCoordinates) {
   EXPECT_NEAR(panel->position().y, 0, 1e-4f);
   EXPECT_NEAR(panel->position().z, 0, 1e-4f);
   const korvane::Camera& camera = engine.camera();
-  EXPECT_FLOAT_EQ(panel->localPosition.x, camera.pixelWidth() / 2.0f)
+  EXPECT_FLOAT_EQ(panel->localPosition().x, camera.pixelWidth() / 2.0f)
       << "pixels at the screen centre";
-  EXPECT_FLOAT_EQ(panel->localPosition.y, camera.pixelHeight() / 2.0f);
+  EXPECT_FLOAT_EQ(panel->localPosition().y, camera.pixelHeight() / 2.0f);
 }
 
 TEST_F(TweensTest, MovesOfObjectsSwitchedOffOrDestroyedAreDropped) {

@@ -105,7 +105,7 @@ class UiTest : public testing::Test {
   GameObject* Element(const std::string& name, Vec2 centre, Vec2 size,
                       GameObject* parent = nullptr) {
     GameObject* o = world().Create(name, parent ? parent : canvas);
-    o->localPosition = {centre.x, centre.y, 0};
+    o->SetLocalPosition({centre.x, centre.y, 0});
     o->AddComponent<RectTransform>()->size = size;
     o->AddComponent<Image>();
     return o;
@@ -195,13 +195,13 @@ TEST_F(UiTest, AGroupThatStopsBlockingLetsTheDropReachTheElementBeneath) {
   auto* probe = icon->AddComponent<DragProbe>();
   // The icon follows the pointer, so it is under the pointer at the release.
   probe->onDrag = [](DragProbe& p, const PointerEventData& e) {
-    p.gameObject()->localPosition = {e.position.x, e.position.y, 0};
+    p.gameObject()->SetLocalPosition({e.position.x, e.position.y, 0});
   };
 
   for (bool stopsBlocking : {false, true}) {
     SCOPED_TRACE(stopsBlocking ? "group stops blocking" : "group keeps blocking");
     Heard().clear();
-    icon->localPosition = {100, 100, 0};
+    icon->SetLocalPosition({100, 100, 0});
     group->blocksRaycasts = true;
     probe->onBeginDrag = [&](DragProbe&, const PointerEventData&) {
       group->blocksRaycasts = !stopsBlocking;
@@ -310,7 +310,7 @@ TEST_F(UiTest, CopiesOfATemplateCallAndScrollTheirOwnObjects) {
   dialog->SetScreenSpaceRoot(true);
   dialog->AddComponent<ButtonTarget>();
   GameObject* ok = world().Create("OK", dialog);
-  ok->localPosition = {100, 100, 0};
+  ok->SetLocalPosition({100, 100, 0});
   ok->AddComponent<RectTransform>();
   ok->AddComponent<Image>();
   ok->AddComponent<Button>()->onClick = {{dialog, "Close", 0}};
@@ -345,12 +345,12 @@ TEST_F(UiTest, AScrollViewMovesItsContentAlongItsAxesWithinBoundsUnlessDisabled)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    content->localPosition = {0, 0, 0};
+    content->SetLocalPosition({0, 0, 0});
     scroll->enabled = c.enabled;
     Gesture(
         {{640, 360}, {640 + c.drag.x / 2, 360 + c.drag.y / 2}, {640 + c.drag.x, 360 + c.drag.y}});
-    EXPECT_FLOAT_EQ(content->localPosition.x, c.contentX);
-    EXPECT_FLOAT_EQ(content->localPosition.y, 0);
+    EXPECT_FLOAT_EQ(content->localPosition().x, c.contentX);
+    EXPECT_FLOAT_EQ(content->localPosition().y, 0);
   }
 }
 
@@ -365,7 +365,7 @@ TEST_F(UiTest, DraggingALevelMarkerScrollsTheMapInsteadOfSelectingTheLevel) {
 
   Gesture({{640, 360}, {600, 360}, {540, 360}});
   EXPECT_TRUE(Heard().empty());
-  EXPECT_FLOAT_EQ(scroll->content->localPosition.x, -100);
+  EXPECT_FLOAT_EQ(scroll->content->localPosition().x, -100);
 
   Gesture({{540, 360}});
   EXPECT_EQ(Heard(), std::vector<std::string>({"Menu SelectLevel 5"}));

@@ -70,7 +70,7 @@ TEST_F(PresentationTest, YSorterDrawsTheLowerFigureInFrontAndKeepsItsPartsOrder)
   World& world = engine().world();
   const auto figure = [&](const char* name, float y) {
     GameObject* root = world.Create(name);
-    root->localPosition = {0, y, 0};
+    root->SetLocalPosition({0, y, 0});
     auto* back = world.Create("back", root)->AddComponent<SpriteRenderer>();
     back->sortingOrder = 1;
     auto* front = world.Create("front", root)->AddComponent<SpriteRenderer>();
@@ -91,7 +91,7 @@ TEST_F(PresentationTest, YSorterDrawsTheLowerFigureInFrontAndKeepsItsPartsOrder)
   // The order is refreshed every 0.1 s of game time, and not while time is stopped.
   GameObject* high = highBack->gameObject()->parent();
   engine().time().timeScale = 0;
-  high->localPosition = {0, -4, 0};
+  high->SetLocalPosition({0, -4, 0});
   const int before = highBack->sortingOrder;
   Frames(12);
   EXPECT_EQ(highBack->sortingOrder, before);
@@ -104,7 +104,7 @@ TEST_F(PresentationTest, SkeletonPartsStackInTheirFixedOrder) {
   Load(0);
   World& world = engine().world();
   GameObject* root = world.Create("skeleton");
-  root->localPosition = {0, -2, 0};
+  root->SetLocalPosition({0, -2, 0});
   auto* skel = root->AddComponent<SkeletonSpr>();
   SpriteRenderer* SkeletonSpr::*parts[] = {
       &SkeletonSpr::head,  &SkeletonSpr::headAlive, &SkeletonSpr::body,

@@ -145,7 +145,7 @@ TEST_F(ArmyCommandTest, WithoutAMergeTheHeldUnitWalksOrStays) {
       EXPECT_EQ(held.gameObject()->position(), start);
       continue;
     }
-    EXPECT_GT(held.gameObject()->localScale.x, 0) << "faces right, towards the marker";
+    EXPECT_GT(held.gameObject()->localScale().x, 0) << "faces right, towards the marker";
     EXPECT_EQ(held.anim->currentState(), held.MoveState());
     // distance / speed seconds
     const int frames = static_cast<int>(std::ceil(Distance(start, to) / army().speed * 60));
@@ -163,7 +163,7 @@ TEST_F(ArmyCommandTest, ADropOnTheUnitsOwnSpotIsAShortWalkThatCountsAsLeft) {
   const Vec3 p = unit.gameObject()->position();
   Command(unit, p);
   EXPECT_EQ(unit.unitLevel, 1) << "the held unit never finds itself";
-  EXPECT_LT(unit.gameObject()->localScale.x, 0) << "the same x counts as moving left";
+  EXPECT_LT(unit.gameObject()->localScale().x, 0) << "the same x counts as moving left";
   EXPECT_EQ(unit.anim->currentState(), "sword1move");
   EXPECT_FALSE(unit.beingMoved) << "a walk of distance 0 ends in the frame of the release";
   EXPECT_EQ(unit.gameObject()->position(), p);

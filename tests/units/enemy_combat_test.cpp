@@ -65,7 +65,7 @@ TEST_F(EnemyCombatTest, AnEngagedGoblinClosesInOnItsStrikingSpotAndItsAttackStri
   EXPECT_EQ(At(goblin).x, 0.75f);
   EXPECT_EQ(At(goblin).y, 0.5f);
   EXPECT_EQ(goblin.anim->currentState(), "enemy0attack");
-  EXPECT_LT(goblin.gameObject()->localScale.x, 0) << "faces left, towards the unit";
+  EXPECT_LT(goblin.gameObject()->localScale().x, 0) << "faces left, towards the unit";
   EXPECT_EQ(OneShots("sword_hit_"), 1);
 }
 
@@ -133,7 +133,7 @@ TEST_F(EnemyCombatTest,
     EXPECT_FALSE(goblin.attack);
     EXPECT_TRUE(goblin.randomMove);
     EXPECT_EQ(goblin.anim->currentState(), "enemy0move");
-    EXPECT_LT(goblin.gameObject()->localScale.x, 0);
+    EXPECT_LT(goblin.gameObject()->localScale().x, 0);
     EXPECT_TRUE(unit.beingAttack) << "the claim lasts until the enemy's end";
 
     const Vec3 before = At(goblin);

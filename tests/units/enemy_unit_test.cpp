@@ -26,7 +26,7 @@ TEST_F(EnemyUnitTest, MarchesLeftByAFixedStepPerFrameAndStandsStillWhileTimeIsSt
   Frames(100);
   EXPECT_NEAR(obj.position().x, start.x - 100 * 0.009f, 1e-4f);
   EXPECT_EQ(obj.position().y, start.y);
-  EXPECT_LT(obj.localScale.x, 0) << "a goblin faces left with a negative scale";
+  EXPECT_LT(obj.localScale().x, 0) << "a goblin faces left with a negative scale";
 
   engine().time().timeScale = 0;
   const Vec3 frozen = obj.position();
@@ -47,12 +47,12 @@ TEST_F(EnemyUnitTest, AtExactlyZeroHealthItLivesOnWithItsBarHidden) {
   Frames(120);
   EXPECT_FALSE(goblin.isDie);
   EXPECT_TRUE(goblin.gameObject()->activeSelf());
-  EXPECT_EQ(goblin.healthBar->localScale, (Vec3{0, 0, 0}));
+  EXPECT_EQ(goblin.healthBar->localScale(), (Vec3{0, 0, 0}));
   EXPECT_LT(goblin.gameObject()->position().x, x);
 
   goblin.curretnHealth = 0.5f;
   Frames(1);
-  EXPECT_EQ(goblin.healthBar->localScale, (Vec3{0.5f, 1.5f, 0}));
+  EXPECT_EQ(goblin.healthBar->localScale(), (Vec3{0.5f, 1.5f, 0}));
 }
 
 TEST_F(EnemyUnitTest, BelowZeroItPlaysItsDeathThroughOnceAndIsCountedOnce) {
@@ -141,12 +141,12 @@ TEST_F(EnemyUnitTest, ShieldmanIsPutBackInItsRestPoseAndSortsItsParts) {
   Frames(kCountdownFrames + 1);
   EnemyController& skel =
       *ObjectPooling::instance->GetSheildmain({3, 0, 0})->GetComponent<EnemyController>();
-  skel.sword->rotation = 40;
-  skel.legL->localPosition = {1, 1, 0};
+  skel.sword->SetRotation(40);
+  skel.legL->SetLocalPosition({1, 1, 0});
   Frames(1);
-  EXPECT_EQ(skel.legL->localPosition, (Vec3{0.151f, -0.123f, 0}));
-  EXPECT_EQ(skel.sword->rotation, 0);
-  EXPECT_GT(skel.gameObject()->localScale.x, 0)
+  EXPECT_EQ(skel.legL->localPosition(), (Vec3{0.151f, -0.123f, 0}));
+  EXPECT_EQ(skel.sword->rotation(), 0);
+  EXPECT_GT(skel.gameObject()->localScale().x, 0)
       << "drawn mirrored: faces left with a positive scale";
   const int body = static_cast<int>(-skel.gameObject()->screenPosition().y) - 25;
   EXPECT_EQ(skel.bodySpr->sortingOrder, body);

@@ -137,7 +137,7 @@ TEST_F(EnemyWitchTest, HerSpellAnimationHealsTheAllyAndTheEffectGoesHomeWhenTheA
   ASSERT_TRUE(RunUntil([&] { return goblin.curretnHealth != 0.5f; }, 120));
   EXPECT_EQ(witch.anim->currentState(), "enemy2spell");
   EXPECT_EQ(goblin.curretnHealth, 0.5f + 0.5f * witch.rescurePercent);
-  EXPECT_LT(witch.gameObject()->localScale.x, 0) << "faces the ally on her left";
+  EXPECT_LT(witch.gameObject()->localScale().x, 0) << "faces the ally on her left";
   ASSERT_EQ(Effect().parent(), goblin.gameObject());
 
   goblin.gameObject()->SetActive(false);

@@ -48,10 +48,10 @@ TEST_F(PlayerArcherTest, TheAimFollowsTheTargetsQuarterAndLevelOrPlumbShotsInher
     const Arrow& arrow = *archer.arrow->GetComponent<Arrow>();
     EXPECT_EQ(arrow.angle, Mediate::angles);
     EXPECT_EQ(arrow.parent, archer.gameObject());
-    EXPECT_EQ(archer.arrow->localScale.x, c.dx > 0 ? 0.3f : -0.3f)
+    EXPECT_EQ(archer.arrow->localScale().x, c.dx > 0 ? 0.3f : -0.3f)
         << "an arrow flying left is mirrored";
     Frames(1);
-    EXPECT_EQ(archer.arrow->rotation, Mediate::angles);
+    EXPECT_EQ(archer.arrow->rotation(), Mediate::angles);
     archer.arrow->SetActive(false);
   }
 }

@@ -22,7 +22,7 @@ TEST_F(PlayerMeleeTest, ASwordsmanWalksToExactlyThreeQuartersBesideItsTargetAndS
   EnemyController& goblin = StillGoblin(0, {p.x + 3, p.y + 1, 0});
   const Vec3 t = goblin.gameObject()->position();
   ASSERT_TRUE(RunUntil([&] { return unit.attackTarget == goblin.gameObject(); }, 100));
-  EXPECT_GT(unit.gameObject()->localScale.x, 0) << "faces right";
+  EXPECT_GT(unit.gameObject()->localScale().x, 0) << "faces right";
   ASSERT_TRUE(RunUntil(
       [&] {
         return unit.gameObject()->position() == Vec3{t.x - 0.75f, t.y, 0};
@@ -76,7 +76,7 @@ TEST_F(PlayerMeleeTest, ABlowReachesOnlyBelowOneAndAFallenTargetSendsTheUnitIdle
   EXPECT_FLOAT_EQ(goblin.curretnHealth, 1 - gm().swordDame[0]);
   Place(unit, {2, 1, 0});
   unit.GiveDame();
-  EXPECT_GT(unit.gameObject()->localScale.x, 0) << "equal x faces right";
+  EXPECT_GT(unit.gameObject()->localScale().x, 0) << "equal x faces right";
   goblin.curretnHealth = 0;
   unit.GiveDame();
   EXPECT_EQ(goblin.curretnHealth, 0.0f);
@@ -96,7 +96,7 @@ TEST_F(PlayerMeleeTest, AHeroNeedsSixBlowsForHealthOne) {
   EXPECT_LT(goblin.curretnHealth, 1e-6f);
   hero.GiveDame();
   EXPECT_LT(goblin.curretnHealth, 0.0f);
-  EXPECT_EQ(hero.gameObject()->localScale, (Vec3{-0.3f, 0.3f, 0}))
+  EXPECT_EQ(hero.gameObject()->localScale(), (Vec3{-0.3f, 0.3f, 0}))
       << "a hero faces right with -0.3";
 }
 

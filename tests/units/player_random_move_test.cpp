@@ -65,7 +65,7 @@ TEST_F(PlayerRandomMoveTest, TheStepFollowsTheTableOfDirections) {
 
     archer.RandomMove();
     EXPECT_EQ(archer.anim->currentState(), "archer0move");
-    EXPECT_EQ(self.localScale.x > 0, c.right);
+    EXPECT_EQ(self.localScale().x > 0, c.right);
     Frames(119);
     EXPECT_TRUE(engine().tweens().IsMoving(&self));
     Frames(1);
@@ -80,11 +80,11 @@ TEST_F(PlayerRandomMoveTest, ATargetAtTheSameXGivesNoStep) {
   archer.CancelInvoke("PlayShoot");
   GameObject& self = *archer.gameObject();
   const Vec3 p = self.position();
-  const Vec3 scale = self.localScale;
+  const Vec3 scale = self.localScale();
   archer.shootTarget = Marker({p.x, p.y + 5, 0});
   archer.RandomMove();
   EXPECT_FALSE(engine().tweens().IsMoving(&self));
-  EXPECT_EQ(self.localScale, scale);
+  EXPECT_EQ(self.localScale(), scale);
   EXPECT_EQ(archer.anim->currentState(), "archer1idle");
 }
 

@@ -33,10 +33,10 @@ TEST_F(PlayerUnitTest, HealthAndBarFollowTheKindAndLevel) {
     EXPECT_EQ(unit->currentHealth, c.health);
     unit->currentHealth = c.health / 4;
     Frames(1);
-    EXPECT_EQ(unit->healthBar->localScale, (Vec3{0.25f, 1, 0}));
+    EXPECT_EQ(unit->healthBar->localScale(), (Vec3{0.25f, 1, 0}));
     unit->currentHealth = c.health * 1.5f;
     Frames(1);
-    EXPECT_EQ(unit->healthBar->localScale, (Vec3{1.5f, 1, 0}))
+    EXPECT_EQ(unit->healthBar->localScale(), (Vec3{1.5f, 1, 0}))
         << "a heal above full shows a longer bar";
   }
 }
@@ -60,7 +60,7 @@ TEST_F(PlayerUnitTest, AtZeroHealthTheUnitDiesHidesItsBarAndFreesItsPoolPlace) {
   unit->beingAttack = true;
   unit->currentHealth = 0;
   Frames(1);
-  EXPECT_EQ(unit->healthBar->localScale, (Vec3{0, 0, 0}));
+  EXPECT_EQ(unit->healthBar->localScale(), (Vec3{0, 0, 0}));
   EXPECT_EQ(unit->anim->currentState(), "archer1die");
   ASSERT_TRUE(RunUntil([&] { return !unit->gameObject()->activeSelf(); }, 120));
   EXPECT_FALSE(unit->beingAttack);
@@ -155,7 +155,7 @@ TEST_F(PlayerUnitTest, TheSamuraisPartsFollowHisDrawingTable) {
   EXPECT_EQ(hero.scarf->sortingOrder, body + 45);
   EXPECT_EQ(hero.eyeD2Spr->sortingOrder, body + 22);
   EXPECT_EQ(hero.shadowSpr->sortingOrder, body - 10);
-  EXPECT_EQ(hero.gameObject()->localScale, (Vec3{-0.4f, 0.4f, 0}))
+  EXPECT_EQ(hero.gameObject()->localScale(), (Vec3{-0.4f, 0.4f, 0}))
       << "drawn facing left, facing right";
 }
 

@@ -54,7 +54,7 @@ TEST_F(PlayerWitchTest, ASpellAddsAShareOfTheCurrentHealthWithoutRangeOrCap) {
   EXPECT_EQ(witch->anim->currentState(), "witch0spell");
   witch->Rescure();
   EXPECT_EQ(archerA->currentHealth, 0.5f + 0.5f * share);
-  EXPECT_LT(witch->gameObject()->localScale.x, 0) << "the ally stands to her left";
+  EXPECT_LT(witch->gameObject()->localScale().x, 0) << "the ally stands to her left";
   GameObject* effect = gm().witchEff->gameObject();
   EXPECT_EQ(effect->parent(), witch->gameObject());
   EXPECT_TRUE(effect->activeSelf());

@@ -86,7 +86,7 @@ std::vector<FieldEnemy> ReadEnemies(Engine& engine) {
     const auto* enemy = o->GetComponent<EnemyController>();
     if (!enemy || enemy->isDie || enemy->curretnHealth < 0) continue;
     const Vec3 s = engine.camera().WorldToScreen(o->position());
-    enemies.push_back({{s.x, s.y}, enemy->healthBar->localScale.x == 0});
+    enemies.push_back({{s.x, s.y}, enemy->healthBar->localScale().x == 0});
   }
   return enemies;
 }

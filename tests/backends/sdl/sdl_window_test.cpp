@@ -78,7 +78,7 @@ class SdlWindowTest : public testing::Test {
   void Show(Page page, float x, float y, int fromRow = 0) {
     pictures_.push_back(std::make_unique<Picture>(Picture{"p", page, 0, fromRow, 8, 8}));
     GameObject* o = engine_.world().Create("p", canvas_);
-    o->localPosition = {x, y, 0};
+    o->SetLocalPosition({x, y, 0});
     o->AddComponent<RectTransform>()->size = {16, 16};
     o->AddComponent<Image>()->sprite = pictures_.back().get();
   }

@@ -63,7 +63,7 @@ class FittedArt : public testing::Test {
     int order = -32000;
     for (const char* layer : {"bg0_behind", "bg0_mid", "bg0_infront"}) {
       GameObject* o = world.Create(layer);
-      o->localScale = {1.25f, 1.25f, 1};  // a picture pixel to a screen pixel
+      o->SetLocalScale({1.25f, 1.25f, 1});  // a picture pixel to a screen pixel
       auto* sprite = o->AddComponent<SpriteRenderer>();
       sprite->picture = engine.assets().GetPicture(layer);
       sprite->sortingOrder = order += 1000;
@@ -71,9 +71,9 @@ class FittedArt : public testing::Test {
     const char* figures[] = {"archer0", "sword2", "goblin"};
     for (int i = 0; i < 12; ++i) {
       GameObject* o = world.Create("figure");
-      o->localPosition = {-7.0f + 1.2f * i, -2.0f + 0.3f * (i % 4), 0};
-      o->localScale = {i % 2 ? -0.3f : 0.3f, 0.3f, 1};
-      o->rotation = i == 5 ? 30.0f : 0.0f;
+      o->SetLocalPosition({-7.0f + 1.2f * i, -2.0f + 0.3f * (i % 4), 0});
+      o->SetLocalScale({i % 2 ? -0.3f : 0.3f, 0.3f, 1});
+      o->SetRotation(i == 5 ? 30.0f : 0.0f);
       o->AddComponent<SpriteRenderer>()->picture = engine.assets().GetPicture(figures[i % 3]);
     }
     engine.drawList().Build(world, engine.camera());
@@ -128,12 +128,12 @@ constexpr const char* kSign = R"(<svg xmlns="http://www.w3.org/2000/svg" width="
 // the screen: the step's number.
 int StepsUntilGone(Engine& engine, const Picture* sign, Vec3 from, Vec3 step, float rotation) {
   GameObject* o = engine.world().Create("sign");
-  o->rotation = rotation;
+  o->SetRotation(rotation);
   auto* sprite = o->AddComponent<SpriteRenderer>();
   sprite->picture = sign;
   int n = 0;
-  for (o->localPosition = from; sprite->isVisible() && n < 2000; ++n)
-    o->localPosition = o->localPosition + step;
+  for (o->SetLocalPosition(from); sprite->isVisible() && n < 2000; ++n)
+    o->SetLocalPosition(o->localPosition() + step);
   o->SetActive(false);
   return n;
 }
@@ -194,9 +194,9 @@ TEST_F(FittedArt, RulesSeeEachPictureWholeHoweverItsPagesWereFitted) {
     World& world = engine.world();
     // Drawn as a sprite, mirrored and turned, and as a UI image given the frame's size.
     GameObject* o = world.Create("sprite");
-    o->localPosition = {-2, -1, 0};
-    o->localScale = {-1.5f, 1.5f, 1};
-    o->rotation = 20;
+    o->SetLocalPosition({-2, -1, 0});
+    o->SetLocalScale({-1.5f, 1.5f, 1});
+    o->SetRotation(20);
     o->AddComponent<SpriteRenderer>()->picture = sign;
     engine.drawList().Build(world, engine.camera());
     RgbaImage frame = BlankScreen(kWidth, kHeight);
@@ -206,7 +206,7 @@ TEST_F(FittedArt, RulesSeeEachPictureWholeHoweverItsPagesWereFitted) {
     GameObject* canvas = world.Create("canvas");
     canvas->SetScreenSpaceRoot(true);
     GameObject* image = world.Create("image", canvas);
-    image->localPosition = {300, 200, 0};
+    image->SetLocalPosition({300, 200, 0});
     image->AddComponent<RectTransform>()->size = {404, 204};
     image->AddComponent<Image>()->sprite = sign;
     engine.drawList().Build(world, engine.camera());
