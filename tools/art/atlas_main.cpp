@@ -3,9 +3,6 @@
 //
 //   korvane-atlas --out DIR [--scale S] [--page-size N] [--font NAME=FILE.ttf:PX]...
 //                 [--groups pages.json] [--raw-pages] SVG-OR-FOLDER...
-//
-// With --raw-pages, the pages of a group marked "blocks" and the glyph page are also written as
-// BC7 (atlas-N.bc7, font-0.bc7), which the desktop uploads where its OpenGL takes them.
 
 #include <stb/stb_image_write.h>
 
@@ -20,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "bc7.h"
 #include "fit_pictures.h"
 #include "font_atlas.h"
 #include "pack.h"
@@ -39,26 +35,24 @@ void WritePng(const fs::path& path, const Image& image) {
     throw std::runtime_error(path.string() + ": cannot write PNG");
 }
 
-// The desktop game maps these instead of inflating PNGs: the magic ("KVRGBA01" for rows of
-// RGBA, "KVBC7_01" for rows of BC7 blocks), the width and the height in pixels as 32-bit
-// little-endian numbers, then the rows from the top (backends/quads/atlas_art.h).
-void WriteRawPage(const fs::path& path, const char* magic, int width, int height,
-                  const std::vector<std::uint8_t>& bytes) {
-  std::string header(magic, 8);
-  for (const int value : {width, height})
+// The desktop game maps these instead of inflating PNGs: "KVRGBA01", the width and the height
+// as 32-bit little-endian numbers, then the rows from the top (backends/quads/atlas_art.h).
+void WriteRawPage(const fs::path& path, const Image& image) {
+  std::string header = "KVRGBA01";
+  for (const int value : {image.width, image.height})
     for (int shift = 0; shift < 32; shift += 8)
       header.push_back(static_cast<char>((value >> shift) & 0xff));
   std::ofstream file(path, std::ios::binary);
   file.write(header.data(), static_cast<std::streamsize>(header.size()));
-  file.write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
+  file.write(reinterpret_cast<const char*>(image.rgba.data()),
+             static_cast<std::streamsize>(image.rgba.size()));
   if (!file) throw std::runtime_error(path.string() + ": cannot write");
 }
 
 // A page as the PNG every build reads and, with --raw-pages, as the desktop's copy beside it.
 void WritePage(const fs::path& out, const std::string& stem, const Image& image, bool raw) {
   WritePng(out / (stem + ".png"), image);
-  if (raw) WriteRawPage(out / (stem + ".rgba"), "KVRGBA01", image.width, image.height, image.rgba);
+  if (raw) WriteRawPage(out / (stem + ".rgba"), image);
 }
 
 // Pages left from an earlier run with more pages would be read as current ones.
@@ -67,7 +61,7 @@ void RemoveOldPages(const fs::path& out) {
     const std::string file = entry.path().filename().string();
     const fs::path extension = entry.path().extension();
     if ((file.rfind("atlas-", 0) == 0 || file.rfind("font-", 0) == 0) &&
-        (extension == ".png" || extension == ".rgba" || extension == ".bc7"))
+        (extension == ".png" || extension == ".rgba"))
       fs::remove(entry.path());
   }
 }
@@ -189,10 +183,6 @@ int main(int argc, char** argv) {
         if (rawPages) index["rawPages"].push_back(stem + ".rgba");
         nlohmann::json use = {{"scene", group.scene}, {"whenDrawn", group.whenDrawn}};
         if (group.scale != 1) use["scale"] = group.scale;
-        if (rawPages && group.blocks) {
-          WriteRawPage(out / (stem + ".bc7"), "KVBC7_01", page.width, page.height, EncodeBc7(page));
-          use["blockPage"] = stem + ".bc7";
-        }
         index["pageUse"].push_back(use);
       }
       for (std::size_t k = 0; k < group.pictures.size(); ++k) {
@@ -230,13 +220,7 @@ int main(int argc, char** argv) {
       const FontAtlas fontAtlas = BuildFontAtlas(fonts, pageSize);
       WritePage(out, "font-0", fontAtlas.page, rawPages);
       index["fontPage"] = "font-0.png";
-      if (rawPages) {
-        index["rawFontPage"] = "font-0.rgba";
-        // White glyphs differ only in alpha, which blocks keep to within a few steps.
-        WriteRawPage(out / "font-0.bc7", "KVBC7_01", fontAtlas.page.width, fontAtlas.page.height,
-                     EncodeBc7(fontAtlas.page));
-        index["rawFontBlockPage"] = "font-0.bc7";
-      }
+      if (rawPages) index["rawFontPage"] = "font-0.rgba";
       index["fonts"] = fontAtlas.index;
     }
 

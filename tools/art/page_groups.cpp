@@ -52,14 +52,15 @@ std::vector<PageGroup> ReadPageGroups(const fs::path& file,
         !entry.value("scene", nlohmann::json("")).is_string() ||
         !entry.value("whenDrawn", nlohmann::json(false)).is_boolean() ||
         !entry.value("trim", nlohmann::json(false)).is_boolean() ||
-        !entry.value("blocks", nlohmann::json(false)).is_boolean() ||
         !entry.value("scale", nlohmann::json(1)).is_number())
       throw fail(where +
                  ": expected {\"scene\": text, \"whenDrawn\": true or false, \"scale\": number, "
-                 "\"trim\": true or false, \"blocks\": true or false, \"pictures\": [patterns]}");
-    PageGroup group{entry.value("scene", ""),     entry.value("whenDrawn", false),
-                    entry.value("scale", 1.0),    entry.value("trim", false),
-                    entry.value("blocks", false), {}};
+                 "\"trim\": true or false, \"pictures\": [patterns]}");
+    PageGroup group{entry.value("scene", ""),
+                    entry.value("whenDrawn", false),
+                    entry.value("scale", 1.0),
+                    entry.value("trim", false),
+                    {}};
     if (!WholeFraction(group.scale))
       throw fail(where + ": a scale of one over a whole number (1, 0.5, 0.25...), not " +
                  entry["scale"].dump());

@@ -42,8 +42,7 @@ PageUse ReadPageUse(const ContentReader& root, size_t page) {
   if (!root.Has("pageUse")) return {};
   const ContentReader use = root.Member("pageUse").At(page);
   return {use.String("scene"), use.Bool("whenDrawn"),
-          use.Has("scale") ? use.Float("scale", 1.0f / 64, 1) : 1.0f,
-          use.Has("blockPage") ? use.String("blockPage", 1) : ""};
+          use.Has("scale") ? use.Float("scale", 1.0f / 64, 1) : 1.0f};
 }
 
 }  // namespace
@@ -64,7 +63,6 @@ AtlasArt LoadAtlasArt(const Assets& assets, const std::filesystem::path& atlasIn
 namespace {
 
 constexpr char kRawMagic[8] = {'K', 'V', 'R', 'G', 'B', 'A', '0', '1'};
-constexpr char kBlockMagic[8] = {'K', 'V', 'B', 'C', '7', '_', '0', '1'};
 constexpr size_t kRawHeader = sizeof kRawMagic + 8;
 // A 2048 px page is 16 MB; no page the art build writes comes near this side.
 constexpr std::uint32_t kRawMaxSide = 16384;
@@ -91,12 +89,9 @@ RawPage::RawPage(const std::filesystem::path& file) {
   } else {
     const std::uint32_t w = LittleEndian32(header + sizeof kRawMagic),
                         h = LittleEndian32(header + sizeof kRawMagic + 4);
-    blocks_ = std::memcmp(header, kBlockMagic, sizeof kBlockMagic) == 0;
-    const size_t expected =
-        kRawHeader + (blocks_ ? static_cast<size_t>((w + 3) / 4) * ((h + 3) / 4) * 16
-                              : static_cast<size_t>(w) * h * 4);
-    if (!blocks_ && std::memcmp(header, kRawMagic, sizeof kRawMagic) != 0)
-      wrong = "it does not start with KVRGBA01 or KVBC7_01";
+    const size_t expected = kRawHeader + static_cast<size_t>(w) * h * 4;
+    if (std::memcmp(header, kRawMagic, sizeof kRawMagic) != 0)
+      wrong = "it does not start with KVRGBA01";
     else if (w == 0 || h == 0 || w > kRawMaxSide || h > kRawMaxSide)
       wrong = "a page of " + std::to_string(w) + "x" + std::to_string(h) + " px";
     else if (static_cast<size_t>(info.st_size) != expected)
@@ -127,8 +122,7 @@ RawPage::RawPage(RawPage&& other) noexcept
       length_(std::exchange(other.length_, 0)),
       pixels_(std::exchange(other.pixels_, nullptr)),
       width_(other.width_),
-      height_(other.height_),
-      blocks_(other.blocks_) {}
+      height_(other.height_) {}
 
 RawPage& RawPage::operator=(RawPage&& other) noexcept {
   if (this != &other) {
@@ -138,7 +132,6 @@ RawPage& RawPage::operator=(RawPage&& other) noexcept {
     pixels_ = std::exchange(other.pixels_, nullptr);
     width_ = other.width_;
     height_ = other.height_;
-    blocks_ = other.blocks_;
   }
   return *this;
 }
@@ -149,7 +142,7 @@ void RawPage::Unmap() {
 }
 
 void RawPage::ReleaseRowsBefore(int y) const {
-  const size_t end = static_cast<size_t>(Row(y) - mapping_);
+  const size_t end = kRawHeader + static_cast<size_t>(y) * width_ * 4;
   const size_t whole = end - end % static_cast<size_t>(::sysconf(_SC_PAGESIZE));
   if (whole > 0) ::madvise(mapping_, whole, MADV_DONTNEED);
 }
@@ -167,26 +160,12 @@ RawAtlas LoadRawAtlas(const std::filesystem::path& atlasIndex) {
   const std::filesystem::path folder = atlasIndex.parent_path();
   RawAtlas atlas;
   atlas.fonts = LoadGlyphFonts(index);
-  // A page's block copy, where the index names one, of the page's size.
-  const auto addBlocks = [&](const std::string& name) {
-    atlas.blockPages.emplace_back();
-    if (name.empty()) return;
-    const std::filesystem::path file = folder / name;
-    const RawPage& page = atlas.blockPages.back().emplace(file);
-    if (!page.blocks() || page.width() != atlas.pages.back().width() ||
-        page.height() != atlas.pages.back().height())
-      throw ContentError(file.generic_string() + ": not the blocks of a " +
-                         std::to_string(atlas.pages.back().width()) + "x" +
-                         std::to_string(atlas.pages.back().height()) + " px page");
-  };
   for (size_t i = 0; i < pageCount; ++i) {
     atlas.pages.emplace_back(folder / files.At(i).AsString(1));
     atlas.use.push_back(ReadPageUse(root, i));
-    addBlocks(atlas.use.back().blockPage);
   }
   atlas.pages.emplace_back(folder / root.String("rawFontPage", 1));
   atlas.use.emplace_back();
-  addBlocks(root.Has("rawFontBlockPage") ? root.String("rawFontBlockPage", 1) : "");
   return atlas;
 }
 

@@ -4,7 +4,6 @@
 // pages as the raw files it maps (korvane-atlas --raw-pages), with the scene each page is for.
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,12 +38,10 @@ struct AtlasArt {
 // fonts. Throws ContentError naming the file that is missing or unreadable.
 AtlasArt LoadAtlasArt(const Assets& assets, const std::filesystem::path& atlasIndex);
 
-// A raw page file: its magic, the width and the height in pixels as 32-bit little-endian
-// numbers, then the rows from the top: "KVRGBA01" rows of RGBA, or "KVBC7_01" rows of BC7 blocks
-// (16 bytes for each 4x4 pixels, a side not a multiple of 4 rounded up), which an OpenGL renderer
-// keeps as they are, at a quarter of the memory. It is mapped rather than read, so its pixels
-// come in from the page cache only as a texture is made of them; ReleaseRowsBefore gives that
-// memory back afterwards and the mapping stays, so the texture can be made again later.
+// A raw page file: "KVRGBA01", the width and the height as 32-bit little-endian numbers, then
+// the rows of RGBA from the top. It is mapped rather than read, so its pixels come in from the
+// page cache only as a texture is made of them; Release gives that memory back afterwards and
+// the mapping stays, so the texture can be made again later.
 class RawPage {
  public:
   // Throws ContentError naming the file when it is missing, not a raw page, or of the wrong length.
@@ -55,15 +52,7 @@ class RawPage {
 
   int width() const { return width_; }
   int height() const { return height_; }
-  bool blocks() const { return blocks_; }
-  // The bytes of a row of pixels, or of a row of blocks (4 rows of pixels).
-  size_t rowBytes() const {
-    return blocks_ ? static_cast<size_t>(width_ + 3) / 4 * 16 : width_ * 4u;
-  }
-  // Row y's bytes: for blocks y is a multiple of 4, and the row of blocks starting there.
-  const std::uint8_t* Row(int y) const {
-    return pixels_ + static_cast<size_t>(blocks_ ? y / 4 : y) * rowBytes();
-  }
+  const std::uint8_t* Row(int y) const { return pixels_ + static_cast<size_t>(y) * width_ * 4; }
   void ReleaseRowsBefore(int y) const;  // the rows above y are no longer wanted in memory
 
  private:
@@ -73,33 +62,26 @@ class RawPage {
   size_t length_ = 0;
   const std::uint8_t* pixels_ = nullptr;
   int width_ = 0, height_ = 0;
-  bool blocks_ = false;
 };
 
 // Which scene draws a page's pictures: empty for every scene. A page made when drawn (a level's
 // background band) is not made ahead of need. A page may hold its pictures smaller than the
 // index counts them (the game draws them smaller): `scale` of its pixels to one of the index's.
-// `blockPage` names the page's copy in BC7 blocks, where the art build wrote one.
 struct PageUse {
   std::string scene;
   bool whenDrawn = false;
   float scale = 1;
-  std::string blockPage;
 };
 
 struct RawAtlas {
   std::vector<RawPage> pages;  // the picture pages in index order, then the glyph page
   std::vector<PageUse> use;    // one per page; the glyph page is for every scene
-  // One per page: its copy in BC7 blocks, of the same size, or none.
-  std::vector<std::optional<RawPage>> blockPages;
   GlyphFonts fonts;
   int fontPage() const { return static_cast<int>(pages.size()) - 1; }
 };
 
-// The raw pages ("rawPages", "rawFontPage"), their "pageUse" with any block pages (and the glyph
-// page's, "rawFontBlockPage"), and the fonts
-// of an atlas index. Every page file is checked now. Throws ContentError naming the file that is
-// missing or damaged, or a block page that is not of blocks or not of its page's size.
+// The raw pages ("rawPages", "rawFontPage"), their "pageUse" and the fonts of an atlas index.
+// Every page file is checked now. Throws ContentError naming the file that is missing or damaged.
 RawAtlas LoadRawAtlas(const std::filesystem::path& atlasIndex);
 
 }  // namespace korvane

@@ -43,18 +43,8 @@ SdlWindow::SdlWindow(const SdlWindowDef& def, RawAtlas atlas)
   }
   SDL_RenderSetLogicalSize(renderer_, width_, height_);
   SDL_RendererInfo info;
-  const std::string_view name = SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "";
-  software_ = name == "software";
-  // The OpenGL renderer's context is current once the renderer is made. Its textures are plain 2D
-  // ones (which blocks can fill) where it takes any size.
-  if (name == "opengl" && SDL_GL_ExtensionSupported("GL_ARB_texture_non_power_of_two") &&
-      SDL_GL_ExtensionSupported("GL_ARB_texture_compression_bptc")) {
-    BlockUpload calls{reinterpret_cast<decltype(BlockUpload::image)>(
-                          SDL_GL_GetProcAddress("glCompressedTexImage2D")),
-                      reinterpret_cast<decltype(BlockUpload::subImage)>(
-                          SDL_GL_GetProcAddress("glCompressedTexSubImage2D"))};
-    if (calls.image && calls.subImage) blockUpload_ = calls;
-  }
+  software_ =
+      SDL_GetRendererInfo(renderer_, &info) == 0 && std::string_view(info.name) == "software";
 }
 
 SdlWindow::~SdlWindow() {
@@ -88,43 +78,20 @@ void SdlWindow::ShowScene(std::string_view scene) {
 
 void SdlWindow::Upload(int page, int rows) {
   Page& p = pages_[static_cast<size_t>(page)];
+  const RawPage& raw = atlas_.pages[static_cast<size_t>(page)];
   if (!p.texture) {
-    const std::optional<RawPage>& blocks = atlas_.blockPages[static_cast<size_t>(page)];
-    p.source = blocks && blockUpload_ ? &*blocks : &atlas_.pages[static_cast<size_t>(page)];
     p.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
-                                  p.source->width(), p.source->height());
+                                  raw.width(), raw.height());
     if (!p.texture) throw SdlError("cannot make a texture of atlas page " + std::to_string(page));
     p.rowsUploaded = 0;
   }
-  const RawPage& raw = *p.source;
-  int count = std::min(rows, raw.height() - p.rowsUploaded);
-  if (raw.blocks()) {
-    if (p.rowsUploaded + count < raw.height()) count = std::max(4, count - count % 4);
-    UploadBlocks(p, std::min(count, raw.height() - p.rowsUploaded));
-  } else {
-    const SDL_Rect slice{0, p.rowsUploaded, raw.width(), count};
-    if (SDL_UpdateTexture(p.texture, &slice, raw.Row(p.rowsUploaded), raw.width() * 4) != 0)
-      throw SdlError("cannot upload atlas page " + std::to_string(page));
-    p.rowsUploaded += count;
-  }
+  const int count = std::min(rows, raw.height() - p.rowsUploaded);
+  const SDL_Rect slice{0, p.rowsUploaded, raw.width(), count};
+  if (SDL_UpdateTexture(p.texture, &slice, raw.Row(p.rowsUploaded), raw.width() * 4) != 0)
+    throw SdlError("cannot upload atlas page " + std::to_string(page));
+  p.rowsUploaded += count;
   // The texture has these rows now; the mapping would only hold a second copy of them.
   raw.ReleaseRowsBefore(p.rowsUploaded);
-}
-
-void SdlWindow::UploadBlocks(Page& p, int count) {
-  const RawPage& raw = *p.source;
-  float w = 0, h = 0;  // SDL's texture coordinates of the texture's far corner
-  // Binding makes the renderer's context current and draws what SDL has queued for the texture.
-  if (SDL_GL_BindTexture(p.texture, &w, &h) != 0) throw SdlError("cannot bind an atlas page");
-  if (p.rowsUploaded == 0)  // the texture's storage becomes blocks, its RGBA given back
-    blockUpload_->image(GL_TEXTURE_2D, 0, GL_COMPRESSED_RGBA_BPTC_UNORM_ARB, raw.width(),
-                        raw.height(), 0,
-                        static_cast<GLsizei>(raw.rowBytes()) * ((raw.height() + 3) / 4), nullptr);
-  blockUpload_->subImage(
-      GL_TEXTURE_2D, 0, 0, p.rowsUploaded, raw.width(), count, GL_COMPRESSED_RGBA_BPTC_UNORM_ARB,
-      static_cast<GLsizei>(raw.rowBytes()) * ((count + 3) / 4), raw.Row(p.rowsUploaded));
-  SDL_GL_UnbindTexture(p.texture);
-  p.rowsUploaded += count;
 }
 
 void SdlWindow::Drop(int page) {

@@ -6,11 +6,8 @@
 // Textures are made of only the pages the scene on screen needs, so that the first frame waits
 // for no more than it draws: a page becomes a texture when first drawn, and after each frame a
 // slice of the scene's other pages is uploaded ahead of need, a few rows at a time so that no
-// frame stalls. Showing another scene drops the pages that are only the old scene's. Where the
-// renderer is OpenGL and takes BC7, a page the art build also wrote as blocks is uploaded as
-// those, a quarter of the memory of its RGBA.
+// frame stalls. Showing another scene drops the pages that are only the old scene's.
 #include <SDL.h>
-#include <SDL_opengl.h>
 
 #include <optional>
 #include <string>
@@ -63,20 +60,11 @@ class SdlWindow {
   struct Page {
     SDL_Texture* texture = nullptr;
     int rowsUploaded = 0;
-    const RawPage* source = nullptr;  // the page's pixels or its blocks, while it is a texture
-  };
-  // OpenGL's calls for uploading BC7 blocks, where the renderer is OpenGL and takes them.
-  struct BlockUpload {
-    void(APIENTRY* image)(GLenum, GLint, GLenum, GLsizei, GLsizei, GLint, GLsizei, const void*);
-    void(APIENTRY* subImage)(GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLsizei,
-                             const void*);
   };
   void DrawQuad(const Quad& q);
   // True when drawn as a copy; `scale` is the page's pixels per texel.
   bool CopyUpright(const Quad& q, SDL_Texture* texture, float scale);
   void Upload(int page, int rows);  // makes the texture and uploads up to `rows` more rows
-  // Uploads `count` rows (a multiple of 4 but at the page's end) of a block page to the texture.
-  void UploadBlocks(Page& p, int count);
   void Drop(int page);
   bool Wanted(int page) const;  // kept while the current scene is shown
 
@@ -89,7 +77,6 @@ class SdlWindow {
   std::vector<int> ahead_;  // the scene's pages to make ahead, in page order
   // SDL's software renderer, which SDL picks itself where there is no OpenGL (CopyUpright).
   bool software_ = false;
-  std::optional<BlockUpload> blockUpload_;
   std::vector<Quad> quads_;
 };
 

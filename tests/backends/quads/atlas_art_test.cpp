@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -55,22 +54,6 @@ TEST_F(RawAtlasTest, APageGivesItsRowsFromTheTop) {
   EXPECT_EQ(page.Row(2)[4 + 1], 1);
   page.ReleaseRowsBefore(3);  // the mapping stays readable
   EXPECT_EQ(page.Row(1)[0], 1);
-  EXPECT_FALSE(page.blocks());
-}
-
-TEST_F(RawAtlasTest, ABlockPageGivesItsRowsOfBlocks) {
-  // 9x5 px: 3 blocks across, 2 down; each block's first byte is its number.
-  std::string bytes = RawPageHeader(9, 5, "KVBC7_01");
-  for (char block = 0; block < 6; ++block) bytes += block + std::string(15, 'x');
-  const RawPage page(Write("p.bc7", bytes));
-  EXPECT_TRUE(page.blocks());
-  EXPECT_EQ(page.width(), 9);
-  EXPECT_EQ(page.height(), 5);
-  EXPECT_EQ(page.rowBytes(), 48u);
-  EXPECT_EQ(page.Row(4)[0], 3);
-  EXPECT_EQ(page.Row(4)[32], 5);
-  ExpectRefused([&] { RawPage{Write("cut.bc7", bytes.substr(0, bytes.size() - 1))}; },
-                dir_ / "cut.bc7", "111 bytes for 9x5 px, not 112");
 }
 
 TEST_F(RawAtlasTest, DamagedPagesAreRefusedNamingTheFile) {
@@ -120,16 +103,7 @@ TEST_F(RawAtlasTest, AnIndexWithoutItsRawPagesIsRefused) {
       {R"({"pages": ["atlas-0.png"], "rawPages": ["atlas-0.rgba"], )" + use +
            R"(, "fontPage": "font-0.png", "rawFontPage": "font-1.rgba", "fonts": {}})",
        "font-1.rgba", "cannot be read"},
-      // A page's blocks must be blocks, and of the page's size.
-      {std::string(R"({"pages": ["atlas-0.png"], "rawPages": ["atlas-0.rgba"], )") +
-           R"("pageUse": [{"scene": "", "whenDrawn": false, "blockPage": "font-0.rgba"}], )" +
-           fonts + "}",
-       "font-0.rgba", "not the blocks of a 1x1 px page"},
-      {R"({"pages": ["atlas-0.png"], "rawPages": ["atlas-0.rgba"], )" + use + ", " + fonts +
-           R"(, "rawFontBlockPage": "wide.bc7"})",
-       "wide.bc7", "not the blocks of a 1x1 px page"},
   };
-  Write("wide.bc7", RawPageHeader(8, 1, "KVBC7_01") + std::string(32, 'x'));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.index);
     const fs::path index = Write("atlas.json", c.index);
@@ -155,11 +129,6 @@ TEST(BuiltRawAtlas, EveryRawPageHoldsThePixelsOfItsPng) {
     ASSERT_EQ(raw.height(), png.height);
     EXPECT_EQ(std::memcmp(raw.Row(0), png.pixels.data(), png.pixels.size()), 0);
   }
-  // The glyph page and the large pages of both scenes have their blocks too.
-  EXPECT_TRUE(atlas.blockPages.back());
-  EXPECT_GT(std::count_if(atlas.blockPages.begin(), atlas.blockPages.end(),
-                          [](const std::optional<RawPage>& page) { return page.has_value(); }),
-            4);
 }
 
 }  // namespace

@@ -59,14 +59,10 @@ class SdlWindowTest : public testing::Test {
                  [](int row) { return row >= kBattleSide - 24 ? kYellow : kBlue; });
     WriteRawPage(dir_ / "band.rgba", 8, 8, flat(kWhite));
     WriteRawPage(dir_ / "font.rgba", 8, 8, flat(kWhite));
-    // The band's blocks, which a renderer that takes none (SDL's software one, as here) leaves.
-    std::ofstream(dir_ / "band.bc7", std::ios::binary)
-        << RawPageHeader(8, 8, "KVBC7_01") << std::string(4 * 16, '\0');
     std::ofstream(dir_ / "atlas.json") << R"({"pages": ["s.png", "m.png", "b.png", "d.png"],
       "rawPages": ["shared.rgba", "menu.rgba", "battle.rgba", "band.rgba"],
       "pageUse": [{"scene": "", "whenDrawn": false}, {"scene": "Menu", "whenDrawn": false},
-                  {"scene": "Battle", "whenDrawn": false},
-                  {"scene": "Battle", "whenDrawn": true, "blockPage": "band.bc7"}],
+                  {"scene": "Battle", "whenDrawn": false}, {"scene": "Battle", "whenDrawn": true}],
       "fontPage": "font.png", "rawFontPage": "font.rgba", "fonts": {}})";
     window_ = std::make_unique<SdlWindow>(SdlWindowDef{"test", kScreen, kScreen, false},
                                           LoadRawAtlas(dir_ / "atlas.json"));
@@ -112,15 +108,11 @@ class SdlWindowTest : public testing::Test {
 TEST_F(SdlWindowTest, APageBecomesATextureWhenFirstDrawnOnTheScreen) {
   Show(kMenu, 16, 16);
   Show(kBand, 16, -100);  // below the screen, as a panel waiting to slide in
-  RgbaImage shot = Draw();
+  const RgbaImage shot = Draw();
   EXPECT_EQ(At(shot, 16, 16), kGreen);
   EXPECT_TRUE(window_->HoldsPage(kMenu));
   EXPECT_FALSE(window_->HoldsPage(kBand));
   EXPECT_FALSE(window_->HoldsPage(kShared)) << "no scene is shown, so nothing is made ahead";
-  Show(kBand, 48, 48);
-  shot = Draw();
-  EXPECT_EQ(At(shot, 48, 48), kWhite) << "drawn from its RGBA, not its (black) blocks";
-  EXPECT_TRUE(window_->HoldsPage(kBand));
 }
 
 TEST_F(SdlWindowTest, AScenesPagesAreMadeAheadAndTheOtherScenesDropped) {
