@@ -9,6 +9,10 @@ namespace korvane {
 namespace {
 
 constexpr int kMaxVoices = 64;
+// The rate the build's sounds are made at (korvane-synth). A device at this rate keeps the clips
+// as they are; at 48 kHz each clip was kept resampled, 2.2 times the samples, and the device
+// (or the sound server) now resamples the mix instead.
+constexpr int kClipRate = 22050;
 
 // The device lock for one change of the voices.
 class DeviceLock {
@@ -52,10 +56,10 @@ std::vector<float> ReadWav(const std::string& file, int rate, std::string& error
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& error) {
   SDL_AudioSpec want{};
-  want.freq = 48000;
+  want.freq = kClipRate;
   want.format = AUDIO_F32SYS;
   want.channels = 2;
-  want.samples = 1024;
+  want.samples = 512;  // 23 ms a callback, as 1024 were at 48 kHz
   want.callback = &SdlAudioBackend::Mix;
   std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
   want.userdata = backend.get();

@@ -4,7 +4,7 @@
 // over it; muting silences a channel's voices while they keep running, so unmuting resumes
 // where the sound has got to. The callback mixes them through the game's output stage
 // (platform/audio_mix.h). WAVs are read with SDL_LoadWAV on first use and kept, converted
-// to mono float at the device's rate.
+// to mono float at the device's rate, which is asked to be the clips' own.
 #include <SDL.h>
 
 #include <map>
