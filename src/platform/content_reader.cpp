@@ -1,6 +1,7 @@
 #include "platform/content_reader.h"
 
 #include <cfloat>
+#include <cstdint>
 #include <sstream>
 
 namespace korvane {
@@ -142,6 +143,12 @@ ContentReader ContentReader::Object(std::string_view key) const {
   ContentReader r = Member(key);
   r.AsObject();
   return r;
+}
+
+Color32 ContentReader::Color(std::string_view key) const {
+  const ContentReader c = Array(key, 4);
+  const auto channel = [&](size_t i) { return static_cast<std::uint8_t>(c.At(i).AsInt(0, 255)); };
+  return {channel(0), channel(1), channel(2), channel(3)};
 }
 
 }  // namespace korvane

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/math.h"
+
 namespace korvane {
 
 class ContentError : public std::runtime_error {
@@ -59,6 +61,7 @@ class ContentReader {
     return Member(key).AsString(minLength);
   }
   bool Bool(std::string_view key) const { return Member(key).AsBool(); }
+  Color32 Color(std::string_view key) const;  // [r, g, b, a], each 0 to 255
   ContentReader Array(std::string_view key, size_t minLength = 0) const;
   ContentReader Object(std::string_view key) const;
 

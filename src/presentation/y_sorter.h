@@ -15,6 +15,10 @@ class SpriteRenderer;
 class YSorter : public Behaviour {
   KORVANE_CLASS(YSorter)
  public:
+  // The order values at minY and maxY before negation, the same for every sorter.
+  static constexpr float kSortingOrderMin = -32568;
+  static constexpr float kSortingOrderMax = 32567;
+
   float maxY = 2;
   float minY = -5;
 
@@ -25,8 +29,8 @@ class YSorter : public Behaviour {
  private:
   void FillOriginalSortingOrder();
 
-  float sortingOrderMin = -32568;
-  float sortingOrderMax = 32567;
+  float sortingOrderMin = kSortingOrderMin;
+  float sortingOrderMax = kSortingOrderMax;
   std::vector<std::pair<SpriteRenderer*, int>> originalSortingOrder;  // in the order found
   GameObject* myTr = nullptr;
 };

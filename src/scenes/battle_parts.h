@@ -1,7 +1,8 @@
 #pragma once
 // The pieces BuildBattleScene assembles, one file each: battle_tables.cpp reads and checks the
 // tables, battle_hud.cpp lays out the canvas, battle_world.cpp the background and the castle,
-// enemy_figures.cpp the enemies' templates. Only the battle scene's files include this.
+// battle_scenery.cpp the field's still figures, enemy_figures.cpp the enemies' templates. Only
+// the battle scene's files include this.
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -123,6 +124,9 @@ void BuildSpellEffects(BattleScene& s, GameManager& gm, Assets& pictures,
                        const ContentReader& effects);
 void BuildHeroes(BattleScene& s, GameManager& gm);
 GameObject* PlayerTemplate(World& world, const char* name);
+// The field's still figures from the layout's "scenery" (battle_scenery.cpp).
+void BuildScenery(BattleScene& s, Assets& pictures, const ContentReader& rigs,
+                  const ContentReader& layoutRoot, const BattleLayout& layout);
 
 // ---- enemies -----------------------------------------------------------------------------
 

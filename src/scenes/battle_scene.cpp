@@ -53,7 +53,8 @@ void BuildBattleScene(Engine& engine, const AssetsDef& contentDef) {
   const ContentDocument levelsDoc = content.Open("battle/levels.json");
   const ContentDocument tablesDoc = content.Open("battle/tables.json");
   const ContentDocument hudDoc = content.Open("battle/hud.json");
-  const BattleLayout layout = ReadBattleLayout(content.Open("battle/layout.json").root());
+  const ContentDocument layoutDoc = content.Open("battle/layout.json");
+  const BattleLayout layout = ReadBattleLayout(layoutDoc.root());
   const ContentDocument rigsDoc = content.Open("art/rigs.json");
   const ContentDocument effectsDoc = content.Open("battle/effects.json");
   engine.physics().MeetOnly(ReadMeetingLayers(content.Open("battle/physics.json").root()));
@@ -114,6 +115,7 @@ void BuildBattleScene(Engine& engine, const AssetsDef& contentDef) {
   BuildSpeedSwitch(s);
   BuildHudOverlays(s, *s.gameManager, *s.uiManager, hud, pictures);
   BuildTutorial(s);
+  BuildScenery(s, pictures, rigsDoc.root(), layoutDoc.root(), layout);
   engine.animations().CheckParts(world);
 }
 

@@ -1,23 +1,11 @@
 #include "scenes/effects.h"
 
-#include <cstdint>
-
 #include "platform/assets.h"
 #include "platform/game_object.h"
 #include "platform/particles.h"
 #include "platform/world.h"
 
 namespace korvane {
-
-namespace {
-
-Color32 ReadColor(const ContentReader& entry, std::string_view key) {
-  const ContentReader c = entry.Array(key, 4);
-  const auto channel = [&](size_t i) { return static_cast<std::uint8_t>(c.At(i).AsInt(0, 255)); };
-  return {channel(0), channel(1), channel(2), channel(3)};
-}
-
-}  // namespace
 
 ParticleEffect* BuildEffect(World& world, std::string name, GameObject* parent, Assets& pictures,
                             const ContentReader& entry) {
@@ -37,8 +25,8 @@ ParticleEffect* BuildEffect(World& world, std::string name, GameObject* parent, 
   fx->gravity = entry.Float("gravity");
   fx->startSize = entry.Float("startSize", 0);
   fx->endSize = entry.Float("endSize", 0);
-  fx->startColor = ReadColor(entry, "startColor");
-  fx->endColor = ReadColor(entry, "endColor");
+  fx->startColor = entry.Color("startColor");
+  fx->endColor = entry.Color("endColor");
   fx->sortingOrder = entry.Int("sortingOrder");
   obj->SetActive(false);
   return fx;

@@ -67,6 +67,14 @@ const Case kCases[] = {
      "/field/top"},
     {"sorting order past 16 bits", "layout.json",
      [](nlohmann::json& j) { j["castle"]["order"] = 40000; }, "/castle/order"},
+    {"scenery over the castle", "layout.json",
+     [](nlohmann::json& j) { j["scenery"][0]["at"][0] = 0.05; }, "/scenery/0/at/0"},
+    {"scenery under the slot row", "layout.json",
+     [](nlohmann::json& j) { j["scenery"][1]["at"][1] = 0.1; }, "/scenery/1/at/1"},
+    {"scenery of no figure", "layout.json",
+     [](nlohmann::json& j) { j["scenery"][1]["rig"] = "tree"; }, "/scenery/1/rig"},
+    {"scenery sorted by no component", "layout.json",
+     [](nlohmann::json& j) { j["scenery"][0]["sorter"] = "Sorter"; }, "/scenery/0/sorter"},
 };
 
 TEST(BattleContentTest, RefusedTablesNameTheFileAndTheEntry) {

@@ -105,6 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{
             "battle/effects.json", "/castleDestroyEff/0/picture", R"("fx_stones")",
             R"(battle/effects.json: /castleDestroyEff/0/picture: expected the name of a picture in the atlas)"},
+        Case{
+            "battle/layout.json", "/scenery/0/rig", R"("ruinedWall")",
+            R"(art/rigs.json: /ruinedWall/parts: expected a part with a picture whose sprite is "healdSpr")"},
         Case{"battle/player_units.json", "/hero/at/1", "2147483648",
              R"(battle/player_units.json: /hero/at/1: expected a number from 0 to 1)"}),
     NameOf);

@@ -18,8 +18,9 @@ class PlayerSideTest : public BattleTest {
  protected:
   // A battle whose waves never start, so that only the enemies a test places are on the field;
   // the countdown's disc is put away as its end would.
-  void LoadQuiet(int level = 1, const std::function<void(SettingsStore&)>& prepare = {}) {
-    Load(level, prepare);
+  void LoadQuiet(int level = 1, const std::function<void(SettingsStore&)>& prepare = {},
+                 int width = 1280, int height = 720) {
+    Load(level, prepare, width, height);
     gm().CancelInvoke("CoutDown");
     gm().coutDownObj->SetActive(false);
   }
@@ -36,11 +37,11 @@ class PlayerSideTest : public BattleTest {
   }
 
   // The unit icons of the row, left to right.
-  GameObject* Icon(int i) { return ui().slots[static_cast<size_t>(3 + i)]->gameObject(); }
+  GameObject* Icon(int i) { return ui().slots[3 + static_cast<size_t>(i)]->gameObject(); }
   UnitManager& IconUnit(int i) { return *Icon(i)->GetComponent<UnitManager>(); }
-  std::string IconPicture(int i) { return ui().slots[static_cast<size_t>(3 + i)]->sprite->name; }
+  std::string IconPicture(int i) { return ui().slots[3 + static_cast<size_t>(i)]->sprite->name; }
   void SetIcon(int i, std::string_view picture, int level) {
-    ui().slots[static_cast<size_t>(3 + i)]->sprite = engine().assets().GetPicture(picture);
+    ui().slots[3 + static_cast<size_t>(i)]->sprite = engine().assets().GetPicture(picture);
     IconUnit(i).unitLevel = level;
   }
   void FillMana(float fill) {
