@@ -66,4 +66,11 @@ mkdir -p "$site"
 out=build/web/wasm/src/app/web
 cp "$out"/index.{js,wasm,data} "$out"/worker.{js,wasm} "$site/"
 python3 scripts/web_site.py "$site"
-echo "Built the web version in $site ($(du -cb "$site"/* | tail -1 | cut -f1) bytes)"
+bytes=$(du -cb "$site"/* | tail -1 | cut -f1)
+echo "Built the web version in $site ($bytes bytes)"
+# A phone downloads all of it before the first tap: 1.5 MB at most, uncompressed.
+limit=1500000
+if [ "$bytes" -gt "$limit" ]; then
+  echo "build-web.sh: $site holds $bytes bytes, over the download limit of $limit" >&2
+  exit 1
+fi

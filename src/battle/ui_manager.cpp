@@ -95,7 +95,9 @@ void UIManager::DressNotice(const std::vector<const Picture*>& pictures, const c
   doiCanh->sprite = pictures[2];
   noticeText->sprite = pictures[3];
   retryOrNextLevel->text = caption;
-  coinsEarned->text = "Coins earned: " + std::to_string(coins);
+  // In place, into the room the HUD kept: the battle's last frame allocates nothing.
+  coinsEarned->text.assign("Coins earned: ");
+  coinsEarned->text += std::to_string(coins);
   for (size_t i = 0; i < stars.size(); ++i)
     stars[i]->sprite = static_cast<int>(i) < fullStars ? starFull : starEmpty;
   Engine::Get().ads().ShowInterstitial();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/animator_internal.h"
 #include "platform/content_reader.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -45,194 +46,209 @@ const std::string& ClipName(const AnimatorState& s) {
 
 // ---- Animator ----------------------------------------------------------------------------
 
-void Animations::MakeRoom(size_t more) {
-  animators_.reserve(animators_.size() + more);
-  for (Animator* a : animators_)
-    if (a && !a->bindingsReserved_ && !a->states.empty()) a->ReserveBindings(*this);
-}
+Animator::Animator() : playback_(std::make_unique<Playback>(*this)) {}
 
 Animator::Animator(const Animator& other)
-    : ComponentT<Animator>(other), states(other.states), entryState(other.entryState) {
+    : ComponentT<Animator>(other),
+      states(other.states),
+      entryState(other.entryState),
+      playback_(std::make_unique<Playback>(*this)) {
   // A copy set aside for later (a boss) has its room before it is ever attached.
-  if (Engine::Exists() && !states.empty()) ReserveBindings(Engine::Get().animations());
+  if (Engine::Exists() && !states.empty())
+    playback_->ReserveBindings(*Engine::Get().animations().state_);
 }
+
+Animator::~Animator() = default;
 
 void Animator::AddState(std::string name, std::string clip, std::string next) {
   states.push_back({std::move(name), std::move(clip), std::move(next)});
 }
 
-int Animator::FindState(std::string_view name) const {
-  for (size_t i = 0; i < states.size(); ++i)
-    if (states[i].name == name) return static_cast<int>(i);
+int Animator::Playback::FindState(std::string_view name) const {
+  for (size_t i = 0; i < self.states.size(); ++i)
+    if (self.states[i].name == name) return static_cast<int>(i);
   return -1;
 }
 
-int Animator::EntryIndex() const {
-  if (states.empty()) return -1;
-  const int i = entryState.empty() ? 0 : FindState(entryState);
+int Animator::Playback::EntryIndex() const {
+  if (self.states.empty()) return -1;
+  const int i = self.entryState.empty() ? 0 : FindState(self.entryState);
   return i >= 0 ? i : 0;
 }
 
 const std::string& Animator::currentState() const {
   static const std::string kNone;
-  const int i = state_ >= 0 ? state_ : EntryIndex();
+  const int i = playback_->state >= 0 ? playback_->state : playback_->EntryIndex();
   return i >= 0 ? states[static_cast<size_t>(i)].name : kNone;
 }
 
 float Animator::stateTime() const {
-  return static_cast<float>(TicksToSeconds(time_));
+  return static_cast<float>(TicksToSeconds(playback_->time));
+}
+
+const AnimationClip* Animator::currentClip() const {
+  return playback_->clip;
 }
 
 void Animator::Play(std::string_view state) {
-  const int i = FindState(state);
+  playback_->Play(state);
+}
+
+void Animator::Playback::Play(std::string_view name) {
+  const int i = FindState(name);
   if (i < 0) {
-    if (service_)
-      service_->LogOnce('s', state, {}, [&] {
-        return "Animator on " + Quoted(gameObject()->name) + ": no state " + Quoted(state) +
+    if (service)
+      service->LogOnce('s', name, {}, [&] {
+        return "Animator on " + Quoted(object->name) + ": no state " + Quoted(name) +
                "; add it to the animator's states";
       });
     return;
   }
-  if (i != state_) Start(i);
+  if (i != state) Start(i);
 }
 
-void Animator::Start(int state) {
-  state_ = state;
-  time_ = 0;
-  fresh_ = true;
-  ++starts_;
-  const AnimatorState& s = states[static_cast<size_t>(state)];
+void Animator::Playback::Start(int index) {
+  state = index;
+  time = 0;
+  fresh = true;
+  ++starts;
+  const AnimatorState& s = self.states[static_cast<size_t>(index)];
   const std::string& clipName = ClipName(s);
-  clip_ = service_ ? service_->FindClip(clipName) : nullptr;
-  if (!clip_ && service_)
-    service_->LogOnce('c', clipName, {}, [&] {
-      return "Animator on " + Quoted(gameObject()->name) + ": state " + Quoted(s.name) +
-             " plays clip " + Quoted(clipName) + ", which is not loaded";
+  clip = service ? service->FindClip(clipName) : nullptr;
+  if (!clip && service)
+    service->LogOnce('c', clipName, {}, [&] {
+      return "Animator on " + Quoted(object->name) + ": state " + Quoted(s.name) + " plays clip " +
+             Quoted(clipName) + ", which is not loaded";
     });
-  if (!clip_) return;
-  if (!bindingsReserved_) ReserveBindings(*service_);
-  binding_ = BindingOf(*clip_);
+  if (!clip) return;
+  if (!bindingsReserved) ReserveBindings(*service);
+  binding = BindingOf(*clip);
 }
 
-void Animator::ReserveBindings(const Animations& clips) {
+void Animator::Playback::ReserveBindings(const Animations::State& clips) {
   // Every clip of its states gets its binding at once, with room for its parts, so that a
   // state played for the first time late in a battle (a spell, a death) allocates nothing.
   // Their parts are found at their first use, as their generation is older than any. Until
   // every clip is loaded it is done again at each start.
-  bindingsReserved_ = true;
-  bindings_.reserve(states.size());
-  for (const AnimatorState& s : states) {
-    if (const AnimationClip* clip = clips.FindClip(ClipName(s)))
-      bindings_[BindingOf(*clip)].parts.reserve(clip->tracks.size());
+  bindingsReserved = true;
+  bindings.reserve(self.states.size());
+  for (const AnimatorState& s : self.states) {
+    if (const AnimationClip* c = clips.FindClip(ClipName(s)))
+      bindings[BindingOf(*c)].parts.reserve(c->tracks.size());
     else
-      bindingsReserved_ = false;
+      bindingsReserved = false;
   }
 }
 
-size_t Animator::BindingOf(const AnimationClip& clip) {
-  for (size_t i = 0; i < bindings_.size(); ++i)
-    if (bindings_[i].clip == &clip) return i;
-  bindings_.emplace_back().clip = &clip;
-  return bindings_.size() - 1;
+size_t Animator::Playback::BindingOf(const AnimationClip& c) {
+  for (size_t i = 0; i < bindings.size(); ++i)
+    if (bindings[i].clip == &c) return i;
+  bindings.emplace_back().clip = &c;
+  return bindings.size() - 1;
 }
 
 nlohmann::json Animator::Dump() const {
+  const AnimationClip* clip = playback_->clip;
   return {{"state", currentState()},
           {"time", stateTime()},
-          {"clip", clip_ ? nlohmann::json(clip_->name) : nlohmann::json(nullptr)}};
+          {"clip", clip ? nlohmann::json(clip->name) : nlohmann::json(nullptr)}};
 }
 
 void Animator::OnAttach() {
-  service_ = &Engine::Get().animations();
-  service_->Add(this);
+  Animations& service = Engine::Get().animations();
+  playback_->object = gameObject();
+  playback_->service = service.state_.get();
+  service.Add(this);
   // A pooled copy is attached as the scene is built, long before its first start in a battle.
-  if (!bindingsReserved_ && !states.empty()) ReserveBindings(*service_);
+  if (!playback_->bindingsReserved && !states.empty())
+    playback_->ReserveBindings(*playback_->service);
 }
 
 void Animator::OnDetach() {
-  if (service_) service_->Remove(this);
-  service_ = nullptr;
+  if (playback_->service) playback_->service->Remove(playback_.get());
+  playback_->service = nullptr;
 }
 
 void Animator::OnDeactivate() {
-  state_ = -1;
-  clip_ = nullptr;
-  time_ = 0;
-  fresh_ = true;
-  ++starts_;
+  Playback& p = *playback_;
+  p.state = -1;
+  p.clip = nullptr;
+  p.time = 0;
+  p.fresh = true;
+  ++p.starts;
 }
 
-void Animator::Advance(Ticks dt) {
-  if (state_ < 0) {
-    if (states.empty()) return;
-    if (!entryState.empty() && FindState(entryState) < 0)
-      service_->LogOnce('e', entryState, {}, [&] {
-        return "Animator on " + Quoted(gameObject()->name) + ": entry state " + Quoted(entryState) +
-               " is not among its states; starting " + Quoted(states.front().name);
+void Animator::Playback::Advance(Ticks dt) {
+  if (state < 0) {
+    if (self.states.empty()) return;
+    if (!self.entryState.empty() && FindState(self.entryState) < 0)
+      service->LogOnce('e', self.entryState, {}, [&] {
+        return "Animator on " + Quoted(object->name) + ": entry state " + Quoted(self.entryState) +
+               " is not among its states; starting " + Quoted(self.states.front().name);
       });
     Start(EntryIndex());
   }
-  if (!clip_) return;
-  const AnimationClip& clip = *clip_;
-  const Ticks length = clip.lengthTicks;
-  Ticks from = std::min(time_, length), to = from + dt;
-  bool fromIncluded = fresh_;
-  fresh_ = false;
+  if (!clip) return;
+  const AnimationClip& playing = *clip;
+  const Ticks length = playing.lengthTicks;
+  Ticks from = std::min(time, length), to = from + dt;
+  bool fromIncluded = fresh;
+  fresh = false;
   for (;;) {
     const Ticks end = std::min(to, length);
-    time_ = end;
-    const Round round = FireEvents(clip, from, end, fromIncluded);
+    time = end;
+    const Round round = FireEvents(playing, from, end, fromIncluded);
     if (round == Round::SwitchedOff) return;
-    if (round == Round::StateChanged || !clip.loop || to < length) break;
+    if (round == Round::StateChanged || !playing.loop || to < length) break;
     // The next cycle starts at the end of this one, with its events at time 0.
     to -= length;
     from = 0;
     fromIncluded = true;
   }
-  if (!clip_) return;
+  if (!clip) return;
   ApplyPose();
   // Like an editor transition on exit time: the last pose is shown, then the next state starts.
-  if (clip_ == &clip && !clip.loop && time_ >= length && gameObject()->activeInHierarchy()) {
-    const std::string& next = states[static_cast<size_t>(state_)].next;
+  if (clip == &playing && !playing.loop && time >= length && object->activeInHierarchy()) {
+    const std::string& next = self.states[static_cast<size_t>(state)].next;
     if (!next.empty()) Play(next);
   }
 }
 
-Animator::Round Animator::FireEvents(const AnimationClip& clip, Ticks from, Ticks to,
-                                     bool fromIncluded) {
-  GameObject& self = *gameObject();
-  for (const AnimationEvent& e : clip.events) {
+Animator::Playback::Round Animator::Playback::FireEvents(const AnimationClip& playing, Ticks from,
+                                                         Ticks to, bool fromIncluded) {
+  GameObject& figure = *object;
+  for (const AnimationEvent& e : playing.events) {
     const Ticks t = e.ticks;
     if (t > to) break;
     if (t < from || (t == from && !fromIncluded)) continue;
-    const std::uint32_t starts = starts_;
-    if (CallOnBehaviours(self, e.method) == 0)
-      service_->LogOnce(
-          'm', clip.name, e.method,
+    const std::uint32_t startsBefore = starts;
+    if (CallOnBehaviours(figure, e.method) == 0)
+      service->LogOnce(
+          'm', playing.name, e.method,
           [&] {
-            return "animation clip " + Quoted(clip.name) + ": no behaviour on " +
-                   Quoted(self.name) + " registers " + Quoted(e.method) +
+            return "animation clip " + Quoted(playing.name) + ": no behaviour on " +
+                   Quoted(figure.name) + " registers " + Quoted(e.method) +
                    " for calls by name; add it to the class table";
           },
           true);
-    if (!self.activeInHierarchy()) return Round::SwitchedOff;
-    if (starts_ != starts) return Round::StateChanged;
+    if (!figure.activeInHierarchy()) return Round::SwitchedOff;
+    if (starts != startsBefore) return Round::StateChanged;
   }
   return Round::Done;
 }
 
-const Animator::Binding& Animator::Bind() {
-  Binding& b = bindings_[binding_];
-  if (b.generation == service_->generation_) return b;
-  const AnimationClip& clip = *b.clip;
-  b.generation = service_->generation_;
+const Animator::Playback::Binding& Animator::Playback::Bind() {
+  Binding& b = bindings[binding];
+  if (b.generation == service->generation) return b;
+  const AnimationClip& bound = *b.clip;
+  b.generation = service->generation;
   b.parts.clear();
-  for (const AnimationTrack& track : clip.tracks) {
+  for (const AnimationTrack& track : bound.tracks) {
     Part& part = b.parts.emplace_back();
-    part.object = FindPart(gameObject(), track.path);
+    part.object = FindPart(object, track.path);
     if (!part.object) {
-      service_->LogOnce('p', clip.name, track.path, [&] {
-        return "animation clip " + Quoted(clip.name) + ": " + Quoted(gameObject()->name) +
+      service->LogOnce('p', bound.name, track.path, [&] {
+        return "animation clip " + Quoted(bound.name) + ": " + Quoted(object->name) +
                " has no part " + Quoted(track.path);
       });
       continue;
@@ -241,23 +257,23 @@ const Animator::Binding& Animator::Bind() {
     part.sprite = part.object->GetComponent<SpriteRenderer>();
     part.image = part.sprite ? nullptr : part.object->GetComponent<Image>();
     if (!part.sprite && !part.image)
-      service_->LogOnce('i', clip.name, track.path, [&] {
-        return "animation clip " + Quoted(clip.name) + ": part " + Quoted(track.path) + " of " +
-               Quoted(gameObject()->name) + " has no sprite or image for its picture track";
+      service->LogOnce('i', bound.name, track.path, [&] {
+        return "animation clip " + Quoted(bound.name) + ": part " + Quoted(track.path) + " of " +
+               Quoted(object->name) + " has no sprite or image for its picture track";
       });
   }
   return b;
 }
 
-void Animator::ApplyPose() {
-  const AnimationClip& clip = *clip_;
-  const Binding& binding = Bind();
-  const float t = stateTime();
-  GameObject& self = *gameObject();
-  const std::uint32_t starts = starts_;
-  for (size_t i = 0; i < clip.tracks.size(); ++i) {
-    const AnimationTrack& track = clip.tracks[i];
-    const Part& part = binding.parts[i];
+void Animator::Playback::ApplyPose() {
+  const AnimationClip& playing = *clip;
+  const Binding& bound = Bind();
+  const float t = static_cast<float>(TicksToSeconds(time));
+  GameObject& figure = *object;
+  const std::uint32_t startsBefore = starts;
+  for (size_t i = 0; i < playing.tracks.size(); ++i) {
+    const AnimationTrack& track = playing.tracks[i];
+    const Part& part = bound.parts[i];
     if (!part.object || track.keys.empty()) continue;
     const auto& keys = track.keys;
     const auto next = std::upper_bound(keys.begin(), keys.end(), t,
@@ -289,7 +305,7 @@ void Animator::ApplyPose() {
       case AnimatedProperty::Active:
         o.SetActive(key.active);
         // Hooks of the part may switch the figure off or play another state.
-        if (!self.activeInHierarchy() || starts_ != starts) return;
+        if (!figure.activeInHierarchy() || starts != startsBefore) return;
         break;
     }
   }
@@ -297,10 +313,13 @@ void Animator::ApplyPose() {
 
 // ---- Animations --------------------------------------------------------------------------
 
+Animations::Animations() : state_(std::make_unique<State>()) {}
+Animations::~Animations() = default;
+
 template <class MakeLine>
-void Animations::LogOnce(char kind, std::string_view a, std::string_view b, MakeLine&& makeLine,
-                         bool missedCall) {
-  for (const std::string& k : logged_) {
+void Animations::State::LogOnce(char kind, std::string_view a, std::string_view b,
+                                MakeLine&& makeLine, bool missedCall) {
+  for (const std::string& k : logged) {
     const std::string_view key = k;
     if (key.size() == a.size() + b.size() + 2 && key[0] == kind && key.substr(1, a.size()) == a &&
         key[a.size() + 1] == '\n' && key.substr(a.size() + 2) == b)
@@ -308,7 +327,7 @@ void Animations::LogOnce(char kind, std::string_view a, std::string_view b, Make
   }
   std::string key(1, kind);
   key.append(a).append(1, '\n').append(b);
-  logged_.push_back(std::move(key));
+  logged.push_back(std::move(key));
   if (missedCall)
     ReportMissedCall(makeLine());
   else
@@ -332,39 +351,52 @@ void Animations::CheckParts(const World& world) const {
 }
 
 void Animations::Add(Animator* a) {
-  if (!listening_) {
+  State& s = *state_;
+  if (!s.listening) {
     // A destroyed object may be a part some animator holds: every animator finds its parts again.
-    a->gameObject()->world().AddDestroyListener([this](GameObject*) { ++generation_; });
-    listening_ = true;
+    a->gameObject()->world().AddDestroyListener([&s](GameObject*) { ++s.generation; });
+    s.listening = true;
   }
-  animators_.push_back(a);
+  s.playing.push_back(a->playback_.get());
 }
 
 void Animations::Remove(Animator* a) {
-  auto it = std::find(animators_.begin(), animators_.end(), a);
-  if (it == animators_.end()) return;
-  if (advancing_) {
+  state_->Remove(a->playback_.get());
+}
+
+void Animations::State::Remove(Animator::Playback* p) {
+  auto it = std::find(playing.begin(), playing.end(), p);
+  if (it == playing.end()) return;
+  if (advancing) {
     *it = nullptr;  // the pass walks by index; the hole is closed after it
-    holes_ = true;
+    holes = true;
   } else {
-    animators_.erase(it);
+    playing.erase(it);
   }
+}
+
+void Animations::MakeRoom(size_t more) {
+  State& s = *state_;
+  s.playing.reserve(s.playing.size() + more);
+  for (Animator::Playback* p : s.playing)
+    if (p && !p->bindingsReserved && !p->self.states.empty()) p->ReserveBindings(s);
 }
 
 void Animations::Advance(float dt) {
   const Ticks ticks = SecondsToTicks(dt);
   if (ticks <= 0) return;
-  advancing_ = true;
+  State& s = *state_;
+  s.advancing = true;
   // Animators added by callbacks wait for the next frame.
-  const size_t n = animators_.size();
+  const size_t n = s.playing.size();
   for (size_t i = 0; i < n; ++i) {
-    Animator* a = animators_[i];
-    if (a && a->gameObject()->activeInHierarchy()) a->Advance(ticks);
+    Animator::Playback* p = s.playing[i];
+    if (p && p->object->activeInHierarchy()) p->Advance(ticks);
   }
-  advancing_ = false;
-  if (holes_) {
-    std::erase(animators_, nullptr);
-    holes_ = false;
+  s.advancing = false;
+  if (s.holes) {
+    std::erase(s.playing, nullptr);
+    s.holes = false;
   }
 }
 

@@ -5,8 +5,7 @@
 //   Clips      AnimationClip: length, looping, keyframed tracks of a figure's parts, callbacks
 //   Animator   states by name; Play(state) never restarts the state already playing
 //   Animations the clip registry, the JSON loader and the per-frame pass
-#include <cstdint>
-#include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -23,8 +22,6 @@ class World;
 
 class Animations;
 class GameObject;
-class Image;
-class SpriteRenderer;
 
 // ---- Clips -------------------------------------------------------------------------------
 
@@ -79,17 +76,19 @@ class Animator : public ComponentT<Animator> {
   std::vector<AnimatorState> states;
   std::string entryState;  // starts when nothing else was asked for; first state if empty
 
-  Animator() = default;
+  Animator();
   // A copy keeps the settings only: it starts afresh and finds the parts of its own figure.
   Animator(const Animator& other);
+  ~Animator() override;
+  Animator& operator=(const Animator&) = delete;
 
   void AddState(std::string name, std::string clip = {}, std::string next = {});
   // Starts `state` from its beginning, unless it is the one playing; an unknown name changes
   // nothing and is logged once.
   void Play(std::string_view state);
-  const std::string& currentState() const;  // the entry state until another one is played
-  float stateTime() const;                  // seconds into the current state's clip
-  const AnimationClip* currentClip() const { return clip_; }
+  const std::string& currentState() const;   // the entry state until another one is played
+  float stateTime() const;                   // seconds into the current state's clip
+  const AnimationClip* currentClip() const;  // null before a state starts or without its clip
 
   std::string TypeName() const override { return "Animator"; }
   nlohmann::json Dump() const override;
@@ -99,43 +98,19 @@ class Animator : public ComponentT<Animator> {
 
  private:
   friend class Animations;
-  struct Part {
-    GameObject* object = nullptr;  // null when the path names no part
-    SpriteRenderer* sprite = nullptr;
-    Image* image = nullptr;
-  };
-  struct Binding {  // the parts of one clip's tracks, in track order
-    const AnimationClip* clip = nullptr;
-    std::uint64_t generation = 0;
-    std::vector<Part> parts;
-  };
-  enum class Round { Done, SwitchedOff, StateChanged };
-
-  int FindState(std::string_view name) const;
-  int EntryIndex() const;
-  void Start(int state);
-  void ReserveBindings(const Animations& clips);
-  size_t BindingOf(const AnimationClip& clip);  // index in `bindings_`, made when there is none
-  void Advance(Ticks dt);
-  Round FireEvents(const AnimationClip& clip, Ticks from, Ticks to, bool fromIncluded);
-  void ApplyPose();
-  const Binding& Bind();  // the current clip's, its parts found again if they may have gone
-
-  Animations* service_ = nullptr;
-  int state_ = -1;  // index in `states`; -1 until the first state starts
-  const AnimationClip* clip_ = nullptr;
-  size_t binding_ = 0;  // of `clip_` in `bindings_`
-  Ticks time_ = 0;
-  bool fresh_ = true;         // events at time 0 are still to fire
-  std::uint32_t starts_ = 0;  // counts state starts, so a callback's Play is noticed
-  std::vector<Binding> bindings_;
-  bool bindingsReserved_ = false;  // for the clips of all its states, once they are all loaded
+  struct Playback;  // animator_internal.h
+  std::unique_ptr<Playback> playback_;
 };
 
 // ---- Animations --------------------------------------------------------------------------
 
 class Animations {
  public:
+  Animations();
+  ~Animations();
+  Animations(const Animations&) = delete;
+  Animations& operator=(const Animations&) = delete;
+
   // Throws a ContentError for the first track of a clip that an animator of `world` plays
   // and that names no part of the animator's figure: the clip's file and track, and the figure.
   void CheckParts(const World& world) const;
@@ -154,20 +129,8 @@ class Animations {
 
  private:
   friend class Animator;
-  // Writes makeLine() unless a line was written for the same (kind, a, b) before; a call by
-  // name that reached no method is reported as such (named_calls.h).
-  template <class MakeLine>
-  void LogOnce(char kind, std::string_view a, std::string_view b, MakeLine&& makeLine,
-               bool missedCall = false);
-
-  std::map<std::string, AnimationClip, std::less<>>
-      clips_;  // nodes stay put: animators hold pointers
-  std::vector<Animator*> animators_;
-  std::vector<std::string> logged_;
-  std::uint64_t generation_ = 1;  // bumped when parts may have gone: bindings are found again
-  bool listening_ = false;
-  bool advancing_ = false;
-  bool holes_ = false;
+  struct State;  // animator_internal.h
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace korvane

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/animator.h"
+#include "platform/animator_internal.h"
 #include "platform/assets.h"
 #include "platform/content_reader.h"
 #include "platform/engine.h"
@@ -113,19 +114,24 @@ void Animations::AddClip(AnimationClip clip) {
   // Ticks once here rather than at every frame of every animator.
   for (AnimationEvent& e : clip.events) e.ticks = SecondsToTicks(e.time);
   clip.lengthTicks = std::max<Ticks>(SecondsToTicks(clip.length), 1);
-  auto it = clips_.find(clip.name);
-  if (it != clips_.end()) {
+  State& s = *state_;
+  auto it = s.clips.find(clip.name);
+  if (it != s.clips.end()) {
     it->second = std::move(clip);
-    ++generation_;  // its tracks may name other parts now
+    ++s.generation;  // its tracks may name other parts now
     return;
   }
   std::string name = clip.name;
-  clips_.emplace(std::move(name), std::move(clip));
+  s.clips.emplace(std::move(name), std::move(clip));
 }
 
 const AnimationClip* Animations::FindClip(std::string_view name) const {
-  auto it = clips_.find(name);
-  return it == clips_.end() ? nullptr : &it->second;
+  return state_->FindClip(name);
+}
+
+const AnimationClip* Animations::State::FindClip(std::string_view name) const {
+  auto it = clips.find(name);
+  return it == clips.end() ? nullptr : &it->second;
 }
 
 bool Animations::LoadClipsFromJson(const nlohmann::json& doc, std::string_view fileName,

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "platform/camera.h"
+#include "platform/draw_list_internal.h"
 #include "platform/game_object.h"
 #include "platform/particles.h"
 #include "platform/sprite_renderer.h"
@@ -108,8 +109,21 @@ DrawItem SpriteItem(const SpriteRenderer& sprite, const Camera& camera) {
                       degrees, c, s);
 }
 
+DrawList::DrawList() : state_(std::make_unique<State>()) {}
+DrawList::~DrawList() = default;
+DrawList::DrawList(const DrawList& other) : state_(std::make_unique<State>(*other.state_)) {}
+DrawList& DrawList::operator=(const DrawList& other) {
+  *state_ = *other.state_;
+  return *this;
+}
+
+const std::vector<DrawItem>& DrawList::items() const {
+  return state_->items;
+}
+
 void DrawList::Build(const World& world, const Camera& camera) {
-  world_.clear();
+  State& s = *state_;
+  s.world.clear();
   const std::uint64_t pass = GameObject::NewPlacementPass();
   for (const GameObject* o : world.objects()) {
     if (!o->activeInHierarchy()) continue;
@@ -118,28 +132,28 @@ void DrawList::Build(const World& world, const Camera& camera) {
         if (!sprite->enabled || !sprite->picture) continue;
         const Placement& at = o->PlacementIn(pass);
         const Vec3 pivot = o->inScreenSpace() ? at.origin : camera.WorldToScreen(at.origin);
-        world_.push_back(PlacedSprite(*sprite, Drawn(*sprite->picture), camera, pivot,
-                                      at.lossyScale, at.rotation, at.cos, at.sin));
+        s.world.push_back(PlacedSprite(*sprite, Drawn(*sprite->picture), camera, pivot,
+                                       at.lossyScale, at.rotation, at.cos, at.sin));
       } else if (auto* effect = ComponentCast<ParticleEffect>(c.get())) {
-        if (effect->picture) AddParticles(*effect, camera, world_);
+        if (effect->picture) AddParticles(*effect, camera, s.world);
       }
     }
   }
   // std::stable_sort may allocate; sorting on (order, position) is stable and allocation-free.
-  keys_.clear();
-  for (size_t i = 0; i < world_.size(); ++i) {
-    const auto order = static_cast<std::uint32_t>(world_[i].order) ^ 0x80000000u;
-    keys_.push_back(static_cast<std::uint64_t>(order) << 32 | i);
+  s.keys.clear();
+  for (size_t i = 0; i < s.world.size(); ++i) {
+    const auto order = static_cast<std::uint32_t>(s.world[i].order) ^ 0x80000000u;
+    s.keys.push_back(static_cast<std::uint64_t>(order) << 32 | i);
   }
-  std::sort(keys_.begin(), keys_.end());
-  items_.clear();
-  for (std::uint64_t key : keys_) items_.push_back(world_[key & 0xffffffffu]);
+  std::sort(s.keys.begin(), s.keys.end());
+  s.items.clear();
+  for (std::uint64_t key : s.keys) s.items.push_back(s.world[key & 0xffffffffu]);
 
   for (const GameObject* o : world.objects()) {
     if (!o->inScreenSpace() || (o->parent() && o->parent()->inScreenSpace())) continue;
-    if (o->activeInHierarchy()) AddUi(*o);
+    if (o->activeInHierarchy()) s.AddUi(*o);
   }
-  DropUnseen(static_cast<float>(camera.pixelWidth()), static_cast<float>(camera.pixelHeight()));
+  s.DropUnseen(static_cast<float>(camera.pixelWidth()), static_cast<float>(camera.pixelHeight()));
 }
 
 namespace {
@@ -160,12 +174,12 @@ bool HidesWhatIsUnder(const DrawItem& item) {
 
 }  // namespace
 
-void DrawList::DropUnseen(float screenWidth, float screenHeight) {
-  covers_.clear();
-  size_t kept = items_.size();
+void DrawList::State::DropUnseen(float screenWidth, float screenHeight) {
+  covers.clear();
+  size_t kept = items.size();
   // From the front: an item is hidden when one of the opaque rectangles before it holds it.
-  for (size_t i = items_.size(); i-- > 0;) {
-    DrawItem& item = items_[i];
+  for (size_t i = items.size(); i-- > 0;) {
+    DrawItem& item = items[i];
     const float turn = item.rotation * std::numbers::pi_v<float> / 180;
     const float c = std::fabs(std::cos(turn)), s = std::fabs(std::sin(turn));
     const float w = std::fabs(item.width) / 2, h = std::fabs(item.height) / 2;
@@ -174,20 +188,20 @@ void DrawList::DropUnseen(float screenWidth, float screenHeight) {
                   item.x + w * c + h * s + reach, item.y + w * s + h * c + reach};
     bool hidden = item.color.a == 0 || box.right <= 0 || box.left >= screenWidth || box.top <= 0 ||
                   box.bottom >= screenHeight || (w == 0 && h == 0 && reach == 0);
-    for (const Box& cover : covers_) {
+    for (const Box& cover : covers) {
       if (hidden) break;
       hidden = cover.left <= box.left && cover.bottom <= box.bottom && box.right <= cover.right &&
                box.top <= cover.top;
     }
     if (hidden) continue;
     item.opaque = HidesWhatIsUnder(item);
-    if (item.opaque) covers_.push_back(box);
-    items_[--kept] = item;
+    if (item.opaque) covers.push_back(box);
+    items[--kept] = item;
   }
-  items_.erase(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(kept));
+  items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(kept));
 }
 
-void DrawList::AddUi(const GameObject& o) {
+void DrawList::State::AddUi(const GameObject& o) {
   if (const auto* rect = o.GetComponent<RectTransform>()) {
     float left, bottom, right, top;
     rect->ScreenRect(left, bottom, right, top);
@@ -224,7 +238,7 @@ void DrawList::AddUi(const GameObject& o) {
       } else {
         continue;
       }
-      items_.push_back(item);
+      items.push_back(item);
     }
   }
   for (const GameObject* child : o.children())

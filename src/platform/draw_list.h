@@ -6,7 +6,7 @@
 // What cannot be seen is left out: items wholly transparent or off the screen, and items wholly
 // under a later opaque one; opaque items are marked, so a backend draws them without blending.
 // Building reuses the list's buffers: a steady-state frame allocates nothing.
-#include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -20,9 +20,6 @@ class Camera;
 class GameObject;
 class SpriteRenderer;
 class World;
-
-// Art is drawn at 100 pixels per world unit: a picture 100 px wide is 1 unit wide at scale 1.
-inline constexpr float kArtPixelsPerUnit = 100;
 
 struct DrawItem {
   enum class Kind { Sprite, Image, Text, Particle };
@@ -46,22 +43,17 @@ struct DrawItem {
 
 class DrawList {
  public:
+  DrawList();
+  ~DrawList();
+  DrawList(const DrawList& other);  // a copy keeps the items (a frame kept to look at later)
+  DrawList& operator=(const DrawList& other);
+
   void Build(const World& world, const Camera& camera);  // replaces the items
-  const std::vector<DrawItem>& items() const { return items_; }
+  const std::vector<DrawItem>& items() const;
 
  private:
-  void AddUi(const GameObject& o);
-  // Marks the opaque items and drops those no pixel of which would show on a screen of
-  // this size.
-  void DropUnseen(float screenWidth, float screenHeight);
-
-  std::vector<DrawItem> items_;
-  std::vector<DrawItem> world_;      // world items in object order, before sorting
-  std::vector<std::uint64_t> keys_;  // sorting order and position in `world_`, for a stable sort
-  struct Box {
-    float left, bottom, right, top;
-  };
-  std::vector<Box> covers_;  // DropUnseen: the opaque items' rectangles in front of the item
+  struct State;  // draw_list_internal.h
+  std::unique_ptr<State> state_;
 };
 
 // A sprite's item as the camera shows its picture's whole frame: what SpriteRenderer::isVisible

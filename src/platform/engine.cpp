@@ -11,7 +11,7 @@
 #include "platform/particles.h"
 #include "platform/physics2d.h"
 #include "platform/saved_text.h"
-#include "platform/scene_manager.h"
+#include "platform/scene_manager_internal.h"
 #include "platform/settings_store.h"
 #include "platform/text_entry.h"
 #include "platform/timed_calls.h"
@@ -69,7 +69,7 @@ bool Engine::Exists() {
 }
 
 void Engine::SwitchScene(int index) {
-  const SceneManager::Entry* e = scenes_->Get(index);
+  const SceneManager::State::Entry* e = scenes_->state_->Get(index);
   if (!e) return;
   if (observer_ && scenes_->currentIndex() >= 0) observer_->SceneLeaving(scenes_->currentIndex());
   ++scenesBuilt_;
@@ -77,7 +77,7 @@ void Engine::SwitchScene(int index) {
   physics_->MeetAll();
   framesPerDisplay_ = 1;
   if (observer_) observer_->SceneBuilding(index);
-  scenes_->SetCurrent(index);
+  scenes_->state_->current = index;
   events_->Record("scene", {{"index", index}, {"name", e->name}});
   world_->BeginBuild();
   e->build();
@@ -114,7 +114,7 @@ void Engine::Frame() {
   time_.EndFrame();
   world_->FreeDestroyed();
   if (observer_) observer_->FrameRun();
-  scenes_->EndFrame([this](int index) { SwitchScene(index); });
+  scenes_->state_->EndFrame([this](int index) { SwitchScene(index); });
   // The frame's saves reach the disk together: a win's level and coins, or none of them.
   store_->Commit();
   ++framesRun_;

@@ -15,7 +15,6 @@
 //      several frames between two pictures builds it once
 #include <cstdint>
 #include <memory>
-#include <string>
 
 // The services it hands out are declared here, not included: a caller includes the header of
 // what it uses. The four small values below stay in the engine itself, read on every frame.

@@ -7,7 +7,7 @@
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/exact_math.h"
-#include "platform/world.h"
+#include "platform/world_internal.h"
 
 namespace korvane {
 
@@ -99,7 +99,7 @@ void GameObject::SetScreenSpaceRoot(bool on) {
 bool GameObject::isTemplate() const {
   const GameObject* o = this;
   while (o->parent_) o = o->parent_;
-  return o == world_->shelf_;
+  return o == world_->state_->shelf;
 }
 
 namespace {

@@ -3,33 +3,45 @@
 #include <algorithm>
 
 #include "platform/log.h"
+#include "platform/scene_manager_internal.h"
 
 namespace korvane {
 
+SceneManager::SceneManager() : state_(std::make_unique<State>()) {}
+SceneManager::~SceneManager() = default;
+
 void SceneManager::Register(int buildIndex, std::string name, Builder build) {
-  std::erase_if(scenes_, [&](const Entry& e) { return e.index == buildIndex; });
-  scenes_.push_back({buildIndex, std::move(name), std::move(build)});
+  std::erase_if(state_->scenes, [&](const State::Entry& e) { return e.index == buildIndex; });
+  state_->scenes.push_back({buildIndex, std::move(name), std::move(build)});
 }
 
-const SceneManager::Entry* SceneManager::Get(int index) const {
-  for (auto& e : scenes_)
+const SceneManager::State::Entry* SceneManager::State::Get(int index) const {
+  for (auto& e : scenes)
     if (e.index == index) return &e;
   return nullptr;
 }
 
 bool SceneManager::Has(int buildIndex) const {
-  return Get(buildIndex) != nullptr;
+  return state_->Get(buildIndex) != nullptr;
 }
 
 int SceneManager::IndexOf(std::string_view name) const {
-  for (auto& e : scenes_)
+  for (auto& e : state_->scenes)
     if (e.name == name) return e.index;
   return -1;
 }
 
+int SceneManager::currentIndex() const {
+  return state_->current;
+}
+
 std::string SceneManager::currentName() const {
-  const Entry* e = Get(current_);
+  const State::Entry* e = state_->Get(state_->current);
   return e ? e->name : std::string();
+}
+
+bool SceneManager::changePending() const {
+  return state_->requested.has_value();
 }
 
 void SceneManager::Load(std::string_view name) {
@@ -38,7 +50,7 @@ void SceneManager::Load(std::string_view name) {
     Log::Write("scene load: no scene is named \"" + std::string(name) + "\"");
     return;
   }
-  requested_ = index;
+  state_->requested = index;
 }
 
 void SceneManager::Load(int buildIndex) {
@@ -46,11 +58,11 @@ void SceneManager::Load(int buildIndex) {
     Log::Write("scene load: no scene has build index " + std::to_string(buildIndex));
     return;
   }
-  requested_ = buildIndex;
+  state_->requested = buildIndex;
 }
 
 void SceneManager::ReloadCurrent() {
-  Load(current_);
+  Load(state_->current);
 }
 
 AsyncLoad* SceneManager::LoadAsync(int buildIndex) {
@@ -58,16 +70,16 @@ AsyncLoad* SceneManager::LoadAsync(int buildIndex) {
     Log::Write("scene load: no scene has build index " + std::to_string(buildIndex));
     return nullptr;
   }
-  finished_.reset();
-  async_ = std::make_unique<AsyncLoad>();
-  async_->index_ = buildIndex;
-  return async_.get();
+  state_->finished.reset();
+  state_->async = std::make_unique<AsyncLoad>();
+  state_->async->index_ = buildIndex;
+  return state_->async.get();
 }
 
-bool SceneManager::EndFrame(const std::function<void(int)>& switchTo) {
-  std::optional<int> target = requested_;
-  if (async_ && !async_->done_) {
-    AsyncLoad& a = *async_;
+bool SceneManager::State::EndFrame(const std::function<void(int)>& switchTo) {
+  std::optional<int> target = requested;
+  if (async && !async->done_) {
+    AsyncLoad& a = *async;
     if (a.framesLoading_ < kAsyncLoadFrames) {
       ++a.framesLoading_;
       a.progress_ = a.framesLoading_ == kAsyncLoadFrames
@@ -78,13 +90,13 @@ bool SceneManager::EndFrame(const std::function<void(int)>& switchTo) {
     }
   }
   if (!target) return false;
-  requested_.reset();
-  if (async_ && async_->index_ == *target && async_->framesLoading_ >= kAsyncLoadFrames) {
-    async_->progress_ = 1.0f;
-    async_->done_ = true;
+  requested.reset();
+  if (async && async->index_ == *target && async->framesLoading_ >= kAsyncLoadFrames) {
+    async->progress_ = 1.0f;
+    async->done_ = true;
   }
   // A load that another switch overtook ends here unfinished.
-  if (async_) finished_ = std::move(async_);
+  if (async) finished = std::move(async);
   switchTo(*target);
   return true;
 }

@@ -5,7 +5,6 @@
 // exactly 0.9f while activation is not allowed, and switches once it is.
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +31,11 @@ class SceneManager {
   using Builder = std::function<void()>;
   static constexpr int kAsyncLoadFrames = 6;  // frames an asynchronous load takes to reach 0.9
 
+  SceneManager();
+  ~SceneManager();
+  SceneManager(const SceneManager&) = delete;
+  SceneManager& operator=(const SceneManager&) = delete;
+
   void Register(int buildIndex, std::string name, Builder build);
   bool Has(int buildIndex) const;
   int IndexOf(std::string_view name) const;  // -1 when no scene has that name
@@ -42,29 +46,14 @@ class SceneManager {
   void ReloadCurrent();
   AsyncLoad* LoadAsync(int buildIndex);  // the handle lives until the next LoadAsync
 
-  int currentIndex() const { return current_; }
+  int currentIndex() const;
   std::string currentName() const;
-  bool changePending() const { return requested_.has_value(); }
-
-  // Frame end: advances asynchronous loads and performs a requested switch. Returns true when
-  // a scene was built.
-  bool EndFrame(const std::function<void(int)>& switchTo);
-  void SetCurrent(int index) { current_ = index; }
+  bool changePending() const;
 
  private:
-  struct Entry {
-    int index;
-    std::string name;
-    Builder build;
-  };
-  const Entry* Get(int index) const;
-  friend class Engine;
-
-  std::vector<Entry> scenes_;
-  int current_ = -1;
-  std::optional<int> requested_;
-  std::unique_ptr<AsyncLoad> async_;
-  std::unique_ptr<AsyncLoad> finished_;  // still readable (isDone) by persistent objects
+  friend class Engine;  // runs the frame-end step and builds the scene switched to
+  struct State;         // scene_manager_internal.h
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace korvane

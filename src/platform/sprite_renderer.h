@@ -11,6 +11,9 @@ namespace korvane {
 class Camera;
 struct DrawItem;
 
+// Art is drawn at 100 pixels per world unit: a picture 100 px wide is 1 unit wide at scale 1.
+inline constexpr float kArtPixelsPerUnit = 100;
+
 class SpriteRenderer : public ComponentT<SpriteRenderer> {
  public:
   const Picture* picture = nullptr;

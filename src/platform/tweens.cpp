@@ -6,6 +6,7 @@
 
 #include "platform/game_object.h"
 #include "platform/named_calls.h"
+#include "platform/tweens_internal.h"
 #include "platform/world.h"
 
 namespace korvane {
@@ -23,15 +24,23 @@ float EaseValue(Ease ease, float t) {
   return t;
 }
 
+// Room for the units of a crowd each walking somewhere.
+Tweens::Tweens() : state_(std::make_unique<State>()) {
+  state_->moves.reserve(64);
+}
+
+Tweens::~Tweens() = default;
+
 void Tweens::MoveTo(GameObject* obj, Vec3 target, float seconds, Ease ease,
                     GameObject* completionObject, std::string_view method) {
   if (!obj || obj->destroyed()) return;
-  if (!listening_) {
-    obj->world().AddDestroyListener([this](GameObject* o) { Forget(o); });
-    listening_ = true;
+  State& s = *state_;
+  if (!s.listening) {
+    obj->world().AddDestroyListener([&s](GameObject* o) { s.Forget(o); });
+    s.listening = true;
   }
   Cancel(obj);
-  Move m;
+  State::Move m;
   m.object = obj;
   m.from = obj->position();
   m.to = target;
@@ -40,15 +49,16 @@ void Tweens::MoveTo(GameObject* obj, Vec3 target, float seconds, Ease ease,
   m.completion = completionObject && !completionObject->destroyed() ? completionObject : nullptr;
   m.method = method;
   // Appended even while a step runs: a move asked for during a step starts at the next one.
-  moves_.push_back(std::move(m));
+  s.moves.push_back(std::move(m));
 }
 
 void Tweens::Advance(float dt) {
   const Ticks ticks = SecondsToTicks(dt);
-  advancing_ = true;
-  const size_t n = moves_.size();
+  State& s = *state_;
+  s.advancing = true;
+  const size_t n = s.moves.size();
   for (size_t i = 0; i < n; ++i) {
-    Move& m = moves_[i];
+    State::Move& m = s.moves[i];
     if (!m.live) continue;
     GameObject& obj = *m.object;
     // A switched-off object drops its move, so that a pooled object taken out again does not
@@ -67,30 +77,32 @@ void Tweens::Advance(float dt) {
     obj.SetPosition(m.to);
     m.live = false;
     if (!m.completion || m.method.empty() || !m.completion->activeInHierarchy()) continue;
-    // Copied: a completion may ask for moves, and moves_ may grow under `m`.
-    method_ = m.method;
+    // Copied: a completion may ask for moves, and `moves` may grow under `m`.
+    s.method = m.method;
     GameObject& done = *m.completion;
-    if (CallOnBehaviours(done, method_) == 0)
+    if (CallOnBehaviours(done, s.method) == 0)
       ReportMissedCall("tween completion: no behaviour on \"" + done.name + "\" registers \"" +
-                       method_ + "\" for calls by name; add it to the class table");
+                       s.method + "\" for calls by name; add it to the class table");
   }
-  advancing_ = false;
-  std::erase_if(moves_, [](const Move& m) { return !m.live; });
+  s.advancing = false;
+  std::erase_if(s.moves, [](const State::Move& m) { return !m.live; });
 }
 
 bool Tweens::IsMoving(const GameObject* obj) const {
-  return std::any_of(moves_.begin(), moves_.end(),
-                     [obj](const Move& m) { return m.live && m.object == obj; });
+  const std::vector<State::Move>& moves = state_->moves;
+  return std::any_of(moves.begin(), moves.end(),
+                     [obj](const State::Move& m) { return m.live && m.object == obj; });
 }
 
 void Tweens::Cancel(GameObject* obj) {
-  for (Move& m : moves_)
+  State& s = *state_;
+  for (State::Move& m : s.moves)
     if (m.object == obj) m.live = false;
-  if (!advancing_) std::erase_if(moves_, [](const Move& m) { return !m.live; });
+  if (!s.advancing) std::erase_if(s.moves, [](const State::Move& m) { return !m.live; });
 }
 
-void Tweens::Forget(GameObject* obj) {
-  for (Move& m : moves_) {
+void Tweens::State::Forget(GameObject* obj) {
+  for (Move& m : moves) {
     if (m.object == obj) m.live = false;
     if (m.completion == obj) m.completion = nullptr;
   }

@@ -8,6 +8,7 @@
 #include "platform/named_calls.h"
 #include "platform/reflect_value.h"
 #include "platform/ui_elements.h"
+#include "platform/ui_events_internal.h"
 #include "platform/world.h"
 
 namespace korvane {
@@ -162,7 +163,8 @@ void ScrollRect::OnDrag(const PointerEventData& e) {
   if (s.y != 0) content->localPosition.y += dy / s.y;
 }
 
-GameObject* EventSystem::HitTest(Vec2 screen, World& world) const {
+namespace {
+GameObject* HitTestWorld(Vec2 screen, World& world) {
   const auto& objects = world.objects();
   for (size_t i = objects.size(); i-- > 0;) {
     GameObject* o = objects[i];
@@ -173,89 +175,102 @@ GameObject* EventSystem::HitTest(Vec2 screen, World& world) const {
   }
   return nullptr;
 }
+}  // namespace
+
+EventSystem::EventSystem() : state_(std::make_unique<State>()) {}
+EventSystem::~EventSystem() = default;
+
+GameObject* EventSystem::HitTest(Vec2 screen, World& world) const {
+  return HitTestWorld(screen, world);
+}
+
+bool EventSystem::dragging() const {
+  return state_->dragging;
+}
 
 void EventSystem::Process(const Input& input, World& world) {
   for (const PointerEvent& e : input.frameEvents()) {
     switch (e.kind) {
       case PointerEvent::Kind::Down:
-        Down(e.position, world);
+        state_->Down(e.position, world);
         break;
       case PointerEvent::Kind::Move:
-        Move(e.position);
+        state_->Move(e.position);
         break;
       case PointerEvent::Kind::Up:
-        Up(e.position, world);
+        state_->Up(e.position, world);
         break;
     }
   }
 }
 
-void EventSystem::Down(Vec2 p, World& world) {
-  if (listening_ != &world) {
-    listening_ = &world;
+void EventSystem::State::Down(Vec2 p, World& world) {
+  if (listening != &world) {
+    listening = &world;
     world.AddDestroyListener([this](GameObject* o) { Forget(o); });
   }
   // A second press without a release (a lost touch) ends the gesture that was running.
-  if (pressed_) EndGesture();
-  GameObject* hit = HitTest(p, world);
-  pressed_ = true;
-  dragging_ = false;
-  clickEligible_ = true;
-  data_ = {p, {0, 0}, p, nullptr};
-  clickTarget_ = Nearest(hit, TakesClicks);
-  dragTarget_ = Nearest(hit, TakesDrags);
+  if (pressed) EndGesture();
+  GameObject* hit = HitTestWorld(p, world);
+  pressed = true;
+  dragging = false;
+  clickEligible = true;
+  data = {p, {0, 0}, p, nullptr};
+  clickTarget = Nearest(hit, TakesClicks);
+  dragTarget = Nearest(hit, TakesDrags);
   Deliver<IPointerDownHandler>(Nearest(hit, Handles<IPointerDownHandler>),
-                               [&](IPointerDownHandler& h) { h.OnPointerDown(data_); });
+                               [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
 }
 
-void EventSystem::Move(Vec2 p) {
-  if (!pressed_) return;
-  data_.delta = {p.x - data_.position.x, p.y - data_.position.y};
-  data_.position = p;
-  if (!dragging_) {
-    const float dx = p.x - data_.pressPosition.x, dy = p.y - data_.pressPosition.y;
-    if (!dragTarget_ || dx * dx + dy * dy < kDragThreshold * kDragThreshold) return;
-    if (!TakesDrags(dragTarget_)) return;  // switched off since the press
-    dragging_ = true;
-    clickEligible_ = false;
-    data_.pointerDrag = dragTarget_;
-    Deliver<IBeginDragHandler>(dragTarget_, [&](IBeginDragHandler& h) { h.OnBeginDrag(data_); });
+void EventSystem::State::Move(Vec2 p) {
+  if (!pressed) return;
+  data.delta = {p.x - data.position.x, p.y - data.position.y};
+  data.position = p;
+  if (!dragging) {
+    const float dx = p.x - data.pressPosition.x, dy = p.y - data.pressPosition.y;
+    if (!dragTarget ||
+        dx * dx + dy * dy < EventSystem::kDragThreshold * EventSystem::kDragThreshold)
+      return;
+    if (!TakesDrags(dragTarget)) return;  // switched off since the press
+    dragging = true;
+    clickEligible = false;
+    data.pointerDrag = dragTarget;
+    Deliver<IBeginDragHandler>(dragTarget, [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
   }
-  Deliver<IDragHandler>(dragTarget_, [&](IDragHandler& h) { h.OnDrag(data_); });
+  Deliver<IDragHandler>(dragTarget, [&](IDragHandler& h) { h.OnDrag(data); });
 }
 
-void EventSystem::Up(Vec2 p, World& world) {
-  if (!pressed_) return;
-  data_.delta = {p.x - data_.position.x, p.y - data_.position.y};
-  data_.position = p;
-  if (dragging_) {
+void EventSystem::State::Up(Vec2 p, World& world) {
+  if (!pressed) return;
+  data.delta = {p.x - data.position.x, p.y - data.position.y};
+  data.position = p;
+  if (dragging) {
     // Hit-tested now, so an element that stopped blocking during the drag is seen through.
-    if (dragTarget_)
-      Deliver<IDropHandler>(Nearest(HitTest(p, world), Handles<IDropHandler>),
-                            [&](IDropHandler& h) { h.OnDrop(data_); });
-  } else if (clickEligible_ && clickTarget_ &&
-             Nearest(HitTest(p, world), TakesClicks) == clickTarget_) {
-    GameObject* target = clickTarget_;
+    if (dragTarget)
+      Deliver<IDropHandler>(Nearest(HitTestWorld(p, world), Handles<IDropHandler>),
+                            [&](IDropHandler& h) { h.OnDrop(data); });
+  } else if (clickEligible && clickTarget &&
+             Nearest(HitTestWorld(p, world), TakesClicks) == clickTarget) {
+    GameObject* target = clickTarget;
     Deliver<Button>(target, [](Button& b) { b.Click(); });
-    Deliver<IPointerClickHandler>(target,
-                                  [&](IPointerClickHandler& h) { h.OnPointerClick(data_); });
+    Deliver<IPointerClickHandler>(target, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
   }
   EndGesture();
 }
 
-void EventSystem::EndGesture() {
-  if (dragging_)
-    Deliver<IEndDragHandler>(dragTarget_, [&](IEndDragHandler& h) { h.OnEndDrag(data_); });
-  pressed_ = dragging_ = clickEligible_ = false;
-  clickTarget_ = dragTarget_ = nullptr;
-  data_.pointerDrag = nullptr;
+void EventSystem::State::EndGesture() {
+  if (dragging)
+    Deliver<IEndDragHandler>(dragTarget, [&](IEndDragHandler& h) { h.OnEndDrag(data); });
+  pressed = dragging = clickEligible = false;
+  clickTarget = dragTarget = nullptr;
+  data.pointerDrag = nullptr;
 }
 
-void EventSystem::Forget(const GameObject* destroyed) {
-  if (destroyed == clickTarget_) clickTarget_ = nullptr;
-  if (destroyed == dragTarget_) {
-    dragTarget_ = nullptr;
-    data_.pointerDrag = nullptr;
+void EventSystem::State::Forget(const GameObject* destroyed) {
+  if (destroyed == clickTarget) clickTarget = nullptr;
+  if (destroyed == dragTarget) {
+    dragTarget = nullptr;
+    data.pointerDrag = nullptr;
   }
 }
 

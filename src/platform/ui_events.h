@@ -7,6 +7,7 @@
 // Events of one gesture, in order: pointer down, begin-drag (once the pointer has moved
 // kDragThreshold pixels), drag on every move, then on release either drop followed by
 // end-drag, or (without a drag) a click when the release is over the element pressed.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -109,24 +110,18 @@ class EventSystem {
  public:
   static constexpr float kDragThreshold = 5;  // pixels the pointer moves before a drag begins
 
+  EventSystem();
+  ~EventSystem();
+  EventSystem(const EventSystem&) = delete;
+  EventSystem& operator=(const EventSystem&) = delete;
+
   void Process(const Input& input, World& world);        // the frame's pointer events
   GameObject* HitTest(Vec2 screen, World& world) const;  // frontmost hit-tested element, or null
-  bool dragging() const { return dragging_; }
+  bool dragging() const;
 
  private:
-  void Down(Vec2 p, World& world);
-  void Move(Vec2 p);
-  void Up(Vec2 p, World& world);
-  void EndGesture();
-  void Forget(const GameObject* destroyed);
-
-  World* listening_ = nullptr;  // the world whose destructions clear the targets below
-  bool pressed_ = false;
-  bool dragging_ = false;
-  bool clickEligible_ = false;
-  GameObject* clickTarget_ = nullptr;
-  GameObject* dragTarget_ = nullptr;
-  PointerEventData data_;
+  struct State;  // ui_events_internal.h
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace korvane

@@ -6,6 +6,7 @@
 #include "platform/class_info.h"
 #include "platform/engine.h"
 #include "platform/timed_calls.h"
+#include "platform/world_internal.h"
 
 namespace korvane {
 
@@ -32,28 +33,37 @@ class PairCloneMap : public CloneMap {
 };
 }  // namespace
 
-World::World() {
-  owned_.reserve(1024);
-  order_.reserve(1024);
-  behaving_.reserve(1024);
-  shelf_ = NewObject("templates", nullptr);
-  shelf_->active_ = false;
+World::World() : state_(std::make_unique<State>(*this)) {
+  State& s = *state_;
+  s.owned.reserve(1024);
+  s.order.reserve(1024);
+  s.behaving.reserve(1024);
+  s.shelf = s.NewObject("templates", nullptr);
+  s.shelf->active_ = false;
   ++GameObject::hierarchyChanges_;
-  persistent_.push_back(shelf_);
+  s.persistent.push_back(s.shelf);
 }
 
 World::~World() {
   // Children first, so no object outlives its parent's bookkeeping.
-  for (auto it = owned_.rbegin(); it != owned_.rend(); ++it)
+  for (auto it = state_->owned.rbegin(); it != state_->owned.rend(); ++it)
     if (!(*it)->destroyed_)
       for (auto& c : (*it)->components_) c->OnDetach();
 }
 
-GameObject* World::NewObject(std::string name, GameObject* parent) {
-  auto obj = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name), nextId_++));
+const std::vector<GameObject*>& World::objects() const {
+  return state_->order;
+}
+
+bool World::building() const {
+  return state_->building;
+}
+
+GameObject* World::State::NewObject(std::string name, GameObject* parent) {
+  auto obj = std::unique_ptr<GameObject>(new GameObject(world, std::move(name), nextId++));
   GameObject* raw = obj.get();
-  owned_.push_back(std::move(obj));
-  order_.push_back(raw);
+  owned.push_back(std::move(obj));
+  order.push_back(raw);
   if (parent) {
     raw->parent_ = parent;
     parent->children_.push_back(raw);
@@ -61,36 +71,34 @@ GameObject* World::NewObject(std::string name, GameObject* parent) {
   return raw;
 }
 
-World::SubtreeList::SubtreeList(World& w) : items(w.TakeList()), world_(w) {}
+World::SubtreeList::SubtreeList(World& w) : items(w.state_->TakeList()), world_(w) {}
 World::SubtreeList::~SubtreeList() {
-  --world_.listDepth_;
+  --world_.state_->listDepth;
 }
 
-std::vector<GameObject*>& World::TakeList() {
-  if (listDepth_ == lists_.size()) lists_.emplace_back();
-  std::vector<GameObject*>& list = lists_[listDepth_++];
+std::vector<GameObject*>& World::State::TakeList() {
+  if (listDepth == lists.size()) lists.emplace_back();
+  std::vector<GameObject*>& list = lists[listDepth++];
   list.clear();
   return list;
 }
 
 GameObject* World::Create(std::string name, GameObject* parent) {
-  return NewObject(std::move(name), parent);
+  return state_->NewObject(std::move(name), parent);
 }
 
 GameObject* World::CreateTemplate(std::string name) {
-  return NewObject(std::move(name), shelf_);
+  return state_->NewObject(std::move(name), state_->shelf);
 }
 
-GameObject* World::CopyTree(const GameObject& original, GameObject* parent,
-                            std::vector<std::pair<const GameObject*, GameObject*>>& objs,
-                            std::vector<std::pair<const Component*, Component*>>& comps,
-                            Prepared* into) {
+GameObject* World::State::CopyTree(const GameObject& original, GameObject* parent,
+                                   ObjectPairs& objs, ComponentPairs& comps, Prepared* into) {
   GameObject* copy = nullptr;
   if (!into) {
     copy = NewObject(original.name, parent);
   } else {
     // Its id comes when it is handed out.
-    copy = into->objects.emplace_back(new GameObject(*this, original.name, 0)).get();
+    copy = into->objects.emplace_back(new GameObject(world, original.name, 0)).get();
     copy->parent_ = parent;
     if (parent) parent->children_.push_back(copy);
   }
@@ -120,14 +128,14 @@ GameObject* World::CopyTree(const GameObject& original, GameObject* parent,
   return copy;
 }
 
-GameObject* World::Copy(const GameObject& original, Prepared* into) {
+GameObject* World::State::Copy(const GameObject& original, Prepared* into) {
   if (!into)
     if (GameObject* prepared = TakePrepared(original)) return prepared;
-  std::vector<std::pair<const GameObject*, GameObject*>> objs;
-  std::vector<std::pair<const Component*, Component*>> comps;
-  ++copying_;
+  ObjectPairs objs;
+  ComponentPairs comps;
+  ++copying;
   GameObject* copy = CopyTree(original, nullptr, objs, comps, into);
-  --copying_;
+  --copying;
   copy->name = original.name + "(Clone)";
   PairCloneMap map(objs, comps);
   for (auto& [from, to] : comps) {
@@ -139,82 +147,86 @@ GameObject* World::Copy(const GameObject& original, Prepared* into) {
 }
 
 void World::PrepareCopies(const GameObject& original, int count) {
-  for (int i = 0; i < count; ++i) Copy(original, &prepared_.emplace_back(Prepared{&original, {}}));
+  State& s = *state_;
+  for (int i = 0; i < count; ++i)
+    s.Copy(original, &s.prepared.emplace_back(State::Prepared{&original, {}}));
 }
 
 size_t World::MakeRoomForPrepared() {
+  State& s = *state_;
   size_t objects = 0, components = 0;
-  for (const Prepared& p : prepared_) {
+  for (const State::Prepared& p : s.prepared) {
     objects += p.objects.size();
     for (const auto& o : p.objects) components += o->components_.size();
   }
-  owned_.reserve(owned_.size() + objects);
-  order_.reserve(order_.size() + objects);
-  behaving_.reserve(behaving_.size() + objects);
-  unstarted_.reserve(unstarted_.size() + components);
+  s.owned.reserve(s.owned.size() + objects);
+  s.order.reserve(s.order.size() + objects);
+  s.behaving.reserve(s.behaving.size() + objects);
+  s.unstarted.reserve(s.unstarted.size() + components);
   return components;
 }
 
-GameObject* World::TakePrepared(const GameObject& original) {
-  auto it = std::find_if(prepared_.begin(), prepared_.end(),
+GameObject* World::State::TakePrepared(const GameObject& original) {
+  auto it = std::find_if(prepared.begin(), prepared.end(),
                          [&](const Prepared& p) { return p.original == &original; });
-  if (it == prepared_.end()) return nullptr;
+  if (it == prepared.end()) return nullptr;
   // In the order Copy makes a copy: each object's id and place, then its components' attach,
   // parents first; the copy's creation hooks wait for Awaken, as a fresh copy's do.
   GameObject* copy = it->objects.front().get();
-  ++copying_;
-  for (auto& owned : it->objects) {
-    GameObject* o = owned.get();
-    o->id_ = nextId_++;
-    owned_.push_back(std::move(owned));
-    order_.push_back(o);
-    for (auto& c : o->components_) OnComponentAdded(o, c.get());
+  ++copying;
+  for (auto& object : it->objects) {
+    GameObject* o = object.get();
+    o->id_ = nextId++;
+    owned.push_back(std::move(object));
+    order.push_back(o);
+    for (auto& c : o->components_) world.OnComponentAdded(o, c.get());
   }
-  --copying_;
-  prepared_.erase(it);
+  --copying;
+  prepared.erase(it);
   return copy;
 }
 
-void World::Awaken(GameObject* copy) {
-  if (building_ || !copy->activeInHierarchy()) return;
-  SubtreeList now(*this);
+void World::State::Awaken(GameObject* copy) {
+  if (building || !copy->activeInHierarchy()) return;
+  SubtreeList now(world);
   copy->CollectActive(now.items);
   for (auto* o : now.items)
     if (o->activeInHierarchy()) Enable(o);
 }
 
 GameObject* World::Instantiate(const GameObject& original) {
-  GameObject* copy = Copy(original);
-  Awaken(copy);
+  GameObject* copy = state_->Copy(original);
+  state_->Awaken(copy);
   return copy;
 }
 
 GameObject* World::Instantiate(const GameObject& original, Vec3 position, float rotation) {
-  GameObject* copy = Copy(original);
+  GameObject* copy = state_->Copy(original);
   // Placed before its hooks run, so its creation and activation see where it stands.
   copy->localPosition = position;
   copy->rotation = rotation;
-  Awaken(copy);
+  state_->Awaken(copy);
   return copy;
 }
 
 void World::OnComponentAdded(GameObject* obj, Component* c) {
+  State& s = *state_;
   c->OnAttach();
   if (c->isBehaviour() && !obj->behaving_) {
     obj->behaving_ = true;
-    // order_ is in creation order, so ids rise along it.
-    auto at = std::lower_bound(behaving_.begin(), behaving_.end(), obj->id_,
+    // `order` is in creation order, so ids rise along it.
+    auto at = std::lower_bound(s.behaving.begin(), s.behaving.end(), obj->id_,
                                [](const GameObject* o, std::uint64_t id) { return o->id_ < id; });
-    behaving_.insert(at, obj);
+    s.behaving.insert(at, obj);
   }
-  if (copying_ || building_ || !obj->activeInHierarchy()) return;
-  BringUp(c);
+  if (s.copying || s.building || !obj->activeInHierarchy()) return;
+  s.BringUp(c);
 }
 
-void World::BringUp(Component* c) {
+void World::State::BringUp(Component* c) {
   if (!c->created_) {
     c->created_ = true;
-    if (Behaviour* b = AsBehaviour(c)) unstarted_.push_back(b);
+    if (Behaviour* b = AsBehaviour(c)) unstarted.push_back(b);
     c->OnCreate();
     if (!c->owner_->activeInHierarchy()) return;  // its creation step switched it off again
   }
@@ -224,13 +236,13 @@ void World::BringUp(Component* c) {
   }
 }
 
-void World::Enable(GameObject* obj) {
+void World::State::Enable(GameObject* obj) {
   // Components that a hook adds meanwhile are brought up by AddComponent itself.
   const size_t n = obj->components_.size();
   for (size_t i = 0; i < n && obj->activeInHierarchy(); ++i) BringUp(obj->components_[i].get());
 }
 
-void World::Disable(GameObject* obj) {
+void World::State::Disable(GameObject* obj) {
   auto& comps = obj->components_;
   for (size_t i = 0; i < comps.size(); ++i) {
     Component* c = comps[i].get();
@@ -241,40 +253,42 @@ void World::Disable(GameObject* obj) {
 }
 
 void World::OnActiveChanged(GameObject* obj, bool nowActive) {
-  if (building_) return;
+  if (state_->building) return;
   if (nowActive)
-    Enable(obj);
+    state_->Enable(obj);
   else
-    Disable(obj);
+    state_->Disable(obj);
 }
 
 void World::BeginBuild() {
-  building_ = true;
+  state_->building = true;
 }
 
 void World::EndBuild() {
-  building_ = false;
+  State& s = *state_;
+  s.building = false;
   // Objects created by these hooks are appended and so are reached by this loop too.
-  for (size_t i = 0; i < order_.size(); ++i) {
-    GameObject* o = order_[i];
-    if (!o->destroyed_ && o->activeInHierarchy()) Enable(o);
+  for (size_t i = 0; i < s.order.size(); ++i) {
+    GameObject* o = s.order[i];
+    if (!o->destroyed_ && o->activeInHierarchy()) s.Enable(o);
   }
   RunStarts();
 }
 
 void World::RunStarts() {
-  if (std::none_of(unstarted_.begin(), unstarted_.end(),
+  State& s = *state_;
+  if (std::none_of(s.unstarted.begin(), s.unstarted.end(),
                    [](Behaviour* b) { return b->enabled && b->gameObject()->activeInHierarchy(); }))
     return;
-  for (size_t i = 0; i < order_.size(); ++i) {
-    GameObject* o = order_[i];
+  for (size_t i = 0; i < s.order.size(); ++i) {
+    GameObject* o = s.order[i];
     if (o->destroyed_ || !o->activeInHierarchy()) continue;
     auto& comps = o->components_;
     for (size_t k = 0; k < comps.size(); ++k) {
       Behaviour* b = AsBehaviour(comps[k].get());
       if (!b || !b->created_ || b->started_ || !b->enabled) continue;
       b->started_ = true;
-      std::erase(unstarted_, b);
+      std::erase(s.unstarted, b);
       b->OnStart();
       if (!o->activeInHierarchy()) break;
     }
@@ -284,11 +298,12 @@ void World::RunStarts() {
 void World::RunFrames() {
   // Objects created during the pass have not started, so the pass ends where it began. A
   // behaviour added to an older object during the pass shifts the list, so the pass goes by id.
-  if (behaving_.empty()) return;
-  const std::uint64_t lastId = behaving_.back()->id_;
+  const std::vector<GameObject*>& behaving = state_->behaving;
+  if (behaving.empty()) return;
+  const std::uint64_t lastId = behaving.back()->id_;
   std::uint64_t doneId = 0;
-  for (size_t i = 0; i < behaving_.size(); ++i) {
-    GameObject* o = behaving_[i];
+  for (size_t i = 0; i < behaving.size(); ++i) {
+    GameObject* o = behaving[i];
     if (o->id_ <= doneId) continue;
     if (o->id_ > lastId) break;
     doneId = o->id_;
@@ -303,73 +318,78 @@ void World::RunFrames() {
   }
 }
 
-void World::Release(GameObject* obj) {
+void World::State::Release(GameObject* obj) {
   for (auto& c : obj->components_) {
     if (Behaviour* b = AsBehaviour(c.get())) {
       Engine::Get().timedCalls().Forget(b);
-      if (b->created_ && !b->started_) std::erase(unstarted_, b);
+      if (b->created_ && !b->started_) std::erase(unstarted, b);
     }
     c->OnDetach();
   }
-  for (auto& l : destroyListeners_) l(obj);
+  for (auto& l : destroyListeners) l(obj);
 }
 
 void World::Destroy(GameObject* obj) {
-  if (!obj || obj->destroyed_ || obj == shelf_) return;
+  State& s = *state_;
+  if (!obj || obj->destroyed_ || obj == s.shelf) return;
   SubtreeList all(*this), wasActive(*this);
   obj->CollectSubtree(all.items);
   obj->CollectActive(wasActive.items);
   // Flagged before the deactivation hooks, so that nothing they do can reach the subtree again.
   for (auto* o : all.items) o->destroyed_ = true;
   ++GameObject::hierarchyChanges_;
-  for (auto* o : wasActive.items) Disable(o);
+  for (auto* o : wasActive.items) s.Disable(o);
   // After the hooks, so that whatever they started is forgotten too.
-  for (auto* o : all.items) Release(o);
+  for (auto* o : all.items) s.Release(o);
   if (obj->parent_) std::erase(obj->parent_->children_, obj);
   obj->parent_ = nullptr;
   ++GameObject::hierarchyChanges_;
-  std::erase(persistent_, obj);
-  anyDestroyed_ = true;
+  std::erase(s.persistent, obj);
+  s.anyDestroyed = true;
 }
 
 void World::MarkPersistent(GameObject* obj) {
   GameObject* r = obj->root();
-  if (std::find(persistent_.begin(), persistent_.end(), r) == persistent_.end())
-    persistent_.push_back(r);
+  std::vector<GameObject*>& persistent = state_->persistent;
+  if (std::find(persistent.begin(), persistent.end(), r) == persistent.end())
+    persistent.push_back(r);
 }
 
 bool World::IsPersistent(const GameObject* obj) const {
   const GameObject* r = obj;
   while (r->parent_) r = r->parent_;
-  return std::find(persistent_.begin(), persistent_.end(), r) != persistent_.end();
+  const std::vector<GameObject*>& persistent = state_->persistent;
+  return std::find(persistent.begin(), persistent.end(), r) != persistent.end();
 }
 
 GameObject* World::Find(std::string_view name) const {
-  for (auto* o : order_)
+  for (auto* o : state_->order)
     if (!o->destroyed_ && o->name == name && o->activeInHierarchy()) return o;
   return nullptr;
 }
 
 void World::ClearScene() {
+  State& s = *state_;
   std::vector<GameObject*> roots;
-  for (auto* o : order_)
+  for (auto* o : s.order)
     if (!o->parent_ && !o->destroyed_ && !IsPersistent(o)) roots.push_back(o);
-  for (auto* t : std::vector<GameObject*>(shelf_->children_)) roots.push_back(t);
+  for (auto* t : std::vector<GameObject*>(s.shelf->children_)) roots.push_back(t);
   for (auto* r : roots) Destroy(r);
-  prepared_.clear();
+  s.prepared.clear();
   FreeDestroyed();
 }
 
 void World::FreeDestroyed() {
-  if (!anyDestroyed_) return;
-  anyDestroyed_ = false;
-  std::erase_if(order_, [](GameObject* o) { return o->destroyed_; });
-  std::erase_if(behaving_, [](GameObject* o) { return o->destroyed_; });
-  std::erase_if(owned_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+  State& s = *state_;
+  if (!s.anyDestroyed) return;
+  s.anyDestroyed = false;
+  std::erase_if(s.order, [](GameObject* o) { return o->destroyed_; });
+  std::erase_if(s.behaving, [](GameObject* o) { return o->destroyed_; });
+  std::erase_if(s.owned, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
 }
 
 void World::AddDestroyListener(std::function<void(GameObject*)> listener) {
-  destroyListeners_.push_back(std::move(listener));
+  state_->destroyListeners.push_back(std::move(listener));
 }
 
 }  // namespace korvane

@@ -6,8 +6,6 @@
 // build ends, creation steps run in the order objects were added (each followed by the
 // activation step of an active object), then start steps in the same order. Afterwards,
 // SetActive runs hooks at once, and a behaviour's start runs in the next start pass.
-#include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,7 +20,6 @@ class Behaviour;
 
 class World {
  public:
-  friend class GameObject;
   World();
   ~World();
   World(const World&) = delete;
@@ -46,13 +43,13 @@ class World {
   void MarkPersistent(GameObject* obj);  // its root survives scene changes
   bool IsPersistent(const GameObject* obj) const;
 
-  GameObject* Find(std::string_view name) const;  // first active scene object by name
-  const std::vector<GameObject*>& objects() const { return order_; }  // in creation order
+  GameObject* Find(std::string_view name) const;    // first active scene object by name
+  const std::vector<GameObject*>& objects() const;  // in creation order
 
   // Scene building and the frame's lifecycle passes.
   void BeginBuild();
   void EndBuild();  // creation, activation and start steps of the build
-  bool building() const { return building_; }
+  bool building() const;
   void RunStarts();      // start steps due
   void RunFrames();      // per-frame steps of active behaviours
   void ClearScene();     // destroys every non-persistent object
@@ -61,61 +58,15 @@ class World {
   // Listeners told when an object is destroyed, so services drop what refers to it.
   void AddDestroyListener(std::function<void(GameObject*)> listener);
 
+ private:
+  friend class GameObject;
   // Hooks used by GameObject.
   void OnActiveChanged(GameObject* obj, bool nowActive);
   void OnComponentAdded(GameObject* obj, Component* c);
 
- private:
-  // A list of objects for one walk over a subtree. Hooks run during a walk may start another
-  // one, so each depth has its own buffer; buffers are kept, so walks allocate nothing.
-  class SubtreeList {
-   public:
-    explicit SubtreeList(World& w);
-    ~SubtreeList();
-    SubtreeList(const SubtreeList&) = delete;
-    SubtreeList& operator=(const SubtreeList&) = delete;
-    std::vector<GameObject*>& items;
-
-   private:
-    World& world_;
-  };
-
-  // A copy's objects, parents first, before the world takes them in.
-  struct Prepared {
-    const GameObject* original;
-    std::vector<std::unique_ptr<GameObject>> objects;
-  };
-  GameObject* NewObject(std::string name, GameObject* parent);
-  // `into` null: a copy in the world at once; otherwise one set aside in `into`.
-  GameObject* Copy(const GameObject& original, Prepared* into = nullptr);
-  GameObject* CopyTree(const GameObject& original, GameObject* parent,
-                       std::vector<std::pair<const GameObject*, GameObject*>>& objs,
-                       std::vector<std::pair<const Component*, Component*>>& comps, Prepared* into);
-  GameObject* TakePrepared(const GameObject& original);  // null when none is left
-  void Awaken(GameObject* copy);  // hooks of a fresh copy, unless a scene is being built
-  void Enable(GameObject* obj);   // creation (first time) and activation of its components
-  void Disable(GameObject* obj);  // deactivation of its activated components
-  void BringUp(Component* c);     // creation (first time) and activation of one component
-  void Release(GameObject* obj);  // a destroyed object lets go of calls and services
-  std::vector<GameObject*>& TakeList();
-
-  std::vector<std::unique_ptr<GameObject>> owned_;
-  std::vector<GameObject*> order_;
-  std::vector<GameObject*> behaving_;  // the objects of order_ that have a behaviour, in its order
-  GameObject* shelf_ = nullptr;        // inactive parent of all templates
-  std::vector<GameObject*> persistent_;
-  std::deque<Prepared> prepared_;  // in the order they were made
-  std::vector<std::function<void(GameObject*)>> destroyListeners_;
-  std::deque<std::vector<GameObject*>> lists_;  // deque: growing keeps the others in place
-  size_t listDepth_ = 0;
-  int copying_ = 0;
-  std::uint64_t nextId_ = 1;
-  bool building_ = false;
-  bool anyDestroyed_ = false;
-  // Created and not yet started. Most frames start none of them: a behaviour switched off
-  // again before its start (an arrow that hits in its first frame) waits here until it is next
-  // switched on, without a pass over every object each frame.
-  std::vector<Behaviour*> unstarted_;
+  class SubtreeList;  // world_internal.h
+  struct State;       // world_internal.h
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace korvane

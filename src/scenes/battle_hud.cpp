@@ -139,6 +139,7 @@ void BuildHudOverlays(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, 
   ui.coinsEarned = hud.TextElement("coinsEarned", gm.finishGameNotice);
   ui.coinsEarned->color = kNoticeInk;
   ui.coinsEarned->outline = {};
+  ui.coinsEarned->text.reserve(32);  // for "Coins earned: " and any count
   const ContentReader star = hud.layout().Object("star");
   for (int i = 0; i < 3; ++i) {
     Image* image = hud.ImageElement("star", gm.finishGameNotice);

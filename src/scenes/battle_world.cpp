@@ -6,7 +6,6 @@
 #include "battle/effect_destroy.h"
 #include "battle/game_manager.h"
 #include "battle/ui_manager.h"
-#include "platform/draw_list.h"
 #include "platform/layers.h"
 #include "platform/particles.h"
 #include "platform/physics2d.h"

@@ -1,5 +1,6 @@
 #include "units/player_controller.h"
 
+#include <iterator>
 #include <string>
 
 #include "battle/castle.h"
@@ -137,8 +138,13 @@ void PlayerController::OnFrame() {
   if (index == kWitch) ReturnHealEffect();
 }
 
+namespace {
+// Made before play, not at a hero's first deployment in the middle of a battle.
+const std::string kHeroStates[] = {"walk", "attack", "Idle", "death1"};
+}  // namespace
+
 const std::string& PlayerController::State(Act act) {
-  static const std::string kHeroStates[kActs] = {"walk", "attack", "Idle", "death1"};
+  static_assert(std::size(kHeroStates) == kActs);
   if (IsHero()) return kHeroStates[act];
   if (statesLevel_ != unitLevel) {
     static const char* const kKinds[] = {"archer", "sword", "witch"};

@@ -11,6 +11,28 @@
 namespace korvane {
 namespace {
 
+// Every line of every C++ file below `root` whose folder (its first part below `root`) passes
+// `inFolder`, with its path relative to `root` and its line number. Installed web packages are
+// not ours and are passed over.
+template <class InFolder, class OnLine>
+int ScanLines(const std::filesystem::path& root, InFolder&& inFolder, OnLine&& onLine) {
+  int scanned = 0;
+  for (auto it = std::filesystem::recursive_directory_iterator(root);
+       it != std::filesystem::recursive_directory_iterator(); ++it) {
+    if (it->is_directory() && it->path().filename() == "node_modules")
+      it.disable_recursion_pending();
+    const std::string ext = it->path().extension().string();
+    if (!it->is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+    const std::string relative = std::filesystem::relative(it->path(), root).generic_string();
+    if (!inFolder(relative.substr(0, relative.find('/')))) continue;
+    ++scanned;
+    std::ifstream in(it->path());
+    int number = 0;
+    for (std::string line; std::getline(in, line);) onLine(relative, ++number, line);
+  }
+  return scanned;
+}
+
 TEST(FolderDependencies, IncludesFollowTheOneWayRule) {
   const std::set<std::string> game = {"battle", "units", "menu", "presentation"};
   struct Rule {
@@ -24,49 +46,56 @@ TEST(FolderDependencies, IncludesFollowTheOneWayRule) {
       {{"backends"}, {"app", "scenes", "battle", "units", "menu", "presentation"}},
   };
   const std::regex include(R"re(^\s*#include "(\w+)/)re");
-  const std::filesystem::path src = KORVANE_SOURCE_DIR "/src";
   int checked = 0;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(src)) {
-    const std::string ext = entry.path().extension().string();
-    if (ext != ".cpp" && ext != ".h") continue;
-    const std::string relative = std::filesystem::relative(entry.path(), src).generic_string();
-    const std::string folder = relative.substr(0, relative.find('/'));
-    std::ifstream in(entry.path());
-    int number = 0;
-    for (std::string line; std::getline(in, line);) {
-      ++number;
-      std::smatch m;
-      if (!std::regex_search(line, m, include)) continue;
-      ++checked;
-      for (const Rule& r : rules) {
-        if (!r.folders.count(folder)) continue;
-        EXPECT_EQ(r.mayNotReach.count(m[1]), 0u)
-            << "src/" << relative << ":" << number << " reaches " << m[1] << "/: " << line;
-      }
-    }
-  }
+  ScanLines(
+      KORVANE_SOURCE_DIR "/src", [](const std::string&) { return true; },
+      [&](const std::string& file, int number, const std::string& line) {
+        std::smatch m;
+        if (!std::regex_search(line, m, include)) return;
+        ++checked;
+        const std::string folder = file.substr(0, file.find('/'));
+        for (const Rule& r : rules) {
+          if (!r.folders.count(folder)) continue;
+          EXPECT_EQ(r.mayNotReach.count(m[1]), 0u)
+              << "src/" << file << ":" << number << " reaches " << m[1] << "/: " << line;
+        }
+      });
   EXPECT_GT(checked, 0) << "the scan found the includes";
 }
 
-// The engine's internals (platform/*_internal.h) serve the platform's own files, backends and
-// tests; game code sees only the public headers.
-TEST(FolderDependencies, GameCodeIncludesNoEngineInternals) {
-  const std::set<std::string> game = {"battle", "units", "menu", "presentation", "scenes"};
+// The engine's internals (platform/*_internal.h) serve the platform's own files and the tests:
+// the game, the entry points, the backends, the benchmarks and the tools see only the public
+// headers (docs/engine-face.md).
+TEST(FolderDependencies, OnlyThePlatformIncludesEngineInternals) {
   const std::regex internal(R"re(^\s*#include "platform/\w+_internal\.h")re");
-  const std::filesystem::path src = KORVANE_SOURCE_DIR "/src";
   int scanned = 0;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(src)) {
-    const std::string relative = std::filesystem::relative(entry.path(), src).generic_string();
-    if (!entry.is_regular_file() || !game.count(relative.substr(0, relative.find('/')))) continue;
-    ++scanned;
-    std::ifstream in(entry.path());
-    int number = 0;
-    for (std::string line; std::getline(in, line);) {
-      ++number;
-      EXPECT_FALSE(std::regex_search(line, internal))
-          << "src/" << relative << ":" << number << " reaches an engine internal: " << line;
-    }
+  for (const char* root : {"src", "bench", "tools"}) {
+    scanned += ScanLines(
+        std::filesystem::path(KORVANE_SOURCE_DIR) / root,
+        [&](const std::string& folder) {
+          return std::string(root) != "src" || folder != "platform";
+        },
+        [&](const std::string& file, int number, const std::string& line) {
+          EXPECT_FALSE(std::regex_search(line, internal))
+              << root << "/" << file << ":" << number << " reaches an engine internal: " << line;
+        });
   }
+  EXPECT_GT(scanned, 0) << "the scan found the files";
+}
+
+// Some public headers face the host of the engine, not the game: what a backend draws or mixes,
+// the timed-call step behind Behaviour::Invoke, the event log the runner reads.
+TEST(FolderDependencies, GameCodeIncludesNoHostHeaders) {
+  const std::set<std::string> game = {"battle", "units", "menu", "presentation", "scenes"};
+  const std::regex host(
+      R"re(^\s*#include "platform/(draw_list|audio_mix|timed_calls|event_log)\.h")re");
+  const int scanned = ScanLines(
+      KORVANE_SOURCE_DIR "/src", [&](const std::string& folder) { return game.count(folder) > 0; },
+      [&](const std::string& file, int number, const std::string& line) {
+        EXPECT_FALSE(std::regex_search(line, host))
+            << "src/" << file << ":" << number
+            << " reaches a header of the engine's host: " << line;
+      });
   EXPECT_GT(scanned, 0) << "the scan found the game's files";
 }
 

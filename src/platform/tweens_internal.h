@@ -1,0 +1,29 @@
+#pragma once
+// What Tweens keeps: the moves under way, one per object. Only platform files include it.
+#include <string>
+#include <vector>
+
+#include "platform/game_time.h"
+#include "platform/tweens.h"
+
+namespace korvane {
+
+struct Tweens::State {
+  struct Move {
+    GameObject* object = nullptr;
+    Vec3 from, to;
+    Ticks duration = 0, elapsed = 0;
+    Ease ease = Ease::Linear;
+    GameObject* completion = nullptr;
+    std::string method;
+    bool live = true;
+  };
+  void Forget(GameObject* obj);  // `obj` is being destroyed
+
+  std::vector<Move> moves;
+  std::string method;  // the completion being called; `moves` may grow meanwhile
+  bool listening = false;
+  bool advancing = false;
+};
+
+}  // namespace korvane
