@@ -6,6 +6,7 @@
 // SoftLimit leaves samples below kLimiterKnee untouched and bends louder ones smoothly towards
 // kLimiterCeiling, which it never passes.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace korvane {
@@ -16,10 +17,11 @@ inline constexpr float kLimiterCeiling = 0.97f;  // and never goes past this
 
 float SoftLimit(float sample);
 
-// One sounding clip: mono samples played from `at`, scaled by `volume`, silent while muted
-// (it keeps running, so unmuting resumes where the sound has got to).
+// One sounding clip: mono 16-bit samples (as the clips' WAVs hold them, half the memory of
+// floats) played from `at`, scaled by `volume`, silent while muted (it keeps running, so
+// unmuting resumes where the sound has got to).
 struct MixVoice {
-  const std::vector<float>* samples = nullptr;
+  const std::vector<std::int16_t>* samples = nullptr;
   size_t at = 0;
   float volume = 1;
   bool loop = false;
@@ -35,10 +37,11 @@ void MixVoices(std::vector<Voice>& voices, float* out, size_t frames, int channe
   const size_t width = static_cast<size_t>(channels);
   for (size_t i = 0; i < frames * width; ++i) out[i] = 0;
   for (MixVoice& v : voices) {
-    const std::vector<float>& s = *v.samples;
+    const std::vector<std::int16_t>& s = *v.samples;
+    const float gain = v.volume / 32768.0f;  // full scale of 16 bits to 1
     for (size_t f = 0; f < frames && v.at < s.size(); ++f) {
       if (!v.muted)
-        for (size_t c = 0; c < width; ++c) out[f * width + c] += s[v.at] * v.volume;
+        for (size_t c = 0; c < width; ++c) out[f * width + c] += s[v.at] * gain;
       if (++v.at == s.size() && v.loop) v.at = 0;
     }
   }

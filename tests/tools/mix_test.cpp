@@ -42,11 +42,12 @@ TEST(Mix, TheSoftLimiterLeavesQuietSamplesAndNeverReachesFullScale) {
 }
 
 TEST(Mix, ABusyBattleHasNoSampleAtFullScale) {
-  std::map<std::string, std::vector<float>> clips;
+  std::map<std::string, std::vector<std::int16_t>> clips;  // as the WAVs hold them
   for (const char* name : {"music_battle", "win_jingle", "sword_hit_0", "sword_hit_1",
                            "sword_hit_2", "sword_hit_3", "death_0", "death_1", "death_2", "death_3",
                            "arrow_hit", "bow_release", "witch_spell", "button_click"})
-    clips[name] = sound::Render(sound::LoadDefinition(kSounds / (std::string(name) + ".json")));
+    clips[name] = sound::ToPcm16(
+        sound::Render(sound::LoadDefinition(kSounds / (std::string(name) + ".json"))));
   const std::vector<std::string> blows = {
       "sword_hit_0", "sword_hit_1", "sword_hit_2", "sword_hit_3", "death_0",     "death_1",
       "death_2",     "death_3",     "arrow_hit",   "bow_release", "witch_spell", "button_click"};
@@ -68,7 +69,7 @@ TEST(Mix, ABusyBattleHasNoSampleAtFullScale) {
     for (size_t i = 0; i < kBlock; ++i) {
       float plain = 0;
       for (const MixVoice& v : voices)
-        if (v.at + i < v.samples->size()) plain += (*v.samples)[v.at + i] * v.volume;
+        if (v.at + i < v.samples->size()) plain += (*v.samples)[v.at + i] * v.volume / 32768.0f;
       plainClips += std::fabs(plain) >= 1 ? 1 : 0;
     }
     MixVoices(voices, out.data(), kBlock, 1);

@@ -9,6 +9,10 @@ namespace korvane {
 namespace {
 
 constexpr int kMaxVoices = 64;
+// The rate the build's sounds are made at (korvane-synth). A device at this rate keeps the clips
+// as they are; at 48 kHz each clip was kept resampled, 2.2 times the samples, and the device
+// (or the sound server) now resamples the mix instead.
+constexpr int kClipRate = 22050;
 
 // The device lock for one change of the voices.
 class DeviceLock {
@@ -22,8 +26,8 @@ class DeviceLock {
   SDL_AudioDeviceID device_;
 };
 
-// A WAV file as mono float samples at `rate`; empty with `error` set when it cannot be read.
-std::vector<float> ReadWav(const std::string& file, int rate, std::string& error) {
+// A WAV file as mono 16-bit samples at `rate`; empty with `error` set when it cannot be read.
+std::vector<std::int16_t> ReadWav(const std::string& file, int rate, std::string& error) {
   SDL_AudioSpec wav;
   Uint8* data = nullptr;
   Uint32 bytes = 0;
@@ -31,15 +35,15 @@ std::vector<float> ReadWav(const std::string& file, int rate, std::string& error
     error = SDL_GetError();
     return {};
   }
-  std::vector<float> out;
+  std::vector<std::int16_t> out;
   SDL_AudioStream* stream =
-      SDL_NewAudioStream(wav.format, wav.channels, wav.freq, AUDIO_F32SYS, 1, rate);
+      SDL_NewAudioStream(wav.format, wav.channels, wav.freq, AUDIO_S16SYS, 1, rate);
   if (stream && SDL_AudioStreamPut(stream, data, static_cast<int>(bytes)) == 0 &&
       SDL_AudioStreamFlush(stream) == 0) {
-    out.resize(static_cast<size_t>(SDL_AudioStreamAvailable(stream)) / sizeof(float));
+    out.resize(static_cast<size_t>(SDL_AudioStreamAvailable(stream)) / sizeof(std::int16_t));
     const int got =
-        SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size() * sizeof(float)));
-    out.resize(got > 0 ? static_cast<size_t>(got) / sizeof(float) : 0);
+        SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size() * sizeof(std::int16_t)));
+    out.resize(got > 0 ? static_cast<size_t>(got) / sizeof(std::int16_t) : 0);
   } else {
     error = SDL_GetError();
   }
@@ -52,10 +56,10 @@ std::vector<float> ReadWav(const std::string& file, int rate, std::string& error
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& error) {
   SDL_AudioSpec want{};
-  want.freq = 48000;
+  want.freq = kClipRate;
   want.format = AUDIO_F32SYS;
   want.channels = 2;
-  want.samples = 1024;
+  want.samples = 512;  // 23 ms a callback, as 1024 were at 48 kHz
   want.callback = &SdlAudioBackend::Mix;
   std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
   want.userdata = backend.get();
@@ -87,7 +91,7 @@ void SdlAudioBackend::Mix(void* self, Uint8* stream, int length) {
   std::erase_if(b.voices_, [](const Voice& v) { return v.done(); });
 }
 
-const std::vector<float>* SdlAudioBackend::Samples(const SoundClip& clip) {
+const std::vector<std::int16_t>* SdlAudioBackend::Samples(const SoundClip& clip) {
   if (clip.file.empty()) return nullptr;
   auto it = loaded_.find(clip.file);
   if (it == loaded_.end()) {
@@ -101,7 +105,7 @@ const std::vector<float>* SdlAudioBackend::Samples(const SoundClip& clip) {
 
 void SdlAudioBackend::Start(const AudioChannel& channel, const SoundClip& clip, bool isClip,
                             bool loop) {
-  const std::vector<float>* samples = Samples(clip);
+  const std::vector<std::int16_t>* samples = Samples(clip);
   DeviceLock lock(device_);
   if (isClip)
     std::erase_if(voices_, [&](const Voice& v) { return v.channel == &channel && v.clip; });

@@ -4,9 +4,10 @@
 // over it; muting silences a channel's voices while they keep running, so unmuting resumes
 // where the sound has got to. The callback mixes them through the game's output stage
 // (platform/audio_mix.h). WAVs are read with SDL_LoadWAV on first use and kept, converted
-// to mono float at the device's rate.
+// to mono 16-bit at the device's rate, which is asked to be the clips' own.
 #include <SDL.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,12 +41,13 @@ class SdlAudioBackend : public AudioBackend {
 
   SdlAudioBackend();
   static void Mix(void* self, Uint8* stream, int length);
-  const std::vector<float>* Samples(const SoundClip& clip);
+  const std::vector<std::int16_t>* Samples(const SoundClip& clip);
   void Start(const AudioChannel& channel, const SoundClip& clip, bool isClip, bool loop);
 
   SDL_AudioDeviceID device_ = 0;
   SDL_AudioSpec spec_{};
-  std::map<std::string, std::vector<float>, std::less<>> loaded_;  // by file; empty when unreadable
+  // By file; empty when unreadable.
+  std::map<std::string, std::vector<std::int16_t>, std::less<>> loaded_;
   std::vector<Voice> voices_;  // shared with the callback: changed only under the device lock
 };
 

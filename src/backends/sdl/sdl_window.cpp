@@ -8,6 +8,10 @@
 
 #include "platform/draw_list.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace korvane {
 
 namespace {
@@ -67,6 +71,7 @@ bool SdlWindow::HoldsPage(int page) const {
 void SdlWindow::ShowScene(std::string_view scene) {
   if (scene_ && *scene_ == scene) return;
   scene_ = std::string(scene);
+  settled_ = false;
   ahead_.clear();
   for (int page = 0; page < static_cast<int>(pages_.size()); ++page) {
     if (!Wanted(page))
@@ -195,6 +200,14 @@ void SdlWindow::Draw(const DrawList& list, RgbaImage* capture) {
   }
   SDL_RenderPresent(renderer_);
   std::erase_if(ahead_, [&](int page) { return HoldsPage(page); });
+  if (ahead_.empty() && !settled_) {
+    settled_ = true;
+#ifdef __GLIBC__
+    // The scene is built and its pages made: what its building freed (content read, pages'
+    // staging) goes back to the system rather than waiting in the heap for a later scene.
+    malloc_trim(0);
+#endif
+  }
   if (!ahead_.empty()) {
     const RawPage& raw = atlas_.pages[static_cast<size_t>(ahead_.front())];
     Upload(ahead_.front(), std::max(1, kAheadBytesPerFrame / (raw.width() * 4)));

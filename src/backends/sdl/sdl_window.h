@@ -75,6 +75,7 @@ class SdlWindow {
   std::vector<Page> pages_;  // one per atlas page, the glyph page last
   std::optional<std::string> scene_;
   std::vector<int> ahead_;  // the scene's pages to make ahead, in page order
+  bool settled_ = false;    // the scene's pages are all made and the freed heap given back
   // SDL's software renderer, which SDL picks itself where there is no OpenGL (CopyUpright).
   bool software_ = false;
   std::vector<Quad> quads_;

@@ -16,6 +16,7 @@
 #include "app/common/app_options.h"
 #include "app/common/screenshot.h"
 #include "backends/headless/headless_host.h"
+#include "backends/quads/atlas_art.h"
 #include "backends/software/software_renderer.h"
 #include "battle/game_manager.h"
 #include "battle/ui_manager.h"
@@ -169,6 +170,18 @@ class TextContrast : public ::testing::Test {
     }
   }
 
+  // Every picture the screen draws lies on a page of its scene or of every scene, so that the
+  // desktop makes no page of the other scene a texture for it.
+  void ExpectOnScenePages(const std::string& scene, const std::string& screen) {
+    static const RawAtlas atlas = LoadRawAtlas(BuiltContentDir() / "art/atlas.json");
+    for (const DrawItem& item : engine_.drawList().items()) {
+      if (!item.picture || item.picture->page < 0) continue;
+      const std::string& of = atlas.use[static_cast<size_t>(item.picture->page)].scene;
+      EXPECT_TRUE(of.empty() || of == scene)
+          << screen << ": " << item.picture->name << " is on a page of the " << of;
+    }
+  }
+
   Menu& TheMenu() { return *engine_.world().Find("Menu")->GetComponent<Menu>(); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine_.Frame();
@@ -185,7 +198,7 @@ class TextContrast : public ::testing::Test {
   SoftwareRenderer renderer_;
 };
 
-TEST_F(TextContrast, EveryMenuTextReads) {
+TEST_F(TextContrast, EveryMenuTextReadsAndEveryMenuPictureIsOnAMenuPage) {
   struct Screen {
     const char* name;
     std::function<void(Menu&)> open;
@@ -217,6 +230,7 @@ TEST_F(TextContrast, EveryMenuTextReads) {
   engine_.LoadSceneNow(kMenuSceneIndex);
   Frames(5);
   ExpectReadable("title");
+  ExpectOnScenePages("Menu", "title");
   for (const Screen& s : screens) {
     engine_.LoadSceneNow(kMenuSceneIndex);
     Frames(2);
@@ -224,10 +238,11 @@ TEST_F(TextContrast, EveryMenuTextReads) {
     s.open(TheMenu());
     Frames(s.frames);
     ExpectReadable(s.name);
+    ExpectOnScenePages("Menu", s.name);
   }
 }
 
-TEST_F(TextContrast, EveryBattleTextReads) {
+TEST_F(TextContrast, EveryBattleTextReadsAndEveryBattlePictureIsOnABattlePage) {
   struct Screen {
     const char* name;
     int tutorial;
@@ -258,6 +273,7 @@ TEST_F(TextContrast, EveryBattleTextReads) {
     s.open(*GameManager::instance, *UIManager::instance);
     Frames(s.frames);
     ExpectReadable(s.name);
+    ExpectOnScenePages("Battle", s.name);
   }
 }
 
