@@ -156,6 +156,7 @@ class GameObject {
  private:
   friend class World;
   friend class Collider2D;
+  friend class Tweens;
   GameObject(World& world, std::string name, std::uint64_t id);
   void CollectActive(std::vector<GameObject*>& out);   // active in the hierarchy, parents first
   void CollectSubtree(std::vector<GameObject*>& out);  // every descendant, parents first
@@ -197,6 +198,9 @@ class GameObject {
   bool destroyed_ = false;
   bool screenSpaceRoot_ = false;
   bool behaving_ = false;  // has a behaviour, so it is on the world's list for the per-frame pass
+  // Where its move is among the tweens' moves while it has one, so a newer move replaces it
+  // without a search of every move.
+  std::uint32_t tweenMove_ = ~std::uint32_t{0};
   GameObject* parent_ = nullptr;
   mutable std::uint64_t hierarchySeen_ = 0;  // the count of changes the two flags below are for
   mutable bool activeInHierarchy_ = false;

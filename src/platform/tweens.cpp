@@ -48,7 +48,10 @@ void Tweens::MoveTo(GameObject* obj, Vec3 target, float seconds, Ease ease,
   m.ease = ease;
   m.completion = completionObject && !completionObject->destroyed() ? completionObject : nullptr;
   m.method = method;
+  // Ended moves are dropped before the list would grow for them.
+  if (!s.advancing && s.moves.size() == s.moves.capacity()) s.Compact();
   // Appended even while a step runs: a move asked for during a step starts at the next one.
+  obj->tweenMove_ = static_cast<std::uint32_t>(s.moves.size());
   s.moves.push_back(std::move(m));
 }
 
@@ -85,20 +88,29 @@ void Tweens::Advance(float dt) {
                        s.method + "\" for calls by name; add it to the class table");
   }
   s.advancing = false;
-  std::erase_if(s.moves, [](const State::Move& m) { return !m.live; });
+  s.Compact();
 }
 
 bool Tweens::IsMoving(const GameObject* obj) const {
-  const std::vector<State::Move>& moves = state_->moves;
-  return std::any_of(moves.begin(), moves.end(),
-                     [obj](const State::Move& m) { return m.live && m.object == obj; });
+  return state_->MoveOf(obj) != nullptr;
 }
 
 void Tweens::Cancel(GameObject* obj) {
-  State& s = *state_;
-  for (State::Move& m : s.moves)
-    if (m.object == obj) m.live = false;
-  if (!s.advancing) std::erase_if(s.moves, [](const State::Move& m) { return !m.live; });
+  if (State::Move* m = state_->MoveOf(obj)) m->live = false;
+}
+
+// An object has at most one live move, at the place it was told; a place an ended move or
+// another object's holds now is no move of its own.
+Tweens::State::Move* Tweens::State::MoveOf(const GameObject* obj) {
+  if (!obj || obj->tweenMove_ >= moves.size()) return nullptr;
+  Move& m = moves[obj->tweenMove_];
+  return m.live && m.object == obj ? &m : nullptr;
+}
+
+void Tweens::State::Compact() {
+  std::erase_if(moves, [](const Move& m) { return !m.live; });
+  for (size_t i = 0; i < moves.size(); ++i)
+    moves[i].object->tweenMove_ = static_cast<std::uint32_t>(i);
 }
 
 void Tweens::State::Forget(GameObject* obj) {

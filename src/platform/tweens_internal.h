@@ -18,7 +18,9 @@ struct Tweens::State {
     std::string method;
     bool live = true;
   };
-  void Forget(GameObject* obj);  // `obj` is being destroyed
+  void Forget(GameObject* obj);         // `obj` is being destroyed
+  Move* MoveOf(const GameObject* obj);  // its live move, or null
+  void Compact();  // drops the moves that ended, and tells each object where its move went
 
   std::vector<Move> moves;
   std::string method;  // the completion being called; `moves` may grow meanwhile

@@ -92,6 +92,31 @@ TEST_F(TweensTest, NewerMoveReplacesTheRunningOneWhichNeverCompletes) {
   EXPECT_FALSE(Noted("unit.Tock")) << "replaced moves never complete";
 }
 
+// Each object finds its own move as others end and the list closes up: an ended move's object
+// may still point where another's move now stands.
+TEST_F(TweensTest, EachObjectKeepsItsOwnMoveAsOthersEndAndAreReplaced) {
+  GameObject* quick = Thing("quick")->gameObject();
+  GameObject* slow = Thing("slow")->gameObject();
+  Probe* walker = Thing("walker");
+  GameObject* walk = walker->gameObject();
+  tweens().MoveTo(quick, {1, 0, 0}, 0, Ease::Linear, nullptr, "");
+  tweens().MoveTo(slow, {0, 1, 0}, 10, Ease::Linear, nullptr, "");
+  tweens().MoveTo(walk, {0, 0, 1}, 10, Ease::Linear, nullptr, "");
+  engine.Frame();  // quick's move ends: slow's and the walker's close up over its place
+  EXPECT_FALSE(tweens().IsMoving(quick));
+  tweens().Cancel(quick);  // points at what is now slow's move
+  EXPECT_TRUE(tweens().IsMoving(slow));
+  tweens().MoveTo(walk, {2, 0, 0}, 0, Ease::Linear, walk, "Tick");
+  tweens().Cancel(slow);
+  EXPECT_FALSE(tweens().IsMoving(slow));
+  EXPECT_TRUE(tweens().IsMoving(walk));
+  const Vec3 slowStop = slow->position();
+  engine.Frame();
+  EXPECT_EQ(slow->position(), slowStop);
+  EXPECT_EQ(walk->position(), (Vec3{2, 0, 0}));
+  EXPECT_EQ(walker->tickFrames, (TickFrames{1}));
+}
+
 TEST_F(TweensTest, MoveOfZeroSecondsEndsAtTheNextTweenStep) {
   Probe* army = Thing("army");
   GameObject* unit = Thing("unit", {4, 4, 0})->gameObject();
