@@ -22,6 +22,7 @@
 #include "pack.h"
 #include "page_groups.h"
 #include "raster.h"
+#include "rgb565.h"
 #include "svg_picture.h"
 
 namespace fs = std::filesystem;
@@ -35,24 +36,33 @@ void WritePng(const fs::path& path, const Image& image) {
     throw std::runtime_error(path.string() + ": cannot write PNG");
 }
 
-// The desktop game maps these instead of inflating PNGs: "KVRGBA01", the width and the height
-// as 32-bit little-endian numbers, then the rows from the top (backends/quads/atlas_art.h).
-void WriteRawPage(const fs::path& path, const Image& image) {
-  std::string header = "KVRGBA01";
+// The desktop game maps these instead of inflating PNGs: "KVRGBA01" (or "KVRGB565"), the width
+// and the height as 32-bit little-endian numbers, then the rows from the top
+// (backends/quads/atlas_art.h).
+void WriteRawPage(const fs::path& path, const Image& image, bool rgb565) {
+  std::string bytes = rgb565 ? "KVRGB565" : "KVRGBA01";
   for (const int value : {image.width, image.height})
     for (int shift = 0; shift < 32; shift += 8)
-      header.push_back(static_cast<char>((value >> shift) & 0xff));
+      bytes.push_back(static_cast<char>((value >> shift) & 0xff));
+  if (rgb565) {
+    for (const std::uint16_t colour : ToRgb565(image)) {
+      bytes.push_back(static_cast<char>(colour & 0xff));
+      bytes.push_back(static_cast<char>(colour >> 8));
+    }
+  } else {
+    bytes.append(reinterpret_cast<const char*>(image.rgba.data()), image.rgba.size());
+  }
   std::ofstream file(path, std::ios::binary);
-  file.write(header.data(), static_cast<std::streamsize>(header.size()));
-  file.write(reinterpret_cast<const char*>(image.rgba.data()),
-             static_cast<std::streamsize>(image.rgba.size()));
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!file) throw std::runtime_error(path.string() + ": cannot write");
 }
 
-// A page as the PNG every build reads and, with --raw-pages, as the desktop's copy beside it.
-void WritePage(const fs::path& out, const std::string& stem, const Image& image, bool raw) {
+// A page as the PNG every build reads (always RGBA: the web build's download stays as it is)
+// and, with --raw-pages, as the desktop's copy beside it.
+void WritePage(const fs::path& out, const std::string& stem, const Image& image, bool raw,
+               bool rgb565 = false) {
   WritePng(out / (stem + ".png"), image);
-  if (raw) WriteRawPage(out / (stem + ".rgba"), image);
+  if (raw) WriteRawPage(out / (stem + ".rgba"), image, rgb565);
 }
 
 // Pages left from an earlier run with more pages would be read as current ones.
@@ -178,7 +188,7 @@ int main(int argc, char** argv) {
       const PackResult packed = PackImages(groupImages, names, pageSize, 1);
       for (const Image& page : packed.pages) {
         const std::string stem = "atlas-" + std::to_string(pageCount++);
-        WritePage(out, stem, page, rawPages);
+        WritePage(out, stem, page, rawPages, group.rgb565);
         index["pages"].push_back(stem + ".png");
         if (rawPages) index["rawPages"].push_back(stem + ".rgba");
         nlohmann::json use = {{"scene", group.scene}, {"whenDrawn", group.whenDrawn}};
@@ -211,7 +221,10 @@ int main(int argc, char** argv) {
         if (frame["frameW"] != entry["w"] || frame["frameH"] != entry["h"] ||
             frame["framePivot"] != entry["pivot"])
           entry.update(frame);
-        if (Opaque(picture.image)) entry["opaque"] = true;
+        if (Opaque(picture.image))
+          entry["opaque"] = true;
+        else if (group.rgb565)
+          throw std::runtime_error(svg.name + ": not opaque, on a page kept at 16 bits (rgb565)");
       }
     }
     index["pictures"] = entries;

@@ -52,15 +52,14 @@ std::vector<PageGroup> ReadPageGroups(const fs::path& file,
         !entry.value("scene", nlohmann::json("")).is_string() ||
         !entry.value("whenDrawn", nlohmann::json(false)).is_boolean() ||
         !entry.value("trim", nlohmann::json(false)).is_boolean() ||
+        !entry.value("rgb565", nlohmann::json(false)).is_boolean() ||
         !entry.value("scale", nlohmann::json(1)).is_number())
       throw fail(where +
                  ": expected {\"scene\": text, \"whenDrawn\": true or false, \"scale\": number, "
-                 "\"trim\": true or false, \"pictures\": [patterns]}");
-    PageGroup group{entry.value("scene", ""),
-                    entry.value("whenDrawn", false),
-                    entry.value("scale", 1.0),
-                    entry.value("trim", false),
-                    {}};
+                 "\"trim\": true or false, \"rgb565\": true or false, \"pictures\": [patterns]}");
+    PageGroup group{entry.value("scene", ""),     entry.value("whenDrawn", false),
+                    entry.value("scale", 1.0),    entry.value("trim", false),
+                    entry.value("rgb565", false), {}};
     if (!WholeFraction(group.scale))
       throw fail(where + ": a scale of one over a whole number (1, 0.5, 0.25...), not " +
                  entry["scale"].dump());

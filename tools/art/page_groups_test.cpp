@@ -48,15 +48,17 @@ TEST_F(PageGroupsTest, UnnamedPicturesComeFirstAndEachGroupKeepsItsScene) {
   EXPECT_EQ(groups[3].pictures, (std::vector<std::size_t>{3}));
 }
 
-TEST_F(PageGroupsTest, GroupsKeepTheirScaleAndTrimAndLayersTheirFlattening) {
+TEST_F(PageGroupsTest, GroupsKeepTheirScaleTrimAndDepthAndLayersTheirFlattening) {
   const std::vector<PageGroup> groups = Read(R"({"groups": [
-    {"scene": "Battle", "scale": 0.25, "trim": true, "pictures": ["bg/*"]}],
+    {"scene": "Battle", "scale": 0.25, "trim": true, "rgb565": true, "pictures": ["bg/*"]}],
     "flatten": [["bg1_mid", "bg0_mid"]]})");
   ASSERT_EQ(groups.size(), 2u);
   EXPECT_EQ(groups[0].scale, 1);
   EXPECT_FALSE(groups[0].trim);
+  EXPECT_FALSE(groups[0].rgb565);
   EXPECT_EQ(groups[1].scale, 0.25);
   EXPECT_TRUE(groups[1].trim);
+  EXPECT_TRUE(groups[1].rgb565);
   const std::vector<Flattened> flattened = ReadFlattened(file_, pictures_);
   ASSERT_EQ(flattened.size(), 1u);
   EXPECT_EQ(flattened[0].over, 3u);
@@ -87,6 +89,7 @@ TEST_F(PageGroupsTest, MistakesAreRefusedNamingTheFileAndWhatIsWrong) {
        "groups[0]: a scale of one over a whole number"},
       {R"({"groups": [{"scale": 2, "pictures": ["ui/*"]}]})", "not 2"},
       {R"({"groups": [{"trim": 1, "pictures": ["ui/*"]}]})", "groups[0]: expected"},
+      {R"({"groups": [{"rgb565": "yes", "pictures": ["ui/*"]}]})", "groups[0]: expected"},
       {R"({"groups": [], "flatten": [["bg0_mid"]]})", "flatten[0]: expected [over, under]"},
       {R"({"groups": [], "flatten": [["bg0_mid", "bg9_behind"]]})",
        "flatten[0]: \"bg9_behind\" is no picture"},

@@ -63,6 +63,7 @@ AtlasArt LoadAtlasArt(const Assets& assets, const std::filesystem::path& atlasIn
 namespace {
 
 constexpr char kRawMagic[8] = {'K', 'V', 'R', 'G', 'B', 'A', '0', '1'};
+constexpr char kRaw565Magic[8] = {'K', 'V', 'R', 'G', 'B', '5', '6', '5'};
 constexpr size_t kRawHeader = sizeof kRawMagic + 8;
 // A 2048 px page is 16 MB; no page the art build writes comes near this side.
 constexpr std::uint32_t kRawMaxSide = 16384;
@@ -89,9 +90,10 @@ RawPage::RawPage(const std::filesystem::path& file) {
   } else {
     const std::uint32_t w = LittleEndian32(header + sizeof kRawMagic),
                         h = LittleEndian32(header + sizeof kRawMagic + 4);
-    const size_t expected = kRawHeader + static_cast<size_t>(w) * h * 4;
-    if (std::memcmp(header, kRawMagic, sizeof kRawMagic) != 0)
-      wrong = "it does not start with KVRGBA01";
+    rgb565_ = std::memcmp(header, kRaw565Magic, sizeof kRaw565Magic) == 0;
+    const size_t expected = kRawHeader + static_cast<size_t>(w) * h * (rgb565_ ? 2 : 4);
+    if (!rgb565_ && std::memcmp(header, kRawMagic, sizeof kRawMagic) != 0)
+      wrong = "it does not start with KVRGBA01 or KVRGB565";
     else if (w == 0 || h == 0 || w > kRawMaxSide || h > kRawMaxSide)
       wrong = "a page of " + std::to_string(w) + "x" + std::to_string(h) + " px";
     else if (static_cast<size_t>(info.st_size) != expected)
@@ -122,7 +124,8 @@ RawPage::RawPage(RawPage&& other) noexcept
       length_(std::exchange(other.length_, 0)),
       pixels_(std::exchange(other.pixels_, nullptr)),
       width_(other.width_),
-      height_(other.height_) {}
+      height_(other.height_),
+      rgb565_(other.rgb565_) {}
 
 RawPage& RawPage::operator=(RawPage&& other) noexcept {
   if (this != &other) {
@@ -132,6 +135,7 @@ RawPage& RawPage::operator=(RawPage&& other) noexcept {
     pixels_ = std::exchange(other.pixels_, nullptr);
     width_ = other.width_;
     height_ = other.height_;
+    rgb565_ = other.rgb565_;
   }
   return *this;
 }
@@ -142,7 +146,7 @@ void RawPage::Unmap() {
 }
 
 void RawPage::ReleaseRowsBefore(int y) const {
-  const size_t end = kRawHeader + static_cast<size_t>(y) * width_ * 4;
+  const size_t end = kRawHeader + static_cast<size_t>(y) * RowBytes();
   const size_t whole = end - end % static_cast<size_t>(::sysconf(_SC_PAGESIZE));
   if (whole > 0) ::madvise(mapping_, whole, MADV_DONTNEED);
 }

@@ -39,9 +39,10 @@ struct AtlasArt {
 AtlasArt LoadAtlasArt(const Assets& assets, const std::filesystem::path& atlasIndex);
 
 // A raw page file: "KVRGBA01", the width and the height as 32-bit little-endian numbers, then
-// the rows of RGBA from the top. It is mapped rather than read, so its pixels come in from the
-// page cache only as a texture is made of them; Release gives that memory back afterwards and
-// the mapping stays, so the texture can be made again later.
+// the rows of RGBA from the top; or "KVRGB565" and rows of 16-bit little-endian 5-6-5 colours
+// (red in the high bits), for a page of opaque pictures only. It is mapped rather than read, so its
+// pixels come in from the page cache only as a texture is made of them; Release gives that memory
+// back afterwards and the mapping stays, so the texture can be made again later.
 class RawPage {
  public:
   // Throws ContentError naming the file when it is missing, not a raw page, or of the wrong length.
@@ -52,7 +53,9 @@ class RawPage {
 
   int width() const { return width_; }
   int height() const { return height_; }
-  const std::uint8_t* Row(int y) const { return pixels_ + static_cast<size_t>(y) * width_ * 4; }
+  bool rgb565() const { return rgb565_; }
+  int RowBytes() const { return width_ * (rgb565_ ? 2 : 4); }
+  const std::uint8_t* Row(int y) const { return pixels_ + static_cast<size_t>(y) * RowBytes(); }
   void ReleaseRowsBefore(int y) const;  // the rows above y are no longer wanted in memory
 
  private:
@@ -62,6 +65,7 @@ class RawPage {
   size_t length_ = 0;
   const std::uint8_t* pixels_ = nullptr;
   int width_ = 0, height_ = 0;
+  bool rgb565_ = false;
 };
 
 // Which scene draws a page's pictures: empty for every scene. A page made when drawn (a level's

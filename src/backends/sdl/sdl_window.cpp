@@ -49,6 +49,7 @@ SdlWindow::SdlWindow(const SdlWindowDef& def, RawAtlas atlas)
   SDL_RendererInfo info;
   software_ =
       SDL_GetRendererInfo(renderer_, &info) == 0 && std::string_view(info.name) == "software";
+  gl565_.emplace(renderer_);
 }
 
 SdlWindow::~SdlWindow() {
@@ -84,15 +85,22 @@ void SdlWindow::ShowScene(std::string_view scene) {
 void SdlWindow::Upload(int page, int rows) {
   Page& p = pages_[static_cast<size_t>(page)];
   const RawPage& raw = atlas_.pages[static_cast<size_t>(page)];
+  // Other renderers widen a 16-bit page to their 32-bit format as it is uploaded.
+  const bool native565 = raw.rgb565() && gl565_->available();
   if (!p.texture) {
-    p.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
-                                  raw.width(), raw.height());
+    const Uint32 format =
+        raw.rgb565() && !native565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_ABGR8888;
+    p.texture =
+        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, raw.width(), raw.height());
     if (!p.texture) throw SdlError("cannot make a texture of atlas page " + std::to_string(page));
+    if (native565) gl565_->MakeStorage(p.texture, raw.width(), raw.height());
     p.rowsUploaded = 0;
   }
   const int count = std::min(rows, raw.height() - p.rowsUploaded);
   const SDL_Rect slice{0, p.rowsUploaded, raw.width(), count};
-  if (SDL_UpdateTexture(p.texture, &slice, raw.Row(p.rowsUploaded), raw.width() * 4) != 0)
+  if (native565)
+    gl565_->UploadRows(p.texture, p.rowsUploaded, raw.width(), count, raw.Row(p.rowsUploaded));
+  else if (SDL_UpdateTexture(p.texture, &slice, raw.Row(p.rowsUploaded), raw.RowBytes()) != 0)
     throw SdlError("cannot upload atlas page " + std::to_string(page));
   p.rowsUploaded += count;
   // The texture has these rows now; the mapping would only hold a second copy of them.
@@ -210,7 +218,7 @@ void SdlWindow::Draw(const DrawList& list, RgbaImage* capture) {
   }
   if (!ahead_.empty()) {
     const RawPage& raw = atlas_.pages[static_cast<size_t>(ahead_.front())];
-    Upload(ahead_.front(), std::max(1, kAheadBytesPerFrame / (raw.width() * 4)));
+    Upload(ahead_.front(), std::max(1, kAheadBytesPerFrame / raw.RowBytes()));
   }
 }
 

@@ -16,6 +16,7 @@
 
 #include "backends/quads/atlas_art.h"
 #include "backends/quads/draw_quads.h"
+#include "backends/sdl/gl_rgb565.h"
 #include "platform/math.h"
 
 namespace korvane {
@@ -78,6 +79,7 @@ class SdlWindow {
   bool settled_ = false;    // the scene's pages are all made and the freed heap given back
   // SDL's software renderer, which SDL picks itself where there is no OpenGL (CopyUpright).
   bool software_ = false;
+  std::optional<GlRgb565> gl565_;  // under SDL's OpenGL renderer, 16-bit pages stay 16-bit
   std::vector<Quad> quads_;
 };
 

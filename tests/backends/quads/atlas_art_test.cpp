@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -56,6 +58,18 @@ TEST_F(RawAtlasTest, APageGivesItsRowsFromTheTop) {
   EXPECT_EQ(page.Row(1)[0], 1);
 }
 
+TEST_F(RawAtlasTest, A16BitPageHasRowsOfTwoBytesAPixel) {
+  std::string bytes = RawPageHeader(3, 2, "KVRGB565");
+  for (int row = 0; row < 2; ++row)
+    for (int x = 0; x < 3; ++x) bytes += std::string{static_cast<char>(row), static_cast<char>(x)};
+  const RawPage page(Write("p.rgba", bytes));
+  EXPECT_TRUE(page.rgb565());
+  EXPECT_EQ(page.RowBytes(), 6);
+  EXPECT_EQ(page.Row(1)[0], 1);
+  EXPECT_EQ(page.Row(1)[2 * 2 + 1], 2);
+  EXPECT_FALSE(RawPage(Write("q.rgba", RawPageHeader(1, 1) + "abcd")).rgb565());
+}
+
 TEST_F(RawAtlasTest, DamagedPagesAreRefusedNamingTheFile) {
   const struct {
     const char* name;
@@ -65,11 +79,13 @@ TEST_F(RawAtlasTest, DamagedPagesAreRefusedNamingTheFile) {
       {"empty.rgba", "", "too short"},
       {"header-cut.rgba", RawPageHeader(1, 1).substr(0, 12), "too short"},
       {"png.rgba", RawPageHeader(1, 1, "\x89PNG\r\n\x1a\n") + "abcd",
-       "does not start with KVRGBA01"},
+       "does not start with KVRGBA01 or KVRGB565"},
       {"no-pixels.rgba", RawPageHeader(0, 4), "a page of 0x4 px"},
       {"huge.rgba", RawPageHeader(100000, 1), "a page of 100000x1 px"},
       {"cut.rgba", RawPageHeader(2, 2) + std::string(15, 'x'), "31 bytes for 2x2 px, not 32"},
       {"long.rgba", RawPageHeader(1, 1) + std::string(5, 'x'), "21 bytes for 1x1 px, not 20"},
+      {"cut565.rgba", RawPageHeader(2, 2, "KVRGB565") + std::string(16, 'x'),
+       "32 bytes for 2x2 px, not 24"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -111,7 +127,14 @@ TEST_F(RawAtlasTest, AnIndexWithoutItsRawPagesIsRefused) {
   }
 }
 
-// What the art build writes for the desktop must be what it writes for every build.
+// A 16-bit page's colour, each channel widened to 0-255 as the texture unit does.
+std::array<double, 3> Widened565(const std::uint8_t* bytes) {
+  const int c = bytes[0] | bytes[1] << 8;
+  return {(c >> 11) * 255.0 / 31, ((c >> 5) & 63) * 255.0 / 63, (c & 31) * 255.0 / 31};
+}
+
+// What the art build writes for the desktop must be what it writes for every build; a 16-bit
+// page, the same colours rounded to 5-6-5 (each channel within a step of 5 or 6 bits).
 TEST(BuiltRawAtlas, EveryRawPageHoldsThePixelsOfItsPng) {
   const fs::path index = BuiltContentDir() / "art/atlas.json";
   const RawAtlas atlas = LoadRawAtlas(index);
@@ -127,7 +150,21 @@ TEST(BuiltRawAtlas, EveryRawPageHoldsThePixelsOfItsPng) {
     const RawPage& raw = atlas.pages[i];
     ASSERT_EQ(raw.width(), png.width);
     ASSERT_EQ(raw.height(), png.height);
-    EXPECT_EQ(std::memcmp(raw.Row(0), png.pixels.data(), png.pixels.size()), 0);
+    if (!raw.rgb565()) {
+      EXPECT_EQ(std::memcmp(raw.Row(0), png.pixels.data(), png.pixels.size()), 0);
+      continue;
+    }
+    int wrong = 0;
+    for (int y = 0; y < png.height; ++y)
+      for (int x = 0; x < png.width; ++x) {
+        const std::array<double, 3> back = Widened565(raw.Row(y) + x * 2);
+        const std::uint8_t* p = png.At(x, y);
+        const double steps[3] = {255.0 / 31, 255.0 / 63, 255.0 / 31};
+        bool off = false;
+        for (int k = 0; k < 3; ++k) off = off || std::fabs(back[k] - p[k]) >= steps[k];
+        wrong += off ? 1 : 0;
+      }
+    EXPECT_EQ(wrong, 0);
   }
 }
 

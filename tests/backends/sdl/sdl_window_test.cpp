@@ -36,7 +36,7 @@ void WriteRawPage(const fs::path& file, std::uint32_t w, std::uint32_t h,
 
 // Five pages: one for every scene (red), the menu's (green), the battle's, larger than what is
 // uploaded ahead after one frame (blue, its last 24 rows yellow), a band the battle makes only
-// when drawn (white), and the glyph page.
+// when drawn (16-bit, blue), and the glyph page.
 class SdlWindowTest : public testing::Test {
  protected:
   enum Page { kShared, kMenu, kBattle, kBand, kGlyphs };
@@ -57,7 +57,9 @@ class SdlWindowTest : public testing::Test {
     WriteRawPage(dir_ / "menu.rgba", 8, 8, flat(kGreen));
     WriteRawPage(dir_ / "battle.rgba", kBattleSide, kBattleSide,
                  [](int row) { return row >= kBattleSide - 24 ? kYellow : kBlue; });
-    WriteRawPage(dir_ / "band.rgba", 8, 8, flat(kWhite));
+    std::string band = RawPageHeader(8, 8, "KVRGB565");
+    for (int i = 0; i < 8 * 8; ++i) band += std::string{'\x1f', '\0'};  // 5-6-5 blue
+    std::ofstream(dir_ / "band.rgba", std::ios::binary) << band;
     WriteRawPage(dir_ / "font.rgba", 8, 8, flat(kWhite));
     std::ofstream(dir_ / "atlas.json") << R"({"pages": ["s.png", "m.png", "b.png", "d.png"],
       "rawPages": ["shared.rgba", "menu.rgba", "battle.rgba", "band.rgba"],
@@ -113,6 +115,11 @@ TEST_F(SdlWindowTest, APageBecomesATextureWhenFirstDrawnOnTheScreen) {
   EXPECT_TRUE(window_->HoldsPage(kMenu));
   EXPECT_FALSE(window_->HoldsPage(kBand));
   EXPECT_FALSE(window_->HoldsPage(kShared)) << "no scene is shown, so nothing is made ahead";
+}
+
+TEST_F(SdlWindowTest, A16BitPageIsDrawnInItsColours) {
+  Show(kBand, 16, 16);
+  EXPECT_EQ(At(Draw(), 16, 16), kBlue);
 }
 
 TEST_F(SdlWindowTest, AScenesPagesAreMadeAheadAndTheOtherScenesDropped) {
