@@ -39,6 +39,9 @@ void GlRgb565::MakeStorage(SDL_Texture* texture, int width, int height) const {
   // filtering and wrapping.
   texImage_(GL_TEXTURE_2D, 0, GL_RGB565, width, height, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5,
             nullptr);
+  // GL_RGB565 came with OpenGL 4.1; an older driver gets the plain format and picks its own.
+  if (getError_() != GL_NO_ERROR)
+    texImage_(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, nullptr);
   SDL_GL_UnbindTexture(texture);
   Check("make");
 }
