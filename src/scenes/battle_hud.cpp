@@ -75,18 +75,11 @@ void BuildHud(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& 
   fieldImage->sprite = pictures.PictureNamedBy(hud.layout().Object("field").Member("picture"));
   fieldImage->color = {255, 255, 255, 0};
 
-  GameObject* wavePlate = hud.ImageElement("wavePlate", s.canvas)->gameObject();
-  ui.wave = hud.TextElement("wave", wavePlate);
-  hud.ImageElement("waveIcon", wavePlate)->raycastTarget = false;
-  GameObject* unitPlate = hud.ImageElement("unitPlate", s.canvas)->gameObject();
-  ui.unitInBattle = hud.TextElement("unitInBattle", unitPlate);
-  hud.ImageElement("unitIcon", unitPlate)->raycastTarget = false;
+  ui.wave = hud.PlateText("wavePlate", "wave", "waveIcon", s.canvas);
+  ui.unitInBattle = hud.PlateText("unitPlate", "unitInBattle", "unitIcon", s.canvas);
   gm.waveAnim = RefusalAnimator(ui.unitInBattle->gameObject(), "unitlimit");
-  GameObject* levelPlate = hud.ImageElement("levelPlate", s.canvas)->gameObject();
-  ui.levelText = hud.TextElement("levelText", levelPlate);
-  GameObject* totalPlate = hud.ImageElement("totalPlate", s.canvas)->gameObject();
-  ui.totalUnit = hud.TextElement("totalUnit", totalPlate);
-  hud.ImageElement("totalIcon", totalPlate)->raycastTarget = false;
+  ui.levelText = hud.PlateText("levelPlate", "levelText", "", s.canvas);
+  ui.totalUnit = hud.PlateText("totalPlate", "totalUnit", "totalIcon", s.canvas);
   gm.totalAnim = RefusalAnimator(ui.totalUnit->gameObject(), "totallimit");
 
   GameObject* castleBar = hud.ImageElement("castleBar", s.canvas)->gameObject();

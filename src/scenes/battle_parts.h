@@ -87,6 +87,15 @@ class Hud {
     return text;
   }
 
+  // A plate with its text and, when `icon` is named, an icon that lets presses through to it.
+  Text* PlateText(std::string_view plate, std::string_view text, std::string_view icon,
+                  GameObject* parent) {
+    GameObject* backing = ImageElement(plate, parent)->gameObject();
+    Text* label = TextElement(text, backing);
+    if (!icon.empty()) ImageElement(icon, backing)->raycastTarget = false;
+    return label;
+  }
+
   Image* ButtonElement(std::string_view name, GameObject* parent, GameObject* target,
                        const char* method, int arg) {
     Image* image = ImageElement(name, parent);
