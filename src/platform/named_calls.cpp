@@ -27,10 +27,6 @@ std::function<void(std::string_view)>& MissedCallHandler() {
   return handler;
 }
 
-std::string Quoted(std::string_view s) {
-  return "\"" + std::string(s) + "\"";
-}
-
 std::string Seconds(float s) {
   std::ostringstream out;
   out << s;
