@@ -23,6 +23,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/common/battle_end_words.h"
 #include "app/common/object_dump.h"
 #include "app/web/web_picture_sizes.h"
 #include "app/web/web_replay.h"
@@ -71,6 +72,7 @@ struct WebGame {
   bool touchHeld = false, mouseHeld = false;
   int touch = 0;      // the identifier of the touch that is the pointer
   std::string scene;  // the scene the page was last told of
+  BattleEndWords battleEnd;
   int startSteps = 0, pagesDecoded = 0;
   worker_handle worker = 0;                    // the page's worker (page_worker.cpp)
   float pictureScale = 1;                      // the zoom the web atlas's pictures were made at
@@ -314,6 +316,7 @@ EM_BOOL OnAnimationFrame(double nowMs, void*) {
     g.scene = g.engine->scenes().currentName();
     web::PageScene(g.scene);
   }
+  if (const std::string words = g.battleEnd.Next(); !words.empty()) web::PageAnnounce(words);
   g.renderer->Draw(g.engine->drawList(), g.box, g.bufferW, g.bufferH, kEdge);
   return EM_TRUE;
 }
