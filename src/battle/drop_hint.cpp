@@ -136,7 +136,8 @@ void DropHint::Show(const char* reason, float screenX, float screenY) {
   const Vec2 screen = canvas->GetComponent<RectTransform>()->size;
   const float margin = 12;
   const float x = std::clamp(screenX / scale, size.x / 2 + margin, screen.x - size.x / 2 - margin);
-  const float y = std::clamp(screenY / scale + 60, size.y / 2 + margin, screen.y - size.y / 2 - margin);
+  const float y =
+      std::clamp(screenY / scale + 60, size.y / 2 + margin, screen.y - size.y / 2 - margin);
   notice->SetLocalPosition({x, y, 0});
   notice->GetComponent<Image>()->color.a = 255;
   noticeText->color.a = 255;

@@ -274,17 +274,19 @@ EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
   return EM_FALSE;
 }
 
-// A phone's page goes out of view for a call or another app: a battle being fought pauses as
-// its pause button pauses it, so the player comes back to the pause panel. One already paused,
-// won or lost is left as it is.
-EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
-  WebGame& g = game();
-  if (!e->hidden || !g.engine) return EM_FALSE;
+// A phone's page goes out of view for a call or another app, or is held upright under the
+// "turn your phone" notice: a battle being fought pauses as its pause button pauses it, so the
+// player comes back to the pause panel. One already paused, won or lost is left as it is.
+void PauseTheFight(WebGame& g) {
   GameManager* battle = GameManager::instance;
-  if (battle && g.engine->time().timeScale != 0 && battle->pausePanel &&
+  if (g.engine && battle && g.engine->time().timeScale != 0 && battle->pausePanel &&
       !battle->pausePanel->activeSelf() &&
       !(battle->finishGameNotice && battle->finishGameNotice->activeSelf()))
     battle->Pause(0);
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+  if (e->hidden) PauseTheFight(game());
   return EM_FALSE;
 }
 
@@ -308,6 +310,7 @@ EM_BOOL OnAnimationFrame(double nowMs, void*) {
   // Held upright the game is covered by the "turn your phone" notice; with its context lost it
   // cannot be seen. Either way it waits, and the time away is not owed afterwards.
   if (web::PageCovered() || g.renderer->contextLost()) {
+    if (web::PageCovered()) PauseTheFight(g);
     g.lastFrameMs = -1;
     return EM_TRUE;
   }
