@@ -19,11 +19,6 @@
 namespace korvane {
 
 KORVANE_DEFINE_CLASS(DropHint) {
-  c.Field("field", &DropHint::field);
-  c.Field("outline", &DropHint::outline);
-  c.Field("notice", &DropHint::notice);
-  c.Field("noticeText", &DropHint::noticeText);
-  c.Field("costs", &DropHint::costs);
   c.Field("shownFor", &DropHint::shownFor);
 }
 
