@@ -137,7 +137,9 @@ test('a battle on a phone: hidden or upright, it pauses; its WebGL context lost 
       await page.waitForTimeout(300);
       assert.equal((await status(page)).frame, frame, 'no frame runs while upright');
       await page.setViewportSize({width: 844, height: 390});
-      await waitFor(page, 'the pause panel', () => rect(page, 'resume'), 5);
+      // Frames run again, at the page's landscape shape, so the tap lands where the panel is.
+      await waitFor(page, 'frames again', async () => (await status(page)).frame > frame + 10, 5);
+      assert.ok(await rect(page, 'resume'), 'the pause panel shows');
       await tapElement(page, 'resume');
       await waitFor(page, 'the panel to close', async () => !(await rect(page, 'resume')), 5);
     });
