@@ -36,7 +36,7 @@
 #include "backends/web/web_library.h"
 #include "backends/web/web_text_entry.h"
 #include "backends/web/webgl_renderer.h"
-#include "battle/game_manager.h"
+#include "battle/away_pause.h"
 #include "platform/assets.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -274,19 +274,11 @@ EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
   return EM_FALSE;
 }
 
-// A phone's page goes out of view for a call or another app, or is held upright under the
-// "turn your phone" notice: a battle being fought pauses as its pause button pauses it, so the
-// player comes back to the pause panel. One already paused, won or lost is left as it is.
-void PauseTheFight(WebGame& g) {
-  GameManager* battle = GameManager::instance;
-  if (g.engine && battle && g.engine->time().timeScale != 0 && battle->pausePanel &&
-      !battle->pausePanel->activeSelf() &&
-      !(battle->finishGameNotice && battle->finishGameNotice->activeSelf()))
-    battle->Pause(0);
-}
-
+// A phone's page goes out of view for a call or another app (held upright, it pauses in the
+// frame below).
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
-  if (e->hidden) PauseTheFight(game());
+  WebGame& g = game();
+  if (e->hidden && g.engine) PauseBattleWhileAway(*g.engine);
   return EM_FALSE;
 }
 
@@ -308,9 +300,10 @@ void ListenForInput() {
 EM_BOOL OnAnimationFrame(double nowMs, void*) {
   WebGame& g = game();
   // Held upright the game is covered by the "turn your phone" notice; with its context lost it
-  // cannot be seen. Either way it waits, and the time away is not owed afterwards.
+  // cannot be seen. Either way it waits, and the time away is not owed afterwards. Covered, a
+  // battle being fought pauses as a hidden page's does, so turned back it shows the pause panel.
   if (web::PageCovered() || g.renderer->contextLost()) {
-    if (web::PageCovered()) PauseTheFight(g);
+    if (web::PageCovered()) PauseBattleWhileAway(*g.engine);
     g.lastFrameMs = -1;
     return EM_TRUE;
   }
