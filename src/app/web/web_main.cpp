@@ -276,7 +276,8 @@ EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
   return EM_FALSE;
 }
 
-// A phone's page goes out of view for a call or another app.
+// A phone's page goes out of view for a call or another app (held upright, it pauses in the
+// frame below).
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
   WebGame& g = game();
   if (e->hidden && g.engine) PauseBattleWhileAway(*g.engine);
@@ -301,8 +302,10 @@ void ListenForInput() {
 EM_BOOL OnAnimationFrame(double nowMs, void*) {
   WebGame& g = game();
   // Held upright the game is covered by the "turn your phone" notice; with its context lost it
-  // cannot be seen. Either way it waits, and the time away is not owed afterwards.
+  // cannot be seen. Either way it waits, and the time away is not owed afterwards. Covered, a
+  // battle being fought pauses as a hidden page's does, so turned back it shows the pause panel.
   if (web::PageCovered() || g.renderer->contextLost()) {
+    if (web::PageCovered()) PauseBattleWhileAway(*g.engine);
     g.lastFrameMs = -1;
     return EM_TRUE;
   }
