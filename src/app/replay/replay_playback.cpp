@@ -19,6 +19,7 @@ void CheckContent(const Replay& replay, std::uint64_t contentHash) {
 
 ReplayResult PlayReplay(const Replay& replay, std::unique_ptr<Assets> assets,
                         const AssetsDef& content) {
+  const KeptClassWideValues kept;  // set back once the engine below is gone
   EngineDef def;
   def.screenWidth = replay.screenWidth;
   def.screenHeight = replay.screenHeight;

@@ -32,7 +32,8 @@ void CheckContent(const Replay& replay, std::uint64_t contentHash);
 std::string ReplayResultLine(const std::string& path, const ReplayResult& result, bool hashed);
 
 // Plays `replay` to its end in an engine of its own (none may be running) on `assets`, with
-// the game's scenes built from `content`. Throws ReplayError as ReplayPlayback does.
+// the game's scenes built from `content`, and sets every class-wide value back as it was.
+// Throws ReplayError as ReplayPlayback does.
 ReplayResult PlayReplay(const Replay& replay, std::unique_ptr<Assets> assets,
                         const AssetsDef& content);
 
