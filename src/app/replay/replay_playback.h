@@ -33,6 +33,7 @@ std::string ReplayResultLine(const std::string& path, const ReplayResult& result
 
 // Plays `replay` to its end in an engine of its own (none may be running) on `assets`, with
 // the game's scenes built from `content`, and sets every class-wide value back as it was.
+// The once-a-second hashes are checked only when the end differs, in a second play.
 // Throws ReplayError as ReplayPlayback does.
 ReplayResult PlayReplay(const Replay& replay, std::unique_ptr<Assets> assets,
                         const AssetsDef& content);
@@ -41,7 +42,8 @@ class ReplayPlayback : public EngineObserver {
  public:
   // Builds the battle in `engine`, which has the game's scenes registered and its store to
   // spare (the store is replaced by the recorded one). Throws ReplayError as RestoreStart does.
-  ReplayPlayback(Engine& engine, Replay replay);
+  // `everySecond`: check the recorded once-a-second hashes as well as the end.
+  ReplayPlayback(Engine& engine, Replay replay, bool everySecond = true);
   ~ReplayPlayback() override;
   ReplayPlayback(const ReplayPlayback&) = delete;
   ReplayPlayback& operator=(const ReplayPlayback&) = delete;
@@ -62,6 +64,7 @@ class ReplayPlayback : public EngineObserver {
   int frame_ = 0;    // frames run
   ReplayResult result_;
   std::optional<std::uint64_t> endHash_;
+  bool everySecond_;
 };
 
 }  // namespace korvane

@@ -8,8 +8,7 @@ namespace korvane {
 
 namespace {
 
-// Room kept for one more frame: far more inputs than a frame brings (a touch moves a few times).
-constexpr size_t kFrameEvents = 4096;
+constexpr size_t kFrameEvents = ReplayRecorder::kFrameEvents;
 constexpr size_t kVarBytes = 5;  // the most a 32-bit number takes in the format
 constexpr size_t kHashBytes = 8;
 constexpr size_t kFrameBytes = kFrameEvents * 4 * kVarBytes;

@@ -25,6 +25,9 @@ namespace korvane {
 
 class ReplayRecorder : public EngineObserver {
  public:
+  // The room kept for one more frame: far more inputs than a frame brings.
+  static constexpr size_t kFrameEvents = 4096;
+
   // The replay, and "" for a whole battle or why it ends before the battle does.
   using Sink = std::function<void(const Replay&, const std::string& cut)>;
 
