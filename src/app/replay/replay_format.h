@@ -21,7 +21,8 @@ inline constexpr int kReplayHashEvery = 60;  // frames between two recorded stat
 
 // The most a replay holds, read or recorded: two hours of frames (a battle takes minutes), half
 // a million inputs (a pointer held and moved at every frame of it) and 16 MB. A longer battle is
-// recorded up to these and the recording says so. Checking one at the caps takes seconds.
+// recorded up to these and the recording says so. Checking one at the caps takes a fraction of a
+// second (bench/replay_check_bench.cpp).
 struct ReplayLimits {
   int frames = 60 * 60 * 60 * 2;
   size_t events = 500'000;
