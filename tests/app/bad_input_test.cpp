@@ -318,6 +318,20 @@ std::string Changed(const char* file, const char* pointer, const char* value) {
   return doc.dump();
 }
 
+// A content file of the game's with the list at `pointer` grown to `count` entries, copies of
+// its first (with `name` made unique where the entries are objects).
+std::string Grown(const char* file, const char* pointer, const char* name, size_t count) {
+  nlohmann::json doc =
+      nlohmann::json::parse(std::ifstream(KORVANE_SOURCE_DIR "/content/" + std::string(file)));
+  nlohmann::json& list = doc[nlohmann::json::json_pointer(pointer)];
+  for (size_t i = list.size(); i < count; ++i) {
+    nlohmann::json extra = list[0];
+    if (extra.is_object()) extra[name] = "extra" + std::to_string(i);
+    list.push_back(extra);
+  }
+  return doc.dump();
+}
+
 TEST_F(BadInputTest, MalformedContentIsRefusedNamingTheFile) {
   struct Case {
     const char* file;
@@ -345,6 +359,19 @@ TEST_F(BadInputTest, MalformedContentIsRefusedNamingTheFile) {
       {"menu/layout.json", "{\"a\": [" + std::string(65, '[') + "]}", "0",
        "nests deeper than 64 levels at line 1, column 70"},
       {"battle/levels.json", std::string((16 << 20) + 1, ' '), "1", "is larger than 16 MB"},
+      // Each boss is two rigs built with the battle: their parts are capped as the bosses are.
+      {"art/rigs.json", Grown("art/rigs.json", "/boss0/parts", "object", 65), "1",
+       "/boss0/parts: expected at most 64 parts, found an array of 65 entries"},
+      {"battle/effects.json", Grown("battle/effects.json", "/castleDestroyEff", "x", 17), "1",
+       "/castleDestroyEff: expected at most 16 effects, found an array of 17 entries"},
+      {"battle/layout.json", Grown("battle/layout.json", "/scenery", "name", 17), "1",
+       "/scenery: expected at most 16 figures, found an array of 17 entries"},
+      {"anim/enemies.json", Grown("anim/enemies.json", "/clips/0/tracks", "x", 257), "1",
+       "/clips/0/tracks: expected at most 256 tracks, found an array of 257 entries"},
+      {"art/map_markers.json", Grown("art/map_markers.json", "/map_markers", "x", 21), "0",
+       "/map_markers: expected at most one marker a level (20), found an array of 21 entries"},
+      {"menu/credits.json", Grown("menu/credits.json", "/lines", "x", 101), "0",
+       "/lines: expected at most 100 lines, found an array of 101 entries"},
       {"battle/levels.json",
        R"({"levels": [{"unitPerLevel": 4, "wave": [{"goblin": 0, "sheleman": 0, "witch": 0, "boss": 0}]}]})",
        "1", "/levels/0/wave/0: expected a wave with at least one enemy"},
