@@ -10,13 +10,17 @@
 // Numbers are varints of 4 bits per symbol, low bits first, 16 set on every symbol but the last,
 // so a value 0 to 15 (most of the store) is one character.
 //
-// Sections: the alphabet · numbers · the check · encoding · decoding
+// Sections: the alphabet · numbers · the check · typed and pasted text · encoding · decoding ·
+// the limits of play
 
 #include "menu/progress_code.h"
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
+#include <cstdio>
+#include <map>
 #include <optional>
 
 #include "platform/settings_store.h"
@@ -163,19 +167,78 @@ class BodyReader {
   std::string fault_;
 };
 
-std::string Shown(char c) {
-  if (c > ' ' && c < 0x7F) return std::string("\"") + c + "\"";
-  return "a character";
+// ---- Typed and pasted text ----
+
+// One character of UTF-8 text from `at`: its code point, or -1 for a byte that begins none.
+struct Character {
+  long point;
+  std::size_t bytes;
+};
+
+Character NextCharacter(std::string_view text, std::size_t at) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return {lead, 1};
+  const std::size_t bytes = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+  if (bytes == 0 || lead > 0xF4 || at + bytes > text.size()) return {-1, 1};
+  long point = lead & (0x7F >> bytes);
+  for (std::size_t i = 1; i < bytes; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return {-1, 1};
+    point = point << 6 | (byte(i) & 0x3F);
+  }
+  const long least[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (point < least[bytes] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
+    return {-1, 1};
+  return {point, bytes};
 }
 
-// The symbols of a typed code; returns "" or the first character that is not in a code (the
-// symbols before it are kept).
+// What a paste may bring in place of a code's own characters: dashes and spaces of other
+// kinds, marks that show nothing, full-width digits and letters. 0 for a character that is
+// left out like a space, -1 for one that stands for none.
+int PlainCharacter(long point) {
+  if (point < 0x80) return static_cast<int>(point);
+  if ((point >= 0x2010 && point <= 0x2015) || point == 0x2212 || point == 0xFE58 ||
+      point == 0xFE63 || point == 0xFF0D || point == 0x00AD)
+    return '-';
+  if (point == 0x00A0 || (point >= 0x2000 && point <= 0x200B) || point == 0x202F ||
+      point == 0x205F || point == 0x2060 || point == 0x3000 || point == 0xFEFF)
+    return 0;
+  if (point >= 0xFF10 && point <= 0xFF19) return static_cast<int>('0' + (point - 0xFF10));
+  if (point >= 0xFF21 && point <= 0xFF3A) return static_cast<int>('A' + (point - 0xFF21));
+  if (point >= 0xFF41 && point <= 0xFF5A) return static_cast<int>('a' + (point - 0xFF41));
+  return -1;
+}
+
+// A refused character as the player can find it in what they pasted.
+std::string Shown(std::string_view text, Character c) {
+  char number[16];
+  if (c.point < 0) {
+    std::snprintf(number, sizeof number, "0x%02X", static_cast<unsigned char>(text[0]));
+    return std::string("a byte that is not text (") + number + ")";
+  }
+  std::snprintf(number, sizeof number, "U+%04lX", c.point);
+  if (c.point > ' ' && c.point < 0x7F) return "\"" + std::string(text.substr(0, 1)) + "\"";
+  if (c.point < 0x20 || c.point == 0x7F || (c.point >= 0x80 && c.point < 0xA0))
+    return std::string("a control character (") + number + ")";
+  return "\"" + std::string(text.substr(0, c.bytes)) + "\" (" + number + ")";
+}
+
+bool Skipped(int plain) {
+  return plain == 0 || plain == ' ' || plain == '-' || plain == '\t' || plain == '\n' ||
+         plain == '\r';
+}
+
+// The symbols of a typed code; returns "" or names the first character that is not in a code
+// (the symbols before it are kept).
 std::string ReadSymbols(std::string_view code, Symbols& s) {
-  for (const char c : code) {
-    if (c == ' ' || c == '-' || c == '\t' || c == '\n' || c == '\r') continue;
-    const int symbol = SymbolOf(c);
-    if (symbol < 0) return "the code holds " + Shown(c) + ", which no progress code has";
-    s.push_back(static_cast<std::uint8_t>(symbol));
+  for (std::size_t at = 0; at < code.size();) {
+    const Character c = NextCharacter(code, at);
+    const int plain = c.point < 0 ? -1 : PlainCharacter(c.point);
+    const int symbol = plain > 0 ? SymbolOf(static_cast<char>(plain)) : -1;
+    if (!Skipped(plain) && symbol < 0)
+      return "the code holds " + Shown(code.substr(at), c) + ", which no progress code has";
+    if (symbol >= 0) s.push_back(static_cast<std::uint8_t>(symbol));
+    at += c.bytes;
   }
   return {};
 }
@@ -215,6 +278,18 @@ std::string EncodeProgress(const ProgressEntries& entries) {
   return code;
 }
 
+std::string PlainCodeText(std::string_view text) {
+  std::string out;
+  for (std::size_t at = 0; at < text.size();) {
+    const Character c = NextCharacter(text, at);
+    const int plain = c.point < 0 ? -1 : PlainCharacter(c.point);
+    if (plain > 0) out += static_cast<char>(plain);
+    if (plain < 0) out += text.substr(at, c.bytes);
+    at += c.bytes;
+  }
+  return out;
+}
+
 std::string SealProgressCode(std::string_view body) {
   Symbols s;
   ReadSymbols(body, s);
@@ -246,6 +321,79 @@ std::string DecodeProgress(std::string_view code, ProgressEntries& entries) {
     return "the code is damaged: " + fault;
   }
   return {};
+}
+
+// ---- The limits of play ----
+
+namespace {
+
+// The index of a hero family's key ("hero2" is 2 of "hero"), as the game spells it: decimal
+// digits, no leading zero; -1 for any other key.
+long long FamilyIndex(std::string_view key, std::string_view family) {
+  if (!key.starts_with(family)) return -1;
+  const std::string_view digits = key.substr(family.size());
+  if (digits.empty() || digits.size() > 9 || (digits[0] == '0' && digits.size() > 1)) return -1;
+  long long index = 0;
+  for (const char d : digits) {
+    if (d < '0' || d > '9') return -1;
+    index = index * 10 + (d - '0');
+  }
+  return index;
+}
+
+}  // namespace
+
+std::string KeepWithinLimits(ProgressEntries& entries, const ProgressLimits& limits) {
+  std::map<std::string, int, std::less<>> store(entries.begin(), entries.end());
+  std::string said;
+  const auto note = [&said](const std::string& what) { said += (said.empty() ? "" : "; ") + what; };
+  const auto within = [&](std::string_view key, int low, int high) {
+    const auto found = store.find(key);
+    if (found == store.end()) return;
+    const int value = std::clamp(found->second, low, high);
+    if (value == found->second) return;
+    note("\"" + found->first + "\" " + std::to_string(found->second) + " became " +
+         std::to_string(value));
+    found->second = value;
+  };
+  within("level", 0, std::max(limits.levels, 0));
+  within("coin", 0, INT_MAX);
+  for (std::string_view key :
+       {"castlelevel", "armysizelevel", "manalevel", "swordlevel", "archerlevel", "witchlevel"})
+    within(key, 0, 9);
+  for (std::string_view key : {"music", "sound", "Tutorial"}) within(key, 0, 1);
+  for (auto it = store.begin(); it != store.end();) {
+    const long long owned = FamilyIndex(it->first, "hero");
+    const long long used = FamilyIndex(it->first, "usehero");
+    const long long index = owned >= 0 ? owned : used;
+    if (index >= limits.heroes) {
+      note("\"" + it->first + "\" is left out, as the shop sells no such hero");
+      it = store.erase(it);
+      continue;
+    }
+    if (index >= 0) within(it->first, 0, 1);
+    ++it;
+  }
+  // Play equips only an owned hero, and only one.
+  const auto owns = [&store](int i) {
+    const auto found = store.find("hero" + std::to_string(i));
+    return found != store.end() && found->second == 1;
+  };
+  int equipped = -1;
+  for (int i = 0; i < limits.heroes; ++i) {
+    const auto found = store.find("usehero" + std::to_string(i));
+    if (found == store.end() || found->second != 1) continue;
+    if (equipped < 0 && owns(i)) {
+      equipped = i;
+      continue;
+    }
+    found->second = 0;
+    note(owns(i) ? "hero " + std::to_string(i + 1) + " is not equipped, as hero " +
+                       std::to_string(equipped + 1) + " is"
+                 : "hero " + std::to_string(i + 1) + " is not equipped, as it is not owned");
+  }
+  entries.assign(store.begin(), store.end());
+  return said;
 }
 
 void ReplaceProgress(SettingsStore& store, const ProgressEntries& entries) {

@@ -9,14 +9,18 @@ LocalStorageSavedText::LocalStorageSavedText(std::string key) : key_(std::move(k
   if (web::StorageAvailable()) text_ = web::StorageGet(key_);
 }
 
-void LocalStorageSavedText::Write(std::string_view text) {
+std::string LocalStorageSavedText::Write(std::string_view text) {
   text_ = text;
   if (text.empty()) {
     web::StorageRemove(key_);
-  } else if (!web::StorageSet(key_, text_)) {
-    Log::Write("settings: could not save local storage entry " + key_ +
-               " (the browser refused the write); it is kept in memory for this run only");
+    return {};
   }
+  if (web::StorageSet(key_, text_)) return {};
+  const std::string why = web::StorageOwned() ? "the browser's storage is full or refused it"
+                                              : "another tab has the progress";
+  Log::Write("settings: could not save local storage entry " + key_ + " (" + why +
+             "); it is kept in memory for this run only");
+  return why;
 }
 
 }  // namespace korvane
