@@ -19,8 +19,6 @@
 #include <array>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
-#include <map>
 #include <optional>
 
 #include "platform/settings_store.h"
@@ -186,9 +184,6 @@ Character NextCharacter(std::string_view text, std::size_t at) {
     if ((byte(i) & 0xC0) != 0x80) return {-1, 1};
     point = point << 6 | (byte(i) & 0x3F);
   }
-  const long least[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (point < least[bytes] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
-    return {-1, 1};
   return {point, bytes};
 }
 
@@ -211,16 +206,10 @@ int PlainCharacter(long point) {
 
 // A refused character as the player can find it in what they pasted.
 std::string Shown(std::string_view text, Character c) {
-  char number[16];
-  if (c.point < 0) {
-    std::snprintf(number, sizeof number, "0x%02X", static_cast<unsigned char>(text[0]));
-    return std::string("a byte that is not text (") + number + ")";
-  }
-  std::snprintf(number, sizeof number, "U+%04lX", c.point);
-  if (c.point > ' ' && c.point < 0x7F) return "\"" + std::string(text.substr(0, 1)) + "\"";
+  if (c.point < 0) return "a byte that is not text";
   if (c.point < 0x20 || c.point == 0x7F || (c.point >= 0x80 && c.point < 0xA0))
-    return std::string("a control character (") + number + ")";
-  return "\"" + std::string(text.substr(0, c.bytes)) + "\" (" + number + ")";
+    return "a control character";
+  return "\"" + std::string(text.substr(0, c.bytes)) + "\"";
 }
 
 bool Skipped(int plain) {
@@ -327,14 +316,19 @@ std::string DecodeProgress(std::string_view code, ProgressEntries& entries) {
 
 namespace {
 
-// The index of a hero family's key ("hero2" is 2 of "hero"), as the game spells it: decimal
-// digits, no leading zero; -1 for any other key.
-long long FamilyIndex(std::string_view key, std::string_view family) {
-  if (!key.starts_with(family)) return -1;
-  const std::string_view digits = key.substr(family.size());
-  if (digits.empty() || digits.size() > 9 || (digits[0] == '0' && digits.size() > 1)) return -1;
+struct Range {
+  std::string_view key;
+  int low, high;
+};
+
+// The hero index of "hero<i>" or "usehero<i>" as the game spells it (decimal, no leading zero),
+// or -1 for any other key.
+long long HeroIndex(std::string_view key) {
+  const std::size_t digits = key.starts_with("usehero") ? 7 : key.starts_with("hero") ? 4 : 0;
+  if (digits == 0 || key.size() == digits || key.size() > digits + 9) return -1;
+  if (key[digits] == '0' && key.size() > digits + 1) return -1;
   long long index = 0;
-  for (const char d : digits) {
+  for (const char d : key.substr(digits)) {
     if (d < '0' || d > '9') return -1;
     index = index * 10 + (d - '0');
   }
@@ -344,55 +338,47 @@ long long FamilyIndex(std::string_view key, std::string_view family) {
 }  // namespace
 
 std::string KeepWithinLimits(ProgressEntries& entries, const ProgressLimits& limits) {
-  std::map<std::string, int, std::less<>> store(entries.begin(), entries.end());
+  const Range ranges[] = {{"level", 0, std::max(limits.levels, 0)},
+                          {"coin", 0, INT_MAX},
+                          {"castlelevel", 0, 9},
+                          {"armysizelevel", 0, 9},
+                          {"manalevel", 0, 9},
+                          {"swordlevel", 0, 9},
+                          {"archerlevel", 0, 9},
+                          {"witchlevel", 0, 9},
+                          {"music", 0, 1},
+                          {"sound", 0, 1},
+                          {"Tutorial", 0, 1}};
   std::string said;
-  const auto note = [&said](const std::string& what) { said += (said.empty() ? "" : "; ") + what; };
-  const auto within = [&](std::string_view key, int low, int high) {
-    const auto found = store.find(key);
-    if (found == store.end()) return;
-    const int value = std::clamp(found->second, low, high);
-    if (value == found->second) return;
-    note("\"" + found->first + "\" " + std::to_string(found->second) + " became " +
-         std::to_string(value));
-    found->second = value;
-  };
-  within("level", 0, std::max(limits.levels, 0));
-  within("coin", 0, INT_MAX);
-  for (std::string_view key :
-       {"castlelevel", "armysizelevel", "manalevel", "swordlevel", "archerlevel", "witchlevel"})
-    within(key, 0, 9);
-  for (std::string_view key : {"music", "sound", "Tutorial"}) within(key, 0, 1);
-  for (auto it = store.begin(); it != store.end();) {
-    const long long owned = FamilyIndex(it->first, "hero");
-    const long long used = FamilyIndex(it->first, "usehero");
-    const long long index = owned >= 0 ? owned : used;
-    if (index >= limits.heroes) {
-      note("\"" + it->first + "\" is left out, as the shop sells no such hero");
-      it = store.erase(it);
+  const auto note = [&said](const std::string& key) { said += (said.empty() ? "" : ", ") + key; };
+  ProgressEntries kept;
+  for (auto [key, value] : entries) {
+    const long long hero = HeroIndex(key);
+    if (hero >= limits.heroes) {  // the shop sells no such hero
+      note(key);
       continue;
     }
-    if (index >= 0) within(it->first, 0, 1);
-    ++it;
+    int within = hero >= 0 ? std::clamp(value, 0, 1) : value;
+    for (const Range& r : ranges)
+      if (r.key == key) within = std::clamp(value, r.low, r.high);
+    if (within != value) note(key);
+    kept.emplace_back(std::move(key), within);
   }
-  // Play equips only an owned hero, and only one.
-  const auto owns = [&store](int i) {
-    const auto found = store.find("hero" + std::to_string(i));
-    return found != store.end() && found->second == 1;
-  };
-  int equipped = -1;
-  for (int i = 0; i < limits.heroes; ++i) {
-    const auto found = store.find("usehero" + std::to_string(i));
-    if (found == store.end() || found->second != 1) continue;
-    if (equipped < 0 && owns(i)) {
-      equipped = i;
-      continue;
+  // Play equips only an owned hero, and only one: the first such stays equipped.
+  bool equipped = false;
+  for (auto& [key, value] : kept) {
+    if (!key.starts_with("usehero") || value != 1) continue;
+    const std::string hero = "hero" + key.substr(7);
+    const auto owned = std::find_if(
+        kept.begin(), kept.end(), [&](const auto& e) { return e.first == hero && e.second == 1; });
+    if (!equipped && owned != kept.end()) {
+      equipped = true;
+    } else {
+      value = 0;
+      note(key);
     }
-    found->second = 0;
-    note(owns(i) ? "hero " + std::to_string(i + 1) + " is not equipped, as hero " +
-                       std::to_string(equipped + 1) + " is"
-                 : "hero " + std::to_string(i + 1) + " is not equipped, as it is not owned");
   }
-  entries.assign(store.begin(), store.end());
+  entries = std::move(kept);
   return said;
 }
 

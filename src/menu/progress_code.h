@@ -45,8 +45,8 @@ struct ProgressLimits {
 // Brings the game's keys within what play writes: "level" within the table, coins 0 or more,
 // upgrade levels 0 to 9, switches 0 or 1, heroes owned only where the shop sells them (the
 // others dropped) and at most one hero equipped (the first owned one). Keys the game does not
-// write are left as they are. Returns what it changed, for the player ("" when nothing):
-// "coins -5 became 0; 3 heroes were equipped, Hero 2 stays".
+// write are left as they are. Returns the keys it changed or left out, for the player ("" when
+// none): "coin, usehero2, hero7".
 std::string KeepWithinLimits(ProgressEntries& entries, const ProgressLimits& limits);
 
 // The store afterwards holds exactly `entries`: one erase, then one write per entry.

@@ -6,19 +6,10 @@
 
 namespace korvane {
 
-KORVANE_DEFINE_CLASS(SaveNotice) {
-  c.Field("plate", &SaveNotice::plate);
-}
-
-void SaveNotice::OnCreate() {
-  Show();
-}
+KORVANE_DEFINE_CLASS(SaveNotice) {}
 
 void SaveNotice::OnFrame() {
-  Show();
-}
-
-void SaveNotice::Show() {
+  GameObject* plate = gameObject()->children()[0];
   const bool failing = !Engine::Get().store().saveProblem().empty();
   if (plate->activeSelf() != failing) plate->SetActive(failing);
 }

@@ -6,18 +6,11 @@
 
 namespace korvane {
 
-class GameObject;
-
+// The plate is the object's first child.
 class SaveNotice : public Behaviour {
   KORVANE_CLASS(SaveNotice)
  public:
-  GameObject* plate = nullptr;  // shown while progress cannot be saved
-
-  void OnCreate() override;
   void OnFrame() override;
-
- private:
-  void Show();
 };
 
 }  // namespace korvane

@@ -18,7 +18,6 @@
 #include "scenes/audio_object.h"
 #include "scenes/battle_parts.h"
 #include "scenes/escape_key.h"
-#include "scenes/save_notice.h"
 
 namespace korvane {
 
@@ -116,7 +115,6 @@ void BuildBattleScene(Engine& engine, const AssetsDef& contentDef) {
   BuildSpeedSwitch(s);
   BuildHudOverlays(s, *s.gameManager, *s.uiManager, hud, pictures);
   BuildTutorial(s);
-  BuildSaveNotice(engine);
   BuildScenery(s, pictures, rigsDoc.root(), layoutDoc.root(), layout);
   engine.animations().CheckParts(world);
 }

@@ -72,7 +72,7 @@ void MenuBuilder::Build() {
   canvas_ = ui_.Canvas("FrontCanvas");
   BuildLoadingScreen();
   BuildTitleNotice();
-  BuildSaveNotice(engine_);
+  BuildSaveNotice(ui_);
 }
 
 void MenuBuilder::BuildMainScreen() {

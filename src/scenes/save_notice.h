@@ -2,8 +2,9 @@
 // The plate that says progress cannot be saved, in front of everything else in a scene.
 namespace korvane {
 
-class Engine;
+class UiBuilder;
 
-void BuildSaveNotice(Engine& engine);
+// On a canvas of its own, built after the scene's others so that it stands in front.
+void BuildSaveNotice(UiBuilder& ui);
 
 }  // namespace korvane

@@ -119,11 +119,11 @@ TEST(ProgressCode, DamagedCodesAreRefusedWithAReason) {
       {"two neighbours swapped", swapped, "damaged"},
       {"wrong check", code.substr(0, code.size() - 4) + "0000", "damaged"},
       {"a foreign character", code.substr(0, 2) + "U" + code.substr(3), "holds \"U\""},
-      {"an accent", "\xc3\xa9" + code, "holds \"\xc3\xa9\" (U+00E9)"},
-      {"a control character", code + "\x07", "holds a control character (U+0007)"},
+      {"an accent", "\xc3\xa9" + code, "holds \"\xc3\xa9\", which"},
+      {"a control character", code + "\x07", "holds a control character"},
       {"a byte that is not text", code.substr(0, 4) + "\xff" + code.substr(4),
-       "holds a byte that is not text (0xFF)"},
-      {"a dash that is no look-alike", code + "\xe2\x80\x94\xe2\x80\xa6", "(U+2026)"},
+       "holds a byte that is not text"},
+      {"an ellipsis after a dash", code + "\xe2\x80\x94\xe2\x80\xa6", "holds \"\xe2\x80\xa6\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name + ": " + c.code);
@@ -201,15 +201,15 @@ TEST(ProgressCode, ValuesOutsidePlayAreBroughtToTheNearestValidOne) {
         {"usehero1", 0},
         {"usehero2", 0},
         {"usehero3", 0}},
-       {"hero 2 is not equipped, as it is not owned", "hero 3 is not equipped, as hero 1 is"}},
+       {"usehero1", "usehero2", "usehero3"}},
       {"levels past the last, negative coins, upgrades past 9",
        {{"castlelevel", 12}, {"coin", -40}, {"level", 99}, {"manalevel", -1}},
        {{"castlelevel", 9}, {"coin", 0}, {"level", 20}, {"manalevel", 0}},
-       {"\"coin\" -40 became 0", "\"level\" 99 became 20", "\"castlelevel\" 12 became 9"}},
+       {"castlelevel", "coin", "level", "manalevel"}},
       {"heroes the shop does not sell",
-       {{"hero3", 2}, {"hero4", 1}, {"hero99999", 1}, {"usehero7", 1}, {"Tutorial", 5}},
+       {{"Tutorial", 5}, {"hero3", 2}, {"hero4", 1}, {"hero99999", 1}, {"usehero7", 1}},
        {{"Tutorial", 1}, {"hero3", 1}},
-       {"\"hero4\" is left out", "\"usehero7\" is left out", "\"hero3\" 2 became 1"}},
+       {"Tutorial", "hero3", "hero4", "hero99999", "usehero7"}},
       {"keys play never writes stay as they are",
        {{"hero01", 1}, {"totalslot", -3}, {"zzz", INT_MIN}},
        {{"hero01", 1}, {"totalslot", -3}, {"zzz", INT_MIN}},
@@ -221,7 +221,9 @@ TEST(ProgressCode, ValuesOutsidePlayAreBroughtToTheNearestValidOne) {
     const std::string said = korvane::KeepWithinLimits(entries, limits);
     EXPECT_EQ(entries, c.read);
     EXPECT_EQ(said.empty(), c.said.empty()) << said;
-    for (const std::string& part : c.said) EXPECT_NE(said.find(part), std::string::npos) << said;
+    std::string listed;
+    for (const std::string& key : c.said) listed += (listed.empty() ? "" : ", ") + key;
+    EXPECT_EQ(said, listed);
   }
 }
 

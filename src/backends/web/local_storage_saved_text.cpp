@@ -16,11 +16,9 @@ std::string LocalStorageSavedText::Write(std::string_view text) {
     return {};
   }
   if (web::StorageSet(key_, text_)) return {};
-  const std::string why = web::StorageOwned() ? "the browser's storage is full or refused it"
-                                              : "another tab has the progress";
-  Log::Write("settings: could not save local storage entry " + key_ + " (" + why +
-             "); it is kept in memory for this run only");
-  return why;
+  Log::Write("settings: could not save local storage entry " + key_ +
+             " (the browser refused the write); it is kept in memory for this run only");
+  return "the browser refused the write";
 }
 
 }  // namespace korvane

@@ -71,14 +71,13 @@ void LocalStorageSettingsStore::Commit() {
   idleCommits_ = 0;
   const std::string why = Save();
   if (why.empty()) {
-    if (!problem_.empty()) Log::Write("settings: the progress is saved in local storage again");
     changed_ = false;
     problem_.clear();
     return;
   }
   if (why != problem_)
     Log::Write("settings: could not save the progress in local storage (" + why +
-               "); the change is kept in memory and saved as soon as it can be");
+               "); kept in memory until it can be saved");
   problem_ = why;
 }
 

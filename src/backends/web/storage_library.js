@@ -91,18 +91,17 @@ mergeInto(LibraryManager.library, {
       return 0;
     }
   },
-  // The probe's key counts towards its size, so what it proved room for always fits after it.
+  // A probe of that size, removed again: when it fits, what it stood for fits after it.
   korvane_storage_room__deps: ['$korvaneStorage'],
   korvane_storage_room: function(characters) {
-    var key = 'korvane-room';
     try {
       if (!korvaneStorage.owned()) return 0;
-      localStorage.setItem(key, 'x'.repeat(Math.max(0, characters - key.length)));
-      localStorage.removeItem(key);
+      localStorage.setItem('korvane-room', 'x'.repeat(characters));
       return 1;
     } catch (e) {
-      try { localStorage.removeItem(key); } catch (e2) {}
       return 0;
+    } finally {
+      try { localStorage.removeItem('korvane-room'); } catch (e) {}
     }
   },
   korvane_storage_remove__deps: ['$korvaneStorage'],
