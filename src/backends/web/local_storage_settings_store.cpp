@@ -96,13 +96,7 @@ std::string LocalStorageSettingsStore::Save() {
   }
   if (!web::StorageRoom(room)) return "the browser's storage is full";
   if (!web::StorageSet(std::string(kJournal), journal)) return "the browser refused the write";
-  if (Apply(entries)) {
-    web::StorageRemove(std::string(kJournal));
-  } else {
-    Log::Write(
-        "settings: the progress is saved in local storage's journal, whose entries could "
-        "not all be written; the next start finishes it");
-  }
+  if (Apply(entries)) web::StorageRemove(std::string(kJournal));
   return {};
 }
 
@@ -148,9 +142,7 @@ bool LocalStorageSettingsStore::FinishJournal(const std::string& stamp) {
     return false;
   }
   for (const auto& [key, value] : entries) values_.SetInt(key, value);
-  Log::Write(
-      "settings: the journal of an unfinished save could not be finished (the browser "
-      "refused a write); the game plays on from it and keeps it");
+  Log::Write("settings: an unfinished save's journal cannot be finished; it is kept and played");
   return true;
 }
 
