@@ -72,7 +72,7 @@ void MenuBuilder::Build() {
   canvas_ = ui_.Canvas("FrontCanvas");
   BuildLoadingScreen();
   BuildTitleNotice();
-  BuildSaveNotice(ui_);
+  BuildSaveNotice(ui_, {250, 720 - 36});  // the sky left of the coins
 }
 
 void MenuBuilder::BuildMainScreen() {
