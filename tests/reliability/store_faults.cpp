@@ -192,17 +192,19 @@ Run Play(Op op, const fs::path& folder, std::unique_ptr<korvane::Assets>& assets
   if (tracer == 0) {
     // Only calls on these paths are traced and counted, so what else the game does between
     // two runs (a log line, a thread's file) does not move the count.
-    const std::string pid = std::to_string(child);
+    const std::string temp = ".tmp-" + std::to_string(child);
     const std::string file = (folder / "settings.txt").string();
-    std::vector<std::string> args = {"strace", "-qq", "-p", pid, "-o", trace.string()};
+    const std::string copy = korvane::ErasedProgressPath(file);
+    std::vector<std::string> args = {"strace", "-qq",         "-p", std::to_string(child),
+                                     "-o",     trace.string()};
     for (const std::string& path :
-         {(folder / "attach").string(), folder.string(), file, file + ".tmp-" + pid,
-          korvane::ErasedProgressPath(file), korvane::ErasedProgressPath(file) + ".tmp-" + pid}) {
+         {(folder / "attach").string(), folder.string(), file, file + temp, copy, copy + temp}) {
       args.push_back("-P");
       args.push_back(path);
     }
     args.insert(args.end(), straceArgs.begin(), straceArgs.end());
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     ::execvp("strace", argv.data());
@@ -276,7 +278,7 @@ std::string Judge(Op op, const Files& before, const Files& after, const Run& run
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   if (argc < 2) {
     std::fprintf(stderr, "usage: store_faults FOLDER\n");
     return 2;
@@ -341,4 +343,7 @@ int main(int argc, char** argv) {
       cases, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
       wentAhead, refused);
   return 0;
+} catch (const std::exception& e) {
+  std::fprintf(stderr, "store_faults: %s\n", e.what());
+  return 1;
 }
