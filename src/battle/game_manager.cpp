@@ -80,8 +80,13 @@ const Wave& GameManager::wave() const {
 void GameManager::OnCreate() {
   instance = this;
   SettingsStore& store = Engine::Get().store();
-  for (size_t i = 0; i < hero.size(); ++i)
-    if (store.GetInt(progress_keys::UseHero(static_cast<int>(i))) == 1) hero[i]->SetActive(true);
+  // Equipping leaves one hero equipped; a store edited by hand may hold more, and they would
+  // fight together, so the first one goes.
+  for (size_t i = 0; i < hero.size(); ++i) {
+    if (store.GetInt(progress_keys::UseHero(static_cast<int>(i))) != 1) continue;
+    hero[i]->SetActive(true);
+    break;
+  }
 }
 
 namespace {

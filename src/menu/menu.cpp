@@ -4,6 +4,7 @@
 #include "menu/progress_keys.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/log.h"
 #include "platform/saved_text.h"
 #include "platform/settings_store.h"
 #include "platform/tweens.h"
@@ -114,10 +115,14 @@ void Menu::OnCreate() {
 }
 
 // The displays are left as they are: they show the erased store when the scene is built again.
-// The erased progress is kept aside first, so the credits panel can bring it back.
+// The erased progress is kept aside first, so the credits panel can bring it back; where the
+// copy cannot be saved nothing is erased.
 void Menu::OnFrame() {
   Engine& engine = Engine::Get();
-  if (engine.input().KeyWentDown("D")) EraseKeepingCopy(engine.store(), engine.erasedProgress());
+  if (!engine.input().KeyWentDown("D")) return;
+  if (const std::string refused = EraseKeepingCopy(engine.store(), engine.erasedProgress());
+      !refused.empty())
+    Log::Write("menu: the progress is not erased: " + refused);
 }
 
 void Menu::SetCoinText() {

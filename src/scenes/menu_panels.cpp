@@ -164,7 +164,9 @@ void MenuBuilder::BuildCredits() {
                  {0, first - step * static_cast<float>(i)}, 28, kBrown);
   ui_.AddTextButton(p, "CreditsClose", "btn_close", At("credits", "close"), Scale("small"), "",
                     {Call("Exit", 4)});
-  BuildProgressButtons(ui_, p, t_.progress.root(), static_cast<int>(menu_->towerLevel.size()));
+  BuildProgressButtons(
+      ui_, p, t_.progress.root(),
+      {static_cast<int>(menu_->towerLevel.size()), static_cast<int>(menu_->hero.size())});
   shade->gameObject()->SetActive(false);
   menu_->creditPanel = shade->gameObject();
 }

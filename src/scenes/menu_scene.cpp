@@ -24,6 +24,7 @@
 #include "scenes/escape_key.h"
 #include "scenes/menu_builder.h"
 #include "scenes/progress_buttons.h"
+#include "scenes/save_notice.h"
 
 namespace korvane {
 
@@ -71,6 +72,7 @@ void MenuBuilder::Build() {
   canvas_ = ui_.Canvas("FrontCanvas");
   BuildLoadingScreen();
   BuildTitleNotice();
+  BuildSaveNotice(ui_, {250, 720 - 36});  // the sky left of the coins
 }
 
 void MenuBuilder::BuildMainScreen() {

@@ -133,7 +133,11 @@ void ScriptRunner::Execute(std::string_view text) {
       {"progress export", "", 0, 0, false,
        [](ScriptRunner& r, const Args&) { r.Print(ExportProgressCommand(r.engine_)); }},
       {"progress import", "CODE", 1, kRestOfLine, false,
-       [](ScriptRunner& r, const Args& a) { ImportProgressCommand(r.engine_, a.RawFrom(0)); }},
+       [](ScriptRunner& r, const Args& a) {
+         if (const nlohmann::json adjusted = ImportProgressCommand(r.engine_, a.RawFrom(0));
+             !adjusted.is_null())
+           r.Print(adjusted);
+       }},
       {"progress restore", "", 0, 0, false,
        [](ScriptRunner& r, const Args&) { RestoreProgressCommand(r.engine_); }},
       {"progress erased", "", 0, 0, false,
