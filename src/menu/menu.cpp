@@ -1,5 +1,6 @@
 #include "menu/menu.h"
 
+#include "menu/erase_notice.h"
 #include "menu/erased_progress.h"
 #include "menu/progress_keys.h"
 #include "platform/engine.h"
@@ -29,6 +30,8 @@ KORVANE_DEFINE_CLASS(Menu) {
   c.Method("PlayGame", &Menu::PlayGame);
   c.Method("Selectlevel", &Menu::Selectlevel);
   c.Method("LoadNewGameMenu", &Menu::LoadNewGameMenu);
+  c.Method("Continue", &Menu::Continue);
+  c.Method("LeaveMap", &Menu::LeaveMap);
   c.Method("ArmyUpgrade", &Menu::ArmyUpgrade);
   c.Method("UpgradeInfo", &Menu::UpgradeInfo);
   c.Method("SetCostUpgrade", &Menu::SetCostUpgrade);
@@ -92,6 +95,7 @@ KORVANE_DEFINE_CLASS(Menu) {
   c.Field("towerLevel", &Menu::towerLevel);
   c.Field("coinsText", &Menu::coinsText);
   c.Field("Loadingscreen", &Menu::Loadingscreen);
+  c.Field("eraseNotice", &Menu::eraseNotice);
 }
 
 namespace {
@@ -114,10 +118,14 @@ void Menu::OnCreate() {
 }
 
 // The displays are left as they are: they show the erased store when the scene is built again.
-// The erased progress is kept aside first, so the credits panel can bring it back.
+// The erased progress is kept aside first, so the credits panel can bring it back. The notice
+// tells of an erase that took place: a store that held progress and holds none now.
 void Menu::OnFrame() {
   Engine& engine = Engine::Get();
-  if (engine.input().KeyWentDown("D")) EraseKeepingCopy(engine.store(), engine.erasedProgress());
+  if (!engine.input().KeyWentDown("D")) return;
+  const bool held = !engine.store().Entries().empty();
+  EraseKeepingCopy(engine.store(), engine.erasedProgress());
+  if (held && engine.store().Entries().empty() && eraseNotice) eraseNotice->Show();
 }
 
 void Menu::SetCoinText() {

@@ -17,6 +17,7 @@
 namespace korvane {
 
 class AsyncLoad;
+class EraseNotice;
 class GameObject;
 class Image;
 class Routine;
@@ -77,6 +78,7 @@ class Menu : public Behaviour {
   std::vector<GameObject*> towerLevel;  // level marker per level
   Text* coinsText = nullptr;            // the coin balance
   GameObject* Loadingscreen = nullptr;
+  EraseNotice* eraseNotice = nullptr;  // told when the D key has erased the progress
 
   void OnCreate() override;
   void OnFrame() override;
@@ -97,6 +99,8 @@ class Menu : public Behaviour {
   void PlayGame();
   void Selectlevel();
   void LoadNewGameMenu();
+  void Continue();  // starts the newest open level, as a marker and Selectlevel would
+  void LeaveMap();  // back from the map to the main screen
   std::unique_ptr<Routine> LoadlevelwithSLiderBar();
 
   // Upgrade panel (menu_upgrades.cpp).

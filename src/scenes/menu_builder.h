@@ -12,6 +12,9 @@
 
 namespace korvane {
 
+class CampaignEnd;
+class Notice;
+
 inline constexpr int kUpgradeTypes = progress_keys::kUpgradeKinds;
 inline constexpr int kPipsPerBar = 9;
 inline constexpr int kHeroes = 4;
@@ -36,9 +39,10 @@ MenuTables ReadMenuTables(const Assets& tables);
 
 class MenuBuilder {
  public:
-  MenuBuilder(Engine& engine, const MenuTables& tables)
+  MenuBuilder(Engine& engine, const MenuTables& tables, MenuHost host)
       : engine_(engine),
         t_(tables),
+        host_(host),
         layout_(tables.layout.root()),
         ui_(engine, layout_.Object("sizes")) {}
 
@@ -67,17 +71,23 @@ class MenuBuilder {
   void BuildUpgradePanel();
   void BuildHeroPanel();
   void BuildCredits();
+  void BuildCampaignEnd();
+  void BuildEraseNotice();
   void BuildLoadingScreen();
   void BuildTitleNotice();
+  void BuildArrival();
 
   Engine& engine_;
   const MenuTables& t_;
+  MenuHost host_;
   ContentReader layout_;
   UiBuilder ui_;
   GameObject* canvas_ = nullptr;
   GameObject* menuObject_ = nullptr;
   Menu* menu_ = nullptr;
   GameObject* mainButtons_ = nullptr;
+  CampaignEnd* campaignEnd_ = nullptr;
+  Notice* title_ = nullptr;
 };
 
 }  // namespace korvane

@@ -1,12 +1,16 @@
 // The menu's panels: the blocking shade, the slide-in upgrade and hero panels, the credits,
-// the loading screen and the title notice.
+// the campaign's end, the loading screen, the title notice and the erase notice.
 #include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "menu/campaign_end.h"
+#include "menu/erase_notice.h"
+#include "menu/level_map_view.h"
 #include "menu/loading_routine.h"
 #include "menu/menu.h"
+#include "menu/menu_arrival.h"
 #include "menu/notice.h"
 #include "menu/progress_keys.h"
 #include "menu/progress_panel.h"
@@ -167,6 +171,25 @@ void MenuBuilder::BuildCredits() {
   menu_->creditPanel = shade->gameObject();
 }
 
+// Over a shade of its own, like the credits; its button leaves the map in view behind it.
+void MenuBuilder::BuildCampaignEnd() {
+  Image* shade = ui_.AddImage(canvas_, "CampaignEndShade", "ui_white", {640, 360});
+  shade->gameObject()->GetComponent<RectTransform>()->size = ui_.ScreenSize();
+  shade->color = kShade;
+  GameObject* s = shade->gameObject();
+  GameObject* p = ui_.AddImage(s, "CampaignEndBoard", "panel_credits", {0, 0})->gameObject();
+  ui_.AddLabel(p, "CampaignEndTitle", "Victory!", At("ending", "title"), 40, kCream);
+  ui_.AddLabel(p, "CampaignEndLine", "Every level is won: the realm is safe.", At("ending", "line"),
+               28, kBrown);
+  campaignEnd_ = s->AddComponent<CampaignEnd>();
+  campaignEnd_->levelCount = static_cast<int>(menu_->towerLevel.size());
+  campaignEnd_->levelsText = ui_.AddLabel(p, "LevelsWon", "", At("ending", "levels"), 34, kBrown);
+  campaignEnd_->coinsText = ui_.AddLabel(p, "CoinsHeld", "", At("ending", "coins"), 34, kBrown);
+  ui_.AddTextButton(p, "CampaignEndClose", "btn_wide_green", At("ending", "close"), Scale("small"),
+                    "To the map", {{s, "Close", 0}}, 32);
+  s->SetActive(false);
+}
+
 void MenuBuilder::BuildLoadingScreen() {
   // A clear root over the whole screen takes every press; its picture covers the screen.
   Image* screen = ui_.AddImage(canvas_, "Loadingscreen", "ui_white", {640, 360});
@@ -196,11 +219,40 @@ void MenuBuilder::BuildTitleNotice() {
   GameObject* c = cover->gameObject();
   c->GetComponent<RectTransform>()->size = ui_.ScreenSize();
   cover->color = kClear;
-  auto* notice = c->AddComponent<Notice>();
-  notice->noticeComplete = mainButtons_;
+  title_ = c->AddComponent<Notice>();
+  title_->noticeComplete = mainButtons_;
   c->AddComponent<Button>()->onClick.push_back({c, "Complete", 0});
   const Vec2 hint = At("screen", "splashHint");
-  ui_.AddLabel(c, "TapToStart", "Tap to start", {hint.x - 640, hint.y - 360}, 36, kCream);
+  ui_.AddLabel(c, "TapToStart", host_.mouse ? "Click to start" : "Tap to start",
+               {hint.x - 640, hint.y - 360}, 36, kCream);
+}
+
+constexpr Color32 kNoticePlate{52, 32, 20, 235};
+
+// A plate near the top, in front of every panel, that goes by itself; no shade, so the screen
+// behind it still takes presses.
+void MenuBuilder::BuildEraseNotice() {
+  const ContentReader n = layout_.Object("eraseNotice");
+  const auto at = [&n](std::string_view key) { return UiBuilder::Point(n.Member(key)); };
+  Image* plate = ui_.AddImage(canvas_, "EraseNotice", "ui_white", at("at"));
+  plate->gameObject()->GetComponent<RectTransform>()->size = at("size");
+  plate->color = kNoticePlate;
+  GameObject* p = plate->gameObject();
+  auto* notice = p->AddComponent<EraseNotice>();
+  notice->message = ui_.AddLabel(p, "EraseMessage", "", at("message"), 30, kCream);
+  notice->restoreButton = ui_.AddTextButton(p, "EraseRestore", "btn_wide_blue", at("restore"), 1,
+                                            "Restore", {{p, "Restore", 0}}, 30);
+  notice->restoreButton->GetComponent<RectTransform>()->size = at("restoreSize");
+  p->SetActive(false);
+  menu_->eraseNotice = notice;
+}
+
+void MenuBuilder::BuildArrival() {
+  auto* arrival = menuObject_->AddComponent<MenuArrival>();
+  arrival->menu = menu_;
+  arrival->title = title_;
+  arrival->map = menu_->roadMap->GetComponent<LevelMapView>();
+  arrival->campaignEnd = campaignEnd_;
 }
 
 }  // namespace korvane

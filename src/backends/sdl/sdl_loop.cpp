@@ -64,6 +64,12 @@ void OnEvent(const SDL_Event& e, SdlWindow& window, Engine& engine, LoopState& s
       Queue(input, kind, at);
       break;
     }
+    case SDL_MOUSEWHEEL: {
+      const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      input.QueueWheel(
+          {flip * static_cast<float>(e.wheel.x), flip * static_cast<float>(e.wheel.y)});
+      break;
+    }
     case SDL_KEYDOWN:
       if (e.key.repeat) break;
       switch (e.key.keysym.sym) {
@@ -72,6 +78,12 @@ void OnEvent(const SDL_Event& e, SdlWindow& window, Engine& engine, LoopState& s
           break;
         case SDLK_ESCAPE:
           input.QueueKey("escape");
+          break;
+        case SDLK_LEFT:
+          input.QueueKey("left");
+          break;
+        case SDLK_RIGHT:
+          input.QueueKey("right");
           break;
         case SDLK_F11:
           window.ToggleFullscreen();
