@@ -13,6 +13,7 @@
 
 #include "battle/drag_handeler.h"
 #include "battle/game_manager.h"
+#include "menu/campaign_end.h"
 #include "menu/menu.h"
 #include "menu/progress_panel.h"
 #include "platform/engine.h"
@@ -130,6 +131,13 @@ TEST(TouchTargets, EveryMenuScreenHasFingerSizedControlsApartAndOffTheEdge) {
          m.ToCredit();
          for (GameObject* o : Engine::Get().world().objects())
            if (auto* panel = o->GetComponent<ProgressPanel>()) panel->StartImport();
+       }},
+      {"erase notice", [](Menu&) { Engine::Get().input().QueueKey("D"); }},
+      {"campaign end",
+       [](Menu& m) {
+         m.ToLevelSelect();
+         for (GameObject* o : Engine::Get().world().objects())
+           if (auto* end = o->GetComponent<CampaignEnd>()) end->Show();
        }},
   };
   for (auto [width, height] : {std::pair{844, 390}, {1280, 720}})
