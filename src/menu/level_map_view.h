@@ -1,8 +1,9 @@
 #pragma once
-// How the level map shows where the player is: each open level's marker looks cleared or
-// current, every level not yet open shows a locked stone, and the map opens scrolled to the
-// newest open level (or to the one a battle was just left at). On the desktop the wheel and
-// the arrow keys scroll it. What is open, and which markers take a press, stays the map's rules'.
+// How the level map shows where the player is: the newest open level's marker has a look of its
+// own apart from the won levels' markers, every level not yet open shows a grey one, and the map
+// opens scrolled to the newest open level (or to the one a battle was just left at). On the desktop
+// the wheel and the arrow keys scroll it. What is open, and which markers take a press, stays the
+// map's rules'.
 #include <vector>
 
 #include "platform/behaviour.h"

@@ -1,7 +1,7 @@
 #include "menu/menu.h"
 
-#include "menu/erase_notice.h"
 #include "menu/erased_progress.h"
+#include "menu/notice.h"
 #include "menu/progress_keys.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -95,7 +95,6 @@ KORVANE_DEFINE_CLASS(Menu) {
   c.Field("towerLevel", &Menu::towerLevel);
   c.Field("coinsText", &Menu::coinsText);
   c.Field("Loadingscreen", &Menu::Loadingscreen);
-  c.Field("eraseNotice", &Menu::eraseNotice);
 }
 
 namespace {
@@ -125,7 +124,8 @@ void Menu::OnFrame() {
   if (!engine.input().KeyWentDown("D")) return;
   const bool held = !engine.store().Entries().empty();
   EraseKeepingCopy(engine.store(), engine.erasedProgress());
-  if (held && engine.store().Entries().empty() && eraseNotice) eraseNotice->Show();
+  if (held && engine.store().Entries().empty() && eraseNotice)
+    eraseNotice->ShowFor(kEraseNoticeSeconds);
 }
 
 void Menu::SetCoinText() {

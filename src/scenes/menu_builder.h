@@ -12,9 +12,6 @@
 
 namespace korvane {
 
-class CampaignEnd;
-class Notice;
-
 inline constexpr int kUpgradeTypes = progress_keys::kUpgradeKinds;
 inline constexpr int kPipsPerBar = 9;
 inline constexpr int kHeroes = 4;
@@ -75,7 +72,6 @@ class MenuBuilder {
   void BuildEraseNotice();
   void BuildLoadingScreen();
   void BuildTitleNotice();
-  void BuildArrival();
 
   Engine& engine_;
   const MenuTables& t_;
@@ -86,8 +82,6 @@ class MenuBuilder {
   GameObject* menuObject_ = nullptr;
   Menu* menu_ = nullptr;
   GameObject* mainButtons_ = nullptr;
-  CampaignEnd* campaignEnd_ = nullptr;
-  Notice* title_ = nullptr;
 };
 
 }  // namespace korvane

@@ -5,12 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "menu/campaign_end.h"
-#include "menu/erase_notice.h"
 #include "menu/level_map_view.h"
 #include "menu/loading_routine.h"
 #include "menu/menu.h"
-#include "menu/menu_arrival.h"
 #include "menu/notice.h"
 #include "menu/progress_keys.h"
 #include "menu/progress_panel.h"
@@ -181,13 +178,13 @@ void MenuBuilder::BuildCampaignEnd() {
   ui_.AddLabel(p, "CampaignEndTitle", "Victory!", At("ending", "title"), 40, kCream);
   ui_.AddLabel(p, "CampaignEndLine", "Every level is won: the realm is safe.", At("ending", "line"),
                28, kBrown);
-  campaignEnd_ = s->AddComponent<CampaignEnd>();
-  campaignEnd_->levelCount = static_cast<int>(menu_->towerLevel.size());
-  campaignEnd_->levelsText = ui_.AddLabel(p, "LevelsWon", "", At("ending", "levels"), 34, kBrown);
-  campaignEnd_->coinsText = ui_.AddLabel(p, "CoinsHeld", "", At("ending", "coins"), 34, kBrown);
+  menu_->levelsWon = ui_.AddLabel(p, "LevelsWon", "", At("ending", "levels"), 34, kBrown);
+  menu_->coinsHeld = ui_.AddLabel(p, "CoinsHeld", "", At("ending", "coins"), 34, kBrown);
+  s->AddComponent<Notice>()->noticeComplete = menu_->roadMap;
   ui_.AddTextButton(p, "CampaignEndClose", "btn_wide_green", At("ending", "close"), Scale("small"),
-                    "To the map", {{s, "Close", 0}}, 32);
+                    "To the map", {{s, "Complete", 0}}, 32);
   s->SetActive(false);
+  menu_->campaignEnd = s;
 }
 
 void MenuBuilder::BuildLoadingScreen() {
@@ -219,8 +216,8 @@ void MenuBuilder::BuildTitleNotice() {
   GameObject* c = cover->gameObject();
   c->GetComponent<RectTransform>()->size = ui_.ScreenSize();
   cover->color = kClear;
-  title_ = c->AddComponent<Notice>();
-  title_->noticeComplete = mainButtons_;
+  menu_->titleNotice = c->AddComponent<Notice>();
+  menu_->titleNotice->noticeComplete = mainButtons_;
   c->AddComponent<Button>()->onClick.push_back({c, "Complete", 0});
   const Vec2 hint = At("screen", "splashHint");
   ui_.AddLabel(c, "TapToStart", host_.mouse ? "Click to start" : "Tap to start",
@@ -229,8 +226,9 @@ void MenuBuilder::BuildTitleNotice() {
 
 constexpr Color32 kNoticePlate{52, 32, 20, 235};
 
-// A plate near the top, in front of every panel, that goes by itself; no shade, so the screen
-// behind it still takes presses.
+// A plate near the top, in front of every panel, that goes by itself (a notice that gives way to
+// nothing); no shade, so the screen behind it still takes presses. Its Restore opens the
+// credits' own restore, which asks before it brings the copy back.
 void MenuBuilder::BuildEraseNotice() {
   const ContentReader n = layout_.Object("eraseNotice");
   const auto at = [&n](std::string_view key) { return UiBuilder::Point(n.Member(key)); };
@@ -238,21 +236,16 @@ void MenuBuilder::BuildEraseNotice() {
   plate->gameObject()->GetComponent<RectTransform>()->size = at("size");
   plate->color = kNoticePlate;
   GameObject* p = plate->gameObject();
-  auto* notice = p->AddComponent<EraseNotice>();
-  notice->message = ui_.AddLabel(p, "EraseMessage", "", at("message"), 30, kCream);
-  notice->restoreButton = ui_.AddTextButton(p, "EraseRestore", "btn_wide_blue", at("restore"), 1,
-                                            "Restore", {{p, "Restore", 0}}, 30);
-  notice->restoreButton->GetComponent<RectTransform>()->size = at("restoreSize");
+  auto* notice = p->AddComponent<Notice>();
+  notice->noticeComplete = p;
+  ui_.AddLabel(p, "EraseMessage", "Progress erased.", at("message"), 30, kCream);
+  GameObject* credits = menu_->creditPanel->FindChild("CreditPanel");
+  ui_.AddTextButton(p, "EraseRestore", "btn_wide_blue", at("restore"), 1, "Restore",
+                    {Call("ToCredit"), {credits, "Restore", 0}, {p, "Complete", 0}}, 30)
+      ->GetComponent<RectTransform>()
+      ->size = at("restoreSize");
   p->SetActive(false);
   menu_->eraseNotice = notice;
-}
-
-void MenuBuilder::BuildArrival() {
-  auto* arrival = menuObject_->AddComponent<MenuArrival>();
-  arrival->menu = menu_;
-  arrival->title = title_;
-  arrival->map = menu_->roadMap->GetComponent<LevelMapView>();
-  arrival->campaignEnd = campaignEnd_;
 }
 
 }  // namespace korvane

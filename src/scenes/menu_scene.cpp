@@ -74,7 +74,6 @@ void MenuBuilder::Build() {
   BuildLoadingScreen();
   BuildTitleNotice();
   BuildEraseNotice();
-  BuildArrival();
 }
 
 void MenuBuilder::BuildMainScreen() {
@@ -101,7 +100,8 @@ void MenuBuilder::BuildMainScreen() {
   mainButtons_->SetActive(false);
 }
 
-constexpr Color32 kMapSea{0x5a, 0xa0, 0xd0, 255};  // the sea of content/art/menu/map.svg
+constexpr Color32 kMapSea{0x5a, 0xa0, 0xd0, 255};     // the sea of content/art/menu/map.svg
+constexpr Color32 kLockedMarker{150, 150, 160, 120};  // faded: not yet open
 constexpr Color32 kLockedCaption{0xe8, 0xe8, 0xe8, 255};
 
 // The map scrolls sideways in a full-screen view; each marker stands on its stepping stone
@@ -124,6 +124,7 @@ void MenuBuilder::BuildMap() {
   lock->scroll = scroll;
 
   auto* looks = roadMap->AddComponent<LevelMapView>();
+  menu_->mapView = looks;
   looks->menu = menu_;
   looks->scroll = scroll;
   looks->openMarker = ui_.Art("map_marker");
@@ -134,10 +135,11 @@ void MenuBuilder::BuildMap() {
     const int index = m.Int("level", 0, static_cast<int>(t_.reward.size()) - 1);
     const Vec2 stone{m.Float("x"), mapSize.y / 2 - m.Float("y")};
     const std::string number = std::to_string(index + 1);
-    // Behind the marker, which covers it once the level is open.
-    Image* locked = ui_.AddImage(map->gameObject(), "Locked" + std::to_string(index),
-                                 "map_marker_locked", stone, Scale("marker"));
+    // A marker in stone grey behind the marker, which covers it once the level is open.
+    Image* locked = ui_.AddImage(map->gameObject(), "Locked" + std::to_string(index), "map_marker",
+                                 stone, Scale("marker"));
     locked->gameObject()->GetComponent<RectTransform>()->pivot = {0.5f, 0.04f};
+    locked->color = kLockedMarker;
     locked->raycastTarget = false;
     ui_.AddLabel(locked->gameObject(), "Caption", number, {0, 0}, 36, kLockedCaption);
     looks->lockedStones.push_back(locked->gameObject());
@@ -145,9 +147,6 @@ void MenuBuilder::BuildMap() {
         ui_.AddTextButton(map->gameObject(), "Marker" + std::to_string(index), "map_marker", stone,
                           Scale("marker"), number, {Call("SelectLevel", index), {view, "Lock", 0}});
     marker->GetComponent<RectTransform>()->pivot = {0.5f, 0.04f};
-    Image* badge = ui_.AddImage(marker, "Cleared", "map_cleared_badge", At("map", "clearedBadge"));
-    badge->raycastTarget = false;
-    looks->clearedBadges.push_back(badge->gameObject());
     marker->SetActive(false);
     menu_->towerLevel.push_back(marker);
   }

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "battle/game_manager.h"
-#include "menu/erase_notice.h"
 #include "menu_fixture.h"
 #include "platform/audio.h"
 #include "platform/game_object.h"
@@ -102,7 +101,8 @@ TEST_P(JourneyTest, ContinueStartsTheNewestOpenLevelThroughTheLoadingScreen) {
   }
 }
 
-// Won levels carry a badge, the newest open one its own marker, the rest a locked stone; the map
+// The newest open level has a marker of its own, apart from the won ones; the levels not yet
+// open show a grey marker beneath where theirs will stand. The map
 // opens with the newest open marker in the middle (as far as the map's ends let it).
 TEST_P(JourneyTest, TheMapOpensAtTheNewestOpenLevelMarkedApartFromTheWonOnes) {
   for (const int stored : {0, 9, 14, 19, 20}) {
@@ -119,7 +119,6 @@ TEST_P(JourneyTest, TheMapOpensAtTheNewestOpenLevelMarkedApartFromTheWonOnes) {
       SCOPED_TRACE("level index " + std::to_string(i));
       const std::string n = std::to_string(i);
       EXPECT_EQ(Shown("Locked" + n), i > stored);
-      EXPECT_EQ(Named("Marker" + n)->FindChild("Cleared")->activeSelf(), i < stored);
       EXPECT_EQ(PictureOf("Marker" + n), i == stored ? "map_marker_current" : "map_marker");
     }
     Tap("Marker" + std::to_string(newest));
@@ -222,23 +221,26 @@ TEST_P(JourneyTest, WinningTheLastLevelShowsTheCampaignsEndAndThenTheMap) {
   }
 }
 
+// Restore on the notice asks, as the credits' restore does, and brings back every key.
 TEST_P(JourneyTest, TheEraseKeySaysSoAndOffersRestoreForSomeSeconds) {
-  const Saved progress{{"coin", 700}, {"level", 6}, {"manalevel", 3}};
-  MainScreen(progress);
+  MainScreen({{"coin", 700}, {"level", 6}, {"manalevel", 3}});
   const Saved before = store().Entries();
   Key("D");
   ASSERT_TRUE(store().Entries().empty());
   EXPECT_TRUE(Shown("EraseNotice"));
   EXPECT_EQ(TextOf("EraseMessage"), "Progress erased.");
   Tap("EraseRestore");
+  EXPECT_FALSE(Shown("EraseNotice"));
+  EXPECT_TRUE(Shown("ProgressBoard"));
+  EXPECT_TRUE(store().Entries().empty()) << "not before the confirmation";
+  Tap("ProgressConfirm");
   Frames(1);
   EXPECT_EQ(store().Entries(), before);
   EXPECT_EQ(TextOf("CoinsText"), "700") << "the menu is built again from the restored progress";
-  EXPECT_FALSE(Shown("EraseNotice"));
 
   Key("D");
   EXPECT_TRUE(Shown("EraseNotice"));
-  Frames(static_cast<int>(korvane::EraseNotice::kShownSeconds * 60) + 1);
+  Frames(static_cast<int>(Menu::kEraseNoticeSeconds * 60) + 1);
   EXPECT_FALSE(Shown("EraseNotice")) << "it goes by itself";
   Tap("CreditsButton");
   EXPECT_TRUE(Shown("RestoreProgressButton")) << "the credits keep the copy";

@@ -13,7 +13,6 @@
 
 #include "battle/drag_handeler.h"
 #include "battle/game_manager.h"
-#include "menu/campaign_end.h"
 #include "menu/menu.h"
 #include "menu/progress_panel.h"
 #include "platform/engine.h"
@@ -137,7 +136,7 @@ TEST(TouchTargets, EveryMenuScreenHasFingerSizedControlsApartAndOffTheEdge) {
        [](Menu& m) {
          m.ToLevelSelect();
          for (GameObject* o : Engine::Get().world().objects())
-           if (auto* end = o->GetComponent<CampaignEnd>()) end->Show();
+           if (o->name == "CampaignEndShade") o->SetActive(true);
        }},
   };
   for (auto [width, height] : {std::pair{844, 390}, {1280, 720}})

@@ -20,7 +20,6 @@
 #include "backends/software/software_renderer.h"
 #include "battle/game_manager.h"
 #include "battle/ui_manager.h"
-#include "menu/campaign_end.h"
 #include "menu/menu.h"
 #include "menu/progress_keys.h"
 #include "platform/assets.h"
@@ -231,7 +230,7 @@ TEST_F(TextContrast, EveryMenuTextReadsAndEveryMenuPictureIsOnAMenuPage) {
        [](Menu& m) {
          m.ToLevelSelect();
          for (GameObject* o : Engine::Get().world().objects())
-           if (auto* end = o->GetComponent<CampaignEnd>()) end->Show();
+           if (o->name == "CampaignEndShade") o->SetActive(true);
        }},
       {"loading",
        [](Menu& m) {
