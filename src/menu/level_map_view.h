@@ -1,6 +1,6 @@
 #pragma once
 // How the level map shows where the player is: the newest open level's marker has a look of its
-// own apart from the won levels' markers, every level not yet open shows a grey one, and the map
+// own apart from the won levels' markers, every level not yet open shows a faded one, and the map
 // opens scrolled to the newest open level (or to the one a battle was just left at). On the desktop
 // the wheel and the arrow keys scroll it. What is open, and which markers take a press, stays the
 // map's rules'.
@@ -22,7 +22,6 @@ class LevelMapView : public Behaviour {
   Menu* menu = nullptr;
   ScrollRect* scroll = nullptr;            // the map's scroll view
   std::vector<GameObject*> lockedStones;   // per level: its look while not yet open
-  std::vector<GameObject*> clearedBadges;  // per level: shown on a won level's marker
   const Picture* openMarker = nullptr;     // a won level's marker
   const Picture* currentMarker = nullptr;  // the newest open level's marker
   int focus = -1;  // the level the map opens at next, once; the newest open one when -1

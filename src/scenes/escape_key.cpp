@@ -16,7 +16,7 @@ void EscapeKey::OnFrame() {
   if (!engine.input().KeyWentDown("escape")) return;
   if (menu) {
     if (menu->roadMap->activeSelf() && !menu->battleInfo->activeSelf() &&
-        !menu->transparentPanel->activeSelf())
+        !menu->transparentPanel->activeSelf() && !menu->campaignEnd->activeSelf())
       menu->LeaveMap();
   } else if (GameManager* gm = GameManager::instance) {
     if (gm->pausePanel->activeSelf())

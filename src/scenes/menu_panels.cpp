@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "menu/level_map_view.h"
 #include "menu/loading_routine.h"
 #include "menu/menu.h"
 #include "menu/notice.h"
@@ -228,7 +227,8 @@ constexpr Color32 kNoticePlate{52, 32, 20, 235};
 
 // A plate near the top, in front of every panel, that goes by itself (a notice that gives way to
 // nothing); no shade, so the screen behind it still takes presses. Its Restore opens the
-// credits' own restore, which asks before it brings the copy back.
+// credits' own restore, which asks before it brings the copy back; pressed over the title, it
+// first lets the title give way (a binding to an object switched off is skipped).
 void MenuBuilder::BuildEraseNotice() {
   const ContentReader n = layout_.Object("eraseNotice");
   const auto at = [&n](std::string_view key) { return UiBuilder::Point(n.Member(key)); };
@@ -241,7 +241,11 @@ void MenuBuilder::BuildEraseNotice() {
   ui_.AddLabel(p, "EraseMessage", "Progress erased.", at("message"), 30, kCream);
   GameObject* credits = menu_->creditPanel->FindChild("CreditPanel");
   ui_.AddTextButton(p, "EraseRestore", "btn_wide_blue", at("restore"), 1, "Restore",
-                    {Call("ToCredit"), {credits, "Restore", 0}, {p, "Complete", 0}}, 30)
+                    {{menu_->titleNotice->gameObject(), "Complete", 0},
+                     Call("ToCredit"),
+                     {credits, "Restore", 0},
+                     {p, "Complete", 0}},
+                    30)
       ->GetComponent<RectTransform>()
       ->size = at("restoreSize");
   p->SetActive(false);

@@ -135,7 +135,7 @@ void MenuBuilder::BuildMap() {
     const int index = m.Int("level", 0, static_cast<int>(t_.reward.size()) - 1);
     const Vec2 stone{m.Float("x"), mapSize.y / 2 - m.Float("y")};
     const std::string number = std::to_string(index + 1);
-    // A marker in stone grey behind the marker, which covers it once the level is open.
+    // The marker's picture, faded, behind the marker, which covers it once the level is open.
     Image* locked = ui_.AddImage(map->gameObject(), "Locked" + std::to_string(index), "map_marker",
                                  stone, Scale("marker"));
     locked->gameObject()->GetComponent<RectTransform>()->pivot = {0.5f, 0.04f};

@@ -212,6 +212,8 @@ TEST_P(JourneyTest, WinningTheLastLevelShowsTheCampaignsEndAndThenTheMap) {
     EXPECT_TRUE(Shown("CampaignEndShade"));
     EXPECT_EQ(TextOf("LevelsWon"), "Levels won: 20 of 20");
     EXPECT_EQ(TextOf("CoinsHeld"), "Coins: " + std::to_string(coins));
+    Key("escape");
+    EXPECT_TRUE(Shown("CampaignEndShade")) << "Escape leaves the board to its own button";
     Tap("CampaignEndClose");
     EXPECT_FALSE(Shown("CampaignEndShade"));
     EXPECT_TRUE(Shown("RoadMap"));
@@ -223,7 +225,8 @@ TEST_P(JourneyTest, WinningTheLastLevelShowsTheCampaignsEndAndThenTheMap) {
 
 // Restore on the notice asks, as the credits' restore does, and brings back every key.
 TEST_P(JourneyTest, TheEraseKeySaysSoAndOffersRestoreForSomeSeconds) {
-  MainScreen({{"coin", 700}, {"level", 6}, {"manalevel", 3}});
+  Start({{"coin", 700}, {"level", 6}, {"manalevel", 3}});
+  ASSERT_TRUE(Shown("TitleNotice")) << "the D key is heard on the title too";
   const Saved before = store().Entries();
   Key("D");
   ASSERT_TRUE(store().Entries().empty());
