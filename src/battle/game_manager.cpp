@@ -146,7 +146,10 @@ void GameManager::OnFrame() {
   UIManager::instance->FillMana();
 }
 
+// Leaving a won last level moves the chosen level past the table, as a win moves it on: the
+// menu shows the campaign's end from that.
 void GameManager::ToMenu() {
+  if (win && Menu::level + 1 == static_cast<int>(levels.size())) Menu::level = Menu::level + 1;
   Engine::Get().time().timeScale = 1;
   Audio::instance->source2->Stop();
   Engine::Get().scenes().Load("Menu");

@@ -1,5 +1,5 @@
 // The menu's panels: the blocking shade, the slide-in upgrade and hero panels, the credits,
-// the loading screen and the title notice.
+// the campaign's end, the loading screen, the title notice and the erase notice.
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -171,6 +171,25 @@ void MenuBuilder::BuildCredits() {
   menu_->creditPanel = shade->gameObject();
 }
 
+// Over a shade of its own, like the credits; its button leaves the map in view behind it.
+void MenuBuilder::BuildCampaignEnd() {
+  Image* shade = ui_.AddImage(canvas_, "CampaignEndShade", "ui_white", {640, 360});
+  shade->gameObject()->GetComponent<RectTransform>()->size = ui_.ScreenSize();
+  shade->color = kShade;
+  GameObject* s = shade->gameObject();
+  GameObject* p = ui_.AddImage(s, "CampaignEndBoard", "panel_credits", {0, 0})->gameObject();
+  ui_.AddLabel(p, "CampaignEndTitle", "Victory!", At("ending", "title"), 40, kCream);
+  ui_.AddLabel(p, "CampaignEndLine", "Every level is won: the realm is safe.", At("ending", "line"),
+               28, kBrown);
+  menu_->levelsWon = ui_.AddLabel(p, "LevelsWon", "", At("ending", "levels"), 34, kBrown);
+  menu_->coinsHeld = ui_.AddLabel(p, "CoinsHeld", "", At("ending", "coins"), 34, kBrown);
+  s->AddComponent<Notice>()->noticeComplete = menu_->roadMap;
+  ui_.AddTextButton(p, "CampaignEndClose", "btn_wide_green", At("ending", "close"), Scale("small"),
+                    "To the map", {{s, "Complete", 0}}, 32);
+  s->SetActive(false);
+  menu_->campaignEnd = s;
+}
+
 void MenuBuilder::BuildLoadingScreen() {
   // A clear root over the whole screen takes every press; its picture covers the screen.
   Image* screen = ui_.AddImage(canvas_, "Loadingscreen", "ui_white", {640, 360});
@@ -200,11 +219,41 @@ void MenuBuilder::BuildTitleNotice() {
   GameObject* c = cover->gameObject();
   c->GetComponent<RectTransform>()->size = ui_.ScreenSize();
   cover->color = kClear;
-  auto* notice = c->AddComponent<Notice>();
-  notice->noticeComplete = mainButtons_;
+  menu_->titleNotice = c->AddComponent<Notice>();
+  menu_->titleNotice->noticeComplete = mainButtons_;
   c->AddComponent<Button>()->onClick.push_back({c, "Complete", 0});
   const Vec2 hint = At("screen", "splashHint");
-  ui_.AddLabel(c, "TapToStart", "Tap to start", {hint.x - 640, hint.y - 360}, 36, kCream);
+  ui_.AddLabel(c, "TapToStart", host_.mouse ? "Click to start" : "Tap to start",
+               {hint.x - 640, hint.y - 360}, 36, kCream);
+}
+
+constexpr Color32 kNoticePlate{52, 32, 20, 235};
+
+// A plate near the top, in front of every panel, that goes by itself (a notice that gives way to
+// nothing); no shade, so the screen behind it still takes presses. Its Restore opens the
+// credits' own restore, which asks before it brings the copy back; pressed over the title, it
+// first lets the title give way (a binding to an object switched off is skipped).
+void MenuBuilder::BuildEraseNotice() {
+  const ContentReader n = layout_.Object("eraseNotice");
+  const auto at = [&n](std::string_view key) { return UiBuilder::Point(n.Member(key)); };
+  Image* plate = ui_.AddImage(canvas_, "EraseNotice", "ui_white", at("at"));
+  plate->gameObject()->GetComponent<RectTransform>()->size = at("size");
+  plate->color = kNoticePlate;
+  GameObject* p = plate->gameObject();
+  auto* notice = p->AddComponent<Notice>();
+  notice->noticeComplete = p;
+  ui_.AddLabel(p, "EraseMessage", "Progress erased.", at("message"), 30, kCream);
+  GameObject* credits = menu_->creditPanel->FindChild("CreditPanel");
+  ui_.AddTextButton(p, "EraseRestore", "btn_wide_blue", at("restore"), 1, "Restore",
+                    {{menu_->titleNotice->gameObject(), "Complete", 0},
+                     Call("ToCredit"),
+                     {credits, "Restore", 0},
+                     {p, "Complete", 0}},
+                    30)
+      ->GetComponent<RectTransform>()
+      ->size = at("restoreSize");
+  p->SetActive(false);
+  menu_->eraseNotice = notice;
 }
 
 }  // namespace korvane

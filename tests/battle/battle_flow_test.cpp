@@ -211,7 +211,7 @@ TEST_F(BattleFlowTest, NextLevelAfterAWinAndBackToTheMenuAfterTheLast) {
   ASSERT_TRUE(RunUntil([this] { return gm().win; }, 120));
   Tap("retryOrNext");
   EXPECT_EQ(engine().scenes().currentName(), "Menu");
-  EXPECT_EQ(Menu::level, 4) << "no level after the last one";
+  EXPECT_EQ(Menu::level, 5) << "past the last level: the menu shows the campaign's end";
 }
 
 TEST_F(BattleFlowTest, PauseFreezesTheCountdownAndResumeContinuesWhereItStopped) {

@@ -102,8 +102,8 @@ test('progress comes in as a code through the prompt, and an erase is taken back
   await waitFor(page, 'the import', async () => (await stored(page))['korvane/coin'] === '777');
   assert.deepEqual(await stored(page), {'korvane/a%20b': '-3', 'korvane/coin': '777', 'korvane/hero0': '1'});
 
-  // The menu was built again: the D key erases, and the copy kept aside brings it all back.
-  await tapElement(page, 'TitleNotice');
+  // The menu was built again, at its main screen (the title shows at the start only): the D key
+  // erases, and the copy kept aside brings it all back.
   await tapElement(page, 'CreditsButton');
   await page.keyboard.press('KeyD');
   await waitFor(page, 'the erase', async () => !(await stored(page))['korvane/coin']);
@@ -113,7 +113,6 @@ test('progress comes in as a code through the prompt, and an erase is taken back
   await waitFor(page, 'the restore', async () => (await stored(page))['korvane/coin'] === '777');
   assert.deepEqual(await stored(page), {'korvane/a%20b': '-3', 'korvane/coin': '777', 'korvane/hero0': '1'});
 
-  await tapElement(page, 'TitleNotice');
   await tapElement(page, 'CreditsButton');
   await tapElement(page, 'ExportProgressButton');
   await waitFor(page, 'the code to be shown', async () => (await textOf(page, 'ProgressCode')) !== '');

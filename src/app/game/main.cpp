@@ -273,7 +273,8 @@ int Play(const GameFlags& flags) {
       korvane::SdlWindow window(
           {"Korvane", screen.width, screen.height, flags.fullscreen, WindowIcon()},
           std::move(atlas));
-      korvane::RegisterGameScenes(engine, {korvane::DefaultContentDir(), flags.common.content});
+      korvane::RegisterGameScenes(engine,
+                                  {korvane::DefaultContentDir(), flags.common.content, true});
       std::unique_ptr<korvane::ReplayRecorder> recording;
       if (shown.replay) {
         shown.playback =

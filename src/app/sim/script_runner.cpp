@@ -172,6 +172,11 @@ void ScriptRunner::Execute(std::string_view text) {
          r.engine_.input().QueueKey(a[0]);
          r.host_.RunFrames(1);
        }},
+      {"wheel", "DX DY", 2, 2, true,
+       [](ScriptRunner& r, const Args& a) {
+         r.engine_.input().QueueWheel({ParseFloat(a[0], "DX"), ParseFloat(a[1], "DY")});
+         r.host_.RunFrames(1);
+       }},
       {"call", "CLASS METHOD [INT] [on NAME]", 2, 5, true,
        [](ScriptRunner& r, const Args& a) { r.Call(a); }},
       {"place", "NAME X Y", 3, 3, true, [](ScriptRunner& r, const Args& a) { r.Place(a); }},

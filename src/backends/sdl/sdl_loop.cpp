@@ -73,6 +73,12 @@ void OnEvent(const SDL_Event& e, SdlWindow& window, Engine& engine, const SdlLoo
       Queue(input, kind, at);
       break;
     }
+    case SDL_MOUSEWHEEL: {
+      const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      input.QueueWheel(
+          {flip * static_cast<float>(e.wheel.x), flip * static_cast<float>(e.wheel.y)});
+      break;
+    }
     case SDL_KEYDOWN:
       if (e.key.repeat) break;
       switch (e.key.keysym.sym) {
@@ -85,6 +91,12 @@ void OnEvent(const SDL_Event& e, SdlWindow& window, Engine& engine, const SdlLoo
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
           if (e.key.keysym.mod & KMOD_ALT) window.ToggleFullscreen();
+          break;
+        case SDLK_LEFT:
+          input.QueueKey("left");
+          break;
+        case SDLK_RIGHT:
+          input.QueueKey("right");
           break;
         case SDLK_F11:
           window.ToggleFullscreen();
