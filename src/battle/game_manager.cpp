@@ -1,5 +1,6 @@
 #include "battle/game_manager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "battle/object_pooling.h"
@@ -69,8 +70,12 @@ GameManager::~GameManager() {
   if (instance == this) instance = nullptr;
 }
 
+// Leaving the won last level moves Menu.level past the table (the menu then shows the
+// campaign's end); until the battle scene goes at the frame's end, its objects read the last
+// level, as a level outside the table reads as the nearest.
 const Level& GameManager::level() const {
-  return levels[static_cast<size_t>(Menu::level)];
+  const int last = static_cast<int>(levels.size()) - 1;
+  return levels[static_cast<size_t>(std::clamp(Menu::level, 0, last))];
 }
 
 const Wave& GameManager::wave() const {
