@@ -24,9 +24,8 @@ if [ ! -f "$art/atlas.json" ] || [ -n "$(find content/art "$atlas" -newer "$art/
   fonts=/usr/share/fonts/truetype/dejavu
   mkdir -p "$art"
   "$atlas" --out "$art" --scale 0.5 \
-    --font regular32="$fonts/DejaVuSans.ttf:32" \
-    --font bold32="$fonts/DejaVuSans-Bold.ttf:32" \
-    --font bold64="$fonts/DejaVuSans-Bold.ttf:64" \
+    --font regular="$fonts/DejaVuSans.ttf:32" --font bold="$fonts/DejaVuSans-Bold.ttf:32" \
+    --glyphs content/art/glyphs.json \
     content/art
   # Flat colours and bold outlines lose nothing a player sees in 256-colour pages, at a quarter of the bytes.
   pngquant --quality 70-95 --speed 1 --strip --force --ext .png "$art"/*.png

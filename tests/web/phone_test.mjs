@@ -144,18 +144,23 @@ test('a battle on a phone: hidden or upright, it pauses; its WebGL context lost 
       await waitFor(page, 'the panel to close', async () => !(await rect(page, 'resume')), 5);
     });
 
-    await t.test('a lost context stops the drawing; restored, every texture is made again', async () => {
+    // At ratio 3 the UI has a canvas and a context of its own; a phone loses both at once.
+    await t.test('lost contexts stop the drawing; restored, every texture is made again', async () => {
+      const plate = await rect(page, 'levelPlate');
+      const onPlate = [{x: plate.x + plate.width * 0.08, y: plate.y + plate.height / 2}];
+      const hud = await pixelsAt(page, onPlate);
       await page.evaluate(() => {
-        window.korvaneLoss = Module.canvas.getContext('webgl').getExtension('WEBGL_lose_context');
-        window.korvaneLoss.loseContext();
+        window.korvaneLoss = ['canvas', 'ui'].map((id) => document.getElementById(id).getContext('webgl').getExtension('WEBGL_lose_context'));
+        for (const loss of window.korvaneLoss) loss.loseContext();
       });
       await page.waitForTimeout(300);
       const frame = (await status(page)).frame;
       await page.waitForTimeout(300);
       assert.equal((await status(page)).frame, frame, 'the battle waits while it cannot be seen');
-      await page.evaluate(() => window.korvaneLoss.restoreContext());
+      await page.evaluate(() => { for (const loss of window.korvaneLoss) loss.restoreContext(); });
       await waitFor(page, 'frames again', async () => (await status(page)).frame > frame + 10, 10);
       assert.ok(await coloursShown(page) > 50, 'the battle is drawn again with its pictures');
+      assert.deepEqual(await pixelsAt(page, onPlate), hud, 'and the HUD with its own');
       assert.equal((await status(page)).scene, 'Battle');
     });
 
