@@ -70,6 +70,15 @@ rm -rf "$site"
 mkdir -p "$site"
 out=build/web/wasm/src/app/web
 cp "$out"/index.{js,wasm,data} "$out"/worker.{js,wasm} "$site/"
+# Without closure (Debian ships none) emscripten keeps the runtime's local names: Debian's terser
+# shortens them, a quarter of the JavaScript. A second binaryen pass run to a fixed point takes
+# another 1 % off the game's module.
+node -e 'const fs = require("fs");
+for (const f of process.argv.slice(1))
+  require("terser").minify(fs.readFileSync(f, "utf8")).then((out) => fs.writeFileSync(f, out.code));' "$site"/index.js "$site"/worker.js
+for wasm in "$site"/index.wasm "$site"/worker.wasm; do
+  wasm-opt -Oz --converge --enable-bulk-memory --enable-nontrapping-float-to-int --enable-sign-ext --enable-mutable-globals "$wasm" -o "$wasm"
+done
 python3 scripts/web_site.py "$site"
 # What a browser downloads: each file once, raw or as its brotli copy (the host serves that).
 total() { find "$site" -maxdepth 1 -type f "$@" -printf '%s\n' | awk '{ s += $1 } END { print s }'; }

@@ -27,9 +27,10 @@ def seal(site):
             copy.unlink()
     files = sorted(f.name for f in site.iterdir() if f.is_file() and f.name != "sw.js")
     hashes = {name: hashlib.sha256((site / name).read_bytes()).hexdigest() for name in files}
-    worker = (source / "sw.js").read_text()
+    # The worker ships without its comment lines, as the page does.
+    worker = "\n".join(line for line in (source / "sw.js").read_text().splitlines() if not line.lstrip().startswith("//")) + "\n"
     version = hashlib.sha256((json.dumps(hashes, sort_keys=True) + worker).encode()).hexdigest()[:16]
-    worker = worker.replace("@VERSION@", version).replace("@FILES@", json.dumps(hashes, indent=1))
+    worker = worker.replace("@VERSION@", version).replace("@FILES@", json.dumps(hashes, separators=(",", ":")))
     (site / "sw.js").write_text(worker)
     every = [str(site / name) for name in files + ["sw.js"]]
     subprocess.run(["brotli", "--best", "--keep", "--force", *every], check=True)

@@ -54,7 +54,7 @@ test('start-up on a phone, at full speed and with the CPU slowed 4x', async (t) 
 function damagedData() {
   const data = readFileSync(join(siteFolder, 'index.data'));
   const loader = readFileSync(join(siteFolder, 'index.js'), 'utf8');
-  const start = Number(/"filename":"\/art\/atlas\.json","start":(\d+)/.exec(loader)[1]);
+  const start = Number(/"?filename"?:"\/art\/atlas\.json","?start"?:(\d+)/.exec(loader)[1]);
   data.write('#', start);
   return data;
 }
