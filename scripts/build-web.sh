@@ -33,8 +33,9 @@ if [ ! -f "$art/atlas.json" ] || [ -n "$(find content/art "$atlas" -newer "$art/
   pngquant --quality 70-95 --speed 1 --strip --force --ext .png "$art"/*.png
   # zopfli packs the same pixels a tenth smaller than pngquant's deflate (compression on the host
   # gains nothing on a PNG); about 20 s, one page a core.
-  for png in "$art"/*.png; do zopflipng -y "$png" "$png" >/dev/null & done
-  wait
+  packing=()
+  for png in "$art"/*.png; do zopflipng -y "$png" "$png" >/dev/null & packing+=($!); done
+  for job in "${packing[@]}"; do wait "$job"; done
   python3 -c 'import json, sys; p = sys.argv[1]; d = json.load(open(p)); json.dump(d, open(p, "w"), separators=(",", ":"))' "$art/atlas.json"
 fi
 
