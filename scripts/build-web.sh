@@ -61,7 +61,7 @@ export NODE_PATH=/usr/share/nodejs
 # Exceptions are not caught in the page (catching costs a tenth of the download): a throw stops
 # the game, and the page shows its message with a reload. Link-time optimisation keeps the
 # download within 1.5 MB.
-emcmake cmake -S . -B build/web/wasm -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+emcmake cmake -S . -B build/web/wasm -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DKORVANE_WERROR=ON \
   -DCMAKE_C_FLAGS_MINSIZEREL="-Oz -flto -mbulk-memory -mnontrapping-fptoint -msign-ext -DNDEBUG" -DCMAKE_CXX_FLAGS_MINSIZEREL="-Oz -flto -mbulk-memory -mnontrapping-fptoint -msign-ext -DNDEBUG" \
   -DCMAKE_EXE_LINKER_FLAGS_MINSIZEREL="-Oz -flto -mbulk-memory -mnontrapping-fptoint -msign-ext" -DKORVANE_WEB_ART="$PWD/$art" -DKORVANE_WEB_CONTENT="$PWD/$content" >/dev/null
 cmake --build build/web/wasm -j4

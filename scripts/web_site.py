@@ -116,10 +116,18 @@ icon("icon-512.png", 512, 0.75)
 icon("icon-maskable-512.png", 512, 0.6)
 icon("favicon.png", 32, 0.9)
 
+# The id is the one browsers took from start_url before it was given, so a game installed
+# then stays the same app.
 manifest = {
+    "id": "./",
     "name": "Korvane",
     "short_name": "Korvane",
-    "description": "Hold the castle against waves of goblins, skeletons and witches.",
+    "description": "Hold the castle against waves of goblins, skeletons, witches and bosses: drag "
+                   "archers, swordsmen and witches onto the field, merge twins into stronger "
+                   "units, and spend your coins on upgrades and heroes across twenty levels.",
+    "lang": "en",
+    "dir": "ltr",
+    "categories": ["games", "entertainment"],
     "start_url": "./",
     "scope": "./",
     "display": "fullscreen",

@@ -98,7 +98,7 @@ void BuildHud(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& 
   countDownDisc->raycastTarget = false;
   gm.coutDownObj = countDownDisc->gameObject();
   ui.countDown = hud.TextElement("countDown", gm.coutDownObj);
-  ui.countDown->text = "3";
+  ui.countDown->text = std::string("3");
 
   ui.winNotice = Pictures(
       pictures, {"notice_win_board", "notice_win_ribbon", "notice_win_wings", "notice_win_text"});

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "../fixtures/battle/battle_fixture.h"
+#include "battle/away_pause.h"
 #include "platform/ads.h"
 #include "platform/event_log.h"
 #include "platform/scene_manager.h"
@@ -252,6 +253,33 @@ TEST_F(BattleFlowTest, EscapePausesAndASecondEscapeResumes) {
   gm().finishGameNotice->SetActive(true);
   escape();
   EXPECT_FALSE(gm().pausePanel->activeInHierarchy());
+}
+
+// A window left or a page hidden: a battle being fought pauses as its pause button does, and
+// nothing else changes.
+TEST_F(BattleFlowTest, LookingAwayPausesOnlyABattleBeingFought) {
+  Load(0);
+  PauseBattleWhileAway(engine());
+  EXPECT_EQ(engine().time().timeScale, 0);
+  EXPECT_TRUE(gm().pausePanel->activeInHierarchy());
+  PauseBattleWhileAway(engine());
+  EXPECT_TRUE(gm().pausePanel->activeInHierarchy()) << "a second look away does not resume";
+  Tap("resume");
+  EXPECT_EQ(engine().time().timeScale, 1);
+
+  engine().time().timeScale = 0;
+  gm().finishGameNotice->SetActive(true);
+  PauseBattleWhileAway(engine());
+  EXPECT_FALSE(gm().pausePanel->activeInHierarchy()) << "the end notice stays alone";
+
+  gm().finishGameNotice->SetActive(false);
+  engine().time().timeScale = 1;
+  Tap("pause");
+  Tap("home");
+  ASSERT_EQ(engine().scenes().currentIndex(), 0);
+  engine().time().timeScale = 1;
+  PauseBattleWhileAway(engine());
+  EXPECT_EQ(engine().time().timeScale, 1) << "the menu has no battle to pause";
 }
 
 TEST_F(BattleFlowTest, PauseIndicesOutsideZeroToThreeDoNothing) {

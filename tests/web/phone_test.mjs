@@ -187,6 +187,8 @@ test('installable: the manifest, its icons and the favicon load', async () => {
     assert.equal(manifest.display, 'fullscreen');
     assert.equal(manifest.orientation, 'landscape');
     assert.ok(manifest.theme_color && manifest.background_color);
+    assert.ok(manifest.id && manifest.lang && manifest.description.length > 40, 'what installers and stores list');
+    assert.ok(manifest.categories.includes('games'));
     for (const icon of icons) assert.equal(icon.loaded, icon.sizes, icon.src);
     assert.deepEqual(icons.map((i) => `${i.sizes} ${i.purpose}`).sort(), ['192x192 any', '512x512 any', '512x512 maskable']);
     assert.equal(found.favicon, '32x32');

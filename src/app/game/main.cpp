@@ -26,6 +26,7 @@
 #include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/sdl_loop.h"
 #include "backends/sdl/sdl_window.h"
+#include "battle/away_pause.h"
 #include "menu/menu.h"
 #include "platform/behaviour.h"
 #include "platform/event_log.h"
@@ -174,6 +175,16 @@ bool OpenDisplay() {
   return false;
 }
 
+// The castle the desktop entry shows; a game whose icon is missing plays without it.
+korvane::RgbaImage WindowIcon() {
+  try {
+    return korvane::ReadPng(korvane::BuiltContentDir() / "icon/64.png");
+  } catch (const korvane::ContentError& e) {
+    std::cerr << "korvane: the window has no icon (" << e.what() << ")\n";
+    return {};
+  }
+}
+
 int Play(const GameFlags& flags) {
   korvane::Log::SetEcho(true);
   const korvane::AssetsDef content{korvane::DefaultContentDir(), flags.common.content};
@@ -243,8 +254,9 @@ int Play(const GameFlags& flags) {
     korvane::Log::SetKeep(false);
 
     try {
-      korvane::SdlWindow window({"Korvane", screen.width, screen.height, flags.fullscreen},
-                                std::move(atlas));
+      korvane::SdlWindow window(
+          {"Korvane", screen.width, screen.height, flags.fullscreen, WindowIcon()},
+          std::move(atlas));
       korvane::RegisterGameScenes(engine, {korvane::DefaultContentDir(), flags.common.content});
       std::unique_ptr<korvane::ReplayRecorder> recording;
       if (shown.replay) {
@@ -282,6 +294,7 @@ int Play(const GameFlags& flags) {
         }
       };
       if (shown.playback) hooks.beforeFrame = [&] { return shown.BeforeFrame(); };
+      hooks.onAway = [&] { korvane::PauseBattleWhileAway(engine); };
       korvane::RunSdlLoop(engine, window, hooks);
       if (recording) recording->Finish();
       recorder = nullptr;

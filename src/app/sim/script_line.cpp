@@ -4,15 +4,13 @@
 #include <cmath>
 #include <system_error>
 
+#include "platform/log.h"
+
 namespace korvane {
 
 namespace {
 bool Blank(char c) {
   return c == ' ' || c == '\t' || c == '\r';
-}
-
-std::string Quoted(std::string_view word) {
-  return "\"" + std::string(word) + "\"";
 }
 
 template <class T>

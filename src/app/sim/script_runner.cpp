@@ -43,10 +43,6 @@ namespace {
 constexpr size_t kRestOfLine = std::numeric_limits<size_t>::max();
 constexpr int kDefaultDragFrames = 10;
 
-std::string Quoted(std::string_view s) {
-  return "\"" + std::string(s) + "\"";
-}
-
 // Single-precision values print in their shortest form (0.3, not 0.30000001192092896).
 nlohmann::json Tidy(nlohmann::json j) {
   if (j.is_number_float()) {

@@ -36,7 +36,7 @@
 #include "backends/web/web_library.h"
 #include "backends/web/web_text_entry.h"
 #include "backends/web/webgl_renderer.h"
-#include "battle/game_manager.h"
+#include "battle/away_pause.h"
 #include "platform/assets.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -274,17 +274,10 @@ EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
   return EM_FALSE;
 }
 
-// A phone's page goes out of view for a call or another app: a battle being fought pauses as
-// its pause button pauses it, so the player comes back to the pause panel. One already paused,
-// won or lost is left as it is.
+// A phone's page goes out of view for a call or another app.
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
   WebGame& g = game();
-  if (!e->hidden || !g.engine) return EM_FALSE;
-  GameManager* battle = GameManager::instance;
-  if (battle && g.engine->time().timeScale != 0 && battle->pausePanel &&
-      !battle->pausePanel->activeSelf() &&
-      !(battle->finishGameNotice && battle->finishGameNotice->activeSelf()))
-    battle->Pause(0);
+  if (e->hidden && g.engine) PauseBattleWhileAway(*g.engine);
   return EM_FALSE;
 }
 
