@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The web site folder, from the repository's root:
+"""The web site folder, from the repository's root.
   web_site.py SITE              finishes SITE, which scripts/build-web.sh filled with the game's
                                 files: the title art inlined in the page (painted before anything
                                 is downloaded), the home-screen icons and favicon drawn from the
@@ -8,6 +8,7 @@
                                 by its content hash, and a brotli and a gzip copy beside each file
   web_site.py --serve PORT SITE serves SITE on 127.0.0.1:PORT as a static host should: each file
                                 compressed as the browser accepts, revalidated on every visit"""
+import argparse
 import hashlib
 import http.server
 import json
@@ -74,16 +75,25 @@ class StaticHost(http.server.SimpleHTTPRequestHandler):
         return open(body, "rb")
 
 
-if sys.argv[1] == "--seal":
-    seal(pathlib.Path(sys.argv[2]))
+options = argparse.ArgumentParser(description=__doc__.splitlines()[0], formatter_class=argparse.RawDescriptionHelpFormatter)
+options.add_argument("--seal", action="store_true", help="only seal SITE")
+options.add_argument("--serve", type=int, metavar="PORT", help="serve SITE on 127.0.0.1:PORT")
+options.add_argument("site", type=pathlib.Path, metavar="SITE")
+arguments = options.parse_args()
+site = arguments.site
+if not site.is_dir():
+    options.error(f"{site}: no such folder")
+if arguments.seal:
+    seal(site)
     sys.exit()
-if sys.argv[1] == "--serve":
-    site = sys.argv[3]
-    handler = lambda *a: StaticHost(*a, directory=site)
-    http.server.ThreadingHTTPServer(("127.0.0.1", int(sys.argv[2])), handler).serve_forever()
+if arguments.serve is not None:
+    handler = lambda *a: StaticHost(*a, directory=str(site))
+    try:
+        http.server.ThreadingHTTPServer(("127.0.0.1", arguments.serve), handler).serve_forever()
+    except KeyboardInterrupt:
+        pass
     sys.exit()
 
-site = pathlib.Path(sys.argv[1])
 art = pathlib.Path("content/art")
 background = "#3a2e26"
 
