@@ -1,5 +1,5 @@
 // How the web build reaches a phone: one download on the first visit, and a new version put on
-// the host never mixed with the old one. A second version is made from the built site (every
+// the host never mixed with the old one nor taking over a battle (docs/web-delivery.md). A second version is made from the built site (every
 // file the page runs changed in a way that keeps it working) and sealed as the build seals one
 // (scripts/web_site.py --seal). Run by tests/web/run.sh, which builds the site first.
 import {execFileSync} from 'node:child_process';
@@ -167,7 +167,7 @@ for (const [order, first] of Object.entries(uploads)) test(`a version uploaded f
   }
 });
 
-test('a new version waits while a battle is played, and takes over on the way back to the menu', async () => {
+test('a new version waits while a battle is played, even when another tab asks, and takes over on the way back to the menu', async () => {
   const host = join(work, 'battle-host');
   cpSync(siteFolder, host, {recursive: true});
   const site = await serveSite(undefined, host);
@@ -181,10 +181,15 @@ test('a new version waits while a battle is played, and takes over on the way ba
     cpSync(next, host, {recursive: true});
     await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
     await waitFor(page, 'the new version to wait', () => page.evaluate(async () => !!(await navigator.serviceWorker.getRegistration()).waiting));
+    // Another tab of the site asks the new version to take over: the page in the battle says no.
+    const other = await context.newPage();
+    await other.goto(site.origin + '/favicon.png');
+    await other.evaluate(async () => (await navigator.serviceWorker.getRegistration()).waiting.postMessage('korvane-update'));
     await page.waitForTimeout(2500);
     assert.equal((await status(page)).scene, 'Battle', 'the battle goes on');
     assert.equal(loads.length, battleLoads, 'and the page is not loaded again');
     assert.ok(await page.evaluate(async () => !!(await navigator.serviceWorker.getRegistration()).waiting), 'the new version still waits');
+    await other.close();
 
     await tapElement(page, 'pause');
     await tapElement(page, 'home');
