@@ -3,8 +3,8 @@
 # emscripten (and node-acorn, which its JavaScript optimiser needs, and terser), pngquant and
 # zopfli for the pictures, brotli for the compressed copies, chromium and node; and, with --test,
 # Firefox ESR, WebKit's WebDriver and MiniBrowser, a virtual display for them, and
-# playwright-core and puppeteer-core in tools/web-test/ at the versions its package-lock.json
-# names.
+# playwright-core, puppeteer-core and axe-core in tools/web-test/ at the versions its
+# package-lock.json names.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,7 +16,7 @@ command -v npm >/dev/null 2>&1 || packages+=(npm)
 scripts/apt-install.sh "${packages[@]}"
 
 if [ "${1:-}" = "--test" ] && { [ ! -d tools/web-test/node_modules/playwright-core ] ||
-  [ ! -d tools/web-test/node_modules/puppeteer-core ]; }; then
+  [ ! -d tools/web-test/node_modules/puppeteer-core ] || [ ! -d tools/web-test/node_modules/axe-core ]; }; then
   # The browsers are Debian's: playwright-core and puppeteer-core download none.
   (cd tools/web-test && npm ci --no-audit --no-fund --loglevel=error)
 fi

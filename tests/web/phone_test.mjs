@@ -104,7 +104,7 @@ test('a download that fails or stalls, and a game that stops, say so and offer a
   });
 });
 
-test('a battle on a phone: hidden, it pauses; its WebGL context lost and back, it draws again', async (t) => {
+test('a battle on a phone: hidden or upright, it pauses; its WebGL context lost and back, it draws again', async (t) => {
   await withSite(undefined, async ({origin}) => {
     const {context, page, problems} = await phonePage();
     // A player who has seen the tutorial.
@@ -126,6 +126,20 @@ test('a battle on a phone: hidden, it pauses; its WebGL context lost and back, i
       await setShown(true);
       await waitFor(page, 'the pause panel', () => rect(page, 'resume'), 5);
       await waitFor(page, 'the sound to play again', () => page.evaluate(() => Module.korvaneAudioContext.state === 'running'), 5);
+      await tapElement(page, 'resume');
+      await waitFor(page, 'the panel to close', async () => !(await rect(page, 'resume')), 5);
+    });
+
+    await t.test('held upright, the battle waits; turned back, it shows the pause panel', async () => {
+      await page.setViewportSize({width: 390, height: 844});
+      await waitFor(page, 'the "turn your phone" notice', () => page.isVisible('#turn'), 5);
+      const frame = (await status(page)).frame;
+      await page.waitForTimeout(300);
+      assert.equal((await status(page)).frame, frame, 'no frame runs while upright');
+      await page.setViewportSize({width: 844, height: 390});
+      // Frames run again, at the page's landscape shape, so the tap lands where the panel is.
+      await waitFor(page, 'frames again', async () => (await status(page)).frame > frame + 10, 5);
+      assert.ok(await rect(page, 'resume'), 'the pause panel shows');
       await tapElement(page, 'resume');
       await waitFor(page, 'the panel to close', async () => !(await rect(page, 'resume')), 5);
     });

@@ -23,6 +23,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/common/battle_end_words.h"
 #include "app/common/object_dump.h"
 #include "app/web/web_picture_sizes.h"
 #include "app/web/web_replay.h"
@@ -71,6 +72,7 @@ struct WebGame {
   bool touchHeld = false, mouseHeld = false;
   int touch = 0;      // the identifier of the touch that is the pointer
   std::string scene;  // the scene the page was last told of
+  BattleEndWords battleEnd;
   int startSteps = 0, pagesDecoded = 0;
   worker_handle worker = 0;                    // the page's worker (page_worker.cpp)
   float pictureScale = 1;                      // the zoom the web atlas's pictures were made at
@@ -274,7 +276,8 @@ EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
   return EM_FALSE;
 }
 
-// A phone's page goes out of view for a call or another app.
+// A phone's page goes out of view for a call or another app (held upright, it pauses in the
+// frame below).
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
   WebGame& g = game();
   if (e->hidden && g.engine) PauseBattleWhileAway(*g.engine);
@@ -299,8 +302,10 @@ void ListenForInput() {
 EM_BOOL OnAnimationFrame(double nowMs, void*) {
   WebGame& g = game();
   // Held upright the game is covered by the "turn your phone" notice; with its context lost it
-  // cannot be seen. Either way it waits, and the time away is not owed afterwards.
+  // cannot be seen. Either way it waits, and the time away is not owed afterwards. Covered, a
+  // battle being fought pauses as a hidden page's does, so turned back it shows the pause panel.
   if (web::PageCovered() || g.renderer->contextLost()) {
+    if (web::PageCovered()) PauseBattleWhileAway(*g.engine);
     g.lastFrameMs = -1;
     return EM_TRUE;
   }
@@ -314,6 +319,7 @@ EM_BOOL OnAnimationFrame(double nowMs, void*) {
     g.scene = g.engine->scenes().currentName();
     web::PageScene(g.scene);
   }
+  if (const std::string words = g.battleEnd.Next(); !words.empty()) web::PageAnnounce(words);
   g.renderer->Draw(g.engine->drawList(), g.box, g.bufferW, g.bufferH, kEdge);
   return EM_TRUE;
 }

@@ -23,6 +23,7 @@ void korvane_page_progress(float done);
 void korvane_page_ready();
 int korvane_page_covered();
 void korvane_page_scene(const char* scene);
+void korvane_page_announce(const char* text);
 }
 
 namespace korvane::web {
@@ -113,6 +114,9 @@ bool PageCovered() {
 }
 void PageScene(const std::string& scene) {
   korvane_page_scene(scene.c_str());
+}
+void PageAnnounce(const std::string& text) {
+  korvane_page_announce(text.c_str());
 }
 
 }  // namespace korvane::web

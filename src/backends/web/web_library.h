@@ -42,5 +42,6 @@ void PageProgress(float done);
 void PageReady();
 bool PageCovered();
 void PageScene(const std::string& scene);
+void PageAnnounce(const std::string& text);  // read to screen readers
 
 }  // namespace korvane::web
