@@ -156,6 +156,8 @@ void MenuBuilder::BuildCredits() {
   const ContentReader credits = t_.credits.root();
   ui_.AddLabel(p, "CreditsTitle", credits.String("title"), At("credits", "title"), 40, kCream);
   const ContentReader lines = credits.Array("lines", 1);
+  constexpr size_t kMostLines = 100;  // each is a label of its own
+  if (lines.size() > kMostLines) lines.Fail("at most " + std::to_string(kMostLines) + " lines");
   const float first = Number("credits", "firstLine"), step = Number("credits", "lineStep");
   for (size_t i = 0; i < lines.size(); ++i)
     ui_.AddLabel(p, "CreditLine" + std::to_string(i), lines.At(i).AsString(),

@@ -119,6 +119,8 @@ void MenuBuilder::BuildMap() {
   lock->scroll = scroll;
 
   const ContentReader markers = t_.markers.root().Array("map_markers", 1);
+  if (markers.size() > t_.reward.size())
+    markers.Fail("at most one marker a level (" + std::to_string(t_.reward.size()) + ")");
   for (size_t i = 0; i < markers.size(); ++i) {
     const ContentReader m = markers.At(i);
     const int index = m.Int("level", 0, static_cast<int>(t_.reward.size()) - 1);

@@ -109,5 +109,28 @@ TEST(DocReferences, EveryClassMemberTheDocsNameExists) {
   }
 }
 
+// README's Layout block, first words of its lines: every folder of the top level and of src/
+// is there, and nothing that is not.
+TEST(DocReferences, TheReadmesLayoutIsTheTree) {
+  const std::string readme = Read(kRoot / "README.md");
+  const size_t from = readme.find("```", readme.find("## Layout"));
+  const size_t to = readme.find("```", from + 3);
+  ASSERT_NE(to, std::string::npos) << "README has no Layout block";
+  std::istringstream block(readme.substr(from + 3, to - from - 3));
+  std::set<std::string> listed;
+  for (std::string line; std::getline(block, line);)
+    if (!line.empty() && line[0] != ' ') listed.insert(line.substr(0, line.find(' ')));
+  std::set<std::string> tree;
+  const auto folders = [&](const fs::path& under, const std::string& prefix) {
+    for (const auto& e : fs::directory_iterator(under))
+      if (e.is_directory() && e.path().filename().string()[0] != '.' &&
+          e.path().filename() != "build" && !(prefix.empty() && e.path().filename() == "src"))
+        tree.insert(prefix + e.path().filename().string() + "/");
+  };
+  folders(kRoot, "");
+  folders(kRoot / "src", "src/");
+  EXPECT_EQ(listed, tree);
+}
+
 }  // namespace
 }  // namespace korvane

@@ -80,10 +80,13 @@ std::unique_ptr<korvane::ReplayRecorder> RecordLastBattle(korvane::Engine& engin
   const std::uint64_t content =
       korvane::ContentHash({korvane::DefaultContentDir(), flags.common.content});
   return std::make_unique<korvane::ReplayRecorder>(
-      engine, content, flags.common.seed, [file](const korvane::Replay& replay) {
+      engine, content, flags.common.seed,
+      [file](const korvane::Replay& replay, const std::string& cut) {
         std::string error;
         if (!korvane::WriteReplayFile(file.string(), replay, error))
           std::cerr << "korvane: the last battle's replay was not kept: " << error << "\n";
+        else if (!cut.empty())
+          std::cerr << "korvane: the last battle's replay ends early: " << cut << "\n";
       });
 }
 

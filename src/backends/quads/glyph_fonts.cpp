@@ -1,9 +1,8 @@
 #include "backends/quads/glyph_fonts.h"
 
 #include <algorithm>
-#include <fstream>
 
-#include "platform/content_reader.h"
+#include "platform/content_file.h"
 
 namespace korvane {
 
@@ -45,13 +44,7 @@ const GlyphFont* GlyphFonts::Pick(bool bold, float pixels) const {
 }
 
 ContentDocument ReadAtlasIndex(const fs::path& atlasIndex) {
-  ContentDocument doc;
-  doc.file = atlasIndex.generic_string();
-  std::ifstream in(atlasIndex, std::ios::binary);
-  if (!in) throw ContentError(doc.file + ": cannot be read");
-  doc.data = nlohmann::json::parse(in, nullptr, false);
-  if (doc.data.is_discarded()) throw ContentError(doc.file + ": not JSON");
-  return doc;
+  return ReadContentFile(atlasIndex);
 }
 
 GlyphFonts LoadGlyphFonts(const ContentDocument& atlasIndex) {
