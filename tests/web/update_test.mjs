@@ -58,7 +58,8 @@ function watchLoads(page) {
     if (response.request().isNavigationRequest()) loads.push({});
     const load = loads.at(-1);
     if (!load || !runs.includes(name)) return;
-    load.pending = (load.pending || Promise.resolve()).then(async () => { load[name] = sha256(await response.body()); });
+    // A body cut short by the next navigation was never run.
+    load.pending = (load.pending || Promise.resolve()).then(async () => { load[name] = sha256(await response.body()); }).catch(() => {});
   });
   return loads;
 }
@@ -193,7 +194,7 @@ test('a new version waits while a battle is played, even when another tab asks, 
 
     await tapElement(page, 'pause');
     await tapElement(page, 'home');
-    await waitFor(page, 'the page to load the new version', async () => loads.length > battleLoads && (await page.$('#start.ready')) !== null, 30);
+    await waitFor(page, 'the page to load the new version', async () => loads.length > battleLoads && (await page.$('#start.ready').catch(() => null)) !== null, 30);
     await Promise.all(loads.map((l) => l.pending));
     assert.equal(loads.length, battleLoads + 1);
     assert.deepEqual(versionsRun(loads.at(-1), versions), [1]);
