@@ -5,7 +5,8 @@
 # installable app that plays offline (scripts/web_site.py): the manifest, the icons and the
 # service worker sw.js; beside every file its brotli (.br) and gzip (.gz) copy. Any static web
 # host can serve that folder (README.md says what it needs).
-# KORVANE_ATLAS may name a korvane-atlas to use; otherwise the release tree's is built.
+# KORVANE_ATLAS, KORVANE_SYNTH and KORVANE_SIM may name the tools to use; otherwise the release
+# tree's are built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-web-deps.sh
@@ -79,6 +80,25 @@ for (const f of process.argv.slice(1))
 for wasm in "$site"/index.wasm "$site"/worker.wasm; do
   wasm-opt -Oz --converge --enable-bulk-memory --enable-nontrapping-float-to-int --enable-sign-ext --enable-mutable-globals "$wasm" -o "$wasm"
 done
+# The installers' screenshots, which the manifest names: a battle as a wide screen shows it and
+# the map as a phone held sideways does, drawn by korvane-sim. They are no part of the game's
+# download (the service worker keeps only the site's top folder).
+sim=${KORVANE_SIM:-}
+if [ -z "$sim" ]; then
+  cmake --preset release >/dev/null
+  cmake --build --preset release --target korvane-sim
+  sim=build/release/src/app/korvane-sim
+fi
+sim=$(realpath "$sim")
+shots=$(mktemp -d)
+for shot in wide:1280x720:battle_meadow narrow:844x390:map; do
+  IFS=: read -r name size scene <<<"$shot"
+  (cd "$shots" && "$sim" --settings "$shots/settings.txt" --size "$size" "$OLDPWD/scripts/screenshots/$scene.scn" >/dev/null)
+  mkdir -p "$site/screens"
+  mv "$shots/$scene.png" "$site/screens/$name.png"
+done
+rm -rf "$shots"
+pngquant --quality 70-95 --speed 1 --strip --force --ext .png "$site"/screens/*.png
 python3 scripts/web_site.py "$site"
 # What a browser downloads: each file once, raw or as its brotli copy (the host serves that).
 total() { find "$site" -maxdepth 1 -type f "$@" -printf '%s\n' | awk '{ s += $1 } END { print s }'; }

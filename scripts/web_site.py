@@ -150,6 +150,15 @@ manifest = {
         {"src": "icon-maskable-512.png", "sizes": "512x512", "type": "image/png", "purpose": "maskable"},
     ],
 }
+# The screenshots scripts/build-web.sh drew, each with its size read from its PNG header.
+shots = {"wide": "A battle on the meadow", "narrow": "The level map"}
+for form, label in shots.items():
+    shot = site / "screens" / f"{form}.png"
+    if shot.exists():
+        header = shot.read_bytes()[16:24]
+        size = f"{int.from_bytes(header[:4], 'big')}x{int.from_bytes(header[4:], 'big')}"
+        manifest.setdefault("screenshots", []).append(
+            {"src": f"screens/{form}.png", "sizes": size, "type": "image/png", "form_factor": form, "label": label})
 (site / "manifest.webmanifest").write_text(json.dumps(manifest, indent=1) + "\n")
 
 seal(site)

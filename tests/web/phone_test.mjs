@@ -198,9 +198,10 @@ test('installable: the manifest, its icons and the favicon load', async () => {
         return `${image.width}x${image.height}`;
       };
       const icons = await Promise.all(manifest.icons.map(async (i) => ({...i, loaded: await sizes(i.src)})));
-      return {manifest, icons, favicon: await sizes(document.querySelector('link[rel=icon]').href)};
+      const shots = await Promise.all(manifest.screenshots.map(async (s) => ({...s, loaded: await sizes(s.src)})));
+      return {manifest, icons, shots, favicon: await sizes(document.querySelector('link[rel=icon]').href)};
     });
-    const {manifest, icons} = found;
+    const {manifest, icons, shots} = found;
     assert.equal(manifest.name, 'Korvane');
     assert.equal(manifest.short_name, 'Korvane');
     assert.equal(manifest.display, 'fullscreen');
@@ -211,6 +212,8 @@ test('installable: the manifest, its icons and the favicon load', async () => {
     for (const icon of icons) assert.equal(icon.loaded, icon.sizes, icon.src);
     assert.deepEqual(icons.map((i) => `${i.sizes} ${i.purpose}`).sort(), ['192x192 any', '512x512 any', '512x512 maskable']);
     assert.equal(found.favicon, '32x32');
+    for (const shot of shots) assert.equal(shot.loaded, shot.sizes, shot.src);
+    assert.deepEqual(shots.map((s) => s.form_factor).sort(), ['narrow', 'wide'], 'installers show the game on both kinds of screen');
     await context.close();
   });
 });
