@@ -1,6 +1,7 @@
-// The credits panel's progress buttons, driven by taps, typed text and keys as a player drives
-// them: export shows and copies the code, import takes a code only after a confirmation, a
-// damaged code changes nothing, and the D key's erase can be taken back from the panel.
+// The credits panel's progress buttons, driven by taps, typed text, pastes and keys as a player
+// drives them: export shows and copies the code and says whether the clipboard took it, import
+// takes a code only after a confirmation, a damaged code changes nothing and can be cleared or
+// pasted over, and the D key's erase can be taken back from the panel.
 #include "menu/progress_code.h"
 #include "menu_fixture.h"
 #include "platform/game_object.h"
@@ -33,6 +34,8 @@ TEST_F(ProgressPanelTest, ExportShowsTheStoresCodeAndCopiesIt) {
   EXPECT_EQ(TextOf("ProgressCode"), code);
   EXPECT_EQ(engine().textEntry().TakeCopy(), code);
   EXPECT_FALSE(Shown("ProgressConfirm"));
+  EXPECT_FALSE(Shown("ProgressPaste"));
+  EXPECT_FALSE(Shown("ProgressClear"));
   Tap("ProgressClose");
   EXPECT_FALSE(Shown("ProgressBoard"));
   EXPECT_TRUE(Shown("CreditPanel"));
@@ -85,6 +88,56 @@ TEST_F(ProgressPanelTest, ADamagedCodeIsRefusedAndChangesNothing) {
   Type(korvane::EncodeProgress({{"level", 20}}));
   Tap("ProgressConfirm");
   EXPECT_EQ(TextOf("ProgressMessage"), "This code opens level 20 and holds 0 coins.");
+}
+
+// The clipboard's own answer, which comes a frame or more after the copy was asked for.
+TEST_F(ProgressPanelTest, ExportSaysWhetherTheClipboardTookTheCode) {
+  for (const bool copied : {true, false}) {
+    SCOPED_TRACE(copied);
+    OpenCredits(kSaved);
+    Tap("ExportProgressButton");
+    EXPECT_EQ(TextOf("ProgressMessage"), "Copying to the clipboard...");
+    ASSERT_TRUE(engine().textEntry().TakeCopy());
+    Frames(3);
+    EXPECT_EQ(TextOf("ProgressMessage"), "Copying to the clipboard...");
+    engine().textEntry().AnswerCopy(copied);
+    Frames(1);
+    EXPECT_EQ(TextOf("ProgressMessage"),
+              copied ? "Copied to the clipboard."
+                     : "Not copied: the clipboard refused. Write the code down.");
+  }
+  // An answer that comes after its board made way for another is not told on that one.
+  Tap("ProgressClose");
+  Tap("ExportProgressButton");
+  Tap("ProgressClose");
+  Tap("ImportProgressButton");
+  engine().textEntry().AnswerCopy(true);
+  Frames(1);
+  EXPECT_EQ(TextOf("ProgressMessage"), "Type or paste a progress code,");
+}
+
+TEST_F(ProgressPanelTest, AfterARefusedCodeAPasteReplacesTheFieldAndClearEmptiesIt) {
+  const std::string good = korvane::EncodeProgress({{"coin", 1450}, {"level", 7}});
+  OpenCredits(kSaved);
+  Tap("ImportProgressButton");
+  Type("1307N-NB0TB");
+  Tap("ProgressConfirm");
+  ASSERT_EQ(TextOf("ProgressMessage"), "This code cannot be used:");
+
+  Tap("ProgressPaste");
+  ASSERT_TRUE(engine().textEntry().TakePaste()) << "the clipboard is asked";
+  engine().textEntry().QueuePasted("  " + good + "\n");
+  Frames(1);
+  EXPECT_EQ(TextOf("ProgressCode"), good) << "in place of what was typed";
+  Tap("ProgressConfirm");
+  EXPECT_EQ(TextOf("ProgressMessage"), "This code opens level 8 and holds 1450 coins.");
+
+  Tap("ProgressClear");
+  EXPECT_EQ(TextOf("ProgressCode"), "_");
+  EXPECT_EQ(Message(), "Type or paste a progress code, then press Import.");
+  Type("ab");
+  EXPECT_EQ(TextOf("ProgressCode"), "AB") << "typing starts afresh";
+  EXPECT_TRUE(store().writes.empty());
 }
 
 TEST_F(ProgressPanelTest, RestoreAppearsAfterTheEraseKeyAndBringsEveryKeyBack) {
