@@ -87,9 +87,7 @@ nlohmann::json Button::Dump() const {
   nlohmann::json bindings = nlohmann::json::array();
   for (const Binding& b : onClick)
     bindings.push_back({{"target", ReferenceName(b.target)}, {"method", b.method}, {"arg", b.arg}});
-  return {{"interactable", interactable},
-          {"highlighted", highlighted},
-          {"onClick", std::move(bindings)}};
+  return {{"interactable", interactable}, {"onClick", std::move(bindings)}};
 }
 
 void Button::RemapReferences(const CloneMap& map) {

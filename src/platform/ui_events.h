@@ -72,7 +72,8 @@ class Button : public ComponentT<Button> {
   bool interactable = true;
   std::vector<Binding> onClick;
   // Set by the event system while a pointer holding no press rests on the button: a mouse does,
-  // a finger never does.
+  // a finger never does. Left out of the dump (and so of a replay's state hash): replays keep
+  // only the moves of a press, and a highlight changes nothing but the drawing.
   bool highlighted = false;
 
   std::string TypeName() const override { return "Button"; }
