@@ -2,6 +2,11 @@
 // drives them: export shows and copies the code and says whether the clipboard took it, import
 // takes a code only after a confirmation, a damaged code changes nothing and can be cleared or
 // pasted over, and the D key's erase can be taken back from the panel.
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "app/common/content_dirs.h"
 #include "menu/progress_code.h"
 #include "menu_fixture.h"
 #include "platform/game_object.h"
@@ -138,6 +143,47 @@ TEST_F(ProgressPanelTest, AfterARefusedCodeAPasteReplacesTheFieldAndClearEmpties
   Type("ab");
   EXPECT_EQ(TextOf("ProgressCode"), "AB") << "typing starts afresh";
   EXPECT_TRUE(store().writes.empty());
+}
+
+// The ribbon's top and bottom as fractions of the board's height from its top, read from the
+// board's art: the path filled in the ribbon's red.
+std::pair<float, float> RibbonBand() {
+  std::ifstream in(korvane::DefaultContentDir() + "/art/menu/panel_credits.svg");
+  std::stringstream svg;
+  svg << in.rdbuf();
+  const std::string text = svg.str();
+  std::smatch size, ribbon;
+  EXPECT_TRUE(std::regex_search(text, size, std::regex(R"re(height="([0-9.]+)")re")));
+  EXPECT_TRUE(
+      std::regex_search(text, ribbon, std::regex(R"re(<path d="([^"]*)" fill="#e0503a")re")));
+  float top = 1e9f, bottom = -1e9f;
+  const std::string path = ribbon[1];
+  const std::regex point(R"re(([0-9.]+) ([0-9.]+))re");
+  for (std::sregex_iterator it(path.begin(), path.end(), point), end; it != end; ++it) {
+    top = std::min(top, std::stof((*it)[2]));
+    bottom = std::max(bottom, std::stof((*it)[2]));
+  }
+  const float height = std::stof(size[1]);
+  return {top / height, bottom / height};
+}
+
+TEST_F(ProgressPanelTest, EveryBoardTitleSitsInsideTheRibbon) {
+  const auto [ribbonTop, ribbonBottom] = RibbonBand();
+  ASSERT_LT(ribbonTop, ribbonBottom);
+  OpenCredits(kSaved);
+  for (const char* button : {"ExportProgressButton", "ImportProgressButton"}) {
+    SCOPED_TRACE(button);
+    Tap(button);
+    float l, b, r, t, titleL, titleB, titleR, titleT;
+    Named("ProgressBoard")->GetComponent<korvane::RectTransform>()->ScreenRect(l, b, r, t);
+    Named("ProgressTitle")
+        ->GetComponent<korvane::RectTransform>()
+        ->ScreenRect(titleL, titleB, titleR, titleT);
+    // The label's rectangle is its line, 1.2 times the font size.
+    EXPECT_LE(titleT, t - ribbonTop * (t - b));
+    EXPECT_GE(titleB, t - ribbonBottom * (t - b));
+    Tap("ProgressClose");
+  }
 }
 
 TEST_F(ProgressPanelTest, RestoreAppearsAfterTheEraseKeyAndBringsEveryKeyBack) {

@@ -20,6 +20,8 @@ after(async () => {
 });
 
 const textOf = async (page, name) => (await dump(page, name))[0].components.Text.text;
+const kCopied = 'Copied to the clipboard.', kNotCopied = 'Not copied: the clipboard refused. Write the code down.';
+const copyAnswered = async (page) => [kCopied, kNotCopied].includes(await textOf(page, 'ProgressMessage'));
 
 async function click(page, name) {
   const r = await waitFor(page, `${name} to be shown`, () => rect(page, name));
@@ -63,8 +65,8 @@ test('the export says whether the clipboard took the code, and a paste replaces 
   await openWithMouse(page);
   await click(page, 'CreditsButton');
   await click(page, 'ExportProgressButton');
-  await waitFor(page, 'the clipboard\'s answer', async () => (await textOf(page, 'ProgressMessage')) !== 'Copying to the clipboard...');
-  assert.equal(await textOf(page, 'ProgressMessage'), 'Copied to the clipboard.');
+  await waitFor(page, 'the clipboard\'s answer', () => copyAnswered(page));
+  assert.equal(await textOf(page, 'ProgressMessage'), kCopied);
   const code = await textOf(page, 'ProgressCode');
   assert.equal(await page.evaluate(() => navigator.clipboard.readText()), code);
 
@@ -84,8 +86,8 @@ test('the export says whether the clipboard took the code, and a paste replaces 
   await page.evaluate(() => { navigator.clipboard.writeText = () => Promise.reject(new Error('refused')); });
   await click(page, 'ProgressClose');
   await click(page, 'ExportProgressButton');
-  await waitFor(page, 'the clipboard\'s answer', async () => (await textOf(page, 'ProgressMessage')) !== 'Copying to the clipboard...');
-  assert.equal(await textOf(page, 'ProgressMessage'), 'Not copied: the clipboard refused. Write the code down.');
+  await waitFor(page, 'the clipboard\'s answer', () => copyAnswered(page));
+  assert.equal(await textOf(page, 'ProgressMessage'), kNotCopied);
   assert.deepEqual(errors, []);
   await context.close();
 });
