@@ -13,10 +13,7 @@
 
 namespace korvane {
 
-KORVANE_DEFINE_CLASS(ShopNote) {
-  c.Field("text", &ShopNote::text);
-  c.Field("frames", &ShopNote::frames);
-}
+KORVANE_DEFINE_CLASS(ShopNote) {}
 
 void ShopNote::OnFrame() {
   if (--left_ <= 0) Hide();

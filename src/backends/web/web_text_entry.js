@@ -8,10 +8,9 @@ mergeInto(LibraryManager.library, {
     return answer === null ? 0 : korvaneText(answer);
   },
   korvane_clipboard_write: function(text) {
-    text = UTF8ToString(text);
     var answer = function(copied) { Module.ccall('korvane_copied', null, ['number'], [copied]); };
     try {
-      navigator.clipboard.writeText(text).then(function() { answer(1); }, function() { answer(0); });
+      navigator.clipboard.writeText(UTF8ToString(text)).then(function() { answer(1); }, function() { answer(0); });
     } catch (e) {
       answer(0);
     }
