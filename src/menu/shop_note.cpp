@@ -1,7 +1,6 @@
 #include "menu/shop_note.h"
 
 #include <cstddef>
-#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -39,10 +38,11 @@ void ColourPrice(Text& price, int cost) {
 }
 
 std::string CoinFigure(int coins) {
-  std::string digits = std::to_string(std::llabs(static_cast<long long>(coins)));
-  for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
-    digits.insert(static_cast<std::size_t>(at), ",");
-  return coins < 0 ? "-" + digits : digits;
+  std::string figure = std::to_string(coins);
+  const std::ptrdiff_t sign = coins < 0 ? 1 : 0;
+  for (auto at = static_cast<std::ptrdiff_t>(figure.size()) - 3; at > sign; at -= 3)
+    figure.insert(static_cast<std::size_t>(at), ",");
+  return figure;
 }
 
 // A balance of exactly the price is refused too; the note says so where it matters.
