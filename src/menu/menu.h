@@ -24,6 +24,7 @@ class LevelMapView;
 class Notice;
 class Routine;
 class ScrollRect;
+class ShopNote;
 class Text;
 
 class Menu : public Behaviour {
@@ -62,7 +63,8 @@ class Menu : public Behaviour {
   std::vector<int> archerCost;
   std::vector<Image*> witchLevel;
   std::vector<int> witchCost;
-  Text* costUpgrade = nullptr;  // price of the selected upgrade
+  Text* costUpgrade = nullptr;      // price of the selected upgrade
+  ShopNote* upgradeNote = nullptr;  // why an upgrade was refused
 
   GameObject* heroPanel = nullptr;  // the hero panel (slides in)
   std::vector<Hero> hero;           // hero records
@@ -76,9 +78,12 @@ class Menu : public Behaviour {
   Image* _heroAvatar = nullptr;            // large picture of the selected hero
   std::vector<Image*> heroBorder;          // selection frame per hero
   Text* heroName = nullptr;
-  std::vector<std::string> names;       // name per hero
-  std::vector<GameObject*> towerLevel;  // level marker per level
-  Text* coinsText = nullptr;            // the coin balance
+  std::vector<std::string> names;          // name per hero
+  std::vector<GameObject*> rowBuyBtn;      // buy button per hero row, in the equip button's place
+  std::vector<GameObject*> equippedBadge;  // per hero row, shown for the equipped hero
+  ShopNote* heroNote = nullptr;            // why a hero was not bought
+  std::vector<GameObject*> towerLevel;     // level marker per level
+  Text* coinsText = nullptr;               // the coin balance
   GameObject* Loadingscreen = nullptr;
   Notice* eraseNotice = nullptr;  // shown for a few seconds when the D key has erased progress
   static constexpr float kEraseNoticeSeconds = 8;
@@ -137,6 +142,9 @@ class Menu : public Behaviour {
   void SlideOut(GameObject* panel);
   std::vector<Image*>* PipBar(int type);
   std::vector<int>* PriceTable(int type);
+  void ColourUpgradePrice();  // the price of the selected upgrade, as the balance pays it or not
+  void ColourHeroPrice();     // the selected hero's price, the same way
+  void ShowHeroRows();        // Buy, Equip or the badge in each hero row
 
   int upgradeType = 0;      // selected upgrade type, 0..5
   int heroType = 0;         // selected hero index

@@ -3,6 +3,7 @@
 
 #include "menu/menu.h"
 #include "menu/progress_keys.h"
+#include "menu/shop_note.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/settings_store.h"
@@ -25,8 +26,14 @@ std::string Figure(float value) {
 }
 }  // namespace
 
+// The price is coloured for the balance of now, which an upgrade bought since may have lowered.
 void Menu::HeroUpgrade() {
   SlideIn(heroPanel);
+  ColourHeroPrice();
+}
+
+void Menu::ColourHeroPrice() {
+  if (!Owns(heroType)) ColourPrice(*heroCost, hero[heroType].price);
 }
 
 // Only the four heroes can be selected: another index would read past the hero tables, so it
@@ -34,6 +41,7 @@ void Menu::HeroUpgrade() {
 void Menu::SelectHero(int index) {
   if (index < 0 || index >= kSelectableHeroes) return;
   heroType = index;
+  heroNote->Hide();
   LoadHeroInfo();
   LoadHeroStatus(heroType);
   heroName->text = names[heroType];
@@ -57,6 +65,7 @@ void Menu::LoadHeroStatus(int index) {
   switch (Engine::Get().store().GetInt(progress_keys::Hero(index))) {
     case 0:
       heroCost->text = std::to_string(hero[index].price);
+      ColourPrice(*heroCost, hero[index].price);
       buyHeroBtn->SetActive(true);
       break;
     case 1:
@@ -74,12 +83,16 @@ void Menu::BuyHero() {
   SettingsStore& store = Engine::Get().store();
   const int coins = store.GetInt(progress_keys::kCoin);
   const int price = hero[heroType].price;
-  if (coins <= price) return;
+  if (coins <= price) {
+    heroNote->Show(NeedsCoins(price, coins));
+    return;
+  }
   store.SetInt(progress_keys::Hero(heroType), 1);
   store.SetInt(progress_keys::kCoin, coins - price);
   SetCoinText();
   LoadHeroStatus(heroType);
   LoadBattleHero();
+  ShowHeroRows();
 }
 
 // Every index is written in rising order, so exactly one hero stays equipped.
@@ -91,10 +104,21 @@ void Menu::EquipHero(int index) {
   LoadEqipedHero();
 }
 
-// The equipped hero's button is hidden; every other one is shown, owned or not.
+// The equipped hero's button is hidden, and so is that of a hero not owned, whose row offers Buy
+// instead: EquipHero would refuse it anyway.
 void Menu::LoadEqipedHero() {
-  for (int i = 0; i < static_cast<int>(heroCanEquip.size()); ++i)
-    equipBtn[i]->SetActive(Engine::Get().store().GetInt(progress_keys::UseHero(i)) != 1);
+  ShowHeroRows();
+}
+
+// A stored value other than 1 is neither ownership nor the equipped mark.
+void Menu::ShowHeroRows() {
+  const SettingsStore& store = Engine::Get().store();
+  for (int i = 0; i < static_cast<int>(heroCanEquip.size()); ++i) {
+    const bool owned = Owns(i), equipped = store.GetInt(progress_keys::UseHero(i)) == 1;
+    equipBtn[i]->SetActive(owned && !equipped);
+    rowBuyBtn[i]->SetActive(!owned);
+    equippedBadge[i]->SetActive(owned && equipped);
+  }
 }
 
 }  // namespace korvane

@@ -2,6 +2,7 @@
 
 #include "menu/menu.h"
 #include "menu/progress_keys.h"
+#include "menu/shop_note.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/settings_store.h"
@@ -33,15 +34,24 @@ std::vector<int>* Menu::PriceTable(int type) {
   return prices[type];
 }
 
-// The selected type stays as it was.
+// The selected type stays as it was; its price is coloured for the balance of now, which a
+// hero bought since may have lowered.
 void Menu::ArmyUpgrade() {
   SlideIn(updatePanel);
+  ColourUpgradePrice();
+}
+
+void Menu::ColourUpgradePrice() {
+  if (!IsUpgradeType(upgradeType)) return;
+  const int stored = StoredLevel(upgradeType);
+  if (stored < kTopLevel) ColourPrice(*costUpgrade, (*PriceTable(upgradeType))[stored]);
 }
 
 // Only the six kinds can be chosen; another index (from a script) is ignored.
 void Menu::UpgradeInfo(int index) {
   if (!IsUpgradeType(index)) return;
   upgradeType = index;
+  upgradeNote->Hide();
   SetCostUpgrade();
   for (size_t i = 0; i < upgradeBorderLight.size(); ++i) {
     const bool selected = static_cast<int>(i) == index;
@@ -60,6 +70,7 @@ void Menu::SetCostUpgrade() {
   }
   if (!upgradeButton->activeInHierarchy()) upgradeButton->SetActive(true);
   costUpgrade->text = std::to_string((*PriceTable(upgradeType))[stored]);
+  ColourUpgradePrice();
 }
 
 // Strictly more coins than the price are needed.
@@ -79,6 +90,7 @@ void Menu::Upgrade() {
   const int price = (*PriceTable(upgradeType))[stored];
   if (coins <= price) {
     SetCoinText();
+    upgradeNote->Show(NeedsCoins(price, coins));
     return;
   }
   store.SetInt(progress_keys::kUpgrade[upgradeType], stored + 1);

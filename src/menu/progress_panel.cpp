@@ -19,6 +19,7 @@ KORVANE_DEFINE_CLASS(ProgressPanel) {
   c.Method("ShowExport", &ProgressPanel::ShowExport);
   c.Method("StartImport", &ProgressPanel::StartImport);
   c.Method("Paste", &ProgressPanel::Paste);
+  c.Method("Clear", &ProgressPanel::Clear);
   c.Method("Restore", &ProgressPanel::Restore);
   c.Method("Confirm", &ProgressPanel::Confirm);
   c.Method("CloseBoard", &ProgressPanel::CloseBoard);
@@ -31,6 +32,7 @@ KORVANE_DEFINE_CLASS(ProgressPanel) {
   c.Field("confirmButton", &ProgressPanel::confirmButton);
   c.Field("confirmCaption", &ProgressPanel::confirmCaption);
   c.Field("pasteButton", &ProgressPanel::pasteButton);
+  c.Field("clearButton", &ProgressPanel::clearButton);
   c.Field("levelCount", &ProgressPanel::levelCount);
   c.Field("heroCount", &ProgressPanel::heroCount);
 }
@@ -100,11 +102,23 @@ void ProgressPanel::OnFrame() {
   Engine& engine = Engine::Get();
   // The menu's D key may have kept a copy this frame.
   if (engine.input().KeyWentDown("D")) OnActivate();
+  TextEntry& entry = engine.textEntry();
+  // An answer that comes after its board was closed or replaced is dropped.
+  if (const auto copied = entry.TakeCopied(); copied && copying_) {
+    copying_ = false;
+    messageText->text = *copied ? "Copied to the clipboard."
+                                : "Not copied: the clipboard refused. Write the code down.";
+  }
   if (step_ != Step::Typing && step_ != Step::ConfirmImport) return;
-  // What a platform prompt answered, or a paste, arrives as typed text.
-  const std::string text = engine.textEntry().TakeTyped();
-  if (!text.empty()) {
+  // What a platform prompt answered arrives as typed text; a paste replaces the field.
+  const std::string text = entry.TakeTyped();
+  const auto pasted = entry.TakePasted();
+  if (!text.empty() || pasted) {
     Type(typed_, text);
+    if (pasted) {
+      typed_.clear();
+      Type(typed_, *pasted);
+    }
     if (step_ == Step::ConfirmImport) ShowImport();  // an edit asks again
     ShowTyped();
   }
@@ -113,9 +127,10 @@ void ProgressPanel::OnFrame() {
 
 void ProgressPanel::ShowExport() {
   const std::string code = EncodeProgress(Engine::Get().store().Entries());
-  Engine::Get().textEntry().Copy(code);
-  ShowBoard(Step::Export, "Your progress code", code, "Copied where this device allows it.",
+  ShowBoard(Step::Export, "Your progress code", code, "Copying to the clipboard...",
             "Enter it on another device with Import progress.", "");
+  Engine::Get().textEntry().Copy(code);
+  copying_ = true;
 }
 
 // Each press starts afresh and opens the entry again, so a platform prompt that was turned away
@@ -131,10 +146,17 @@ void ProgressPanel::ShowImport() {
             "then press Import.", "Import");
   ShowTyped();
   pasteButton->SetActive(true);
+  clearButton->SetActive(true);
 }
 
 void ProgressPanel::Paste() {
   Engine::Get().textEntry().Paste();
+}
+
+// The field empties and the board asks for a code again, whatever it said of the last one.
+void ProgressPanel::Clear() {
+  typed_.clear();
+  ShowImport();
 }
 
 void ProgressPanel::Restore() {
@@ -193,12 +215,14 @@ void ProgressPanel::CloseBoard() {
 void ProgressPanel::ShowBoard(Step step, std::string title, std::string code, std::string message,
                               std::string detail, std::string confirm) {
   step_ = step;
+  copying_ = false;
   boardTitle->text = std::move(title);
   ShowCode(std::move(code));
   Say(std::move(message), std::move(detail));
   confirmButton->SetActive(!confirm.empty());
   confirmCaption->text = std::move(confirm);
   pasteButton->SetActive(false);
+  clearButton->SetActive(false);
   if (step != Step::Typing) Engine::Get().textEntry().Close();
   board->SetActive(true);
 }

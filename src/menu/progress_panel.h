@@ -1,7 +1,8 @@
 #pragma once
 // The credits panel's progress buttons: "Export progress" shows the store as a progress code and
-// copies it, "Import progress" takes a typed or pasted code and, after a confirmation, puts its
-// progress in place of the store's, "Restore erased progress" (shown while a copy is kept)
+// copies it, saying whether the clipboard took it; "Import progress" takes a typed or pasted code
+// (a paste replaces what the field held, Clear empties it) and, after a confirmation, puts its
+// progress in place of the store's; "Restore erased progress" (shown while a copy is kept)
 // brings back what the D key erased. Codes and messages show on a board over the credits; a
 // change of progress rebuilds the menu.
 #include <string>
@@ -26,6 +27,7 @@ class ProgressPanel : public Behaviour {
   GameObject* confirmButton = nullptr;  // Import, then Replace; or Restore
   Text* confirmCaption = nullptr;
   GameObject* pasteButton = nullptr;
+  GameObject* clearButton = nullptr;
   int levelCount = 1;  // the map's levels: the newest open one is never shown past the last
   int heroCount = 0;   // the heroes the shop sells: an imported code owns no other
 
@@ -35,6 +37,7 @@ class ProgressPanel : public Behaviour {
   void ShowExport();
   void StartImport();
   void Paste();
+  void Clear();
   void Restore();
   void Confirm();
   void CloseBoard();
@@ -51,7 +54,8 @@ class ProgressPanel : public Behaviour {
   void Say(std::string message, std::string detail);
 
   Step step_ = Step::None;
-  std::string typed_;  // the import's code characters, without spaces or dashes
+  bool copying_ = false;  // the code shown waits for the clipboard's answer
+  std::string typed_;     // the import's code characters, without spaces or dashes
 };
 
 }  // namespace korvane

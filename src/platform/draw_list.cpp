@@ -9,6 +9,7 @@
 #include "platform/game_object.h"
 #include "platform/particles.h"
 #include "platform/sprite_renderer.h"
+#include "platform/ui_events.h"
 #include "platform/world.h"
 
 namespace korvane {
@@ -202,6 +203,8 @@ void DrawList::State::DropUnseen(float screenWidth, float screenHeight) {
 }
 
 void DrawList::State::AddUi(const GameObject& o) {
+  const size_t first = items.size();
+  float centreX = 0, centreY = 0;
   if (const auto* rect = o.GetComponent<RectTransform>()) {
     float left, bottom, right, top;
     rect->ScreenRect(left, bottom, right, top);
@@ -216,6 +219,8 @@ void DrawList::State::AddUi(const GameObject& o) {
     TurnCache().CosSin(degrees, cos, sin);
     PlaceCentre(placed, pivot, (left + right) * 0.5f - pivot.x, (bottom + top) * 0.5f - pivot.y,
                 degrees, cos, sin);
+    centreX = placed.x;
+    centreY = placed.y;
     for (const auto& c : o.components()) {
       DrawItem item = placed;
       if (auto* image = ComponentCast<Image>(c.get())) {
@@ -243,6 +248,18 @@ void DrawList::State::AddUi(const GameObject& o) {
   }
   for (const GameObject* child : o.children())
     if (child->activeSelf() && !child->destroyed()) AddUi(*child);
+  // A highlighted button grows about its centre, with its caption and whatever it holds.
+  const Button* button = o.GetComponent<Button>();
+  if (!button || !button->highlighted || !o.GetComponent<RectTransform>()) return;
+  constexpr float k = Button::kHighlightScale;
+  for (size_t i = first; i < items.size(); ++i) {
+    DrawItem& item = items[i];
+    item.x = centreX + (item.x - centreX) * k;
+    item.y = centreY + (item.y - centreY) * k;
+    item.width *= k;
+    item.height *= k;
+    item.fontSize *= k;
+  }
 }
 
 }  // namespace korvane

@@ -13,6 +13,7 @@ void TextEntry::Open(std::string prompt) {
 void TextEntry::Close() {
   open_ = opening_ = paste_ = false;
   typed_.clear();
+  pasted_.reset();
 }
 
 std::string TextEntry::TakeTyped() {
@@ -21,14 +22,32 @@ std::string TextEntry::TakeTyped() {
 
 void TextEntry::Copy(std::string text) {
   copy_ = std::move(text);
+  copied_.reset();
+}
+
+std::optional<bool> TextEntry::TakeCopied() {
+  return std::exchange(copied_, std::nullopt);
 }
 
 void TextEntry::Paste() {
   paste_ = open_;
 }
 
+std::optional<std::string> TextEntry::TakePasted() {
+  return std::exchange(pasted_, std::nullopt);
+}
+
 void TextEntry::QueueTyped(std::string_view text) {
   if (open_) typed_ += text;
+}
+
+// A later paste replaces one not yet taken, as the field it goes to is replaced.
+void TextEntry::QueuePasted(std::string_view text) {
+  if (open_) pasted_ = std::string(text);
+}
+
+void TextEntry::AnswerCopy(bool copied) {
+  copied_ = copied;
 }
 
 bool TextEntry::TakeOpening() {

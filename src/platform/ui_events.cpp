@@ -196,13 +196,18 @@ bool EventSystem::dragging() const {
 }
 
 void EventSystem::Process(const Input& input, World& world) {
+  // A button switched off, or made not interactable, under a resting pointer loses its highlight.
+  if (state_->hovered) {
+    const Button* b = state_->hovered->GetComponent<Button>();
+    if (!b || !b->interactable || !state_->hovered->activeInHierarchy()) state_->Hover(nullptr);
+  }
   for (const PointerEvent& e : input.frameEvents()) {
     switch (e.kind) {
       case PointerEvent::Kind::Down:
         state_->Down(e.position, world);
         break;
       case PointerEvent::Kind::Move:
-        state_->Move(e.position);
+        state_->Move(e.position, world);
         break;
       case PointerEvent::Kind::Up:
         state_->Up(e.position, world);
@@ -211,11 +216,16 @@ void EventSystem::Process(const Input& input, World& world) {
   }
 }
 
+void EventSystem::State::Listen(World& world) {
+  if (listening == &world) return;
+  listening = &world;
+  world.AddDestroyListener([this](GameObject* o) { Forget(o); });
+}
+
 void EventSystem::State::Down(Vec2 p, World& world) {
-  if (listening != &world) {
-    listening = &world;
-    world.AddDestroyListener([this](GameObject* o) { Forget(o); });
-  }
+  Listen(world);
+  // A press ends the highlight: a finger's touch shows none, and a mouse's returns as it moves.
+  Hover(nullptr);
   // A second press without a release (a lost touch) ends the gesture that was running.
   if (pressed) EndGesture();
   GameObject* hit = HitTestWorld(p, world);
@@ -229,8 +239,14 @@ void EventSystem::State::Down(Vec2 p, World& world) {
                                [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
 }
 
-void EventSystem::State::Move(Vec2 p) {
-  if (!pressed) return;
+void EventSystem::State::Move(Vec2 p, World& world) {
+  if (!pressed) {
+    Listen(world);
+    GameObject* button = Nearest(HitTestWorld(p, world), Handles<Button>);
+    const Button* b = button ? button->GetComponent<Button>() : nullptr;
+    Hover(b && b->interactable ? button : nullptr);
+    return;
+  }
   data.delta = {p.x - data.position.x, p.y - data.position.y};
   data.position = p;
   if (!dragging) {
@@ -273,7 +289,16 @@ void EventSystem::State::EndGesture() {
   data.pointerDrag = nullptr;
 }
 
+void EventSystem::State::Hover(GameObject* button) {
+  if (button == hovered) return;
+  if (hovered)
+    if (auto* b = hovered->GetComponent<Button>()) b->highlighted = false;
+  hovered = button;
+  if (hovered) hovered->GetComponent<Button>()->highlighted = true;
+}
+
 void EventSystem::State::Forget(const GameObject* destroyed) {
+  if (destroyed == hovered) hovered = nullptr;
   if (destroyed == clickTarget) clickTarget = nullptr;
   if (destroyed == dragTarget) {
     dragTarget = nullptr;

@@ -67,8 +67,14 @@ class Button : public ComponentT<Button> {
     std::string method;
     int arg = 0;  // passed to methods that take an int, ignored by the others
   };
+  static constexpr float kHighlightScale = 1.08f;  // a highlighted button is drawn this much larger
+
   bool interactable = true;
   std::vector<Binding> onClick;
+  // Set by the event system while a pointer holding no press rests on the button: a mouse does,
+  // a finger never does. Left out of the dump (and so of a replay's state hash): replays keep
+  // only the moves of a press, and a highlight changes nothing but the drawing.
+  bool highlighted = false;
 
   std::string TypeName() const override { return "Button"; }
   nlohmann::json Dump() const override;

@@ -6,10 +6,12 @@
 namespace korvane {
 
 struct EventSystem::State {
+  void Listen(World& world);
   void Down(Vec2 p, World& world);
-  void Move(Vec2 p);
+  void Move(Vec2 p, World& world);
   void Up(Vec2 p, World& world);
   void EndGesture();
+  void Hover(GameObject* button);  // null: none
   void Forget(const GameObject* destroyed);
 
   World* listening = nullptr;  // the world whose destructions clear the targets below
@@ -18,6 +20,7 @@ struct EventSystem::State {
   bool clickEligible = false;
   GameObject* clickTarget = nullptr;
   GameObject* dragTarget = nullptr;
+  GameObject* hovered = nullptr;  // the button highlighted under a pointer that holds no press
   PointerEventData data;
 };
 

@@ -12,6 +12,8 @@
 
 namespace korvane {
 
+class ShopNote;
+
 inline constexpr int kUpgradeTypes = progress_keys::kUpgradeKinds;
 inline constexpr int kPipsPerBar = 9;
 inline constexpr int kHeroes = 4;
@@ -22,7 +24,6 @@ inline constexpr Color32 kBrown{74, 50, 34, 255};
 inline constexpr Color32 kShade{0, 0, 0, 160};
 inline constexpr Color32 kClear{255, 255, 255, 0};
 inline constexpr Color32 kCoinPlate{52, 32, 20, 170};
-inline constexpr Color32 kEquipped{62, 128, 58, 255};
 
 // The menu's tables, read and checked before anything is built.
 struct MenuTables {
@@ -65,6 +66,7 @@ class MenuBuilder {
   void BuildBlockingPanel();
   GameObject* SlideInPanel(std::string name, std::string_view picture, std::string_view section,
                            const std::string& prefix, std::string title, int exitIndex);
+  ShopNote* AddShopNote(GameObject* panel, const std::string& name, std::string_view section);
   void BuildUpgradePanel();
   void BuildHeroPanel();
   void BuildCredits();

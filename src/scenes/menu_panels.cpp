@@ -10,6 +10,7 @@
 #include "menu/notice.h"
 #include "menu/progress_keys.h"
 #include "menu/progress_panel.h"
+#include "menu/shop_note.h"
 #include "menu/tutorial.h"
 #include "platform/animator.h"
 #include "platform/game_object.h"
@@ -45,6 +46,17 @@ GameObject* MenuBuilder::SlideInPanel(std::string name, std::string_view picture
                     {Call("Exit", exitIndex)});
   p->SetPosition(kHiddenPanel);
   return p;
+}
+
+// A refusal's note lies over the panel, above the buy button, and lets presses through.
+ShopNote* MenuBuilder::AddShopNote(GameObject* panel, const std::string& name,
+                                   std::string_view section) {
+  Image* plate = ui_.AddImage(panel, name, "note_plate", At(section, "note"));
+  plate->raycastTarget = false;
+  auto* note = plate->gameObject()->AddComponent<ShopNote>();
+  note->text = ui_.AddLabel(plate->gameObject(), name + "Text", "", {0, 0}, 24, kCream);
+  plate->gameObject()->SetActive(false);
+  return note;
 }
 
 void MenuBuilder::BuildUpgradePanel() {
@@ -87,6 +99,7 @@ void MenuBuilder::BuildUpgradePanel() {
   menu_->upgradeButton =
       ui_.AddTextButton(p, "UpgradeButton", "btn_wide_green", At("upgrade", "buy"), Scale("small"),
                         "Upgrade", {Call("Upgrade")});
+  menu_->upgradeNote = AddShopNote(p, "UpgradeNote", "upgrade");
   menu_->updatePanel = p;
 }
 
@@ -130,18 +143,24 @@ void MenuBuilder::BuildHeroPanel() {
     Image* frame = ui_.AddImage(p, "HeroBorder" + n, "hero_frame", at, Scale("heroRow"));
     frame->raycastTarget = false;
     menu_->heroBorder.push_back(frame);
-    // Under the Equip button, which the equipped hero's row hides: that hero shows it is in use.
-    Image* badge = ui_.AddImage(p, "EquippedBadge" + n, "ui_white", {at.x, equipY});
-    badge->gameObject()->GetComponent<RectTransform>()->size = At("hero", "equippedSize");
-    badge->color = kEquipped;
+    // One of the three shows in the row's place: Buy for a hero not owned, Equip for one owned,
+    // the badge for the one equipped.
+    Image* badge = ui_.AddImage(p, "EquippedBadge" + n, "badge_equipped", {at.x, equipY});
     badge->raycastTarget = false;
     ui_.AddLabel(badge->gameObject(), "EquippedText", "Equipped", {0, 0}, 28, kCream);
+    menu_->equippedBadge.push_back(badge->gameObject());
     // Narrower than the picture, so four fit a row with a finger's gap between them.
+    const Vec2 rowButton = At("hero", "equipSize");
+    GameObject* buy = ui_.AddTextButton(p, "RowBuyButton" + n, "btn_wide_green", {at.x, equipY}, 1,
+                                        "Buy", {Call("SelectHero", i), Call("BuyHero")}, 30);
+    buy->GetComponent<RectTransform>()->size = rowButton;
+    menu_->rowBuyBtn.push_back(buy);
     GameObject* equip = ui_.AddTextButton(p, "EquipButton" + n, "btn_wide_blue", {at.x, equipY}, 1,
                                           "Equip", {Call("EquipHero", i)}, 30);
-    equip->GetComponent<RectTransform>()->size = At("hero", "equipSize");
+    equip->GetComponent<RectTransform>()->size = rowButton;
     menu_->equipBtn.push_back(equip);
   }
+  menu_->heroNote = AddShopNote(p, "HeroNote", "hero");
   menu_->heroPanel = p;
 }
 

@@ -58,6 +58,8 @@ void BuildProgressButtons(UiBuilder& ui, GameObject* creditPanel, const ContentR
   panel->confirmCaption = panel->confirmButton->children()[0]->GetComponent<Text>();
   panel->pasteButton = SizedButton(ui, board, "ProgressPaste", "btn_wide_blue", b.Object("paste"),
                                    "Paste", call("Paste"), caption);
+  panel->clearButton = SizedButton(ui, board, "ProgressClear", "btn_wide", b.Object("clear"),
+                                   "Clear", call("Clear"), caption);
   ui.AddTextButton(board, "ProgressClose", "btn_close", at("close"), b.Float("closeScale", 0.1f),
                    "", {call("CloseBoard")});
   board->SetActive(false);

@@ -20,6 +20,7 @@
 #include "platform/log.h"
 #include "platform/physics2d.h"
 #include "platform/scene_manager.h"
+#include "platform/text_entry.h"
 #include "platform/tweens.h"
 #include "platform/world.h"
 
@@ -432,6 +433,25 @@ TEST_F(ScenarioTest, EventsListLogLinesThenRecordedEventsOnce) {
   EXPECT_EQ(Run({"call Probe Shout", "events"}),
             (std::vector<json>{json::parse(R"({"event": "log", "line": "shout from guardA"})"),
                                json::parse(R"({"event": "sound", "clip": "horn"})")}));
+}
+
+// The runner answers for the clipboard and the keyboard the headless backend does not have.
+TEST_F(ScenarioTest, TextLinesTypePasteAndAnswerCopiesOnlyWhenTheGameAsks) {
+  TextEntry& entry = engine().textEntry();
+  Run({"frames 1"});
+  EXPECT_EQ(ErrorOf("text type AB"), "no text entry is open");
+  entry.Open("code");
+  EXPECT_EQ(ErrorOf("text paste CD"), "the game asked for no paste");
+  EXPECT_EQ(ErrorOf("text copied yes"), "the game asked for no copy");
+  Run({"text type AB"});
+  EXPECT_EQ(entry.TakeTyped(), "AB");
+  entry.Paste();
+  Run({"text paste \"C D\""});
+  EXPECT_EQ(entry.TakePasted(), "C D");
+  entry.Copy("EF");
+  EXPECT_EQ(ErrorOf("text copied maybe"), "expected yes or no, not \"maybe\"");
+  Run({"text copied no"});
+  EXPECT_EQ(entry.TakeCopied(), false);
 }
 
 TEST_F(ScenarioTest, BadLinesAreRefusedWithAMessage) {

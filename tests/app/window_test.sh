@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Plays the real game in a window under Xvfb: a progress code typed into the credits panel's
-# import, menu, map, briefing, loading, the battle's tutorial, one unit dragged onto the field;
-# then a screenshot of the window, and the game is closed and must exit with 0 and no sanitizer
+# import, menu, map, briefing, loading, the battle's tutorial, one unit dragged onto the field,
+# the mouse resting on the pause button; then a screenshot of the window, and the game is closed and must exit with 0 and no sanitizer
 # report. The battle's replay is then played back, headless and in the window, to the recorded
 # end. Clicks aim at the positions the game
 # writes to its --status-file. Usage: window_test.sh PATH_TO_KORVANE
@@ -150,6 +150,13 @@ for step in 1 2 3 4 5 6 7 8; do
 done
 xdotool sleep 0.2 mouseup 1
 sleep 1
+
+# The mouse rests on the pause button with no button held: the button is highlighted.
+read -r x y < <(at pause)
+xdotool mousemove --window "$window" "$x" "$y"
+sleep 0.5
+jq -e 'any(.elements[]; .name == "pause" and .highlighted)' "$work/status.json" >/dev/null ||
+  fail "the pause button under the resting mouse is not highlighted"
 
 xdotool key --window "$window" F12
 for _ in $(seq 50); do [ -s "$work/shot.png" ] && break; sleep 0.1; done

@@ -1,5 +1,6 @@
-// The hero panel through its buttons: selecting, buying with the strict coin rule, equipping
-// with every "usehero" key written in rising order, and the briefing's row of owned heroes.
+// The hero panel through its buttons: selecting, buying with the strict coin rule and the note
+// that tells a refusal, equipping with every "usehero" key written in rising order, what each
+// hero's row offers, and the briefing's row of owned heroes.
 #include "battle/game_manager.h"
 #include "menu_fixture.h"
 #include "platform/game_object.h"
@@ -9,11 +10,18 @@ namespace {
 
 class HeroTest : public MenuTest {
  protected:
-  std::vector<bool> EquipShown() const {
-    std::vector<bool> shown;
-    for (int i = 0; i < 4; ++i) shown.push_back(Shown("EquipButton" + std::to_string(i)));
-    return shown;
+  // What each row shows in its place: "Buy", "Equip", "Equipped", or "?" for none or several.
+  std::vector<std::string> Rows() const {
+    std::vector<std::string> rows;
+    for (int i = 0; i < 4; ++i) {
+      const std::string n = std::to_string(i);
+      const bool buy = Shown("RowBuyButton" + n), equip = Shown("EquipButton" + n),
+                 badge = Shown("EquippedBadge" + n);
+      rows.push_back(buy + equip + badge != 1 ? "?" : buy ? "Buy" : equip ? "Equip" : "Equipped");
+    }
+    return rows;
   }
+  using Rowed = std::vector<std::string>;
 };
 
 TEST_F(HeroTest, SelectingAHeroShowsItsCard) {
@@ -57,20 +65,34 @@ TEST_F(HeroTest, BuyingNeedsStrictlyMoreCoinsThanThePrice) {
 
 TEST_F(HeroTest, EquippingWritesEveryIndexInRisingOrder) {
   StartAt("HeroesButton", {{"hero1", 1}, {"hero2", 1}});
+  EXPECT_EQ(Rows(), (Rowed{"Buy", "Equip", "Equip", "Buy"}));
   Tap("EquipButton2");
   EXPECT_EQ(store().writes,
             (Saved{{"usehero0", 0}, {"usehero1", 0}, {"usehero2", 1}, {"usehero3", 0}}));
-  EXPECT_EQ(EquipShown(), (std::vector<bool>{true, true, false, true}));
+  EXPECT_EQ(Rows(), (Rowed{"Buy", "Equip", "Equipped", "Buy"}));
 
   store().writes.clear();
   Tap("EquipButton1");
   EXPECT_EQ(store().writes,
             (Saved{{"usehero0", 0}, {"usehero1", 1}, {"usehero2", 0}, {"usehero3", 0}}));
-  EXPECT_EQ(EquipShown(), (std::vector<bool>{true, false, true, true}));
+  EXPECT_EQ(Rows(), (Rowed{"Buy", "Equipped", "Equip", "Buy"}));
 
   Rebuild();
-  EXPECT_EQ(EquipShown(), (std::vector<bool>{true, false, true, true}))
-      << "read back from the store";
+  EXPECT_EQ(Rows(), (Rowed{"Buy", "Equipped", "Equip", "Buy"})) << "read back from the store";
+}
+
+// A row's Buy selects its hero and buys it as the card's Buy does; the row then offers Equip.
+TEST_F(HeroTest, ARowsBuyButtonBuysThatHeroAndThenOffersEquip) {
+  StartAt("HeroesButton", {{"coin", 2600}});
+  EXPECT_EQ(Rows(), (Rowed{"Buy", "Buy", "Buy", "Buy"})) << "a fresh store owns no hero";
+  Tap("RowBuyButton1");
+  EXPECT_EQ(menu().selectedHero(), 1);
+  EXPECT_EQ(store().writes, (Saved{{"hero1", 1}, {"coin", 100}}));
+  EXPECT_EQ(TextOf("HeroCost"), "Purchased");
+  EXPECT_EQ(Rows(), (Rowed{"Buy", "Equip", "Buy", "Buy"}));
+  Tap("EquipButton1");
+  EXPECT_EQ(Rows(), (Rowed{"Buy", "Equipped", "Buy", "Buy"}));
+  EXPECT_EQ(PictureOf("EquippedBadge1"), "badge_equipped");
 }
 
 // The whole road: buy, equip, choose a level, and the battle that loads has that hero alone.
@@ -92,14 +114,67 @@ TEST_F(HeroTest, TheNextBattleHasExactlyTheEquippedHero) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(battle->hero[i]->activeSelf(), i == 1) << "hero " << i;
 }
 
-TEST_F(HeroTest, EquippingAHeroNotOwnedDoesNothing) {
+// The row of a hero not owned offers Buy where Equip was, and equipping it by its handler is
+// still refused; a stored 2 is not ownership.
+TEST_F(HeroTest, AHeroNotOwnedOffersBuyAndCannotBeEquipped) {
   StartAt("HeroesButton", {{"hero1", 1}, {"usehero1", 1}, {"hero3", 2}});
-  for (const char* button : {"EquipButton0", "EquipButton3"}) {
-    SCOPED_TRACE(button);
-    Tap(button);
+  EXPECT_EQ(Rows(), (Rowed{"Buy", "Equipped", "Buy", "Buy"}));
+  for (int hero : {0, 3}) {
+    SCOPED_TRACE(hero);
+    menu().EquipHero(hero);
     EXPECT_TRUE(store().writes.empty());
-    EXPECT_EQ(EquipShown(), (std::vector<bool>{true, false, true, true}));
+    EXPECT_EQ(Rows(), (Rowed{"Buy", "Equipped", "Buy", "Buy"}));
   }
+}
+
+// The price shows red while the balance cannot pay it, and a refused Buy says what is needed,
+// for a few seconds, writing nothing.
+TEST_F(HeroTest, ARefusedPurchaseSaysHowManyCoinsItNeeds) {
+  const korvane::Color32 payable{74, 50, 34, 255}, shortOf{168, 30, 20, 255};
+  struct Case {
+    int coins;
+    const char* note;  // empty: bought
+  } cases[] = {
+      {50, "Needs 1,500 coins"},
+      {1500, "Needs more than 1,500 coins"},
+      {1501, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.coins);
+    store().DeleteAll();
+    StartAt("HeroesButton", {{"coin", c.coins}});
+    const std::string note = c.note;
+    EXPECT_EQ(Named("HeroCost")->GetComponent<korvane::Text>()->color,
+              note.empty() ? payable : shortOf);
+    Tap("BuyHeroButton");
+    EXPECT_EQ(Shown("HeroNote"), !note.empty());
+    if (note.empty()) {
+      EXPECT_EQ(store().writes, (Saved{{"hero0", 1}, {"coin", 1}}));
+      continue;
+    }
+    EXPECT_EQ(TextOf("HeroNoteText"), note);
+    EXPECT_TRUE(store().writes.empty());
+    EXPECT_EQ(TextOf("CoinsText"), std::to_string(c.coins));
+    Tap("RowBuyButton0");  // the row's Buy is refused the same way, and the note stays in reach
+    EXPECT_TRUE(store().writes.empty());
+    Frames(100);
+    EXPECT_TRUE(Shown("HeroNote"));
+    Frames(60);
+    EXPECT_FALSE(Shown("HeroNote")) << "gone after two and a half seconds";
+  }
+}
+
+// Coins earned by a sale elsewhere, or spent there, colour the price afresh when the panel opens.
+TEST_F(HeroTest, ThePriceIsColouredForTheBalanceWhenThePanelOpens) {
+  StartAt("UpgradesButton", {{"coin", 1600}});
+  Tap("UpgradeButton");  // castle level 1 for 100: 1500 left, no longer more than the knight's
+                         // price
+  Tap("UpgradeClose");
+  Frames(60);
+  Tap("HeroesButton");
+  Frames(30);
+  EXPECT_EQ(Named("HeroCost")->GetComponent<korvane::Text>()->color,
+            (korvane::Color32{168, 30, 20, 255}));
 }
 
 TEST_F(HeroTest, TheBriefingPicturesOwnedHeroesNotTheEquippedOne) {

@@ -25,7 +25,10 @@ TEST_F(MenuTest, FreshStoreShowsTheNewPlayerState) {
   EXPECT_EQ(menu().selectedHero(), 0);
   EXPECT_EQ(TextOf("HeroCost"), "1500");
   EXPECT_TRUE(menu().buyHeroBtn->activeSelf());
-  for (int i = 0; i < 4; ++i) EXPECT_TRUE(menu().equipBtn[i]->activeSelf()) << "equip button " << i;
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_FALSE(menu().equipBtn[i]->activeSelf()) << "no hero owned to equip: " << i;
+    EXPECT_TRUE(menu().rowBuyBtn[i]->activeSelf()) << "buy button " << i;
+  }
   EXPECT_TRUE(store().writes.empty()) << "a first start writes nothing";
 }
 

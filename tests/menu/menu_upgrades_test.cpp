@@ -1,7 +1,8 @@
-// The upgrade panel through its buttons: prices, the strict coin rule, the top level and the
-// pip bars that fill from their end.
+// The upgrade panel through its buttons: prices, the strict coin rule and the note that tells a
+// refusal, the top level and the pip bars that fill from their end.
 #include <climits>
 
+#include "menu/shop_note.h"
 #include "menu_fixture.h"
 #include "platform/game_object.h"
 
@@ -78,6 +79,40 @@ TEST_F(UpgradeTest, SelectingATypeAtTheTopKeepsThePreviousPrice) {
   Tap("UpgradeType2");
   EXPECT_TRUE(Shown("UpgradeButton"));
   EXPECT_EQ(TextOf("CostUpgrade"), "350") << "manaCost entry 3";
+}
+
+// Shown only: the refusal itself is the strict coin rule above.
+TEST_F(UpgradeTest, ARefusedUpgradeSaysHowManyCoinsItNeedsUntilAnotherKindIsChosen) {
+  StartAt("UpgradesButton", {{"coin", 150}, {"manalevel", 3}});
+  const auto colour = [this] { return Named("CostUpgrade")->GetComponent<korvane::Text>()->color; };
+  const korvane::Color32 shortOf{168, 30, 20, 255};
+  EXPECT_NE(colour(), shortOf) << "150 coins buy the castle's 100";
+  Tap("UpgradeType2");
+  EXPECT_EQ(colour(), shortOf) << "but not the mana's 350";
+  EXPECT_FALSE(Shown("UpgradeNote"));
+  Tap("UpgradeButton");
+  EXPECT_TRUE(store().writes.empty());
+  EXPECT_TRUE(Shown("UpgradeNote"));
+  EXPECT_EQ(TextOf("UpgradeNoteText"), "Needs 350 coins");
+  Tap("UpgradeButton");  // the note lets the button under it take presses
+  EXPECT_TRUE(Shown("UpgradeNote"));
+  Tap("UpgradeType0");
+  EXPECT_FALSE(Shown("UpgradeNote")) << "it spoke of the mana's price";
+  EXPECT_NE(colour(), shortOf);
+}
+
+TEST(CoinFigure, ThousandsAreSetApartByCommas) {
+  const std::pair<int, const char*> cases[] = {
+      {0, "0"},
+      {999, "999"},
+      {1000, "1,000"},
+      {1500, "1,500"},
+      {123456, "123,456"},
+      {1234567, "1,234,567"},
+      {INT_MIN, "-2,147,483,648"},
+      {-1500, "-1,500"},
+  };
+  for (const auto& [coins, figure] : cases) EXPECT_EQ(korvane::CoinFigure(coins), figure);
 }
 
 TEST_F(UpgradeTest, AnUpgradeIndexOutsideTheSixKindsIsIgnored) {

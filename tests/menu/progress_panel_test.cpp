@@ -1,6 +1,12 @@
-// The credits panel's progress buttons, driven by taps, typed text and keys as a player drives
-// them: export shows and copies the code, import takes a code only after a confirmation, a
-// damaged code changes nothing, and the D key's erase can be taken back from the panel.
+// The credits panel's progress buttons, driven by taps, typed text, pastes and keys as a player
+// drives them: export shows and copies the code and says whether the clipboard took it, import
+// takes a code only after a confirmation, a damaged code changes nothing and can be cleared or
+// pasted over, and the D key's erase can be taken back from the panel.
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "app/common/content_dirs.h"
 #include "menu/progress_code.h"
 #include "menu_fixture.h"
 #include "platform/game_object.h"
@@ -33,6 +39,8 @@ TEST_F(ProgressPanelTest, ExportShowsTheStoresCodeAndCopiesIt) {
   EXPECT_EQ(TextOf("ProgressCode"), code);
   EXPECT_EQ(engine().textEntry().TakeCopy(), code);
   EXPECT_FALSE(Shown("ProgressConfirm"));
+  EXPECT_FALSE(Shown("ProgressPaste"));
+  EXPECT_FALSE(Shown("ProgressClear"));
   Tap("ProgressClose");
   EXPECT_FALSE(Shown("ProgressBoard"));
   EXPECT_TRUE(Shown("CreditPanel"));
@@ -85,6 +93,97 @@ TEST_F(ProgressPanelTest, ADamagedCodeIsRefusedAndChangesNothing) {
   Type(korvane::EncodeProgress({{"level", 20}}));
   Tap("ProgressConfirm");
   EXPECT_EQ(TextOf("ProgressMessage"), "This code opens level 20 and holds 0 coins.");
+}
+
+// The clipboard's own answer, which comes a frame or more after the copy was asked for.
+TEST_F(ProgressPanelTest, ExportSaysWhetherTheClipboardTookTheCode) {
+  for (const bool copied : {true, false}) {
+    SCOPED_TRACE(copied);
+    OpenCredits(kSaved);
+    Tap("ExportProgressButton");
+    EXPECT_EQ(TextOf("ProgressMessage"), "Copying to the clipboard...");
+    ASSERT_TRUE(engine().textEntry().TakeCopy());
+    Frames(3);
+    EXPECT_EQ(TextOf("ProgressMessage"), "Copying to the clipboard...");
+    engine().textEntry().AnswerCopy(copied);
+    Frames(1);
+    EXPECT_EQ(TextOf("ProgressMessage"),
+              copied ? "Copied to the clipboard."
+                     : "Not copied: the clipboard refused. Write the code down.");
+  }
+  // An answer that comes after its board made way for another is not told on that one.
+  Tap("ProgressClose");
+  Tap("ExportProgressButton");
+  Tap("ProgressClose");
+  Tap("ImportProgressButton");
+  engine().textEntry().AnswerCopy(true);
+  Frames(1);
+  EXPECT_EQ(TextOf("ProgressMessage"), "Type or paste a progress code,");
+}
+
+TEST_F(ProgressPanelTest, AfterARefusedCodeAPasteReplacesTheFieldAndClearEmptiesIt) {
+  const std::string good = korvane::EncodeProgress({{"coin", 1450}, {"level", 7}});
+  OpenCredits(kSaved);
+  Tap("ImportProgressButton");
+  Type("1307N-NB0TB");
+  Tap("ProgressConfirm");
+  ASSERT_EQ(TextOf("ProgressMessage"), "This code cannot be used:");
+
+  Tap("ProgressPaste");
+  ASSERT_TRUE(engine().textEntry().TakePaste()) << "the clipboard is asked";
+  engine().textEntry().QueuePasted("  " + good + "\n");
+  Frames(1);
+  EXPECT_EQ(TextOf("ProgressCode"), good) << "in place of what was typed";
+  Tap("ProgressConfirm");
+  EXPECT_EQ(TextOf("ProgressMessage"), "This code opens level 8 and holds 1450 coins.");
+
+  Tap("ProgressClear");
+  EXPECT_EQ(TextOf("ProgressCode"), "_");
+  EXPECT_EQ(Message(), "Type or paste a progress code, then press Import.");
+  Type("ab");
+  EXPECT_EQ(TextOf("ProgressCode"), "AB") << "typing starts afresh";
+  EXPECT_TRUE(store().writes.empty());
+}
+
+// The ribbon's top and bottom as fractions of the board's height from its top, read from the
+// board's art: the path filled in the ribbon's red.
+std::pair<float, float> RibbonBand() {
+  std::ifstream in(korvane::DefaultContentDir() + "/art/menu/panel_credits.svg");
+  std::stringstream svg;
+  svg << in.rdbuf();
+  const std::string text = svg.str();
+  std::smatch size, ribbon;
+  EXPECT_TRUE(std::regex_search(text, size, std::regex(R"re(height="([0-9.]+)")re")));
+  EXPECT_TRUE(
+      std::regex_search(text, ribbon, std::regex(R"re(<path d="([^"]*)" fill="#e0503a")re")));
+  float top = 1e9f, bottom = -1e9f;
+  const std::string path = ribbon[1];
+  const std::regex point(R"re(([0-9.]+) ([0-9.]+))re");
+  for (std::sregex_iterator it(path.begin(), path.end(), point), end; it != end; ++it) {
+    top = std::min(top, std::stof((*it)[2]));
+    bottom = std::max(bottom, std::stof((*it)[2]));
+  }
+  const float height = std::stof(size[1]);
+  return {top / height, bottom / height};
+}
+
+TEST_F(ProgressPanelTest, EveryBoardTitleSitsInsideTheRibbon) {
+  const auto [ribbonTop, ribbonBottom] = RibbonBand();
+  ASSERT_LT(ribbonTop, ribbonBottom);
+  OpenCredits(kSaved);
+  for (const char* button : {"ExportProgressButton", "ImportProgressButton"}) {
+    SCOPED_TRACE(button);
+    Tap(button);
+    float l, b, r, t, titleL, titleB, titleR, titleT;
+    Named("ProgressBoard")->GetComponent<korvane::RectTransform>()->ScreenRect(l, b, r, t);
+    Named("ProgressTitle")
+        ->GetComponent<korvane::RectTransform>()
+        ->ScreenRect(titleL, titleB, titleR, titleT);
+    // The label's rectangle is its line, 1.2 times the font size.
+    EXPECT_LE(titleT, t - ribbonTop * (t - b));
+    EXPECT_GE(titleB, t - ribbonBottom * (t - b));
+    Tap("ProgressClose");
+  }
 }
 
 TEST_F(ProgressPanelTest, RestoreAppearsAfterTheEraseKeyAndBringsEveryKeyBack) {

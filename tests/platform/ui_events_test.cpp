@@ -8,6 +8,7 @@
 
 #include "platform/assets.h"
 #include "platform/behaviour.h"
+#include "platform/draw_list.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -303,6 +304,43 @@ TEST_F(UiTest, AClickNeedsPressAndReleaseOnTheSameInteractableButton) {
     Gesture(c.path);
     EXPECT_EQ(Heard().size(), c.clicks ? 1u : 0u);
   }
+}
+
+// A mouse resting on a button highlights it; a finger never rests without a press, so a touch
+// leaves no highlight behind.
+TEST_F(UiTest, APointerRestingOnAButtonWithoutAPressHighlightsIt) {
+  GameObject* element = Element("Play", {100, 100}, {80, 40});
+  Element("Label", {20, 0}, {20, 20}, element);
+  auto* button = element->AddComponent<Button>();
+  Element("Plain", {400, 100}, {80, 40});
+
+  Move({120, 100});
+  EXPECT_TRUE(button->highlighted) << "over its label, a child of the button";
+  const DrawItem& drawn = engine.drawList().items().front();
+  EXPECT_FLOAT_EQ(drawn.width, 80 * Button::kHighlightScale);
+  EXPECT_FLOAT_EQ(drawn.x, 100) << "it grows about its centre";
+  Move({400, 100});
+  EXPECT_FALSE(button->highlighted) << "an element that is no button";
+  Move({100, 100});
+  Down({100, 100});
+  EXPECT_FALSE(button->highlighted) << "a press ends it";
+  Up({100, 100});
+  EXPECT_FALSE(button->highlighted) << "until the pointer moves again";
+  Gesture({{400, 100}, {100, 100}});
+  EXPECT_FALSE(button->highlighted) << "a touch moves only while it presses";
+
+  Move({100, 100});
+  button->interactable = false;
+  engine.Frame();
+  EXPECT_FALSE(button->highlighted);
+  Move({101, 100});
+  EXPECT_FALSE(button->highlighted) << "a button that takes no press shows none";
+  button->interactable = true;
+  Move({100, 100});
+  element->SetActive(false);
+  engine.Frame();
+  element->SetActive(true);
+  EXPECT_FALSE(button->highlighted) << "switched off under the pointer, it comes back plain";
 }
 
 TEST_F(UiTest, CopiesOfATemplateCallAndScrollTheirOwnObjects) {

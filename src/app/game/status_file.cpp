@@ -29,6 +29,8 @@ nlohmann::json StatusOf(Engine& engine, const std::function<Vec2(Vec2)>& toWindo
     rect->ScreenRect(left, bottom, right, top);
     const Vec2 at = toWindow({(left + right) / 2, (bottom + top) / 2});
     elements.push_back({{"name", o->name}, {"x", at.x}, {"y", at.y}});
+    if (const auto* button = o->GetComponent<Button>(); button && button->highlighted)
+      elements.back()["highlighted"] = true;
   }
   return {{"frame", engine.time().frame()},
           {"scene", engine.scenes().currentName()},

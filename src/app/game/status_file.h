@@ -1,9 +1,10 @@
 #pragma once
 // The game's status file (--status-file), for tests that drive the window from outside: what
 // the scene is and where its pressable and draggable elements are in window points, so a
-// click can be aimed at them. Read-only for the game: it is written, never read back.
+// click can be aimed at them, and which button the resting mouse highlights. Read-only for the
+// game: it is written, never read back.
 //   {"frame": N, "scene": "Menu", "timeScale": 1,
-//    "elements": [{"name": "PlayButton", "x": 640, "y": 400}, ...]}
+//    "elements": [{"name": "PlayButton", "x": 640, "y": 400, "highlighted": true}, ...]}
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>

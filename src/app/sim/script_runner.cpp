@@ -20,6 +20,7 @@
 #include "platform/log.h"
 #include "platform/scene_manager.h"
 #include "platform/settings_store.h"
+#include "platform/text_entry.h"
 
 namespace korvane {
 
@@ -142,6 +143,26 @@ void ScriptRunner::Execute(std::string_view text) {
        [](ScriptRunner& r, const Args&) { RestoreProgressCommand(r.engine_); }},
       {"progress erased", "", 0, 0, false,
        [](ScriptRunner& r, const Args&) { r.Print(ErasedProgressCommand(r.engine_)); }},
+      {"text type", "TEXT", 1, 1, true,
+       [](ScriptRunner& r, const Args& a) {
+         if (!r.engine_.textEntry().open()) throw ScriptError("no text entry is open");
+         r.engine_.textEntry().QueueTyped(a[0]);
+         r.host_.RunFrames(1);
+       }},
+      {"text paste", "TEXT", 1, 1, true,
+       [](ScriptRunner& r, const Args& a) {
+         if (!r.engine_.textEntry().TakePaste()) throw ScriptError("the game asked for no paste");
+         r.engine_.textEntry().QueuePasted(a[0]);
+         r.host_.RunFrames(1);
+       }},
+      {"text copied", "yes|no", 1, 1, true,
+       [](ScriptRunner& r, const Args& a) {
+         if (a[0] != "yes" && a[0] != "no")
+           throw ScriptError("expected yes or no, not " + Quoted(a[0]));
+         if (!r.engine_.textEntry().TakeCopy()) throw ScriptError("the game asked for no copy");
+         r.engine_.textEntry().AnswerCopy(a[0] == "yes");
+         r.host_.RunFrames(1);
+       }},
       {"scene load", "NAME_OR_INDEX", 1, 1, false,
        [](ScriptRunner& r, const Args& a) { r.LoadScene(a[0]); }},
       {"frames", "N", 1, 1, true,

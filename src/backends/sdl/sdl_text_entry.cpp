@@ -10,7 +10,7 @@ namespace {
 void PasteClipboard(TextEntry& entry) {
   if (!SDL_HasClipboardText()) return;
   char* text = SDL_GetClipboardText();
-  entry.QueueTyped(text);
+  entry.QueuePasted(text);
   SDL_free(text);
 }
 }  // namespace
@@ -44,7 +44,8 @@ void SdlTextEntry::AfterFrames(Engine& engine) {
     started_ ? SDL_StartTextInput() : SDL_StopTextInput();
   }
   entry.TakeOpening();
-  if (const auto copy = entry.TakeCopy()) SDL_SetClipboardText(copy->c_str());
+  if (const auto copy = entry.TakeCopy())
+    entry.AnswerCopy(SDL_SetClipboardText(copy->c_str()) == 0);
   if (entry.TakePaste()) PasteClipboard(entry);
 }
 

@@ -10,8 +10,8 @@
 
 extern "C" {
 char* korvane_prompt(const char* prompt);  // the answer (freed here), or null when turned away
-void korvane_clipboard_write(const char* text);
-void korvane_clipboard_read();  // answers later through korvane_pasted
+void korvane_clipboard_write(const char* text);  // answers later through korvane_copied
+void korvane_clipboard_read();                   // answers later through korvane_pasted
 }
 
 namespace korvane {
@@ -32,5 +32,10 @@ void ServeTextEntry(Engine& engine) {
 
 // The clipboard's text, when a paste asked for it could be read.
 extern "C" EMSCRIPTEN_KEEPALIVE void korvane_pasted(const char* text) {
-  if (korvane::Engine::Exists()) korvane::Engine::Get().textEntry().QueueTyped(text);
+  if (korvane::Engine::Exists()) korvane::Engine::Get().textEntry().QueuePasted(text);
+}
+
+// How the clipboard's promise for a copy settled: 1 taken, 0 refused.
+extern "C" EMSCRIPTEN_KEEPALIVE void korvane_copied(int copied) {
+  if (korvane::Engine::Exists()) korvane::Engine::Get().textEntry().AnswerCopy(copied != 0);
 }
