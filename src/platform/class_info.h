@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/reflect_value.h"
+#include "platform/state_hasher.h"
 
 namespace korvane {
 
@@ -34,6 +35,8 @@ struct MethodInfo {
 struct FieldInfo {
   std::string name;
   std::function<nlohmann::json(const Behaviour&)> get;
+  std::function<void(const Behaviour&, std::string_view name, StateFields&)> tell;
+  std::function<void(const Behaviour&, StateHasher&)> hash;    // the same, straight to the hasher
   std::function<bool(Behaviour&, const nlohmann::json&)> set;  // false when the value does not fit
   std::function<void(Behaviour&, const CloneMap&)> remap;      // empty for plain values
 };
@@ -60,6 +63,8 @@ class ClassInfo {
   bool hearsTriggers() const { return hearsTriggers_; }
 
   nlohmann::json DumpFields(const Behaviour& b) const;  // {"field": value, ...}
+  void TellFields(const Behaviour& b, StateFields& out) const;
+  void TellFields(const Behaviour& b, StateHasher& out) const;
   void RemapReferences(Behaviour& b, const CloneMap& map) const;
 
   static const ClassInfo* Find(std::string_view name);  // registered classes by name
@@ -101,8 +106,12 @@ class ClassBuilder {
   ClassBuilder& Field(std::string name, V T::*f) {
     FieldInfo fi;
     fi.name = std::move(name);
-    fi.get = [f](const Behaviour& b) {
-      return ReflectValue<V>::ToJson(static_cast<const T&>(b).*f);
+    fi.get = [f](const Behaviour& b) { return TellJson(static_cast<const T&>(b).*f); };
+    fi.tell = [f](const Behaviour& b, std::string_view name, StateFields& out) {
+      ReflectValue<V>::Tell(name, static_cast<const T&>(b).*f, out);
+    };
+    fi.hash = [f](const Behaviour& b, StateHasher& out) {
+      ReflectValue<V>::Tell({}, static_cast<const T&>(b).*f, out);
     };
     fi.set = [f](Behaviour& b, const nlohmann::json& j) {
       return ReflectValue<V>::FromJson(j, static_cast<T&>(b).*f);
@@ -120,7 +129,7 @@ class ClassBuilder {
   ClassBuilder& Static(std::string name, V* value) {
     StaticInfo si;
     si.name = std::move(name);
-    si.get = [value] { return ReflectValue<V>::ToJson(*value); };
+    si.get = [value] { return TellJson(*value); };
     si.set = [value](const nlohmann::json& j) { return ReflectValue<V>::FromJson(j, *value); };
     si.isReference = ReflectValue<V>::kIsReference;
     info_.statics_.push_back(std::move(si));

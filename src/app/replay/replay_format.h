@@ -15,7 +15,7 @@
 
 namespace korvane {
 
-inline constexpr int kReplayVersion = 1;
+inline constexpr int kReplayVersion = 2;
 inline constexpr int kReplayHashEvery = 60;  // frames between two recorded state hashes
 
 // A replay this build must not play: not a replay, damaged, another format version, other
