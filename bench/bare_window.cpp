@@ -38,10 +38,11 @@ SDL_AudioDeviceID OpenSound() {
 // A small picture with clear and opaque texels, blended as the game's sprites are.
 SDL_Texture* MakePicture(SDL_Renderer* renderer) {
   constexpr int kSide = 64;
-  std::vector<Uint32> texels(kSide * kSide);
+  std::vector<Uint32> texels(size_t{kSide} * kSide);
   for (int y = 0; y < kSide; ++y)
     for (int x = 0; x < kSide; ++x)
-      texels[static_cast<size_t>(y * kSide + x)] = (x + y) % 16 < 8 ? 0xff3080c0u : 0x00000000u;
+      texels[size_t{kSide} * static_cast<size_t>(y) + static_cast<size_t>(x)] =
+          (x + y) % 16 < 8 ? 0xff3080c0u : 0x00000000u;
   SDL_Texture* t =
       SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSide, kSide);
   if (!t) return nullptr;

@@ -14,8 +14,14 @@ namespace korvane {
 using namespace physics2d_internal;
 
 namespace {
+// Bit for bit, as a kept shape is compared: a -0 for a 0 (or a NaN) is filed again.
+std::uint32_t Bits(float f) {
+  std::uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
 bool SameBits(Vec2 a, Vec2 b) {
-  return std::memcmp(&a.x, &b.x, sizeof a.x) == 0 && std::memcmp(&a.y, &b.y, sizeof a.y) == 0;
+  return Bits(a.x) == Bits(b.x) && Bits(a.y) == Bits(b.y);
 }
 }  // namespace
 

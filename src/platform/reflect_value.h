@@ -43,9 +43,7 @@ struct ReflectValue {
   static void Tell(std::string_view field, const V& v, F& out) {
     if constexpr (std::is_same_v<V, bool>) {
       out.Bool(field, v);
-    } else if constexpr (std::is_integral_v<V>) {
-      out.Int(field, static_cast<std::int64_t>(v));
-    } else if constexpr (std::is_enum_v<V>) {
+    } else if constexpr (std::is_integral_v<V> || std::is_enum_v<V>) {
       out.Int(field, static_cast<std::int64_t>(v));
     } else if constexpr (std::is_floating_point_v<V>) {
       out.Number(field, v);

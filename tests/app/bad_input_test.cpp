@@ -166,7 +166,7 @@ TEST_F(BadInputTest, ABadReplayIsRefusedNamingTheFileAndTheReason) {
   const Case cases[] = {
       {"absent.kvr", "", "cannot read"},
       {"text.kvr", "coin=5\n", "not a Korvane replay"},
-      {"cut.kvr", std::string("KVR\x01\x00\x01", 6), "damaged"},
+      {"cut.kvr", std::string("KVR\x02\x00\x01", 6), "damaged"},
       {"future.kvr", std::string("KVR\x07 later", 10), "format version 7"},
   };
   for (const Case& c : cases) {

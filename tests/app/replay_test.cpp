@@ -79,7 +79,7 @@ TEST(ReplayFormatTest, EveryFieldAndKindOfInputComesBack) {
 
 TEST(ReplayFormatTest, RefusesWhatItCannotPlayRight) {
   const std::string good = EncodeReplay(Sample());
-  auto with = [](std::function<void(Replay&)> change) {
+  auto with = [](const std::function<void(Replay&)>& change) {
     Replay r = Sample();
     change(r);
     return EncodeReplay(r);
@@ -283,7 +283,7 @@ TEST(ReplayTest, TheRunnerRecordsAndReplays) {
           out, err),
       2);
   EXPECT_NE(err.find("recorded with other content"), std::string::npos) << err;
-  std::ofstream(dir / "bad.kvr") << "KVR\x01 not much";
+  std::ofstream(dir / "bad.kvr") << "KVR\x02 not much";
   EXPECT_EQ(sim("replay '" + (dir / "bad.kvr").string() + "'", out, err), 2);
   EXPECT_NE(err.find("bad.kvr: the replay is damaged"), std::string::npos) << err;
   EXPECT_EQ(sim("replay '" + (dir / "none.kvr").string() + "'", out, err), 2);

@@ -534,9 +534,10 @@ TEST_F(PhysicsTest, CrowdMovingThroughItselfGetsEveryPairAtEveryStep) {
 TEST_F(PhysicsTest, QueriesThroughTheGridAnswerAsATestOfEveryCollider) {
   std::mt19937 random(27);
   std::uniform_real_distribution<float> field(-40, 40), size(0.1f, 3), turn(0, 360);
-  std::vector<GameObject*> holders;
-  for (int i = 0; i < 6; ++i) holders.push_back(engine_.world().Create("holder"));
+  std::vector<GameObject*> holders(6);
+  for (GameObject*& h : holders) h = engine_.world().Create("holder");
   std::vector<Collider2D*> all;
+  all.reserve(241);
   for (int i = 0; i < 240; ++i) {
     const Vec3 at{field(random), field(random), 0};
     const int layer = i % 3 == 0 ? kLayerArcher : kLayerEnemy;

@@ -39,7 +39,7 @@ class ReplayRecorder : public EngineObserver {
  private:
   // Room kept for a battle of half an hour (its once-a-second hashes) and the inputs of a busy
   // player in it; a longer one grows its lists as it goes.
-  static constexpr size_t kHashRoom = 30 * 60, kEventRoom = 4096;
+  static constexpr size_t kHashRoom = size_t{30} * 60, kEventRoom = 4096;
   void Complete();
 
   Engine& engine_;
