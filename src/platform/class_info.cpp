@@ -38,16 +38,15 @@ nlohmann::json ClassInfo::DumpFields(const Behaviour& b) const {
 }
 
 void ClassInfo::TellFields(const Behaviour& b, StateFields& out) const {
-  for (auto& f : fields_) f.tell(b, f.name, out);
+  for (auto& f : fields_) f.Tell(b, out);
 }
 
 void ClassInfo::TellFields(const Behaviour& b, StateHasher& out) const {
-  for (auto& f : fields_) f.hash(b, out);
+  for (auto& f : fields_) f.Hash(b, out);
 }
 
 void ClassInfo::RemapReferences(Behaviour& b, const CloneMap& map) const {
-  for (auto& f : fields_)
-    if (f.remap) f.remap(b, map);
+  for (auto& f : fields_) f.Remap(b, map);
 }
 
 const ClassInfo* ClassInfo::Find(std::string_view n) {

@@ -92,16 +92,7 @@ class Collider2D : public Component {
   std::uint64_t liveStep_ = 0;            // the last physics step it took part in
   std::uint32_t liveIndex_ = 0;           // its place among that step's live colliders
   bool inSweep_ = false;                  // in the physics' order along the axis of the last step
-  // Its place in the queries' grid (physics2d_grid.cpp): the bucket it is filed in and its
-  // neighbours there, what it was filed by, and whether it waits to be filed again.
-  std::int32_t bucket_ = -1;  // none
-  bool loose_ = false;        // on the list every query tests, not in a bucket
-  bool stale_ = false;
-  Collider2D* gridPrev_ = nullptr;
-  Collider2D* gridNext_ = nullptr;
-  std::uint64_t filedPose_ = 0;
-  Vec2 filedOffset_, filedSize_;
-  mutable std::uint64_t queryMark_ = 0;  // the last query that looked at it
+  std::uint32_t gridEntry_ = 0;           // its entry in the queries' grid (physics2d_grid.cpp)
 };
 
 class CircleCollider2D : public Collider2D {
@@ -222,9 +213,9 @@ class Physics2D {
   // filed again, which every query does first.
   static void Moved(const GameObject& o);
   void MarkStale(Collider2D* c);
-  static bool FiledAsItIs(const Collider2D& c);  // by the pose, offset and size it has now
+  bool FiledAsItIs(const Collider2D& c) const;  // by the pose, offset and size it has now
   void FileStale() const;
-  void Unfile(Collider2D* c) const;
+  void Unfile(std::uint32_t entry) const;
   // Calls `visit` for every collider that may touch the box, each once, in no order.
   template <class Visit>
   void Candidates(Vec2 lo, Vec2 hi, Visit&& visit) const;

@@ -34,58 +34,64 @@ void Physics2D::Moved(const GameObject& o) {
 }
 
 void Physics2D::MarkStale(Collider2D* c) {
-  if (c->stale_) return;
-  c->stale_ = true;
-  state_->stale.push_back(c);
-}
-
-bool Physics2D::FiledAsItIs(const Collider2D& c) {
-  return c.filedPose_ == c.gameObject()->poseVersion_ && SameBits(c.filedOffset_, c.offset) &&
-         SameBits(c.filedSize_, c.Size());
-}
-
-void Physics2D::Unfile(Collider2D* c) const {
   State& st = *state_;
-  if (c->loose_) {
-    std::erase(st.loose, c);
-    c->loose_ = false;
+  State::GridEntry& entry = st.entries[c->gridEntry_];
+  if (entry.stale) return;
+  entry.stale = true;
+  st.stale.push_back(c->gridEntry_);
+}
+
+bool Physics2D::FiledAsItIs(const Collider2D& c) const {
+  const State::GridEntry& entry = state_->entries[c.gridEntry_];
+  return entry.filedPose == c.gameObject()->poseVersion_ && SameBits(entry.filedOffset, c.offset) &&
+         SameBits(entry.filedSize, c.Size());
+}
+
+void Physics2D::Unfile(std::uint32_t e) const {
+  State& st = *state_;
+  State::GridEntry& entry = st.entries[e];
+  if (entry.loose) {
+    std::erase(st.loose, e);
+    entry.loose = false;
   }
-  if (c->bucket_ < 0) return;
-  if (c->gridPrev_) {
-    c->gridPrev_->gridNext_ = c->gridNext_;
+  if (entry.bucket == State::kNone) return;
+  if (entry.prev != State::kNone) {
+    st.entries[entry.prev].next = entry.next;
   } else {
-    st.buckets[static_cast<size_t>(c->bucket_)] = c->gridNext_;
+    st.buckets[entry.bucket] = entry.next;
   }
-  if (c->gridNext_) c->gridNext_->gridPrev_ = c->gridPrev_;
-  c->gridPrev_ = c->gridNext_ = nullptr;
-  c->bucket_ = -1;
+  if (entry.next != State::kNone) st.entries[entry.next].prev = entry.prev;
+  entry.prev = entry.next = entry.bucket = State::kNone;
 }
 
 void Physics2D::FileStale() const {
   State& st = *state_;
-  for (Collider2D* c : st.stale) {
-    c->stale_ = false;
-    Unfile(c);
-    const GameObject& o = *c->gameObject();
-    const WorldShape2D& s = c->worldShape();
-    c->filedPose_ = o.poseVersion_;
-    c->filedOffset_ = c->offset;
-    c->filedSize_ = c->Size();
-    const Vec2 e = Extent(s);
+  for (const std::uint32_t e : st.stale) {
+    Unfile(e);
+    State::GridEntry& entry = st.entries[e];
+    entry.stale = false;
+    const Collider2D& c = *entry.collider;
+    const GameObject& o = *c.gameObject();
+    const WorldShape2D& s = c.worldShape();
+    entry.filedPose = o.poseVersion_;
+    entry.filedOffset = c.offset;
+    entry.filedSize = c.Size();
+    const Vec2 extent = Extent(s);
     const bool filed = !o.inScreenSpace() && std::fabs(s.centre.x) < State::kFarthest &&
-                       std::fabs(s.centre.y) < State::kFarthest && e.x <= State::kMostExtent &&
-                       e.y <= State::kMostExtent;
+                       std::fabs(s.centre.y) < State::kFarthest && extent.x <= State::kMostExtent &&
+                       extent.y <= State::kMostExtent;
     if (!filed) {
-      c->loose_ = true;
-      st.loose.push_back(c);
+      entry.loose = true;
+      st.loose.push_back(e);
       continue;
     }
-    const size_t bucket = st.BucketOf(State::CellOf(s.centre.x), State::CellOf(s.centre.y));
-    c->bucket_ = static_cast<std::int32_t>(bucket);
-    c->gridNext_ = st.buckets[bucket];
-    if (c->gridNext_) c->gridNext_->gridPrev_ = c;
-    st.buckets[bucket] = c;
-    st.reach = std::max({st.reach, e.x, e.y});
+    const auto bucket = static_cast<std::uint32_t>(
+        st.BucketOf(State::CellOf(s.centre.x), State::CellOf(s.centre.y)));
+    entry.bucket = bucket;
+    entry.next = st.buckets[bucket];
+    if (entry.next != State::kNone) st.entries[entry.next].prev = e;
+    st.buckets[bucket] = e;
+    st.reach = std::max({st.reach, extent.x, extent.y});
   }
   st.stale.clear();
 }
@@ -93,20 +99,22 @@ void Physics2D::FileStale() const {
 void Physics2D::State::MakeGrid(size_t room) {
   size_t size = 64;
   while (size < 2 * room) size *= 2;
+  entries.reserve(room);
+  freeEntries.reserve(room);
   stale.reserve(room);
   loose.reserve(room);
   if (size == buckets.size()) return;
   // Every collider is filed again into buckets of the new number.
-  buckets.assign(size, nullptr);
+  buckets.assign(size, kNone);
   loose.clear();
   stale.clear();
   reach = 0;
-  for (Collider2D* c : colliders) {
-    c->bucket_ = -1;
-    c->loose_ = false;
-    c->gridPrev_ = c->gridNext_ = nullptr;
-    c->stale_ = true;
-    stale.push_back(c);
+  for (std::uint32_t e = 0; e < entries.size(); ++e) {
+    GridEntry& entry = entries[e];
+    entry.prev = entry.next = entry.bucket = kNone;
+    entry.loose = false;
+    entry.stale = entry.collider != nullptr;
+    if (entry.stale) stale.push_back(e);
   }
 }
 

@@ -55,14 +55,27 @@ struct Physics2D::State {
   // centre lies in, the cells hashed to buckets (a bucket may hold several cells' colliders), so
   // a query looks at the cells within its reach and the largest extent of a filed collider. A
   // collider too large, under a screen-space root or beyond reckoning is loose instead: every
-  // query tests it.
+  // query tests it. Each registered collider has an entry, which its buckets' lists run through.
   static constexpr float kCell = 2;                 // world units
   static constexpr float kMostExtent = 4 * kCell;   // a larger one is loose
   static constexpr float kFarthest = 1e6f;          // a centre or query beyond: no cells
   static constexpr std::int64_t kMostCells = 4096;  // a query over more tests every collider
-  std::vector<Collider2D*> buckets;                 // each the head of its colliders' list
-  std::vector<Collider2D*> stale;                   // to be filed again before the next query
-  std::vector<Collider2D*> loose;
+  static constexpr std::uint32_t kNone = ~std::uint32_t{0};
+  struct GridEntry {
+    Collider2D* collider;      // null while the entry is free
+    std::uint32_t prev, next;  // in its bucket's list
+    std::uint32_t bucket;      // kNone: in none
+    bool loose;                // on the list every query tests
+    bool stale;                // waits to be filed again
+    std::uint64_t queryMark;   // the last query that looked at it
+    std::uint64_t filedPose;   // what it was filed by: its object's pose version, offset and size
+    Vec2 filedOffset, filedSize;
+  };
+  std::vector<GridEntry> entries;
+  std::vector<std::uint32_t> freeEntries;
+  std::vector<std::uint32_t> buckets;  // each the first entry of its list, or kNone
+  std::vector<std::uint32_t> stale;    // to be filed again before the next query
+  std::vector<std::uint32_t> loose;
   float reach = 0;  // the largest extent of a collider filed in a bucket since the grid was made
   std::uint64_t queries = 0;
   static std::int64_t CellOf(float v) { return static_cast<std::int64_t>(std::floor(v / kCell)); }
@@ -96,14 +109,16 @@ void Physics2D::Candidates(Vec2 lo, Vec2 hi, Visit&& visit) const {
   }
   for (std::int64_t y = y0; y <= y1; ++y) {
     for (std::int64_t x = x0; x <= x1; ++x) {
-      for (Collider2D* c = st.buckets[st.BucketOf(x, y)]; c; c = c->gridNext_) {
-        if (c->queryMark_ == query) continue;
-        c->queryMark_ = query;
-        visit(c);
+      for (std::uint32_t e = st.buckets[st.BucketOf(x, y)]; e != State::kNone;
+           e = st.entries[e].next) {
+        State::GridEntry& entry = st.entries[e];
+        if (entry.queryMark == query) continue;
+        entry.queryMark = query;
+        visit(entry.collider);
       }
     }
   }
-  for (Collider2D* c : st.loose) visit(c);
+  for (std::uint32_t e : st.loose) visit(st.entries[e].collider);
 }
 
 }  // namespace korvane

@@ -23,6 +23,15 @@ void Physics2D::Add(Collider2D* c) {
   if (st.colliders.size() == st.colliders.capacity())
     st.Reserve(std::max<size_t>(64, 2 * st.colliders.size()));
   st.colliders.push_back(c);
+  if (st.freeEntries.empty()) {
+    c->gridEntry_ = static_cast<std::uint32_t>(st.entries.size());
+    st.entries.emplace_back();
+  } else {
+    c->gridEntry_ = st.freeEntries.back();
+    st.freeEntries.pop_back();
+  }
+  st.entries[c->gridEntry_] = {c, State::kNone, State::kNone, State::kNone, false, false, 0, 0, {},
+                               {}};
   MarkStale(c);
 }
 
@@ -50,8 +59,10 @@ void Physics2D::Remove(Collider2D* c) {
   State& st = *state_;
   std::erase(st.colliders, c);
   std::erase(st.sweep, c);
-  Unfile(c);
-  if (c->stale_) std::erase(st.stale, c);
+  Unfile(c->gridEntry_);
+  if (st.entries[c->gridEntry_].stale) std::erase(st.stale, c->gridEntry_);
+  st.entries[c->gridEntry_].collider = nullptr;
+  st.freeEntries.push_back(c->gridEntry_);
   ForgetOverlaps(c);
   for (Pair& p : st.found) {
     if (p.a == c) p.a = nullptr;
