@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 #include "alloc_counter.h"
 #include "app/common/app_options.h"
@@ -69,7 +70,7 @@ void BotCampaign(benchmark::State& state) {
     host.engine().LoadSceneNow(kMenuSceneIndex);
     Replay last;
     ReplayRecorder recorder(host.engine(), ContentHash({DefaultContentDir(), {}}), 1,
-                            [&last](const Replay& replay) { last = replay; });
+                            [&last](const Replay& replay, const std::string&) { last = replay; });
     BattleFrames watch(host.engine());
     host.Watch(&watch);
     Campaign campaign(host, {});

@@ -117,7 +117,7 @@ void Frames(benchmark::State& state, Frame frame) {
 
 // The game's window drawing the list: quads made from the draw items, one geometry call each.
 void GameRenderer(benchmark::State& state) {
-  SdlWindow window({"render_bench", kWidth, kHeight, false},
+  SdlWindow window({"render_bench", kWidth, kHeight, false, {}},
                    LoadRawAtlas(BuiltContentDir() / "art/atlas.json"));
   window.Draw(
       peak->busiest);  // the window makes the pages it draws textures as it first draws them

@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
 # tests/install.cmake: BUILD_DIR PREFIX. Installs BUILD_DIR into PREFIX and checks that the
-# installed programs read the installed content, and that the desktop entry and icon are there.
+# installed programs read the installed content, and that the desktop entry, metainfo, icons,
+# manual pages, licence and changelog are there (and the first two valid).
 set -euo pipefail
 build=$1
 prefix=$2
 rm -rf "$prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 data=$prefix/share/korvane
+id=org.korvane.Korvane
 for f in bin/korvane-sim share/korvane/content/battle/levels.json share/korvane/art/atlas.json \
-  share/korvane/sounds/sounds.json share/applications/korvane.desktop \
-  share/icons/hicolor/256x256/apps/korvane.png; do
+  share/korvane/sounds/sounds.json share/korvane/icon/64.png share/applications/$id.desktop \
+  share/metainfo/$id.metainfo.xml share/icons/hicolor/{48x48,64x64,128x128,256x256}/apps/$id.png \
+  share/icons/hicolor/scalable/apps/$id.svg share/man/man6/{korvane,korvane-sim}.6.gz \
+  share/doc/korvane/copyright share/doc/korvane/changelog.gz; do
   [[ -e $prefix/$f ]] || { echo "not installed: $f"; exit 1; }
 done
-if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$prefix/share/applications/korvane.desktop"
-fi
+desktop-file-validate "$prefix/share/applications/$id.desktop"
+appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" >/dev/null
+version=$("$prefix/bin/korvane-sim" --version)
+[[ $version == "korvane-sim "[0-9]* ]] || { echo "unexpected --version: $version"; exit 1; }
 
 script=$'store set Tutorial 1\nscene load 1\nframes 5\nstatic get DragHandeler.unit1\n'
 out=$(cd / && "$prefix/bin/korvane-sim" --settings "$prefix/settings.txt" <<<"$script")

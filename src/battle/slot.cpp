@@ -96,16 +96,20 @@ bool Slot::Upgrade(GameObject& dragged) {
   return true;
 }
 
-void Slot::Field(GameObject& dragged, Vec2 screen) {
+bool Slot::OnField(Vec2 screen) {
   const Camera& camera = Engine::Get().camera();
   const float w = static_cast<float>(camera.pixelWidth());
   const float h = static_cast<float>(camera.pixelHeight());
   const Vec3 p = camera.ScreenToWorld({screen.x, screen.y, 0});
-  const bool onField = p.x > camera.ScreenToWorld({0.125f * w, 0, 0}).x &&
-                       p.x < camera.ScreenToWorld({w, 0, 0}).x &&
-                       p.y > camera.ScreenToWorld({0, 0.1625f * h, 0}).y &&
-                       p.y < camera.ScreenToWorld({0, 0.85f * h, 0}).y;
-  if (onField) {
+  return p.x > camera.ScreenToWorld({0.125f * w, 0, 0}).x &&
+         p.x < camera.ScreenToWorld({w, 0, 0}).x &&
+         p.y > camera.ScreenToWorld({0, 0.1625f * h, 0}).y &&
+         p.y < camera.ScreenToWorld({0, 0.85f * h, 0}).y;
+}
+
+void Slot::Field(GameObject& dragged, Vec2 screen) {
+  const Vec3 p = Engine::Get().camera().ScreenToWorld({screen.x, screen.y, 0});
+  if (OnField(screen)) {
     GameManager& gm = *GameManager::instance;
     const int cap = gm.level().unitPerLevel;
     if (gm.unitInBattle < cap && gm.totalUnit > 0) {

@@ -17,6 +17,10 @@ class Slot : public Behaviour, public IDropHandler {
 
   GameObject* item() const;  // the first child, or none
 
+  // Whether a release at this screen point is over the field where units are deployed: right
+  // of the castle's eighth of the width, between 16.25 % and 85 % of the height, bounds out.
+  static bool OnField(Vec2 screen);
+
   void OnDrop(const PointerEventData& e) override;
 
  private:

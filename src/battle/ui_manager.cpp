@@ -167,7 +167,7 @@ void UIManager::FillMana() {
 }
 
 void UIManager::CheckMana() {
-  const bool starved = manaStatus->fillAmount < 0.3f;
+  const bool starved = manaStatus->fillAmount < kManaToDrag;
   const Color32 tint = starved ? Color32{0, 0, 0, 255} : Color32{255, 255, 255, 255};
   for (size_t i = static_cast<size_t>(std::max(totalSlot, 0)); i < slots.size(); ++i) {
     slots[i]->raycastTarget = !starved;

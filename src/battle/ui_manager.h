@@ -21,6 +21,8 @@ class UIManager : public Behaviour {
   // The slot row's first entries are fixed pictures; the unit icons and their slots follow,
   // those past the unlocked ones ("totalslot", which nothing in the game writes) locked.
   static constexpr int kFixedSlots = 3;
+  // Below this share of the bar the unit icons are blacked out and cannot be picked up.
+  static constexpr float kManaToDrag = 0.3f;
 
   std::vector<Image*> slots;  // the slot row; unit icons from `totalSlot` on
   const Picture* slotLock = nullptr;

@@ -35,10 +35,6 @@ bool Interpolated(AnimatedProperty p) {
          p == AnimatedProperty::Scale;
 }
 
-std::string Quoted(std::string_view s) {
-  return "\"" + std::string(s) + "\"";
-}
-
 const std::string& ClipName(const AnimatorState& s) {
   return s.clip.empty() ? s.name : s.clip;
 }

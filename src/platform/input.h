@@ -20,6 +20,11 @@ class Input {
   // Backends and the headless runner queue what happened since the last frame.
   void QueuePointer(PointerEvent e) { queued_.push_back(e); }
   void QueueKey(std::string key) { queuedKeys_.push_back(std::move(key)); }
+  // A mouse wheel's turn in notches: x to the right, y away from the player.
+  void QueueWheel(Vec2 notches) {
+    queuedWheel_.x += notches.x;
+    queuedWheel_.y += notches.y;
+  }
 
   // The frame's view, valid from the input step to the end of the frame.
   bool pointerWentDown() const { return wentDown_; }
@@ -29,6 +34,7 @@ class Input {
   bool KeyWentDown(std::string_view key) const;
   const std::vector<PointerEvent>& frameEvents() const { return frame_; }
   const std::vector<std::string>& frameKeys() const { return frameKeys_; }
+  Vec2 wheel() const { return wheel_; }  // the notches the wheel turned since the last frame
 
   void BeginFrame();  // moves the queue into the frame's view
 
@@ -37,6 +43,7 @@ class Input {
   std::vector<std::string> queuedKeys_, frameKeys_;
   bool wentDown_ = false, wentUp_ = false, held_ = false;
   Vec2 position_;
+  Vec2 queuedWheel_, wheel_;
 };
 
 }  // namespace korvane

@@ -37,4 +37,15 @@ bool Log::Contains(std::string_view line) {
   return std::find(k.begin(), k.end(), line) != k.end();
 }
 
+// Appended piece by piece: g++ 12 at -O3 warns (-Wrestrict) of an overlap that cannot happen in
+// `"\"" + std::string(s) + "\""`.
+std::string Quoted(std::string_view s) {
+  std::string quoted;
+  quoted.reserve(s.size() + 2);
+  quoted += '"';
+  quoted += s;
+  quoted += '"';
+  return quoted;
+}
+
 }  // namespace korvane

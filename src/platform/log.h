@@ -18,4 +18,7 @@ class Log {
   static bool Contains(std::string_view line);  // a kept line equals `line`
 };
 
+// `s` in double quotes, as messages name the file, key or object they speak of.
+std::string Quoted(std::string_view s);
+
 }  // namespace korvane

@@ -27,10 +27,6 @@ std::function<void(std::string_view)>& MissedCallHandler() {
   return handler;
 }
 
-std::string Quoted(std::string_view s) {
-  return "\"" + std::string(s) + "\"";
-}
-
 std::string Seconds(float s) {
   std::ostringstream out;
   out << s;
@@ -64,8 +60,9 @@ void CheckButton(const Button& button) {
 
 int CallOnBehaviours(GameObject& obj, std::string_view method) {
   int called = 0;
+  const bool active = obj.activeInHierarchy();
   // By index: a called method may add components to its own object.
-  for (size_t i = 0; i < obj.components().size() && obj.activeInHierarchy(); ++i) {
+  for (size_t i = 0; i < obj.components().size() && obj.activeInHierarchy() == active; ++i) {
     Component& c = *obj.components()[i];
     const MethodInfo* m = MethodOf(c, method);
     if (!m) continue;

@@ -12,7 +12,9 @@ class GameObject;
 class World;
 
 // Calls `method` on each behaviour of `obj` that registers it, in component order; a call that
-// switches the object off ends the round. Returns how many behaviours were called.
+// switches the object on or off ends the round. An object that is off is called as it is, as
+// timed calls are: an archer put back in its pool still puts away the arrow it fired. Returns
+// how many behaviours were called.
 int CallOnBehaviours(GameObject& obj, std::string_view method);
 
 // Whether some behaviour of `obj` registers `method`.

@@ -79,7 +79,7 @@ void Tweens::Advance(float dt) {
     }
     obj.SetPosition(m.to);
     m.live = false;
-    if (!m.completion || m.method.empty() || !m.completion->activeInHierarchy()) continue;
+    if (!m.completion || m.method.empty()) continue;
     // Copied: a completion may ask for moves, and `moves` may grow under `m`.
     s.method = m.method;
     GameObject& done = *m.completion;

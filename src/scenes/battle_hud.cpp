@@ -80,6 +80,7 @@ void BuildHud(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& 
   gm.waveAnim = RefusalAnimator(ui.unitInBattle->gameObject(), "unitlimit");
   ui.levelText = hud.PlateText("levelPlate", "levelText", "", s.canvas);
   ui.totalUnit = hud.PlateText("totalPlate", "totalUnit", "totalIcon", s.canvas);
+  hud.TextElement("reserveLabel", ui.totalUnit->gameObject()->parent())->text = "Reserve";
   gm.totalAnim = RefusalAnimator(ui.totalUnit->gameObject(), "totallimit");
 
   GameObject* castleBar = hud.ImageElement("castleBar", s.canvas)->gameObject();
@@ -90,6 +91,13 @@ void BuildHud(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& 
   ui.manaStatus = hud.ImageElement("manaStatus", manaBar);
   ui.manaStatus->fillMethod = Image::Fill::Horizontal;
   ui.manaStatus->gameObject()->GetComponent<RectTransform>()->pivot = {0, 0.5f};
+  // The mark stands where the fill lights the cards up.
+  GameObject* mark = hud.ImageElement("manaMark", manaBar)->gameObject();
+  const ContentReader fill = hud.layout().Object("manaStatus");
+  Vec3 markAt = mark->localPosition();
+  markAt.x += fill.Array("at", 2).At(0).AsFloat() +
+              UIManager::kManaToDrag * fill.Array("size", 2).At(0).AsFloat();
+  mark->SetLocalPosition(markAt);
 
   hud.ButtonElement("pause", s.canvas, s.manager, "Pause", 0);
 
@@ -98,7 +106,7 @@ void BuildHud(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& 
   countDownDisc->raycastTarget = false;
   gm.coutDownObj = countDownDisc->gameObject();
   ui.countDown = hud.TextElement("countDown", gm.coutDownObj);
-  ui.countDown->text = "3";
+  ui.countDown->text = std::string("3");
 
   ui.winNotice = Pictures(
       pictures, {"notice_win_board", "notice_win_ribbon", "notice_win_wings", "notice_win_text"});

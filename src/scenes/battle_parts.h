@@ -121,6 +121,9 @@ void BuildHud(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& 
               const BattleLayout& layout);
 void BuildSlotRow(BattleScene& s, UIManager& ui, Hud& hud, Assets& pictures);
 void BuildHudOverlays(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& pictures);
+// The field's look while a card is held, the cards' costs and the refusal notice, in front of
+// the slot row and behind the overlays (battle_hints.cpp).
+void BuildDropHints(BattleScene& s, Hud& hud, Assets& pictures);
 
 // ---- world -------------------------------------------------------------------------------
 

@@ -63,7 +63,7 @@ void BuildSlots(BattleScene& s) {
     GameObject* frame = world.Create("frame", slot);
     auto* frameRect = frame->AddComponent<RectTransform>();
     frameRect->size = iconRect.size;
-    frame->AddComponent<Image>()->sprite = pictures.GetPicture("slotUnlock");
+    frame->AddComponent<Image>()->sprite = pictures.GetPicture("slot_frame");
     icon->SetParent(slot, false);
     icon->SetLocalPosition({0, 0, 0});
     icon->AddComponent<CanvasGroup>();

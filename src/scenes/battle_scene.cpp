@@ -113,6 +113,7 @@ void BuildBattleScene(Engine& engine, const AssetsDef& contentDef) {
 
   BuildPlayerSide(s);
   BuildSpeedSwitch(s);
+  BuildDropHints(s, hud, pictures);
   BuildHudOverlays(s, *s.gameManager, *s.uiManager, hud, pictures);
   BuildTutorial(s);
   BuildScenery(s, pictures, rigsDoc.root(), layoutDoc.root(), layout);

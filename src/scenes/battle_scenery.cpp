@@ -57,6 +57,9 @@ void BuildScenery(BattleScene& s, Assets& pictures, const ContentReader& rigs,
   World& world = *s.world;
   const Camera& camera = s.engine->camera();
   const ContentReader list = layoutRoot.Array("scenery");
+  // Each is a rig of its own; the field shows two.
+  constexpr size_t kMostFigures = 16;
+  if (list.size() > kMostFigures) list.Fail("at most " + std::to_string(kMostFigures) + " figures");
   for (size_t i = 0; i < list.size(); ++i) {
     const ContentReader entry = list.At(i);
     // Where units walk past it: inside the deployment field.
@@ -72,6 +75,8 @@ void BuildScenery(BattleScene& s, Assets& pictures, const ContentReader& rigs,
                                               y * static_cast<float>(camera.pixelHeight()), 0}));
     const float scale = entry.Float("scale", 0.01f, 10);
     figure->SetLocalScale({scale, scale, 1});
+    // Laid down about its feet: a figure lying in the grass is scenery, not a foe on its way.
+    if (entry.Has("rotation")) figure->SetRotation(entry.Float("rotation", -360, 360));
     const std::vector<RigPart> parts = BuildRig(world, figure, rig, pictures);
     // Weathered stone, so that no player takes a still skeleton for an enemy.
     if (entry.Has("tint")) Tint(parts, entry.Color("tint"));

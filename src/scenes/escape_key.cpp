@@ -16,10 +16,8 @@ void EscapeKey::OnFrame() {
   if (!engine.input().KeyWentDown("escape")) return;
   if (menu) {
     if (menu->roadMap->activeSelf() && !menu->battleInfo->activeSelf() &&
-        !menu->transparentPanel->activeSelf()) {
-      menu->roadMap->SetActive(false);
-      menu->smallPanel->SetActive(false);
-    }
+        !menu->transparentPanel->activeSelf() && !menu->campaignEnd->activeSelf())
+      menu->LeaveMap();
   } else if (GameManager* gm = GameManager::instance) {
     if (gm->pausePanel->activeSelf())
       gm->Pause(2);

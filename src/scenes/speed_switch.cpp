@@ -7,6 +7,7 @@
 #include "platform/ui_events.h"
 #include "platform/world.h"
 #include "scenes/battle_scene.h"
+#include "scenes/menu_scene.h"
 
 namespace korvane {
 
@@ -44,6 +45,7 @@ void BuildSpeedSwitch(BattleScene& s) {
   auto* label = Place(world, labelEntry, "speedLabel", button)->AddComponent<Text>();
   label->fontSize = labelEntry.Float("fontSize", 1);
   label->bold = true;
+  label->outline = kTextOutline;
   speed->label = label;
 }
 

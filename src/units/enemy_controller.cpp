@@ -115,7 +115,9 @@ void EnemyController::OnActivate() {
   }
 }
 
-// "ContAttack" and "StartRescure" are left pending: they run on a unit that is back in the pool.
+// An enemy back in the pool searches no more: a pending "ContAttack" would restart its search
+// there, and a claim made from the pool would hold a unit that no enemy on the field fights.
+// "StartRescure" is left pending: it searches nothing and claims nothing.
 void EnemyController::OnDeactivate() {
   targetName.clear();
   isDie = false;
@@ -125,6 +127,7 @@ void EnemyController::OnDeactivate() {
   } else {
     CancelInvoke("Attack");
     CancelInvoke("CheckDame");
+    CancelInvoke("ContAttack");
   }
 }
 

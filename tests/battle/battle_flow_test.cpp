@@ -5,6 +5,7 @@
 #include <set>
 
 #include "../fixtures/battle/battle_fixture.h"
+#include "battle/away_pause.h"
 #include "platform/ads.h"
 #include "platform/event_log.h"
 #include "platform/scene_manager.h"
@@ -210,7 +211,21 @@ TEST_F(BattleFlowTest, NextLevelAfterAWinAndBackToTheMenuAfterTheLast) {
   ASSERT_TRUE(RunUntil([this] { return gm().win; }, 120));
   Tap("retryOrNext");
   EXPECT_EQ(engine().scenes().currentName(), "Menu");
-  EXPECT_EQ(Menu::level, 4) << "no level after the last one";
+  EXPECT_EQ(Menu::level, 5) << "past the last level: the menu shows the campaign's end";
+}
+
+// Leaving the won last level moves Menu.level past the table for the menu's sake; what the
+// battle still does before its scene goes (a unit released in that frame) reads the last level.
+TEST_F(BattleFlowTest, LeavingTheWonLastLevelLeavesTheBattleReadingTheLastLevel) {
+  Load(0);
+  const int last = static_cast<int>(gm().levels.size());
+  Load(last - 1);
+  gm().win = true;
+  gm().ToMenu();
+  ASSERT_EQ(Menu::level, last);
+  EXPECT_EQ(&gm().level(), &gm().levels.back());
+  ui().SetUnitInBattle(1);
+  EXPECT_EQ(ui().unitInBattle->text, "Unit: 1/" + std::to_string(gm().levels.back().unitPerLevel));
 }
 
 TEST_F(BattleFlowTest, PauseFreezesTheCountdownAndResumeContinuesWhereItStopped) {
@@ -252,6 +267,33 @@ TEST_F(BattleFlowTest, EscapePausesAndASecondEscapeResumes) {
   gm().finishGameNotice->SetActive(true);
   escape();
   EXPECT_FALSE(gm().pausePanel->activeInHierarchy());
+}
+
+// A window left or a page hidden: a battle being fought pauses as its pause button does, and
+// nothing else changes.
+TEST_F(BattleFlowTest, LookingAwayPausesOnlyABattleBeingFought) {
+  Load(0);
+  PauseBattleWhileAway(engine());
+  EXPECT_EQ(engine().time().timeScale, 0);
+  EXPECT_TRUE(gm().pausePanel->activeInHierarchy());
+  PauseBattleWhileAway(engine());
+  EXPECT_TRUE(gm().pausePanel->activeInHierarchy()) << "a second look away does not resume";
+  Tap("resume");
+  EXPECT_EQ(engine().time().timeScale, 1);
+
+  engine().time().timeScale = 0;
+  gm().finishGameNotice->SetActive(true);
+  PauseBattleWhileAway(engine());
+  EXPECT_FALSE(gm().pausePanel->activeInHierarchy()) << "the end notice stays alone";
+
+  gm().finishGameNotice->SetActive(false);
+  engine().time().timeScale = 1;
+  Tap("pause");
+  Tap("home");
+  ASSERT_EQ(engine().scenes().currentIndex(), 0);
+  engine().time().timeScale = 1;
+  PauseBattleWhileAway(engine());
+  EXPECT_EQ(engine().time().timeScale, 1) << "the menu has no battle to pause";
 }
 
 TEST_F(BattleFlowTest, PauseIndicesOutsideZeroToThreeDoNothing) {

@@ -1,4 +1,6 @@
 // The castle's place and health, the slot row and mana bar, and the background bands.
+#include <utility>
+
 #include "../fixtures/battle/battle_fixture.h"
 #include "battle/castle.h"
 #include "platform/sprite_renderer.h"
@@ -67,6 +69,25 @@ TEST_F(BattleHudTest, IconsStayBlackUntilTheRefillingBarReachesThreeTenthsAndThe
     EXPECT_FALSE(ui().slots[i]->raycastTarget) << "fixed slots never take touches";
   Frames(2000);
   EXPECT_EQ(mana.fillAmount, 1.0f);
+}
+
+// The mark on the mana bar stands where the fill lights the cards up, on a phone and a desktop.
+TEST_F(BattleHudTest, TheManaBarMarksTheFillAtWhichTheCardsLightUp) {
+  for (auto [width, height] : {std::pair{844, 390}, {1280, 720}}) {
+    SCOPED_TRACE(width);
+    Load(0, {}, width, height);
+    float l, b, r, t, ml, mb, mr, mt;
+    ui().manaStatus->gameObject()->GetComponent<RectTransform>()->ScreenRect(l, b, r, t);
+    Object("manaMark")->GetComponent<RectTransform>()->ScreenRect(ml, mb, mr, mt);
+    const float mark = (ml + mr) / 2;
+    EXPECT_NEAR(mark, l + UIManager::kManaToDrag * (r - l), 0.5f);
+    ui().manaStatus->fillAmount = (mark - l) / (r - l) + 0.01f;
+    ui().CheckMana();
+    EXPECT_TRUE(ui().slots[3]->raycastTarget) << "a fill past the mark lights the cards";
+    ui().manaStatus->fillAmount = (mark - l) / (r - l) - 0.01f;
+    ui().CheckMana();
+    EXPECT_FALSE(ui().slots[3]->raycastTarget) << "a fill short of it leaves them dark";
+  }
 }
 
 TEST_F(BattleHudTest, TheBarAlsoRefillsWhileTimeIsStopped) {

@@ -185,6 +185,17 @@ TEST_F(TweensTest, MovesOfObjectsSwitchedOffOrDestroyedAreDropped) {
   EXPECT_TRUE(archer->tickFrames.empty());
 }
 
+TEST_F(TweensTest, ACompletionObjectSwitchedOffIsStillCalledOnce) {
+  Probe* archer = Thing("archer");
+  GameObject* arrow = Thing("arrow")->gameObject();
+  tweens().MoveTo(arrow, {1, 0, 0}, 0.5f, Ease::Linear, archer->gameObject(), "Tick");
+  Frames(10);
+  archer->gameObject()->SetActive(false);
+  Frames(50);
+  EXPECT_EQ(arrow->position(), (Vec3{1, 0, 0})) << "the move goes on without its caller";
+  EXPECT_EQ(archer->tickFrames, (TickFrames{29}));
+}
+
 TEST_F(TweensTest, CancelDropsTheMoveWithoutCompletion) {
   Probe* unit = Thing("unit");
   tweens().MoveTo(unit->gameObject(), {1, 0, 0}, 0.1f, Ease::Linear, unit->gameObject(), "Tick");

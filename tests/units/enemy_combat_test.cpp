@@ -156,6 +156,38 @@ TEST_F(EnemyCombatTest,
   }
 }
 
+TEST_F(EnemyCombatTest, AnEnemyLeavingTheFieldWhileItWandersNeitherSearchesNorClaims) {
+  LoadQuiet();
+  PlayerController& unit = StillArcher({0, 0});
+  PlayerController& other = StillArcher({-7, 3});
+  PlayerController& late = StillArcher({-7, -3});
+  E& goblin = Spawn(E::kGoblin, {0.75f, 0});
+  Frames(1);
+  ASSERT_EQ(goblin.target, unit.gameObject());
+  Place(goblin, {0.75f, 0});
+  unit.gameObject()->SetActive(false);
+  goblin.CheckDame();
+  ASSERT_TRUE(goblin.randomMove) << "its next search is pending";
+  goblin.gameObject()->SetActive(false);
+
+  Place(other, {0.5f, 0});
+  Frames(600);
+  EXPECT_FALSE(other.beingAttack) << "claimed from the pool";
+  EXPECT_FALSE(goblin.attack);
+
+  // Taken out again, it searches on its own cadence only: at once, then every 3 s.
+  Place(other, {-7, 3});
+  Place(goblin, {3, 0});
+  goblin.gameObject()->SetActive(true);
+  Frames(1);
+  Place(late, {At(goblin).x, 0});
+  Frames(150);
+  EXPECT_FALSE(late.beingAttack) << "searched on a second cadence";
+  Place(late, {At(goblin).x, 0});
+  Frames(30);
+  EXPECT_EQ(goblin.target, late.gameObject());
+}
+
 struct CastleCase {
   const char* name;
   int kind;

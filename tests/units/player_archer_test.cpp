@@ -86,6 +86,22 @@ TEST_F(PlayerArcherTest, TheFirstFlightsEndPutsAwayTheArrowFiredLast) {
   EXPECT_TRUE(first->activeSelf()) << "the arrow that landed stays where it fell";
 }
 
+// The archer's object is kept while it is off, so that the arrow it fired is still put away and
+// its pool place freed; a stray arrow left at its end point would hit whatever walks into it.
+TEST_F(PlayerArcherTest, AnArrowWhoseArcherFallsInFlightIsPutAwayAtTheEnd) {
+  PlayerController& archer = StillArcher();
+  const Vec3 p = archer.gameObject()->position();
+  archer.shootTarget = Marker({p.x + 5, p.y, 0});
+  archer.Shoot();
+  GameObject* arrow = archer.arrow;
+  Frames(10);
+  archer.gameObject()->SetActive(false);
+  EXPECT_TRUE(arrow->activeSelf()) << "still in flight";
+  Frames(20);
+  EXPECT_FALSE(arrow->activeSelf());
+  EXPECT_EQ(pools().GetArrow(), arrow) << "free for the next shot";
+}
+
 TEST_F(PlayerArcherTest, WithEveryArrowInFlightAReleaseFiresNothing) {
   PlayerController& archer = StillArcher();
   const Vec3 p = archer.gameObject()->position();

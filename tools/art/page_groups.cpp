@@ -15,8 +15,12 @@ namespace fs = std::filesystem;
 namespace {
 
 bool Names(const std::string& pattern, const SvgPicture& picture) {
-  const std::string path = "/" + picture.path.generic_string();
-  return fnmatch(("*/" + pattern + ".svg").c_str(), path.c_str(), 0) == 0;
+  std::string path = "/";
+  path += picture.path.generic_string();
+  std::string glob = "*/";
+  glob += pattern;
+  glob += ".svg";
+  return fnmatch(glob.c_str(), path.c_str(), 0) == 0;
 }
 
 nlohmann::json ReadObject(const fs::path& file) {

@@ -23,6 +23,7 @@ std::optional<ScreenSize> ParseSize(std::string_view text) {
 }
 
 void AddCommonOptions(CLI::App& app, CommonOptions& options) {
+  app.set_version_flag("--version", app.get_name() + " " + KORVANE_VERSION);
   app.add_option("--settings", options.settings,
                  "settings file (else $KORVANE_SETTINGS, else the per-user data folder)");
   app.add_option("--seed", options.seed, "seed of the random source")

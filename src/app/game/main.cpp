@@ -26,6 +26,7 @@
 #include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/sdl_loop.h"
 #include "backends/sdl/sdl_window.h"
+#include "battle/away_pause.h"
 #include "menu/menu.h"
 #include "platform/behaviour.h"
 #include "platform/event_log.h"
@@ -79,10 +80,13 @@ std::unique_ptr<korvane::ReplayRecorder> RecordLastBattle(korvane::Engine& engin
   const std::uint64_t content =
       korvane::ContentHash({korvane::DefaultContentDir(), flags.common.content});
   return std::make_unique<korvane::ReplayRecorder>(
-      engine, content, flags.common.seed, [file](const korvane::Replay& replay) {
+      engine, content, flags.common.seed,
+      [file](const korvane::Replay& replay, const std::string& cut) {
         std::string error;
         if (!korvane::WriteReplayFile(file.string(), replay, error))
           std::cerr << "korvane: the last battle's replay was not kept: " << error << "\n";
+        else if (!cut.empty())
+          std::cerr << "korvane: the last battle's replay ends early: " << cut << "\n";
       });
 }
 
@@ -155,6 +159,18 @@ std::unique_ptr<korvane::SettingsStore> OpenStore(const std::string& flag) {
   return std::make_unique<korvane::FileSettingsStore>(korvane::ResolveSettingsPath(flag));
 }
 
+// A game started from a desktop menu has no terminal to read: its refusal shows in a box as
+// well, where a screen is there to show one (never under the dummy or offscreen drivers, where
+// a box would wait for a press no one makes).
+void ShowRefusal(const std::string& message) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver != nullptr &&
+      (std::string_view(driver) == "dummy" || std::string_view(driver) == "offscreen"))
+    return;
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) return;
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Korvane", message.c_str(), nullptr);
+}
+
 // SDL falls back to a window that shows nowhere when there is no display; that is only
 // wanted when asked for by name (SDL_VIDEODRIVER).
 bool OpenDisplay() {
@@ -172,6 +188,16 @@ bool OpenDisplay() {
   std::cerr << "korvane: no display found (" << why
             << ").\nOn a machine without a screen, try: xvfb-run ./play\n";
   return false;
+}
+
+// The castle the desktop entry shows; a game whose icon is missing plays without it.
+korvane::RgbaImage WindowIcon() {
+  try {
+    return korvane::ReadPng(korvane::BuiltContentDir() / "icon/64.png");
+  } catch (const korvane::ContentError& e) {
+    std::cerr << "korvane: the window has no icon (" << e.what() << ")\n";
+    return {};
+  }
 }
 
 int Play(const GameFlags& flags) {
@@ -197,8 +223,9 @@ int Play(const GameFlags& flags) {
   std::unique_ptr<korvane::SettingsStore> store;
   try {
     if (flags.replay.empty()) store = OpenStore(flags.common.settings);
-  } catch (const korvane::SettingsStoreInUse& e) {
+  } catch (const korvane::SettingsStoreRefused& e) {
     std::cerr << "korvane: " << e.what() << "\n";
+    ShowRefusal(e.what());
     return 1;
   }
 
@@ -243,9 +270,11 @@ int Play(const GameFlags& flags) {
     korvane::Log::SetKeep(false);
 
     try {
-      korvane::SdlWindow window({"Korvane", screen.width, screen.height, flags.fullscreen},
-                                std::move(atlas));
-      korvane::RegisterGameScenes(engine, {korvane::DefaultContentDir(), flags.common.content});
+      korvane::SdlWindow window(
+          {"Korvane", screen.width, screen.height, flags.fullscreen, WindowIcon()},
+          std::move(atlas));
+      korvane::RegisterGameScenes(engine,
+                                  {korvane::DefaultContentDir(), flags.common.content, true});
       std::unique_ptr<korvane::ReplayRecorder> recording;
       if (shown.replay) {
         shown.playback =
@@ -282,6 +311,7 @@ int Play(const GameFlags& flags) {
         }
       };
       if (shown.playback) hooks.beforeFrame = [&] { return shown.BeforeFrame(); };
+      hooks.onAway = [&] { korvane::PauseBattleWhileAway(engine); };
       korvane::RunSdlLoop(engine, window, hooks);
       if (recording) recording->Finish();
       recorder = nullptr;
@@ -340,7 +370,8 @@ int main(int argc, char** argv) try {
                  "recorded");
   korvane::AddProgressFlags(app, flags.progress);
   if (const auto stop = korvane::ParseCommandLine(app, argc, argv)) return *stop;
-  if (const auto done = korvane::RunProgressFlags(flags.progress, flags.common.settings))
+  if (const auto done =
+          korvane::RunProgressFlags(flags.progress, flags.common.settings, flags.common.content))
     return *done;
   return Play(flags);
 } catch (const std::exception& e) {

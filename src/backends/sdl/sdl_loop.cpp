@@ -23,12 +23,21 @@ void Queue(Input& input, PointerEvent::Kind kind, Vec2 at) {
   input.QueuePointer({kind, at});
 }
 
-void OnEvent(const SDL_Event& e, SdlWindow& window, Engine& engine, LoopState& s) {
+bool LooksAway(const SDL_WindowEvent& e) {
+  return e.event == SDL_WINDOWEVENT_FOCUS_LOST || e.event == SDL_WINDOWEVENT_MINIMIZED ||
+         e.event == SDL_WINDOWEVENT_HIDDEN;
+}
+
+void OnEvent(const SDL_Event& e, SdlWindow& window, Engine& engine, const SdlLoopHooks& hooks,
+             LoopState& s) {
   using Kind = PointerEvent::Kind;
   Input& input = engine.input();
   switch (e.type) {
     case SDL_QUIT:
       s.quit = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (LooksAway(e.window) && hooks.onAway) hooks.onAway();
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -64,6 +73,12 @@ void OnEvent(const SDL_Event& e, SdlWindow& window, Engine& engine, LoopState& s
       Queue(input, kind, at);
       break;
     }
+    case SDL_MOUSEWHEEL: {
+      const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      input.QueueWheel(
+          {flip * static_cast<float>(e.wheel.x), flip * static_cast<float>(e.wheel.y)});
+      break;
+    }
     case SDL_KEYDOWN:
       if (e.key.repeat) break;
       switch (e.key.keysym.sym) {
@@ -72,6 +87,16 @@ void OnEvent(const SDL_Event& e, SdlWindow& window, Engine& engine, LoopState& s
           break;
         case SDLK_ESCAPE:
           input.QueueKey("escape");
+          break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+          if (e.key.keysym.mod & KMOD_ALT) window.ToggleFullscreen();
+          break;
+        case SDLK_LEFT:
+          input.QueueKey("left");
+          break;
+        case SDLK_RIGHT:
+          input.QueueKey("right");
           break;
         case SDLK_F11:
           window.ToggleFullscreen();
@@ -100,7 +125,7 @@ void RunSdlLoop(Engine& engine, SdlWindow& window, const SdlLoopHooks& hooks) {
   while (!state.quit) {
     SDL_Event e;
     while (SDL_PollEvent(&e))
-      if (!text.OnEvent(e, engine)) OnEvent(e, window, engine, state);
+      if (!text.OnEvent(e, engine)) OnEvent(e, window, engine, hooks, state);
     if (state.quit) break;
     const Uint64 now = SDL_GetPerformanceCounter();
     const int frames = step.Advance(static_cast<double>(now - last) / ticksPerSecond);

@@ -7,8 +7,9 @@
 // Input: the left mouse button and the first finger down are the one pointer (the mouse
 // events SDL makes up from touches are dropped, so a tap counts once). SDL has already brought
 // mouse and finger positions to the virtual screen; y is turned to point up. Keys: D is queued
-// as "D" (the name the menu checks), Escape as "escape"; F11 toggles fullscreen; F12 takes a
-// screenshot of the window. While the game takes typed text, the keyboard types into it
+// as "D" (the name the menu checks), Escape as "escape"; F11 and Alt+Enter toggle fullscreen;
+// F12 takes a screenshot of the window. A window that loses focus or is minimised tells the
+// game (onAway). While the game takes typed text, the keyboard types into it
 // (sdl_text_entry.h). The window's close button (or SIGINT/SIGTERM) ends the loop.
 #include <functional>
 
@@ -23,6 +24,7 @@ struct SdlLoopHooks {
   std::function<void()> afterFrame;   // after every logic frame
   std::function<void()> afterDraw;    // after each drawn and presented frame
   std::function<void(const RgbaImage&)> onScreenshot;  // F12: the window as just drawn
+  std::function<void()> onAway;  // the window lost focus or was minimised or hidden
 };
 
 void RunSdlLoop(Engine& engine, SdlWindow& window, const SdlLoopHooks& hooks);

@@ -40,6 +40,7 @@ SdlWindow::SdlWindow(const SdlWindowDef& def, RawAtlas atlas)
   window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              width_, height_, flags);
   if (!window_) throw SdlError("cannot open a window");
+  SetIcon(def.icon);
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) {
     SDL_DestroyWindow(window_);
@@ -111,6 +112,17 @@ void SdlWindow::Drop(int page) {
   Page& p = pages_[static_cast<size_t>(page)];
   if (p.texture) SDL_DestroyTexture(p.texture);
   p = {};
+}
+
+void SdlWindow::SetIcon(const RgbaImage& icon) {
+  if (icon.pixels.empty()) return;
+  // SDL copies the pixels: the surface only borrows the image's.
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.pixels.data()), icon.width,
+                                         icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;  // a window without its icon plays the same
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
 }
 
 void SdlWindow::ToggleFullscreen() {

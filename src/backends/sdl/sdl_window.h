@@ -28,6 +28,7 @@ struct SdlWindowDef {
   int screenWidth = 1280;  // the virtual screen, pixels
   int screenHeight = 720;
   bool fullscreen = false;
+  RgbaImage icon;  // the window's icon; none when empty
 };
 
 class SdlWindow {
@@ -62,6 +63,7 @@ class SdlWindow {
     SDL_Texture* texture = nullptr;
     int rowsUploaded = 0;
   };
+  void SetIcon(const RgbaImage& icon);
   void DrawQuad(const Quad& q);
   // True when drawn as a copy; `scale` is the page's pixels per texel.
   bool CopyUpright(const Quad& q, SDL_Texture* texture, float scale);

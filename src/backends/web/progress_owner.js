@@ -21,12 +21,13 @@
       button.id = 'take-over';
       button.textContent = 'Play here';
       button.style.cssText = 'font: inherit; font-size: 1.2em; padding: 0.5em 1.4em; border: 0; ' +
-                             'border-radius: 0.6em; background: #5cc04a; color: #fff;';
+                             'border-radius: 0.6em; background: #2e7d32; color: #fff;';
       notice.append(text, button);
       document.body.appendChild(notice);
     }
     notice.querySelector('button').onclick = onTakeOver;
     notice.style.display = 'flex';
+    notice.querySelector('button').focus();
   }
 
   // A tab that was taken over holds an old copy in memory: it takes the progress back by

@@ -124,10 +124,12 @@ mergeInto(LibraryManager.library, {
   korvane_page_ready: function() {
     if (Module.korvaneReady) Module.korvaneReady();
   },
-  korvane_page_covered: function() {
-    return Module.korvaneCovered && Module.korvaneCovered() ? 1 : 0;
-  },
+  korvane_page_covered:
+      function() { return Module.korvaneCovered && Module.korvaneCovered() ? 1 : 0; },
   korvane_page_scene: function(scene) {
     if (Module.korvaneScene) Module.korvaneScene(UTF8ToString(scene));
+  },
+  korvane_page_announce: function(text) {
+    if (Module.korvaneAnnounce) Module.korvaneAnnounce(UTF8ToString(text));
   },
 });

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "../quads/raw_page_header.h"
+#include "backends/sdl/sdl_loop.h"
 #include "platform/draw_list.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -65,8 +66,9 @@ class SdlWindowTest : public testing::Test {
       "rawPages": ["shared.rgba", "menu.rgba", "battle.rgba", "band.rgba"],
       "pageUse": [{"scene": "", "whenDrawn": false}, {"scene": "Menu", "whenDrawn": false},
                   {"scene": "Battle", "whenDrawn": false}, {"scene": "Battle", "whenDrawn": true}],
-      "fontPage": "font.png", "rawFontPage": "font.rgba", "fonts": {}})";
-    window_ = std::make_unique<SdlWindow>(SdlWindowDef{"test", kScreen, kScreen, false},
+      "fontPage": "font.png", "rawFontPage": "font.rgba",
+      "fontField": {"onEdge": 128, "perPixel": 32}, "fonts": {}})";
+    window_ = std::make_unique<SdlWindow>(SdlWindowDef{"test", kScreen, kScreen, false, {}},
                                           LoadRawAtlas(dir_ / "atlas.json"));
     canvas_ = engine_.world().Create("Canvas");
     canvas_->SetScreenSpaceRoot(true);
@@ -152,6 +154,56 @@ TEST_F(SdlWindowTest, APageDrawnWhileHalfUploadedIsFinishedFirst) {
   EXPECT_EQ(At(shot, 16, 16), kYellow);
   EXPECT_EQ(At(shot, 48, 48), kBlue);
   EXPECT_TRUE(window_->HoldsPage(kBattle));
+}
+
+// The desktop's conventions, through the events SDL hands the loop.
+TEST_F(SdlWindowTest, LookingAwayTellsTheGameAndAltEnterTogglesFullScreen) {
+  SDL_Window* sdl = nullptr;
+  for (Uint32 id = 1; id < 16 && !sdl; ++id) sdl = SDL_GetWindowFromID(id);
+  ASSERT_NE(sdl, nullptr);
+  const auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); };
+  const auto windowEvent = [&](SDL_WindowEventID what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = static_cast<Uint8>(what);
+    push(e);
+  };
+  const auto key = [&](SDL_Keycode sym, Uint16 mod) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    push(e);
+  };
+  const auto full = [&] { return (SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
+  int away = 0;
+  SdlLoopHooks hooks;
+  hooks.onAway = [&] { ++away; };
+  const auto run = [&] {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    RunSdlLoop(engine_, *window_, hooks);
+  };
+
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // what making the windows left behind
+  for (SDL_WindowEventID what :
+       {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_HIDDEN})
+    windowEvent(what);
+  windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  run();
+  EXPECT_EQ(away, 3) << "focus lost, minimised and hidden each pause; coming back does not";
+
+  key(SDLK_RETURN, KMOD_NONE);
+  run();
+  EXPECT_FALSE(full()) << "Enter alone is a key of the game's";
+  key(SDLK_RETURN, KMOD_LALT);
+  run();
+  EXPECT_TRUE(full());
+  key(SDLK_KP_ENTER, KMOD_RALT);
+  run();
+  EXPECT_FALSE(full());
 }
 
 }  // namespace
