@@ -3,14 +3,19 @@
 // run from start to end in a battle scene that stays built (the frames that build or leave a
 // scene are loading, not play). The goal is that none of them allocates.
 //
-// Sound goes to the headless runner's recording backend, as in `korvane-sim campaign`.
+// Sound goes to the headless runner's recording backend, as in `korvane-sim campaign`. The
+// replay recorder is on, as it is for every player in the window and the browser: each battle
+// is recorded, with its state hash once a second, and handed to a sink that keeps the last.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 #include "alloc_counter.h"
 #include "app/common/app_options.h"
+#include "app/replay/replay_recorder.h"
+#include "app/replay/replay_state.h"
 #include "app/sim/campaign.h"
 #include "backends/headless/headless_host.h"
 #include "platform/scene_manager.h"
@@ -55,7 +60,7 @@ class BattleFrames : public FrameWatch {
 };
 
 void BotCampaign(benchmark::State& state) {
-  std::uint64_t frames = 0, allocating = 0, levelsWon = 0;
+  std::uint64_t frames = 0, allocating = 0, levelsWon = 0, recorded = 0;
   double seconds = 0;
   for (auto _ : state) {
     HeadlessDef def;
@@ -63,11 +68,16 @@ void BotCampaign(benchmark::State& state) {
     HeadlessHost host(std::move(def));
     RegisterGameScenes(host.engine(), {DefaultContentDir()});
     host.engine().LoadSceneNow(kMenuSceneIndex);
+    Replay last;
+    ReplayRecorder recorder(host.engine(), ContentHash({DefaultContentDir(), {}}), 1,
+                            [&last](const Replay& replay, const std::string&) { last = replay; });
     BattleFrames watch(host.engine());
     host.Watch(&watch);
     Campaign campaign(host, {});
     for (const LevelResult& r : campaign.Run()) levelsWon += r.last.won;
     host.Watch(nullptr);
+    recorder.Finish();
+    recorded += last.frames > 0;
     frames += watch.frames;
     allocating += watch.allocating;
     const double spent = std::chrono::duration<double>(watch.time).count();
@@ -79,6 +89,7 @@ void BotCampaign(benchmark::State& state) {
   state.counters["allocating_frames"] = static_cast<double>(allocating) / runs;
   state.counters["us_per_battle_frame"] = seconds * 1e6 / static_cast<double>(frames);
   state.counters["levels_won"] = static_cast<double>(levelsWon) / runs;
+  state.counters["last_battle_recorded"] = static_cast<double>(recorded) / runs;
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 // spans of the first battle, after it has settled. The shared machine's load swings, so the
 // ratios take turns, KORVANE_ROUNDS rounds (3) of three spans each, and each figure is the
 // median of its spans. The goal: at ratio 3, at least 0.95 of the frames at ratio 1.
+// Then the gaps between frames of the last level's battle at the same CPU rate, with the replay
+// recorder on as for every player: their median, 95th and 99th percentiles, the longest, and
+// how many pass 20 ms (goal: p99 at most 20 ms, no periodic slow frame).
 // Build the site first (scripts/build-web.sh); run: node bench/web/fps.mjs
 import {launchChromium, phone, serveSite} from '../../tests/web/site.mjs';
-import {intoFirstBattle, openAndStart} from '../../tests/web/page.mjs';
+import {intoFirstBattle, openAndStart, rect, status, tapElement, touchDrag, waitFor} from '../../tests/web/page.mjs';
 
 const rate = Number(process.env.KORVANE_CPU_RATE || 4);
 const rounds = Number(process.env.KORVANE_ROUNDS || 3);
@@ -51,5 +54,49 @@ for (const ratio of ratios) {
               `(${Math.min(...values).toFixed(1)}-${Math.max(...values).toFixed(1)} over ${values.length} spans; buffers: ${buffers[ratio]})`);
 }
 console.log(`ratio 3 against ratio 1: ${(median(spans[3]) / median(spans[1])).toFixed(3)} (goal at least 0.95)`);
+// The animation frames' times over `ms` milliseconds.
+const frameTimes = (page, ms) => page.evaluate((span) => new Promise((done) => {
+  const times = [];
+  const count = (now) => {
+    times.push(now);
+    if (now - times[0] < span) requestAnimationFrame(count);
+    else done(times);
+  };
+  requestAnimationFrame(count);
+}), ms);
+
+const context = await browser.newContext({...phone, deviceScaleFactor: 1});
+const page = await context.newPage();
+await page.addInitScript(() => {
+  localStorage.setItem('korvane/Tutorial', '1');
+  localStorage.setItem('korvane/level', '19');
+});
+await openAndStart(page, origin);
+await tapElement(page, 'TitleNotice');
+await tapElement(page, 'PlayButton');
+// The map scrolls: dragged along until the last level's marker is on the screen.
+const onScreen = (r) => r && r.x >= 0 && r.x + r.width <= phone.viewport.width && r.y >= 0 &&
+  r.y + r.height <= phone.viewport.height;
+for (let drags = 0; drags < 20 && !onScreen(await rect(page, 'Marker19')); ++drags) {
+  const r = await waitFor(page, 'the last marker', () => rect(page, 'Marker19'));
+  const to = {x: phone.viewport.width / 2, y: phone.viewport.height / 2};
+  const dx = Math.max(-300, Math.min(300, to.x - (r.x + r.width / 2)));
+  const dy = Math.max(-150, Math.min(150, to.y - (r.y + r.height / 2)));
+  await touchDrag(page, to, {x: to.x + dx, y: to.y + dy});
+  await page.waitForTimeout(300);
+}
+await tapElement(page, 'Marker19');
+await tapElement(page, 'BattleButton');
+await waitFor(page, 'the battle', async () => (await status(page)).scene === 'Battle');
+const cdp = await context.newCDPSession(page);
+await cdp.send('Emulation.setCPUThrottlingRate', {rate});
+await page.waitForTimeout(4000);
+const times = await frameTimes(page, 10000);
+await cdp.send('Emulation.setCPUThrottlingRate', {rate: 1});
+const gaps = times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b);
+const at = (q) => gaps[Math.min(gaps.length - 1, Math.floor(q * gaps.length))].toFixed(1);
+console.log(`level 20 at ${rate}x CPU, ${gaps.length} frames: gaps p50 ${at(0.5)} ms, p95 ${at(0.95)} ms, ` +
+  `p99 ${at(0.99)} ms, max ${gaps[gaps.length - 1].toFixed(1)} ms, ${gaps.filter((g) => g > 20).length} over 20 ms`);
+await context.close();
 await browser.close();
 server.close();

@@ -23,13 +23,13 @@ struct Wave {
   int boss = 0;
   int size() const { return goblin + sheleman + witch + boss; }
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Wave, goblin, sheleman, witch, boss)
+KORVANE_RECORD(Wave, goblin, sheleman, witch, boss)
 
 struct Level {
   int unitPerLevel = 0;    // most player units on the field at once
   std::vector<Wave> wave;  // fought in order
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Level, unitPerLevel, wave)
+KORVANE_RECORD(Level, unitPerLevel, wave)
 
 class GameManager : public Behaviour {
   KORVANE_CLASS(GameManager)

@@ -3,6 +3,8 @@
 // settings.
 #include <nlohmann/json.hpp>
 
+#include "platform/reflect_value.h"
+
 namespace korvane {
 
 struct Hero {
@@ -13,6 +15,6 @@ struct Hero {
   int price = 0;  // coins
 };
 
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Hero, health, attack, armor, speed, price)
+KORVANE_RECORD(Hero, health, attack, armor, speed, price)
 
 }  // namespace korvane

@@ -10,6 +10,7 @@
 #include "platform/log.h"
 #include "platform/named_calls.h"
 #include "platform/sprite_renderer.h"
+#include "platform/state_hasher.h"
 #include "platform/ui_elements.h"
 #include "platform/world.h"
 
@@ -143,12 +144,15 @@ size_t Animator::Playback::BindingOf(const AnimationClip& c) {
   return bindings.size() - 1;
 }
 
-nlohmann::json Animator::Dump() const {
+template <class F>
+void Animator::Tell(F& out) const {
   const AnimationClip* clip = playback_->clip;
-  return {{"state", currentState()},
-          {"time", stateTime()},
-          {"clip", clip ? nlohmann::json(clip->name) : nlohmann::json(nullptr)}};
+  out.Text("state", currentState());
+  out.Number("time", stateTime());
+  out.Name("clip", clip ? &clip->name : nullptr);
 }
+
+KORVANE_DEFINE_TELLS_STATE(Animator)
 
 void Animator::OnAttach() {
   Animations& service = Engine::Get().animations();

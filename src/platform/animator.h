@@ -15,6 +15,7 @@
 #include "platform/game_time.h"
 #include "platform/math.h"
 #include "platform/picture.h"
+#include "platform/state_fields.h"
 
 namespace korvane {
 
@@ -90,8 +91,8 @@ class Animator : public ComponentT<Animator> {
   float stateTime() const;                   // seconds into the current state's clip
   const AnimationClip* currentClip() const;  // null before a state starts or without its clip
 
-  std::string TypeName() const override { return "Animator"; }
-  nlohmann::json Dump() const override;
+  std::string_view TypeName() const override { return "Animator"; }
+  KORVANE_TELLS_STATE
   void OnAttach() override;
   void OnDetach() override;
   void OnDeactivate() override;  // switched on again, it starts over from the entry state

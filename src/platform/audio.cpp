@@ -8,6 +8,7 @@
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/reflect_value.h"
+#include "platform/state_hasher.h"
 
 namespace korvane {
 
@@ -20,15 +21,18 @@ AudioChannel::AudioChannel(const AudioChannel& other)
   oneShotsLeft_.reserve(kOneShotRoom);
 }
 
-nlohmann::json AudioChannel::Dump() const {
-  return {{"clip", clip ? nlohmann::json(clip->name) : nlohmann::json(nullptr)},
-          {"loop", loop},
-          {"mute", mute},
-          {"volume", volume},
-          {"playing", isPlaying()},
-          {"voices", voices()},
-          {"time", time_}};
+template <class F>
+void AudioChannel::Tell(F& out) const {
+  out.Name("clip", clip ? &clip->name : nullptr);
+  out.Bool("loop", loop);
+  out.Bool("mute", mute);
+  out.Number("volume", volume);
+  out.Bool("playing", isPlaying());
+  out.Int("voices", voices());
+  out.Number("time", time_);
 }
+
+KORVANE_DEFINE_TELLS_STATE(AudioChannel)
 
 void AudioChannel::OnAttach() {
   Engine::Get().audio().Add(this);

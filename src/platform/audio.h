@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/state_fields.h"
 
 namespace korvane {
 
@@ -32,8 +33,8 @@ class AudioChannel : public ComponentT<AudioChannel> {
   AudioChannel() { oneShotsLeft_.reserve(kOneShotRoom); }
   AudioChannel(const AudioChannel& other);  // a copy plays nothing
 
-  std::string TypeName() const override { return "AudioChannel"; }
-  nlohmann::json Dump() const override;
+  std::string_view TypeName() const override { return "AudioChannel"; }
+  KORVANE_TELLS_STATE
   void OnAttach() override;
   void OnDetach() override;
   void OnDeactivate() override;  // a switched-off channel stops, as it would when destroyed

@@ -9,9 +9,9 @@
 
 namespace korvane {
 
-std::string Behaviour::TypeName() const {
+std::string_view Behaviour::TypeName() const {
   const ClassInfo* info = Class();
-  return info ? info->name() : "Behaviour";
+  return info ? std::string_view(info->name()) : "Behaviour";
 }
 
 namespace {
@@ -19,7 +19,7 @@ const MethodInfo* Lookup(const Behaviour& b, std::string_view method, const char
   const ClassInfo* info = b.Class();
   const MethodInfo* m = info ? info->FindMethod(method) : nullptr;
   if (!m)
-    ReportMissedCall(std::string(use) + ": " + b.TypeName() + " has no method \"" +
+    ReportMissedCall(std::string(use) + ": " + std::string(b.TypeName()) + " has no method \"" +
                      std::string(method) +
                      "\" registered for calls by name; add it to the class table");
   return m;

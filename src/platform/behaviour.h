@@ -30,7 +30,7 @@ class Behaviour : public Component {
     isBehaviour_ = true;
   }
 
-  std::string TypeName() const override;
+  std::string_view TypeName() const override;
 
   virtual void OnStart() {}
   virtual void OnFrame() {}

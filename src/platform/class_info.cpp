@@ -32,14 +32,21 @@ const FieldInfo* ClassInfo::FindField(std::string_view n) const {
 }
 
 nlohmann::json ClassInfo::DumpFields(const Behaviour& b) const {
-  nlohmann::json j = nlohmann::json::object();
-  for (auto& f : fields_) j[f.name] = f.get(b);
-  return j;
+  JsonFields json;
+  TellFields(b, json);
+  return std::move(json.json());
+}
+
+void ClassInfo::TellFields(const Behaviour& b, StateFields& out) const {
+  for (auto& f : fields_) f.Tell(b, out);
+}
+
+void ClassInfo::TellFields(const Behaviour& b, StateHasher& out) const {
+  for (auto& f : fields_) f.Hash(b, out);
 }
 
 void ClassInfo::RemapReferences(Behaviour& b, const CloneMap& map) const {
-  for (auto& f : fields_)
-    if (f.remap) f.remap(b, map);
+  for (auto& f : fields_) f.Remap(b, map);
 }
 
 const ClassInfo* ClassInfo::Find(std::string_view n) {

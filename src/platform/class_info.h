@@ -7,6 +7,8 @@
 //   KORVANE_CLASS(GameManager) inside the class body;
 //   KORVANE_DEFINE_CLASS(GameManager) { c.Method("CoutDown", &GameManager::CoutDown); ... }
 //   in the .cpp file, where `c` is a ClassBuilder<GameManager>.
+#include <cstddef>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "platform/reflect_value.h"
+#include "platform/state_hasher.h"
 
 namespace korvane {
 
@@ -31,11 +34,26 @@ struct MethodInfo {
   std::function<void(Behaviour&, int)> call;
 };
 
+// A field the dumps show, the runner may set and a copy re-points. Each call is a plain function
+// made once for each class and type of field, given the member's place: a std::function for
+// each of some 300 fields would cost the browser's download a table of calls apiece.
 struct FieldInfo {
   std::string name;
-  std::function<nlohmann::json(const Behaviour&)> get;
-  std::function<bool(Behaviour&, const nlohmann::json&)> set;  // false when the value does not fit
-  std::function<void(Behaviour&, const CloneMap&)> remap;      // empty for plain values
+  // The value, under the field's name, to dumps; and to the replays' hasher.
+  void Tell(const Behaviour& b, StateFields& out) const { tell(b, *this, out); }
+  void Hash(const Behaviour& b, StateHasher& out) const { hash(b, *this, out); }
+  // False when the value does not fit.
+  bool Set(Behaviour& b, const nlohmann::json& j) const { return set(b, *this, j); }
+  void Remap(Behaviour& b, const CloneMap& map) const {
+    if (remap) remap(b, *this, map);
+  }
+
+  void (*tell)(const Behaviour&, const FieldInfo&, StateFields&) = nullptr;
+  void (*hash)(const Behaviour&, const FieldInfo&, StateHasher&) = nullptr;
+  bool (*set)(Behaviour&, const FieldInfo&, const nlohmann::json&) = nullptr;
+  void (*remap)(Behaviour&, const FieldInfo&, const CloneMap&) = nullptr;  // plain values: none
+  // The class's pointer to the member, kept as its bytes.
+  alignas(std::max_align_t) unsigned char member[sizeof(int Behaviour::*)] = {};
 };
 
 struct StaticInfo {
@@ -60,6 +78,8 @@ class ClassInfo {
   bool hearsTriggers() const { return hearsTriggers_; }
 
   nlohmann::json DumpFields(const Behaviour& b) const;  // {"field": value, ...}
+  void TellFields(const Behaviour& b, StateFields& out) const;
+  void TellFields(const Behaviour& b, StateHasher& out) const;
   void RemapReferences(Behaviour& b, const CloneMap& map) const;
 
   static const ClassInfo* Find(std::string_view name);  // registered classes by name
@@ -99,17 +119,22 @@ class ClassBuilder {
 
   template <class V>
   ClassBuilder& Field(std::string name, V T::*f) {
+    static_assert(sizeof f == sizeof FieldInfo::member);
     FieldInfo fi;
     fi.name = std::move(name);
-    fi.get = [f](const Behaviour& b) {
-      return ReflectValue<V>::ToJson(static_cast<const T&>(b).*f);
+    std::memcpy(fi.member, &f, sizeof f);
+    fi.tell = [](const Behaviour& b, const FieldInfo& field, StateFields& out) {
+      ReflectValue<V>::Tell(field.name, Member<V>(b, field), out);
     };
-    fi.set = [f](Behaviour& b, const nlohmann::json& j) {
-      return ReflectValue<V>::FromJson(j, static_cast<T&>(b).*f);
+    fi.hash = [](const Behaviour& b, const FieldInfo& field, StateHasher& out) {
+      ReflectValue<V>::Tell({}, Member<V>(b, field), out);
+    };
+    fi.set = [](Behaviour& b, const FieldInfo& field, const nlohmann::json& j) {
+      return ReflectValue<V>::FromJson(j, Member<V>(b, field));
     };
     if constexpr (ReflectValue<V>::kIsReference) {
-      fi.remap = [f](Behaviour& b, const CloneMap& map) {
-        ReflectValue<V>::Remap(static_cast<T&>(b).*f, map);
+      fi.remap = [](Behaviour& b, const FieldInfo& field, const CloneMap& map) {
+        ReflectValue<V>::Remap(Member<V>(b, field), map);
       };
     }
     info_.fields_.push_back(std::move(fi));
@@ -120,7 +145,7 @@ class ClassBuilder {
   ClassBuilder& Static(std::string name, V* value) {
     StaticInfo si;
     si.name = std::move(name);
-    si.get = [value] { return ReflectValue<V>::ToJson(*value); };
+    si.get = [value] { return TellJson(*value); };
     si.set = [value](const nlohmann::json& j) { return ReflectValue<V>::FromJson(j, *value); };
     si.isReference = ReflectValue<V>::kIsReference;
     info_.statics_.push_back(std::move(si));
@@ -128,6 +153,21 @@ class ClassBuilder {
   }
 
  private:
+  template <class V>
+  static V T::*MemberOf(const FieldInfo& field) {
+    V T::*f;
+    std::memcpy(&f, field.member, sizeof f);
+    return f;
+  }
+  template <class V>
+  static const V& Member(const Behaviour& b, const FieldInfo& field) {
+    return static_cast<const T&>(b).*MemberOf<V>(field);
+  }
+  template <class V>
+  static V& Member(Behaviour& b, const FieldInfo& field) {
+    return static_cast<T&>(b).*MemberOf<V>(field);
+  }
+
   ClassInfo& info_;
 };
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <string>
+#include <string_view>
 #include <type_traits>
 
 namespace korvane {
@@ -17,10 +17,13 @@ class ParticleEffect;
 class RectTransform;
 class Image;
 class Text;
+class Collider2D;
+class StateFields;
+class StateHasher;
 
 // The engine parts that the per-frame passes (the draw list, physics) look for, so that they
 // can tell them by a flag instead of dynamic_cast, which costs more than the work they do.
-enum class ComponentKind : std::uint8_t { Other, Sprite, Particles, Rect, Image, Text };
+enum class ComponentKind : std::uint8_t { Other, Sprite, Particles, Rect, Image, Text, Collider };
 
 class Component {
  public:
@@ -33,10 +36,14 @@ class Component {
   GameObject* gameObject() const { return owner_; }
 
   virtual std::unique_ptr<Component> Clone() const = 0;       // a copy for a template copy
-  virtual std::string TypeName() const = 0;                   // class name in dumps
+  virtual std::string_view TypeName() const = 0;              // class name in dumps
   virtual const ClassInfo* Class() const { return nullptr; }  // behaviours' class table
-  virtual nlohmann::json Dump() const { return nlohmann::json::object(); }  // state for dumps
-  virtual void RemapReferences(const CloneMap&) {}                          // re-point into a copy
+  // Its state for dumps and the replays' state hash, field by field (state_fields.h).
+  virtual void TellState(StateFields&) const {}
+  // The same to the replays' hasher; a part the hash meets often tells it directly.
+  virtual void HashState(StateHasher& out) const;
+  nlohmann::json Dump() const;                      // what TellState tells, as JSON
+  virtual void RemapReferences(const CloneMap&) {}  // re-point into a copy
 
   virtual void OnAttach() {}      // just attached to its object
   virtual void OnDetach() {}      // its object is being destroyed
@@ -70,6 +77,7 @@ inline constexpr ComponentKind kKindOf =
     : std::is_same_v<T, RectTransform>  ? ComponentKind::Rect
     : std::is_same_v<T, Image>          ? ComponentKind::Image
     : std::is_same_v<T, Text>           ? ComponentKind::Text
+    : std::is_same_v<T, Collider2D>     ? ComponentKind::Collider
                                         : ComponentKind::Other;
 
 // The component as `T`, or null: what dynamic_cast says, by the kind flag where T has one.

@@ -10,7 +10,7 @@ void EventLog::Record(const std::string& event, nlohmann::json details) {
   events_.push_back(std::move(details));
 }
 
-void EventLog::RecordCall(const std::string& object, const std::string& className,
+void EventLog::RecordCall(const std::string& object, std::string_view className,
                           std::string_view method) {
   if (recordingCalls)
     Record("call", {{"object", object}, {"class", className}, {"method", method}});

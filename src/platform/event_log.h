@@ -13,7 +13,7 @@ class EventLog {
   bool recording = true;
   bool recordingCalls = false;  // calls by name and trigger callbacks, as they are made
   // {"event": "call", "object": ..., "class": ..., "method": ...} when recordingCalls is on.
-  void RecordCall(const std::string& object, const std::string& className, std::string_view method);
+  void RecordCall(const std::string& object, std::string_view className, std::string_view method);
   void Record(const std::string& event, nlohmann::json details = nlohmann::json::object());
   const std::vector<nlohmann::json>& events() const { return events_; }
   size_t Count(const std::string& event) const;

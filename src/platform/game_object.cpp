@@ -7,15 +7,23 @@
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/exact_math.h"
+#include "platform/physics2d.h"
 #include "platform/world_internal.h"
 
 namespace korvane {
 
+const std::string* ReferredName(const GameObject* o) {
+  return o ? &o->name : nullptr;
+}
+const std::string* ReferredName(const Component* c) {
+  return c ? ReferredName(c->gameObject()) : nullptr;
+}
 nlohmann::json ReferenceName(const GameObject* o) {
-  return o ? nlohmann::json(o->name) : nlohmann::json(nullptr);
+  const std::string* name = ReferredName(o);
+  return name ? nlohmann::json(*name) : nlohmann::json(nullptr);
 }
 nlohmann::json ReferenceName(const Component* c) {
-  return c && c->gameObject() ? nlohmann::json(c->gameObject()->name) : nlohmann::json(nullptr);
+  return ReferenceName(c ? c->gameObject() : nullptr);
 }
 
 void TurnCache::CosSin(float degrees, float& c, float& s) const {
@@ -167,6 +175,7 @@ void GameObject::WorkOutPose() const {
 
 void GameObject::Moved() {
   kept_ = 0;
+  if (colliders_) Physics2D::Moved(*this);
   // Most objects that move are a figure's root or its parts, whose parts nobody asks about.
   if (!childKept_) return;
   childKept_ = false;

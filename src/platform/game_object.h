@@ -156,6 +156,7 @@ class GameObject {
  private:
   friend class World;
   friend class Collider2D;
+  friend class Physics2D;
   friend class Tweens;
   GameObject(World& world, std::string name, std::uint64_t id);
   void CollectActive(std::vector<GameObject*>& out);   // active in the hierarchy, parents first
@@ -198,6 +199,7 @@ class GameObject {
   bool destroyed_ = false;
   bool screenSpaceRoot_ = false;
   bool behaving_ = false;  // has a behaviour, so it is on the world's list for the per-frame pass
+  std::uint8_t colliders_ = 0;  // attached, whose place in the physics' grid a move makes stale
   // Where its move is among the tweens' moves while it has one, so a newer move replaces it
   // without a search of every move.
   std::uint32_t tweenMove_ = ~std::uint32_t{0};

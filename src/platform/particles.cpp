@@ -7,6 +7,7 @@
 #include "platform/engine.h"
 #include "platform/exact_math.h"
 #include "platform/game_object.h"
+#include "platform/state_hasher.h"
 
 namespace korvane {
 
@@ -22,12 +23,15 @@ Color32 Mix(Color32 a, Color32 b, float f) {
 
 }  // namespace
 
-nlohmann::json ParticleEffect::Dump() const {
-  return {{"playing", isPlaying()},
-          {"emitting", emitting_},
-          {"particles", particles_.size()},
-          {"elapsed", TicksToSeconds(elapsed_)}};
+template <class F>
+void ParticleEffect::Tell(F& out) const {
+  out.Bool("playing", isPlaying());
+  out.Bool("emitting", emitting_);
+  out.Int("particles", static_cast<std::int64_t>(particles_.size()));
+  out.Number("elapsed", TicksToSeconds(elapsed_));
 }
+
+KORVANE_DEFINE_TELLS_STATE(ParticleEffect)
 
 void ParticleEffect::OnAttach() {
   Engine::Get().particles().Add(this);

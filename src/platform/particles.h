@@ -7,6 +7,7 @@
 #include "platform/game_time.h"
 #include "platform/math.h"
 #include "platform/picture.h"
+#include "platform/state_fields.h"
 
 namespace korvane {
 
@@ -35,8 +36,8 @@ class ParticleEffect : public ComponentT<ParticleEffect> {
   const Picture* picture = nullptr;
   int sortingOrder = 0;
 
-  std::string TypeName() const override { return "ParticleEffect"; }
-  nlohmann::json Dump() const override;
+  std::string_view TypeName() const override { return "ParticleEffect"; }
+  KORVANE_TELLS_STATE
   void OnAttach() override;
   void OnDetach() override;
   void OnActivate() override;

@@ -8,6 +8,7 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/physics2d_internal.h"
+#include "platform/state_hasher.h"
 
 namespace korvane {
 
@@ -113,18 +114,28 @@ void Collider2D::WorkOutShape() const {
   shapeSize_ = size;
 }
 
-nlohmann::json Collider2D::Dump() const {
-  return {{"isTrigger", isTrigger}, {"enabled", enabled}, {"offset", {offset.x, offset.y}}};
+template <class F>
+void Collider2D::TellShared(F& out) const {
+  out.Bool("isTrigger", isTrigger);
+  out.Bool("enabled", enabled);
+  out.Pair("offset", offset);
 }
 
 void Collider2D::OnAttach() {
   physics_ = &Engine::Get().physics();
+  ++gameObject()->colliders_;
   physics_->Add(this);
 }
 
 void Collider2D::OnDetach() {
   if (physics_) physics_->Remove(this);
   physics_ = nullptr;
+  --gameObject()->colliders_;
+}
+
+void Collider2D::OnActivate() {
+  // What changed while it was off is seen before the next query.
+  if (physics_) physics_->MarkStale(this);
 }
 
 void Collider2D::OnDeactivate() {
@@ -146,36 +157,51 @@ std::unique_ptr<Component> CircleCollider2D::Clone() const {
   return std::make_unique<CircleCollider2D>(*this);
 }
 
-nlohmann::json CircleCollider2D::Dump() const {
-  nlohmann::json j = Collider2D::Dump();
-  j["radius"] = radius;
-  return j;
+template <class F>
+void CircleCollider2D::Tell(F& out) const {
+  TellShared(out);
+  out.Number("radius", radius);
 }
+
+KORVANE_DEFINE_TELLS_STATE(CircleCollider2D)
 
 std::unique_ptr<Component> BoxCollider2D::Clone() const {
   return std::make_unique<BoxCollider2D>(*this);
 }
 
-nlohmann::json BoxCollider2D::Dump() const {
-  nlohmann::json j = Collider2D::Dump();
-  j["size"] = {size.x, size.y};
-  return j;
+template <class F>
+void BoxCollider2D::Tell(F& out) const {
+  TellShared(out);
+  out.Pair("size", size);
 }
+
+KORVANE_DEFINE_TELLS_STATE(BoxCollider2D)
 
 // ---- Queries ----
 
+// The grid gives the candidates in no order; the answer is in creation order, by serials.
 void Physics2D::OverlapCircleAll(Vec2 centre, float radius, int layerMask,
                                  std::vector<Collider2D*>& out) const {
   out.clear();
-  for (Collider2D* c : state_->colliders)
+  // A negative radius still touches what lies within its square's reach, as the exact test
+  // has it; the grid's box is made from the radius's size.
+  const float r = std::fabs(radius);
+  Candidates({centre.x - r, centre.y - r}, {centre.x + r, centre.y + r}, [&](Collider2D* c) {
     if (OnLayers(*c, layerMask) && c->takesPart() && c->OverlapCircle(centre, radius))
       out.push_back(c);
+  });
+  std::sort(out.begin(), out.end(),
+            [](const Collider2D* a, const Collider2D* b) { return a->serial_ < b->serial_; });
 }
 
 Collider2D* Physics2D::OverlapPoint(Vec2 p, int layerMask) const {
-  for (Collider2D* c : state_->colliders)
-    if (OnLayers(*c, layerMask) && c->takesPart() && c->OverlapPoint(p)) return c;
-  return nullptr;
+  Collider2D* first = nullptr;
+  Candidates(p, p, [&](Collider2D* c) {
+    if ((!first || c->serial_ < first->serial_) && OnLayers(*c, layerMask) && c->takesPart() &&
+        c->OverlapPoint(p))
+      first = c;
+  });
+  return first;
 }
 
 RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask) const {

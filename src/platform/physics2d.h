@@ -19,6 +19,7 @@
 #include "platform/game_object.h"
 #include "platform/math.h"
 #include "platform/reflect_value.h"
+#include "platform/state_fields.h"
 
 namespace korvane {
 
@@ -56,13 +57,15 @@ class Collider2D : public Component {
   bool OverlapPoint(Vec2 p) const;                      // `p` inside or on the edge
   bool OverlapCircle(Vec2 centre, float radius) const;  // touching counts
 
-  nlohmann::json Dump() const override;
   void OnAttach() override;
   void OnDetach() override;
+  void OnActivate() override;
   void OnDeactivate() override;
 
  protected:
-  explicit Collider2D(bool box) : box_(box) {}
+  explicit Collider2D(bool box) : Component(ComponentKind::Collider), box_(box) {}
+  template <class F>
+  void TellShared(F& out) const;  // what both shapes tell
 
  private:
   friend class Physics2D;
@@ -89,6 +92,7 @@ class Collider2D : public Component {
   std::uint64_t liveStep_ = 0;            // the last physics step it took part in
   std::uint32_t liveIndex_ = 0;           // its place among that step's live colliders
   bool inSweep_ = false;                  // in the physics' order along the axis of the last step
+  std::uint32_t gridEntry_ = 0;           // its entry in the queries' grid (physics2d_grid.cpp)
 };
 
 class CircleCollider2D : public Collider2D {
@@ -97,8 +101,8 @@ class CircleCollider2D : public Collider2D {
 
   CircleCollider2D() : Collider2D(false) {}
   std::unique_ptr<Component> Clone() const override;
-  std::string TypeName() const override { return "CircleCollider2D"; }
-  nlohmann::json Dump() const override;
+  std::string_view TypeName() const override { return "CircleCollider2D"; }
+  KORVANE_TELLS_STATE
 };
 
 class BoxCollider2D : public Collider2D {
@@ -107,8 +111,8 @@ class BoxCollider2D : public Collider2D {
 
   BoxCollider2D() : Collider2D(true) {}
   std::unique_ptr<Component> Clone() const override;
-  std::string TypeName() const override { return "BoxCollider2D"; }
-  nlohmann::json Dump() const override;
+  std::string_view TypeName() const override { return "BoxCollider2D"; }
+  KORVANE_TELLS_STATE
 };
 
 // Asked for every collider a query or step passes, so inline; they need the two kinds.
@@ -197,6 +201,7 @@ class Physics2D {
 
  private:
   friend class Collider2D;
+  friend class GameObject;  // tells of its colliders' moves
   // The registered colliders and the step's buffers (physics2d_internal.h).
   struct State;
   struct Pair;
@@ -204,6 +209,16 @@ class Physics2D {
   void Add(Collider2D* c);
   void Remove(Collider2D* c);
   void ForgetOverlaps(const Collider2D* c);
+  // The queries' grid (physics2d_grid.cpp): colliders whose shapes may have changed wait to be
+  // filed again, which every query does first.
+  static void Moved(const GameObject& o);
+  void MarkStale(Collider2D* c);
+  bool FiledAsItIs(const Collider2D& c) const;  // by the pose, offset and size it has now
+  void FileStale() const;
+  void Unfile(std::uint32_t entry) const;
+  // Calls `visit` for every collider that may touch the box, each once, in no order.
+  template <class Visit>
+  void Candidates(Vec2 lo, Vec2 hi, Visit&& visit) const;
   void Dispatch(Pair& pair);  // to the behaviours of `a`, then of `b`
   void SortAlongAxis();       // the live colliders' bounds, by `lo`
   void FindOverlaps();        // this step's overlapping pairs with a trigger, by serials

@@ -36,6 +36,7 @@ struct Physics2D::State {
     return x.first != y.first ? x.first < y.first : x.second < y.second;
   }
   void Reserve(size_t colliders);
+  void MakeGrid(size_t room);  // buckets for `room` colliders, refiling every one if they change
 
   std::vector<Collider2D*> colliders;  // registered, in creation order
   std::uint64_t nextSerial = 1;
@@ -43,14 +44,82 @@ struct Physics2D::State {
   // Buffers kept between steps so a steady-state step allocates nothing.
   std::vector<Collider2D*> live;  // this step's, in creation order
   std::vector<WorldShape2D> shapes;
-  std::vector<Vec2> reaches;         // of the boxes along their own axes
-  std::vector<Collider2D*> sweep;    // the last step's live colliders by `lo`
-  std::vector<Bounds> bounds;        // by `lo`: only spans that meet are tested
-  int axis = 0;                      // the sweep's: 0 along x, 1 along y
-  std::vector<std::uint64_t> meets;  // a row of bits per live collider: the later ones it overlaps
-  std::vector<Pair> found;           // this step's overlaps, the snapshot callbacks walk
-  std::vector<Pair> overlaps;        // overlaps seen at the last step, sorted by serials
+  std::vector<Vec2> reaches;       // of the boxes along their own axes
+  std::vector<Collider2D*> sweep;  // the last step's live colliders by `lo`
+  std::vector<Bounds> bounds;      // by `lo`: only spans that meet are tested
+  int axis = 0;                    // the sweep's: 0 along x, 1 along y
+  std::vector<Pair> found;         // this step's overlaps, the snapshot callbacks walk
+  std::vector<Pair> overlaps;      // overlaps seen at the last step, sorted by serials
+
+  // The queries' grid (physics2d_grid.cpp). Each collider is filed by the cell its shape's
+  // centre lies in, the cells hashed to buckets (a bucket may hold several cells' colliders), so
+  // a query looks at the cells within its reach and the largest extent of a filed collider. A
+  // collider too large, under a screen-space root or beyond reckoning is loose instead: every
+  // query tests it. Each registered collider has an entry, which its buckets' lists run through.
+  static constexpr float kCell = 2;                 // world units
+  static constexpr float kMostExtent = 4 * kCell;   // a larger one is loose
+  static constexpr float kFarthest = 1e6f;          // a centre or query beyond: no cells
+  static constexpr std::int64_t kMostCells = 4096;  // a query over more tests every collider
+  static constexpr std::uint32_t kNone = ~std::uint32_t{0};
+  struct GridEntry {
+    Collider2D* collider;      // null while the entry is free
+    std::uint32_t prev, next;  // in its bucket's list
+    std::uint32_t bucket;      // kNone: in none
+    bool loose;                // on the list every query tests
+    bool stale;                // waits to be filed again
+    std::uint64_t queryMark;   // the last query that looked at it
+    std::uint64_t filedPose;   // what it was filed by: its object's pose version, offset and size
+    Vec2 filedOffset, filedSize;
+  };
+  std::vector<GridEntry> entries;
+  std::vector<std::uint32_t> freeEntries;
+  std::vector<std::uint32_t> buckets;  // each the first entry of its list, or kNone
+  std::vector<std::uint32_t> stale;    // to be filed again before the next query
+  std::vector<std::uint32_t> loose;
+  float reach = 0;  // the largest extent of a collider filed in a bucket since the grid was made
+  std::uint64_t queries = 0;
+  static std::int64_t CellOf(float v) { return static_cast<std::int64_t>(std::floor(v / kCell)); }
+  size_t BucketOf(std::int64_t x, std::int64_t y) const {
+    const auto h = static_cast<std::uint64_t>(x) * 0x9e3779b97f4a7c15ULL ^
+                   static_cast<std::uint64_t>(y) * 0xc2b2ae3d27d4eb4fULL;
+    return static_cast<size_t>((h ^ (h >> 32)) & (buckets.size() - 1));
+  }
 };
+
+template <class Visit>
+void Physics2D::Candidates(Vec2 lo, Vec2 hi, Visit&& visit) const {
+  State& st = *state_;
+  FileStale();
+  const std::uint64_t query = ++st.queries;
+  // Room for the rounding of the exact tests, which grows with the coordinates.
+  const float slack =
+      st.reach +
+      1e-3f * (st.reach + std::fabs(lo.x) + std::fabs(lo.y) + std::fabs(hi.x) + std::fabs(hi.y)) +
+      1e-5f;
+  const bool near = lo.x <= hi.x && lo.y <= hi.y && std::fabs(lo.x) < State::kFarthest &&
+                    std::fabs(lo.y) < State::kFarthest && std::fabs(hi.x) < State::kFarthest &&
+                    std::fabs(hi.y) < State::kFarthest;
+  const std::int64_t x0 = near ? State::CellOf(lo.x - slack) : 0,
+                     x1 = near ? State::CellOf(hi.x + slack) : 0,
+                     y0 = near ? State::CellOf(lo.y - slack) : 0,
+                     y1 = near ? State::CellOf(hi.y + slack) : 0;
+  if (!near || (x1 - x0 + 1) * (y1 - y0 + 1) > State::kMostCells) {
+    for (Collider2D* c : st.colliders) visit(c);
+    return;
+  }
+  for (std::int64_t y = y0; y <= y1; ++y) {
+    for (std::int64_t x = x0; x <= x1; ++x) {
+      for (std::uint32_t e = st.buckets[st.BucketOf(x, y)]; e != State::kNone;
+           e = st.entries[e].next) {
+        State::GridEntry& entry = st.entries[e];
+        if (entry.queryMark == query) continue;
+        entry.queryMark = query;
+        visit(entry.collider);
+      }
+    }
+  }
+  for (std::uint32_t e : st.loose) visit(st.entries[e].collider);
+}
 
 }  // namespace korvane
 

@@ -1,7 +1,6 @@
 // The physics step: colliders sorted along the wider axis, overlapping pairs found by a sweep,
 // and their trigger callbacks dispatched. Colliders and queries are in physics2d.cpp.
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "platform/behaviour.h"
@@ -24,6 +23,16 @@ void Physics2D::Add(Collider2D* c) {
   if (st.colliders.size() == st.colliders.capacity())
     st.Reserve(std::max<size_t>(64, 2 * st.colliders.size()));
   st.colliders.push_back(c);
+  if (st.freeEntries.empty()) {
+    c->gridEntry_ = static_cast<std::uint32_t>(st.entries.size());
+    st.entries.emplace_back();
+  } else {
+    c->gridEntry_ = st.freeEntries.back();
+    st.freeEntries.pop_back();
+  }
+  st.entries[c->gridEntry_] = {c, State::kNone, State::kNone, State::kNone, false, false, 0, 0, {},
+                               {}};
+  MarkStale(c);
 }
 
 void Physics2D::MakeRoom(size_t more) {
@@ -39,17 +48,21 @@ void Physics2D::State::Reserve(size_t room) {
   reaches.reserve(room);
   sweep.reserve(room);
   bounds.reserve(room);
-  meets.reserve(room * ((room + 63) / 64));
-  // Pairs for every collider overlapping 32 others at once, which no crowd comes near (at 64
-  // colliders nearly every pair they could make; 80 KB a list).
+  // Pairs for every collider overlapping 32 others at once, which no crowd comes near: room that
+  // grows with the colliders, 2.5 KB each for the two lists.
   found.reserve(kPairRoom * room);
   overlaps.reserve(kPairRoom * room);
+  MakeGrid(room);
 }
 
 void Physics2D::Remove(Collider2D* c) {
   State& st = *state_;
   std::erase(st.colliders, c);
   std::erase(st.sweep, c);
+  Unfile(c->gridEntry_);
+  if (st.entries[c->gridEntry_].stale) std::erase(st.stale, c->gridEntry_);
+  st.entries[c->gridEntry_].collider = nullptr;
+  st.freeEntries.push_back(c->gridEntry_);
   ForgetOverlaps(c);
   for (Pair& p : st.found) {
     if (p.a == c) p.a = nullptr;
@@ -78,6 +91,8 @@ void Physics2D::Step(World&) {
     st.live.push_back(c);
     const WorldShape2D& s = st.shapes.emplace_back(c->worldShape());
     st.reaches.push_back(s.box ? OwnReach(s) : Vec2{});
+    // A change of offset or size tells nothing as it happens: the queries' grid sees it here.
+    if (!FiledAsItIs(*c)) MarkStale(c);
   }
   SortAlongAxis();
   FindOverlaps();
@@ -170,8 +185,7 @@ void Physics2D::SortAlongAxis() {
 
 void Physics2D::FindOverlaps() {
   State& st = *state_;
-  const size_t n = st.live.size(), words = (n + 63) / 64;
-  st.meets.assign(n * words, 0);
+  st.found.clear();
   for (size_t k = 0; k < st.bounds.size(); ++k) {
     const Bounds& first = st.bounds[k];
     for (size_t m = k + 1; m < st.bounds.size() && st.bounds[m].lo <= first.hi; ++m) {
@@ -185,23 +199,16 @@ void Physics2D::FindOverlaps() {
       const std::uint32_t i = std::min(first.index, second.index),
                           j = std::max(first.index, second.index);
       if (!ShapesOverlap(st.shapes[i], st.reaches[i], st.shapes[j], st.reaches[j])) continue;
-      st.meets[i * words + j / 64] |= std::uint64_t{1} << (j % 64);
+      st.found.push_back({st.live[i]->serial_, st.live[j]->serial_, st.live[i], st.live[j], false});
     }
   }
-  // Row by row, the pairs come out in the order of the colliders' creation, which is also the
-  // order of `overlaps`: one walk along it tells which pairs are new.
-  st.found.clear();
+  // Sorted by serials, the pairs come out in the order of the colliders' creation, which is also
+  // the order of `overlaps`: one walk along it tells which pairs are new.
+  std::sort(st.found.begin(), st.found.end(), State::KeyLess);
   size_t seen = 0;
-  for (size_t i = 0; i < n; ++i) {
-    for (size_t w = i / 64; w < words; ++w) {
-      for (std::uint64_t bits = st.meets[i * words + w]; bits; bits &= bits - 1) {
-        const size_t j = w * 64 + static_cast<size_t>(std::countr_zero(bits));
-        Pair p{st.live[i]->serial_, st.live[j]->serial_, st.live[i], st.live[j], false};
-        while (seen < st.overlaps.size() && State::KeyLess(st.overlaps[seen], p)) ++seen;
-        p.entered = seen == st.overlaps.size() || State::KeyLess(p, st.overlaps[seen]);
-        st.found.push_back(p);
-      }
-    }
+  for (Pair& p : st.found) {
+    while (seen < st.overlaps.size() && State::KeyLess(st.overlaps[seen], p)) ++seen;
+    p.entered = seen == st.overlaps.size() || State::KeyLess(p, st.overlaps[seen]);
   }
 }
 

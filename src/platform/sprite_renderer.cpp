@@ -5,14 +5,18 @@
 #include "platform/draw_list.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/state_hasher.h"
 
 namespace korvane {
 
-nlohmann::json SpriteRenderer::Dump() const {
-  return {{"picture", picture ? nlohmann::json(picture->name) : nlohmann::json(nullptr)},
-          {"sortingOrder", sortingOrder},
-          {"color", {color.r, color.g, color.b, color.a}}};
+template <class F>
+void SpriteRenderer::Tell(F& out) const {
+  out.Name("picture", picture ? &picture->name : nullptr);
+  out.Int("sortingOrder", sortingOrder);
+  out.Colour("color", color);
 }
+
+KORVANE_DEFINE_TELLS_STATE(SpriteRenderer)
 
 bool SpriteRenderer::isVisible() const {
   if (!enabled || !picture || !gameObject() || !gameObject()->activeInHierarchy()) return false;

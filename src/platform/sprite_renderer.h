@@ -5,6 +5,7 @@
 #include "platform/game_object.h"
 #include "platform/math.h"
 #include "platform/picture.h"
+#include "platform/state_fields.h"
 
 namespace korvane {
 
@@ -21,8 +22,8 @@ class SpriteRenderer : public ComponentT<SpriteRenderer> {
   int sortingOrder = 0;
   bool enabled = true;
 
-  std::string TypeName() const override { return "SpriteRenderer"; }
-  nlohmann::json Dump() const override;
+  std::string_view TypeName() const override { return "SpriteRenderer"; }
+  KORVANE_TELLS_STATE
   bool isVisible() const;  // drawn this frame and on screen for the main camera
 
  private:

@@ -4,6 +4,7 @@
 
 #include "platform/behaviour.h"
 #include "platform/class_info.h"
+#include "platform/state_hasher.h"
 #include "platform/timed_calls_internal.h"
 
 namespace korvane {
@@ -44,7 +45,7 @@ void TimedCalls::Add(Behaviour* target, const MethodInfo* method, Ticks due, Tic
     slot = s.freeSlots.back();
     s.freeSlots.pop_back();
   }
-  s.slots[slot] = {target, method, period, State::kNone, target->firstCall_};
+  s.slots[slot] = {target, method, due, period, State::kNone, target->firstCall_};
   if (target->firstCall_ != State::kNone) s.slots[target->firstCall_].prev = slot;
   target->firstCall_ = slot;
   ++s.pending;
@@ -88,18 +89,39 @@ bool TimedCalls::Pending(const Behaviour* target, std::string_view method) const
   return false;
 }
 
-std::vector<TimedCalls::PendingCall> TimedCalls::PendingOf(const Behaviour* target) const {
-  const State& s = *state_;
-  std::vector<State::Due> mine;
-  for (const State::Due& d : s.calls)
-    if (s.slots[d.slot].target == target) mine.push_back(d);
-  std::sort(mine.begin(), mine.end(),
-            [](const State::Due& a, const State::Due& b) { return DueLater(b, a); });
-  std::vector<PendingCall> pending;
-  pending.reserve(mine.size());
-  for (const State::Due& d : mine)
-    pending.push_back({s.slots[d.slot].method, d.due, s.slots[d.slot].period});
-  return pending;
+template <class Fields>
+void TimedCalls::State::TellPendingOf(const Behaviour* target, Fields& out, CallOrder order) const {
+  const State& s = *this;
+  const auto tell = [&](const State::Call& c) {
+    out.BeginRecord({}, true);
+    out.Text("class", target->TypeName());
+    out.Text("method", c.method->name);
+    out.Number("due", TicksToSeconds(c.due));
+    if (c.period > 0) out.Number("every", TicksToSeconds(c.period));
+    out.End();
+  };
+  // Each new call goes to the front of its target's list, so the list is the latest asked for
+  // first; turned round and sorted stably by due time it is the heap's order.
+  if (order == CallOrder::Latest) {
+    for (std::uint32_t slot = target->firstCall_; slot != State::kNone; slot = s.slots[slot].next)
+      tell(s.slots[slot]);
+    return;
+  }
+  std::vector<const State::Call*> calls;
+  for (std::uint32_t slot = target->firstCall_; slot != State::kNone; slot = s.slots[slot].next)
+    calls.push_back(&s.slots[slot]);
+  std::reverse(calls.begin(), calls.end());
+  std::stable_sort(calls.begin(), calls.end(),
+                   [](const State::Call* a, const State::Call* b) { return a->due < b->due; });
+  for (const State::Call* c : calls) tell(*c);
+}
+
+void TimedCalls::TellPendingOf(const Behaviour* target, StateFields& out, CallOrder order) const {
+  state_->TellPendingOf(target, out, order);
+}
+
+void TimedCalls::TellPendingOf(const Behaviour* target, StateHasher& out, CallOrder order) const {
+  state_->TellPendingOf(target, out, order);
 }
 
 void TimedCalls::AddRoutine(Behaviour* owner, std::unique_ptr<Routine> routine, Ticks now) {
@@ -156,6 +178,7 @@ void TimedCalls::RunDue(Ticks now) {
       std::pop_heap(s.calls.begin(), s.calls.end(), DueLater<State::Due, State::Due>);
       if (s.slots[slot].period > 0) {
         s.calls.back().due += s.slots[slot].period;
+        s.slots[slot].due = s.calls.back().due;
         std::push_heap(s.calls.begin(), s.calls.end(), DueLater<State::Due, State::Due>);
       } else {
         s.calls.pop_back();

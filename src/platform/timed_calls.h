@@ -12,6 +12,8 @@
 namespace korvane {
 
 class Behaviour;
+class StateFields;
+class StateHasher;
 struct MethodInfo;
 
 class TimedCalls {
@@ -28,12 +30,12 @@ class TimedCalls {
   void Forget(const Behaviour* target);  // the behaviour's object is being destroyed
   void RunDue(Ticks now);                // the frame's timed-call step
   size_t pendingCount() const;
-  struct PendingCall {
-    const MethodInfo* method;
-    Ticks due;
-    Ticks period;  // 0: once
-  };
-  std::vector<PendingCall> PendingOf(const Behaviour* target) const;  // the next due first
+  // A behaviour's pending calls as records of its class, method, due time and period in game
+  // seconds ("every", only for a repeating call): the next due first (as they will run), or
+  // the latest asked for first, which needs no sort.
+  enum class CallOrder { NextDue, Latest };
+  void TellPendingOf(const Behaviour* target, StateFields& out, CallOrder order) const;
+  void TellPendingOf(const Behaviour* target, StateHasher& out, CallOrder order) const;
   size_t routineCount() const;
 
  private:

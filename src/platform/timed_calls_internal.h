@@ -17,6 +17,7 @@ struct TimedCalls::State {
   struct Call {
     Behaviour* target;  // null once it ran, was cancelled or forgotten
     const MethodInfo* method;
+    Ticks due;  // as in the heap, so that a behaviour's calls are told without a search
     Ticks period;
     std::uint32_t prev, next;  // the target's other calls
   };
@@ -37,6 +38,8 @@ struct TimedCalls::State {
   void Resumed(std::uint64_t seq, std::unique_ptr<Routine> routine, Resume r, Ticks now);
   void Drop(std::uint32_t slot);  // out of its target's list; the slot waits for the heap
   void PopDropped();              // dropped calls at the heap's front, so it shows a live one
+  template <class Fields>
+  void TellPendingOf(const Behaviour* target, Fields& out, CallOrder order) const;
 
   std::vector<Call> slots;
   std::vector<std::uint32_t> freeSlots;

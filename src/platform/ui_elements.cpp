@@ -1,12 +1,17 @@
 #include "platform/ui_elements.h"
 
 #include "platform/game_object.h"
+#include "platform/state_hasher.h"
 
 namespace korvane {
 
-nlohmann::json RectTransform::Dump() const {
-  return {{"size", {size.x, size.y}}, {"pivot", {pivot.x, pivot.y}}};
+template <class F>
+void RectTransform::Tell(F& out) const {
+  out.Pair("size", size);
+  out.Pair("pivot", pivot);
 }
+
+KORVANE_DEFINE_TELLS_STATE(RectTransform)
 
 void RectTransform::ScreenRect(float& left, float& bottom, float& right, float& top) const {
   const GameObject* o = gameObject();
@@ -25,16 +30,23 @@ bool RectTransform::ContainsScreenPoint(Vec2 q) const {
   return q.x >= l && q.x <= r && q.y >= b && q.y <= t;
 }
 
-nlohmann::json Image::Dump() const {
-  return {{"picture", sprite ? nlohmann::json(sprite->name) : nlohmann::json(nullptr)},
-          {"color", {color.r, color.g, color.b, color.a}},
-          {"fill", fillAmount},
-          {"raycastTarget", raycastTarget},
-          {"enabled", enabled}};
+template <class F>
+void Image::Tell(F& out) const {
+  out.Name("picture", sprite ? &sprite->name : nullptr);
+  out.Colour("color", color);
+  out.Number("fill", fillAmount);
+  out.Bool("raycastTarget", raycastTarget);
+  out.Bool("enabled", enabled);
 }
 
-nlohmann::json Text::Dump() const {
-  return {{"text", text}, {"enabled", enabled}};
+KORVANE_DEFINE_TELLS_STATE(Image)
+
+template <class F>
+void Text::Tell(F& out) const {
+  out.Text("text", text);
+  out.Bool("enabled", enabled);
 }
+
+KORVANE_DEFINE_TELLS_STATE(Text)
 
 }  // namespace korvane

@@ -7,6 +7,7 @@
 #include "platform/component.h"
 #include "platform/math.h"
 #include "platform/picture.h"
+#include "platform/state_fields.h"
 
 namespace korvane {
 
@@ -15,8 +16,8 @@ class RectTransform : public ComponentT<RectTransform> {
   Vec2 size{100, 100};     // pixels, before the object's scale
   Vec2 pivot{0.5f, 0.5f};  // 0..1 from the left and from the bottom
 
-  std::string TypeName() const override { return "RectTransform"; }
-  nlohmann::json Dump() const override;
+  std::string_view TypeName() const override { return "RectTransform"; }
+  KORVANE_TELLS_STATE
   // The element's rectangle on screen in pixels: left, bottom, right, top (scale applied).
   void ScreenRect(float& left, float& bottom, float& right, float& top) const;
   bool ContainsScreenPoint(Vec2 p) const;
@@ -32,8 +33,8 @@ class Image : public ComponentT<Image> {
   bool raycastTarget = true;  // hit-tested by pointer events
   bool enabled = true;
 
-  std::string TypeName() const override { return "Image"; }
-  nlohmann::json Dump() const override;
+  std::string_view TypeName() const override { return "Image"; }
+  KORVANE_TELLS_STATE
 };
 
 class Text : public ComponentT<Text> {
@@ -48,8 +49,8 @@ class Text : public ComponentT<Text> {
   Color32 outline{0, 0, 0, 0};
   bool enabled = true;
 
-  std::string TypeName() const override { return "Text"; }
-  nlohmann::json Dump() const override;
+  std::string_view TypeName() const override { return "Text"; }
+  KORVANE_TELLS_STATE
 };
 
 }  // namespace korvane

@@ -7,6 +7,7 @@
 #include "platform/log.h"
 #include "platform/named_calls.h"
 #include "platform/reflect_value.h"
+#include "platform/state_fields.h"
 #include "platform/ui_elements.h"
 #include "platform/ui_events_internal.h"
 #include "platform/world.h"
@@ -83,11 +84,17 @@ float ClampAxis(float delta, float toLowEdge, float toHighEdge) {
 
 }  // namespace
 
-nlohmann::json Button::Dump() const {
-  nlohmann::json bindings = nlohmann::json::array();
-  for (const Binding& b : onClick)
-    bindings.push_back({{"target", ReferenceName(b.target)}, {"method", b.method}, {"arg", b.arg}});
-  return {{"interactable", interactable}, {"onClick", std::move(bindings)}};
+void Button::TellState(StateFields& out) const {
+  out.Bool("interactable", interactable);
+  out.BeginList("onClick");
+  for (const Binding& b : onClick) {
+    out.BeginRecord({}, true);
+    out.Name("target", ReferredName(b.target));
+    out.Text("method", b.method);
+    out.Int("arg", b.arg);
+    out.End();
+  }
+  out.End();
 }
 
 void Button::RemapReferences(const CloneMap& map) {
@@ -122,15 +129,15 @@ void Button::Click() {
   }
 }
 
-nlohmann::json CanvasGroup::Dump() const {
-  return {{"blocksRaycasts", blocksRaycasts}};
+void CanvasGroup::TellState(StateFields& out) const {
+  out.Bool("blocksRaycasts", blocksRaycasts);
 }
 
-nlohmann::json ScrollRect::Dump() const {
-  return {{"enabled", enabled},
-          {"content", ReferenceName(content)},
-          {"horizontal", horizontal},
-          {"vertical", vertical}};
+void ScrollRect::TellState(StateFields& out) const {
+  out.Bool("enabled", enabled);
+  out.Name("content", ReferredName(content));
+  out.Bool("horizontal", horizontal);
+  out.Bool("vertical", vertical);
 }
 
 void ScrollRect::RemapReferences(const CloneMap& map) {

@@ -76,8 +76,8 @@ class Button : public ComponentT<Button> {
   // only the moves of a press, and a highlight changes nothing but the drawing.
   bool highlighted = false;
 
-  std::string TypeName() const override { return "Button"; }
-  nlohmann::json Dump() const override;
+  std::string_view TypeName() const override { return "Button"; }
+  void TellState(StateFields& out) const override;
   void RemapReferences(const CloneMap& map) override;
   void Click();  // what a click does; nothing when not interactable or not active
 };
@@ -87,8 +87,8 @@ class CanvasGroup : public ComponentT<CanvasGroup> {
  public:
   bool blocksRaycasts = true;
 
-  std::string TypeName() const override { return "CanvasGroup"; }
-  nlohmann::json Dump() const override;
+  std::string_view TypeName() const override { return "CanvasGroup"; }
+  void TellState(StateFields& out) const override;
 };
 
 // Dragging inside the scroll view moves its content along the enabled axes, clamped so the
@@ -101,8 +101,8 @@ class ScrollRect : public ComponentT<ScrollRect>, public IBeginDragHandler, publ
   bool horizontal = true;
   bool vertical = true;
 
-  std::string TypeName() const override { return "ScrollRect"; }
-  nlohmann::json Dump() const override;
+  std::string_view TypeName() const override { return "ScrollRect"; }
+  void TellState(StateFields& out) const override;
   void RemapReferences(const CloneMap& map) override;
   void OnBeginDrag(const PointerEventData& e) override;
   void OnDrag(const PointerEventData& e) override;

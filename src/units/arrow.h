@@ -16,7 +16,7 @@ class SpriteRenderer;
 struct Dame {
   float dame = 0;  // editor record; hits take the battle manager's `archerDame`
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Dame, dame)
+KORVANE_RECORD(Dame, dame)
 
 class Arrow : public Behaviour {
   KORVANE_CLASS(Arrow)

@@ -32,9 +32,9 @@ struct SwordDame {
 struct WitchRescure {
   float rescurePercent = 0;  // editor record; heals take the battle manager's table
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(HealthLevel, health)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(SwordDame, swordDame)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(WitchRescure, rescurePercent)
+KORVANE_RECORD(HealthLevel, health)
+KORVANE_RECORD(SwordDame, swordDame)
+KORVANE_RECORD(WitchRescure, rescurePercent)
 
 class PlayerController : public Behaviour {
   KORVANE_CLASS(PlayerController)

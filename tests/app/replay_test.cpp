@@ -21,9 +21,17 @@
 #include "app/replay/replay_state.h"
 #include "app/sim/script_runner.h"
 #include "backends/headless/headless_host.h"
+#include "battle/game_manager.h"
 #include "menu/menu.h"
+#include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/random.h"
+#include "platform/settings_store.h"
+#include "platform/sprite_renderer.h"
+#include "platform/timed_calls.h"
+#include "platform/world.h"
 #include "replay_fixture.h"
+#include "scenes/battle_scene.h"
 #include "scenes/game_scenes.h"
 
 namespace korvane {
@@ -71,7 +79,7 @@ TEST(ReplayFormatTest, EveryFieldAndKindOfInputComesBack) {
 
 TEST(ReplayFormatTest, RefusesWhatItCannotPlayRight) {
   const std::string good = EncodeReplay(Sample());
-  auto with = [](std::function<void(Replay&)> change) {
+  auto with = [](const std::function<void(Replay&)>& change) {
     Replay r = Sample();
     change(r);
     return EncodeReplay(r);
@@ -84,8 +92,10 @@ TEST(ReplayFormatTest, RefusesWhatItCannotPlayRight) {
   const Case cases[] = {
       {"empty", "", "not a Korvane replay"},
       {"other file", "settings=1\n", "not a Korvane replay"},
-      {"another version", Resealed("KVR\x02" + good.substr(4)),
-       "format version 2; this build reads version 1"},
+      {"the first format, hashed from JSON dumps", Resealed("KVR\x01" + good.substr(4)),
+       "format version 1; this build reads version 2"},
+      {"a later version", Resealed("KVR\x03" + good.substr(4)),
+       "format version 3; this build reads version 2"},
       {"a byte changed", good.substr(0, 40) + char(good[40] ^ 1) + good.substr(41), "checksum"},
       {"cut short", good.substr(0, good.size() - 9), "checksum"},
       {"cut to its header", good.substr(0, 5), "ends early"},
@@ -171,6 +181,58 @@ TEST(ReplayTest, TheContentHashSeesEveryTableAndNotItsSpacing) {
   fs::remove_all(dir);
 }
 
+// The state hash reads what `dump` shows without building it: a change to any kind of state the
+// dump shows changes the hash, and undoing it gives the hash back.
+TEST(ReplayTest, TheStateHashSeesWhatTheDumpShows) {
+  Menu::level = 0;
+  HeadlessHost host(Def());
+  RegisterGameScenes(host.engine(), {DefaultContentDir()});
+  host.engine().store().SetInt("Tutorial", 1);
+  host.engine().LoadSceneNow(kBattleSceneIndex);
+  host.RunFrames(300);
+  Engine& engine = host.engine();
+  GameObject* castle = engine.world().Find("Castle");
+  ASSERT_NE(castle, nullptr);
+  GameManager& gm = *GameManager::instance;
+  SpriteRenderer* sprite = nullptr;
+  for (GameObject* o : engine.world().objects())
+    if (!sprite && !o->isTemplate() && (sprite = o->GetComponent<SpriteRenderer>())) break;
+  ASSERT_NE(sprite, nullptr);
+  const std::uint64_t base = StateHash(engine);
+  struct Case {
+    const char* what;
+    std::function<void()> change, undo;
+  };
+  const Vec3 at = castle->localPosition();
+  const Case cases[] = {
+      {"an object moved by the least step",
+       [&] {
+         castle->SetLocalPosition({std::nextafter(at.x, 1e9f), at.y, at.z});
+       },
+       [&] { castle->SetLocalPosition(at); }},
+      {"an object's name", [&] { castle->name += "!"; }, [&] { castle->name.pop_back(); }},
+      {"a behaviour's field", [&] { gm.win = !gm.win; }, [&] { gm.win = !gm.win; }},
+      {"a behaviour's table", [&] { ++gm.levels[3].wave[0].goblin; },
+       [&] { --gm.levels[3].wave[0].goblin; }},
+      {"an engine part's state", [&] { sprite->color.a ^= 1; }, [&] { sprite->color.a ^= 1; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    EXPECT_NE(StateHash(engine), base);
+    c.undo();
+    EXPECT_EQ(StateHash(engine), base);
+  }
+  ASSERT_FALSE(engine.timedCalls().Pending(&gm, "CoutDown"));
+  gm.Invoke("CoutDown", 100);
+  EXPECT_NE(StateHash(engine), base) << "a timed call";
+  gm.CancelInvoke("CoutDown");
+  EXPECT_EQ(StateHash(engine), base);
+  const std::uint64_t again = StateHash(engine);
+  engine.random().Range(0, 10);
+  EXPECT_NE(StateHash(engine), again) << "the random generator";
+}
+
 // korvane-sim itself: --record writes a file per battle, replay says so and refuses bad files.
 TEST(ReplayTest, TheRunnerRecordsAndReplays) {
   const fs::path dir = fs::temp_directory_path() / ("korvane_replay_" + std::to_string(::getpid()));
@@ -221,7 +283,7 @@ TEST(ReplayTest, TheRunnerRecordsAndReplays) {
           out, err),
       2);
   EXPECT_NE(err.find("recorded with other content"), std::string::npos) << err;
-  std::ofstream(dir / "bad.kvr") << "KVR\x01 not much";
+  std::ofstream(dir / "bad.kvr") << "KVR\x02 not much";
   EXPECT_EQ(sim("replay '" + (dir / "bad.kvr").string() + "'", out, err), 2);
   EXPECT_NE(err.find("bad.kvr: the replay is damaged"), std::string::npos) << err;
   EXPECT_EQ(sim("replay '" + (dir / "none.kvr").string() + "'", out, err), 2);

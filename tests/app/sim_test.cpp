@@ -20,6 +20,7 @@
 #include "platform/log.h"
 #include "platform/physics2d.h"
 #include "platform/scene_manager.h"
+#include "platform/state_fields.h"
 #include "platform/text_entry.h"
 #include "platform/tweens.h"
 #include "platform/world.h"
@@ -121,13 +122,13 @@ KORVANE_DEFINE_CLASS(Lonely) {
 
 class Gauge : public ComponentT<Gauge> {
  public:
-  std::string TypeName() const override { return "Gauge"; }
-  json Dump() const override { return {{"fill", 0.25f}}; }
+  std::string_view TypeName() const override { return "Gauge"; }
+  void TellState(StateFields& out) const override { out.Number("fill", 0.25f); }
 };
 
 class Quiet : public ComponentT<Quiet> {
  public:
-  std::string TypeName() const override { return "Quiet"; }
+  std::string_view TypeName() const override { return "Quiet"; }
 };
 
 // Scene 0 "Camp": an inactive guard first, a parent with a child guard, a recorder, and a

@@ -527,6 +527,68 @@ TEST_F(PhysicsTest, CrowdMovingThroughItselfGetsEveryPairAtEveryStep) {
   EXPECT_GT(laterEnters, 40) << "members met anew as they moved";
 }
 
+// The queries find their candidates through a grid kept by the objects' moves; what they
+// answer must be what a test of every collider in creation order answers, through moves of
+// objects and of their parents, switching off and on, offsets changed (seen at the next step),
+// colliders too large for a cell, and queries over more cells than the grid looks at.
+TEST_F(PhysicsTest, QueriesThroughTheGridAnswerAsATestOfEveryCollider) {
+  std::mt19937 random(27);
+  std::uniform_real_distribution<float> field(-40, 40), size(0.1f, 3), turn(0, 360);
+  std::vector<GameObject*> holders(6);
+  for (GameObject*& h : holders) h = engine_.world().Create("holder");
+  std::vector<Collider2D*> all;
+  all.reserve(241);
+  for (int i = 0; i < 240; ++i) {
+    const Vec3 at{field(random), field(random), 0};
+    const int layer = i % 3 == 0 ? kLayerArcher : kLayerEnemy;
+    GameObject* o = i % 2 ? Circle("c" + std::to_string(i), at, size(random), layer)
+                          : Box("b" + std::to_string(i), at, {size(random), size(random)}, layer);
+    o->SetRotation(turn(random));
+    if (i % 5 == 0) o->SetParent(holders[static_cast<size_t>(i) % holders.size()], false);
+    if (i % 37 == 0) o->GetComponent<Collider2D>()->offset = {size(random), -size(random)};
+    all.push_back(o->GetComponent<Collider2D>());
+  }
+  all.push_back(Box("wall", {0, 0, 0}, {200, 1})->GetComponent<Collider2D>());
+  const auto everyCircle = [&](Vec2 centre, float radius, int mask) {
+    std::vector<Collider2D*> found;
+    for (Collider2D* c : all)
+      if (((mask >> c->gameObject()->layer) & 1) && c->takesPart() &&
+          c->OverlapCircle(centre, radius))
+        found.push_back(c);
+    return found;
+  };
+  const auto everyPoint = [&](Vec2 p, int mask) -> Collider2D* {
+    for (Collider2D* c : all)
+      if (((mask >> c->gameObject()->layer) & 1) && c->takesPart() && c->OverlapPoint(p)) return c;
+    return nullptr;
+  };
+  std::vector<Collider2D*> found;
+  std::uniform_int_distribution<size_t> pick(0, all.size() - 1);
+  for (int round = 0; round < 30; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    for (int k = 0; k < 40; ++k) {
+      GameObject* o = all[pick(random)]->gameObject();
+      o->SetLocalPosition({o->localPosition().x + size(random) - 1.5f,
+                           o->localPosition().y + size(random) - 1.5f, 0});
+    }
+    holders[static_cast<size_t>(round) % holders.size()]->SetLocalPosition(
+        {field(random) / 4, field(random) / 4, 0});
+    all[pick(random)]->gameObject()->SetActive(round % 2 == 0);
+    if (round % 7 == 3) {
+      all[pick(random)]->offset = {3, 1};
+      physics().Step(engine_.world());
+    }
+    for (int q = 0; q < 20; ++q) {
+      const Vec2 centre{field(random), field(random)};
+      const float radius = q == 0 ? 500 : size(random) * 2;
+      const int mask = q % 2 ? kEnemies : kEnemies | kArchers;
+      physics().OverlapCircleAll(centre, radius, mask, found);
+      ASSERT_EQ(found, everyCircle(centre, radius, mask));
+      ASSERT_EQ(physics().OverlapPoint(centre, mask), everyPoint(centre, mask));
+    }
+  }
+}
+
 TEST_F(PhysicsTest, OnlyPairsWithATriggerGetCallbacks) {
   GameObject* a = Circle("a", {0, 0, 0}, 1);
   GameObject* b = Circle("b", {0.5f, 0, 0}, 1);

@@ -119,6 +119,9 @@ void ReplayRecorder::SceneLeaving(int index) {
 void ReplayRecorder::SceneBuilding(int index) {
   if (index != kBattleSceneIndex) return;
   replay_.emplace();
+  // Room made while the scene is built, so that recording a battle frame allocates nothing.
+  replay_->hashes.reserve(kHashRoom);
+  replay_->events.reserve(kEventRoom);
   replay_->contentHash = contentHash_;
   replay_->seed = seed_;
   CaptureStart(engine_, *replay_);

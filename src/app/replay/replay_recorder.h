@@ -48,6 +48,9 @@ class ReplayRecorder : public EngineObserver {
   void SceneBuilding(int index) override;
 
  private:
+  // Room kept for a battle of half an hour (its once-a-second hashes) and the inputs of a busy
+  // player in it; a longer one grows its lists as it goes.
+  static constexpr size_t kHashRoom = size_t{30} * 60, kEventRoom = 4096;
   void Complete(const std::string& cut = {});
   void Add(ReplayEvent e);
   std::string Cut() const;  // why the recording must end after this frame, or ""

@@ -9,6 +9,8 @@
 #include "battle/game_manager.h"
 #include "platform/content_file.h"
 #include "platform/settings_store.h"
+#include "platform/state_hasher.h"
+#include "platform/timed_calls.h"
 #include "platform/world.h"
 
 namespace korvane {
@@ -80,14 +82,13 @@ std::uint64_t ContentHash(const AssetsDef& content) {
 
 std::uint64_t StateHash(Engine& engine) {
   const World& world = engine.world();
-  std::uint64_t hash = Fnv1a("korvane state");
+  StateHasher hasher;
   for (const GameObject* o : world.objects()) {
     if (o->destroyed() || o->isTemplate() || world.IsPersistent(o)) continue;
-    hash =
-        Fnv1a(DumpObject(*o).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), hash);
+    TellObject(*o, hasher, TimedCalls::CallOrder::Latest);
   }
   const Random::State random = engine.random().state();
-  return HashWords(hash,
+  return HashWords(hasher.value(),
                    {random.state, random.inc, static_cast<std::uint64_t>(engine.time().now())});
 }
 

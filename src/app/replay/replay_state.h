@@ -21,8 +21,8 @@ namespace korvane {
 std::uint64_t ContentHash(const AssetsDef& content);
 
 // The scene's objects in play (not the persistent ones, which outlive battles and are built
-// differently when a replay starts without the menu) as `dump` shows them, with the random
-// generator and the clock.
+// differently when a replay starts without the menu), what `dump` shows of them read straight
+// into the hash (allocating nothing), with the random generator and the clock.
 std::uint64_t StateHash(Engine& engine);
 
 // Whether the running battle has been won; false outside a battle.

@@ -401,7 +401,7 @@ void ScriptRunner::SetField(const Args& a) {
     if (!InPlay(*o) || !MatchesDumpFilter(*o, a[0])) continue;
     for (const auto& c : o->components()) {
       if (c->Class() != &info) continue;
-      if (!field->set(static_cast<Behaviour&>(*c), value))
+      if (!field->Set(static_cast<Behaviour&>(*c), value))
         throw ScriptError("the value " + std::string(raw) + " does not fit " + a[1]);
       ++changed;
     }
