@@ -24,6 +24,7 @@
 #include <string>
 
 #include "app/common/battle_end_words.h"
+#include "app/common/notice_words.h"
 #include "app/common/object_dump.h"
 #include "app/web/web_picture_sizes.h"
 #include "app/web/web_replay.h"
@@ -77,6 +78,7 @@ struct WebGame {
   int touch = 0;      // the identifier of the touch that is the pointer
   std::string scene;  // the scene the page was last told of
   BattleEndWords battleEnd;
+  NoticeWords notices;
   int startSteps = 0, pagesDecoded = 0;
   worker_handle worker = 0;                    // the page's worker (page_worker.cpp)
   float pictureScale = 1;                      // the zoom the web atlas's pictures were made at
@@ -359,6 +361,8 @@ EM_BOOL OnAnimationFrame(double nowMs, void*) {
     web::PageScene(g.scene);
   }
   if (const std::string words = g.battleEnd.Next(); !words.empty()) web::PageAnnounce(words);
+  if (const std::string words = g.notices.Next(g.engine->world()); !words.empty())
+    web::PageAnnounce(words);
   const DrawList& list = g.engine->drawList();
   g.renderer->Draw(list, 0, g.split ? 0 : 1, g.box, g.bufferW, g.bufferH, kEdge);
   // Unsplit again (the page moved to another screen), the UI's canvas is left clear.
