@@ -42,6 +42,7 @@ namespace {
 constexpr std::size_t kMostTyped = 4000;  // a bound on a paste; codes of real stores are short
 constexpr std::size_t kGroup = 5;
 constexpr float kCodeFont = 36, kCodeWidth = 700;
+constexpr size_t kCodeLines = 3;  // the room between the board's title and its message
 
 bool Continues(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;  // a later byte of a UTF-8 character
@@ -231,11 +232,34 @@ void ProgressPanel::ShowTyped() {
   ShowCode(typed_.empty() ? "_" : Grouped(typed_));
 }
 
-// A long code gets a smaller font, so that it stays on the board.
+// A long code is shown whole, on up to three lines broken after a group's dash, at the largest
+// font at which its longest line stays on the board.
 void ProgressPanel::ShowCode(std::string code) {
-  codeText->text = std::move(code);
-  codeText->fontSize =
-      std::min(kCodeFont, kCodeWidth / (0.6f * static_cast<float>(codeText->text.size() + 1)));
+  const auto fontFor = [](size_t longest) {
+    return std::min(kCodeFont, kCodeWidth / (0.6f * static_cast<float>(longest + 1)));
+  };
+  std::string best = code;
+  float bestFont = fontFor(code.size());
+  for (size_t lines = 2; lines <= kCodeLines; ++lines) {
+    const size_t goal = (code.size() + lines - 1) / lines;
+    std::string broken;
+    size_t lineStart = 0, longest = 0;
+    for (size_t i = 0; i < code.size(); ++i) {
+      broken += code[i];
+      if (code[i] == '-' && i + 1 - lineStart >= goal && i + 1 < code.size()) {
+        longest = std::max(longest, i + 1 - lineStart);
+        broken += '\n';
+        lineStart = i + 1;
+      }
+    }
+    longest = std::max(longest, code.size() - lineStart);
+    if (fontFor(longest) > bestFont) {
+      bestFont = fontFor(longest);
+      best = std::move(broken);
+    }
+  }
+  codeText->text = std::move(best);
+  codeText->fontSize = bestFont;
 }
 
 void ProgressPanel::Say(std::string message, std::string detail) {

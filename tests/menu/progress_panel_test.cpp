@@ -2,6 +2,7 @@
 // drives them: export shows and copies the code and says whether the clipboard took it, import
 // takes a code only after a confirmation, a damaged code changes nothing and can be cleared or
 // pasted over, and the D key's erase can be taken back from the panel.
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -44,6 +45,30 @@ TEST_F(ProgressPanelTest, ExportShowsTheStoresCodeAndCopiesIt) {
   Tap("ProgressClose");
   EXPECT_FALSE(Shown("ProgressBoard"));
   EXPECT_TRUE(Shown("CreditPanel"));
+}
+
+// A player far into the game has a long code: it shows whole, broken after a group's dash on
+// up to three lines, each of which stays on the board at a readable size.
+TEST_F(ProgressPanelTest, ALongCodeShowsWholeOnLinesThatStayOnTheBoard) {
+  Saved many = {{"Tutorial", 1}, {"coin", 123456}, {"level", 19}};
+  for (const char* key : {"castlelevel", "armylevel", "manalevel", "swordlevel", "archerlevel",
+                          "witchlevel", "hero0", "hero1", "hero2", "hero3", "usehero2", "music"})
+    many.push_back({key, 7});
+  OpenCredits(many);
+  Tap("ExportProgressButton");
+  const std::string code = korvane::EncodeProgress(store().Entries());
+  std::string shown = TextOf("ProgressCode");
+  const auto lines = std::count(shown.begin(), shown.end(), '\n') + 1;
+  EXPECT_GT(lines, 1) << "a code of " << code.size() << " characters on one line";
+  EXPECT_LE(lines, 3);
+  std::erase(shown, '\n');
+  EXPECT_EQ(shown, code) << "every character shown, in order";
+  const float font = Named("ProgressCode")->GetComponent<korvane::Text>()->fontSize;
+  EXPECT_GE(font, 20) << "readable";
+  std::istringstream each(TextOf("ProgressCode"));
+  for (std::string line; std::getline(each, line);)
+    EXPECT_LE(0.6f * font * static_cast<float>(line.size() + 1), 700) << line;
+  EXPECT_EQ(engine().textEntry().TakeCopy(), code) << "the copy is the code itself";
 }
 
 TEST_F(ProgressPanelTest, ImportTakesATypedCodeAfterAConfirmationAndRebuildsTheMenu) {
