@@ -90,7 +90,8 @@ for (let i = 0; i < loads; ++i) {
 await browser.close();
 server.close();
 
-const names = readdirSync(siteFolder).filter((n) => !/\.(br|gz)$/.test(n));
+// The top folder only: screens/ holds the installers' screenshots, which no visit downloads.
+const names = readdirSync(siteFolder, {withFileTypes: true}).filter((e) => e.isFile() && !/\.(br|gz)$/.test(e.name)).map((e) => e.name);
 const size = (n) => statSync(join(siteFolder, n), {throwIfNoEntry: false})?.size ?? Infinity;
 const raw = names.reduce((sum, n) => sum + size(n), 0);
 const brotli = names.reduce((sum, n) => sum + Math.min(size(n), size(n + '.br')), 0);

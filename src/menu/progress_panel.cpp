@@ -43,6 +43,7 @@ constexpr std::size_t kMostTyped = 4000;  // a bound on a paste; codes of real s
 constexpr std::size_t kGroup = 5;
 constexpr float kCodeFont = 36, kCodeWidth = 700;
 constexpr size_t kCodeLines = 3;  // the room between the board's title and its message
+constexpr float kCodeReadable = 24;
 
 bool Continues(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;  // a later byte of a UTF-8 character
@@ -232,15 +233,15 @@ void ProgressPanel::ShowTyped() {
   ShowCode(typed_.empty() ? "_" : Grouped(typed_));
 }
 
-// A long code is shown whole, on up to three lines broken after a group's dash, at the largest
-// font at which its longest line stays on the board.
+// A long code is shown whole: on the fewest lines (three at most, broken after a group's dash)
+// at which it reads at kCodeReadable or more, else at the largest font its longest line allows.
 void ProgressPanel::ShowCode(std::string code) {
   const auto fontFor = [](size_t longest) {
     return std::min(kCodeFont, kCodeWidth / (0.6f * static_cast<float>(longest + 1)));
   };
   std::string best = code;
   float bestFont = fontFor(code.size());
-  for (size_t lines = 2; lines <= kCodeLines; ++lines) {
+  for (size_t lines = 2; lines <= kCodeLines && bestFont < kCodeReadable; ++lines) {
     const size_t goal = (code.size() + lines - 1) / lines;
     std::string broken;
     size_t lineStart = 0, longest = 0;

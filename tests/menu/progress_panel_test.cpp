@@ -37,7 +37,7 @@ TEST_F(ProgressPanelTest, ExportShowsTheStoresCodeAndCopiesIt) {
   Tap("ExportProgressButton");
   const std::string code = korvane::EncodeProgress(store().Entries());
   EXPECT_TRUE(Shown("ProgressBoard"));
-  EXPECT_EQ(TextOf("ProgressCode"), code);
+  EXPECT_EQ(TextOf("ProgressCode"), code) << "a short code on one line";
   EXPECT_EQ(engine().textEntry().TakeCopy(), code);
   EXPECT_FALSE(Shown("ProgressConfirm"));
   EXPECT_FALSE(Shown("ProgressPaste"));

@@ -31,7 +31,10 @@ after(async () => {
 });
 
 const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
-const hashesOf = (folder) => Object.fromEntries(readdirSync(folder).filter((n) => !isCopy(n)).map((n) => [n, sha256(readFileSync(join(folder, n)))]));
+// The site's own files: its top folder, without the compressed copies (screens/ holds the
+// installers' screenshots, which are no part of a version).
+const siteFiles = (folder) => readdirSync(folder, {withFileTypes: true}).filter((e) => e.isFile() && !isCopy(e.name)).map((e) => e.name);
+const hashesOf = (folder) => Object.fromEntries(siteFiles(folder).map((n) => [n, sha256(readFileSync(join(folder, n)))]));
 
 // A wasm custom section: the module reads as before.
 function customSection(name) {
@@ -93,7 +96,7 @@ test('a first visit downloads each file once, compressed', async () => {
     const {context, page, problems} = await openPage();
     await firstVisit(page, site.origin);
     await page.waitForTimeout(500);
-    const names = readdirSync(siteFolder).filter((n) => !isCopy(n));
+    const names = siteFiles(siteFolder);
     const twice = names.filter((n) => site.sent.filter((s) => s.path === '/' + n).length > 1);
     assert.deepEqual(twice, [], 'nothing is downloaded twice');
     const served = site.sent.reduce((sum, s) => sum + s.bytes, 0);
