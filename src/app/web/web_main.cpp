@@ -506,7 +506,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* korvane_thrown(std::uintptr_t address) {
 }
 
 // {"started", "scene", "frame", "screen": [w, h], "drawing": "webgl" or "software" and its
-// "buffer": [w, h], "log": [lines]}
+// "buffer": [w, h], without WebGL "drawMs" (a frame's drawing, on average), "log": [lines]}
 extern "C" EMSCRIPTEN_KEEPALIVE char* korvane_status() {
   korvane::WebGame& g = game();
   nlohmann::json out{{"started", g.engine != nullptr}, {"log", korvane::Log::Lines()}};
@@ -516,6 +516,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* korvane_status() {
     out["screen"] = {g.engine->camera().pixelWidth(), g.engine->camera().pixelHeight()};
     out["drawing"] = g.software ? "software" : "webgl";
     out["buffer"] = {g.bufferW, g.bufferH};
+    if (g.software) out["drawMs"] = g.software->drawMs();
   }
   return korvane::CopyOut(out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }

@@ -13,7 +13,8 @@ namespace {
 
 // A frame's drawing may take this long before the buffer shrinks, and must take less than
 // kRelaxedMs before it grows: the rest of a 60 Hz frame is the game's logic and the browser's.
-constexpr double kBudgetMs = 6, kRelaxedMs = 3;
+// Measured by bench/web/nogl_fps.mjs (docs/performance.md).
+constexpr double kBudgetMs = 9, kRelaxedMs = 4.5;
 constexpr float kLeast = 0.25f, kMost = 1;
 constexpr int kSettleFrames = 20;  // frames between two changes, so the mean follows the last
 

@@ -28,6 +28,7 @@ class Canvas2dRenderer {
   // while a frame's drawing takes more than its share of the frame and raised while it takes much
   // less.
   float fraction() const { return fraction_; }
+  double drawMs() const { return meanMs_; }  // a frame's drawing lately, on average
 
  private:
   explicit Canvas2dRenderer(AtlasArt art);
