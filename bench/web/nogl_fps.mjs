@@ -6,7 +6,7 @@
 // Goals: at least 50 at 1x and 30 at 4x.
 // Build the site first (scripts/build-web.sh); run: node bench/web/nogl_fps.mjs
 import {launchChromium, phone, serveSite} from '../../tests/web/site.mjs';
-import {openAndStart, status, tapElement, waitFor} from '../../tests/web/page.mjs';
+import {framesPerSecond, openAndStart, status, tapElement, waitFor} from '../../tests/web/page.mjs';
 
 const rounds = Number(process.env.KORVANE_ROUNDS || 3);
 const rates = [1, 4];
@@ -34,16 +34,7 @@ for (let round = 0; round < rounds; ++round) {
     await cdp.send('Emulation.setCPUThrottlingRate', {rate});
     await page.waitForTimeout(4000);  // the buffer's size settles
     for (let i = 0; i < 3; ++i) {
-      spans[rate].push(await page.evaluate(() => new Promise((done) => {
-        let frames = 0;
-        const start = performance.now();
-        const count = (now) => {
-          ++frames;
-          if (now - start < 2000) requestAnimationFrame(count);
-          else done((frames * 1000) / (now - start));
-        };
-        requestAnimationFrame(count);
-      })));
+      spans[rate].push(await framesPerSecond(page));
     }
     const s = await status(page);
     if (s.drawing !== 'software') throw new Error(`the page drew with ${s.drawing}, not without WebGL`);
