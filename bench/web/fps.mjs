@@ -9,7 +9,7 @@
 // how many pass 20 ms (goal: p99 at most 20 ms, no periodic slow frame).
 // Build the site first (scripts/build-web.sh); run: node bench/web/fps.mjs
 import {launchChromium, phone, serveSite} from '../../tests/web/site.mjs';
-import {intoFirstBattle, openAndStart, rect, status, tapElement, touchDrag, waitFor} from '../../tests/web/page.mjs';
+import {framesPerSecond, intoFirstBattle, openAndStart, rect, status, tapElement, touchDrag, waitFor} from '../../tests/web/page.mjs';
 
 const rate = Number(process.env.KORVANE_CPU_RATE || 4);
 const rounds = Number(process.env.KORVANE_ROUNDS || 3);
@@ -30,16 +30,7 @@ for (let round = 0; round < rounds; ++round) {
     await cdp.send('Emulation.setCPUThrottlingRate', {rate});
     await page.waitForTimeout(1500);
     for (let i = 0; i < 3; ++i) {
-      spans[ratio].push(await page.evaluate(() => new Promise((done) => {
-        let frames = 0;
-        const start = performance.now();
-        const count = (now) => {
-          ++frames;
-          if (now - start < 2000) requestAnimationFrame(count);
-          else done((frames * 1000) / (now - start));
-        };
-        requestAnimationFrame(count);
-      })));
+      spans[ratio].push(await framesPerSecond(page));
     }
     buffers[ratio] = await page.evaluate(() => ['canvas', 'ui'].map((id) => {
       const c = document.getElementById(id);

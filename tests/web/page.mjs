@@ -80,3 +80,15 @@ export async function pixelsAt(page, points) {
     return points.map((p) => Array.from(context.getImageData(Math.floor(p.x * scale), Math.floor(p.y * scale), 1, 1).data.slice(0, 3)));
   }, {data: png, points});
 }
+
+// The browser's animation frames per second over a span of `ms`, as the benchmarks count them.
+export const framesPerSecond = (page, ms = 2000) => page.evaluate((span) => new Promise((done) => {
+  let frames = 0;
+  const start = performance.now();
+  const count = (now) => {
+    ++frames;
+    if (now - start < span) requestAnimationFrame(count);
+    else done((frames * 1000) / (now - start));
+  };
+  requestAnimationFrame(count);
+}), ms);

@@ -4,9 +4,10 @@
 // tap unlocks the sound and starts the game at the canvas's shape. Logic runs in fixed 60 Hz
 // frames paid out from the browser's animation frames by an accumulator, so a 120 Hz phone
 // plays at the speed of a 60 Hz one; no frame is run or drawn while the page is hidden or
-// covered, and a battle pauses when the page is hidden. Exceptions are not caught in the page:
-// a throw (content the game refuses, a browser without WebGL) stops it, and the page shows the
-// failure with a reload.
+// covered, and a battle pauses when the page is hidden. Where the browser offers no WebGL, the
+// software rasteriser draws into the canvas's 2D context instead. Exceptions are not caught in
+// the page: a throw (content the game refuses) stops it, and the page shows its message with a
+// reload.
 //
 // Sections: start-up · input · the frame · the page's status queries
 #include <emscripten.h>
@@ -32,6 +33,7 @@
 #include "backends/common/fixed_step.h"
 #include "backends/common/letterbox.h"
 #include "backends/quads/glyph_fonts.h"
+#include "backends/web/canvas_2d_renderer.h"
 #include "backends/web/local_storage_saved_text.h"
 #include "backends/web/local_storage_settings_store.h"
 #include "backends/web/web_audio.h"
@@ -67,6 +69,8 @@ constexpr Color32 kEdge{58, 46, 38, 255};
 struct WebGame {
   std::unique_ptr<Assets> assets;  // until the engine takes them
   std::unique_ptr<WebGlRenderer> renderer, uiRenderer;
+  std::unique_ptr<Canvas2dRenderer> software;  // instead of `renderer`, without WebGL
+  bool uiRefused = false;                      // the UI's canvas got no WebGL context
   std::unique_ptr<Engine> engine;
   FixedStep step;
   double lastFrameMs = -1;
@@ -119,7 +123,8 @@ void SizeBuffer(const char* canvas, double ratio, int screenW, int screenH, cons
 // follows the device's pixels up to kMaxPixelRatio, so texts, drawn from distance fields, are
 // as sharp as the screen; it holds the HUD and the panels, a small part of a battle's fill.
 // Where it would be no finer than the world's, the world's canvas draws the UI too: a second
-// WebGL context costs a frame more than its pixels do.
+// WebGL context costs a frame more than its pixels do. Without WebGL the world's canvas draws
+// everything, at the share of the screen's pixels the software rasteriser keeps fluid.
 void MeasureCanvas(WebGame& g) {
   emscripten_get_element_css_size(kCanvas, &g.cssW, &g.cssH);
   g.cssW = std::max(g.cssW, 1.0);
@@ -133,11 +138,12 @@ void MeasureCanvas(WebGame& g) {
                     static_cast<float>(g.cssH), screenW, screenH);
   }
   const double device = emscripten_get_device_pixel_ratio(), art = g.pictureScale;
-  const double world =
-      std::min(device, std::max({1.0, screenW * art / g.cssW, screenH * art / g.cssH}));
+  const double screenPerCss = std::max(screenW / g.cssW, screenH / g.cssH);
+  const double world = g.software ? std::min(device, screenPerCss * g.software->fraction())
+                                  : std::min(device, std::max(1.0, screenPerCss * art));
   SizeBuffer(kCanvas, world, screenW, screenH, g, g.bufferW, g.bufferH, g.box);
   const double ui = std::min(device, kMaxPixelRatio);
-  g.split = ui > world * 1.01;
+  g.split = !g.software && !g.uiRefused && ui > world * 1.01;
   if (g.split) SizeBuffer(kUiCanvas, ui, screenW, screenH, g, g.uiBufferW, g.uiBufferH, g.uiBox);
 }
 
@@ -331,9 +337,14 @@ void ListenForInput() {
 
 // The UI's own renderer, when the device's pixels are first finer than the world's: made with
 // the pages' pixels while start-up still holds them, or else with their decoding asked again.
+// A browser that gives it no context has the world's canvas draw the UI too.
 void MakeUiRenderer(WebGame& g) {
-  g.uiRenderer =
-      std::make_unique<WebGlRenderer>(kUiCanvas, true, g.fonts, g.pages, DecodePageOnWorker);
+  g.uiRenderer = WebGlRenderer::Make(kUiCanvas, true, g.fonts, g.pages, DecodePageOnWorker);
+  if (!g.uiRenderer) {
+    g.uiRefused = true;
+    MeasureCanvas(g);
+    return;
+  }
   for (std::size_t i = 0; i < g.pages.size(); ++i)
     if (!g.pages[i].pixels) DecodePageOnWorker(i);
 }
@@ -343,7 +354,7 @@ EM_BOOL OnAnimationFrame(double nowMs, void*) {
   // Held upright the game is covered by the "turn your phone" notice; with its context lost it
   // cannot be seen. Either way it waits, and the time away is not owed afterwards. Covered, a
   // battle being fought pauses as a hidden page's does, so turned back it shows the pause panel.
-  if (web::PageCovered() || g.renderer->contextLost() ||
+  if (web::PageCovered() || (g.renderer && g.renderer->contextLost()) ||
       (g.uiRenderer && g.uiRenderer->contextLost())) {
     if (web::PageCovered()) PauseBattleWhileAway(*g.engine);
     g.lastFrameMs = -1;
@@ -364,6 +375,10 @@ EM_BOOL OnAnimationFrame(double nowMs, void*) {
   if (const std::string words = g.notices.Next(g.engine->world()); !words.empty())
     web::PageAnnounce(words);
   const DrawList& list = g.engine->drawList();
+  if (g.software) {
+    g.software->Draw(list, g.box, g.bufferW, g.bufferH, kEdge);
+    return EM_TRUE;
+  }
   g.renderer->Draw(list, 0, g.split ? 0 : 1, g.box, g.bufferW, g.bufferH, kEdge);
   // Unsplit again (the page moved to another screen), the UI's canvas is left clear.
   if (g.uiRenderer)
@@ -375,6 +390,31 @@ char* CopyOut(const std::string& text) {
   char* out = static_cast<char*>(std::malloc(text.size() + 1));
   std::memcpy(out, text.c_str(), text.size() + 1);
   return out;
+}
+
+// The software rasteriser's art: the decoded pages, each at the zoom it was made at.
+AtlasArt SoftwareArt(const WebGame& g) {
+  AtlasArt art;
+  for (const WebGlRenderer::PageFile& page : g.pages) {
+    art.pages.push_back(*page.pixels);
+    art.scales.push_back(page.zoom);
+  }
+  art.fonts = g.fonts;
+  return art;
+}
+
+// WebGL where the browser gives it; else the software rasteriser on a 2D canvas; else the page
+// says what is missing. False when the game cannot be drawn.
+bool MakeRenderer(WebGame& g) {
+  g.renderer = WebGlRenderer::Make(kCanvas, false, g.fonts, g.pages, DecodePageOnWorker);
+  if (g.renderer) return true;
+  g.software = Canvas2dRenderer::Make(kCanvas, SoftwareArt(g));
+  if (g.software) return true;
+  web::PageCannotPlay(
+      "Korvane cannot be drawn here: this browser offers neither WebGL nor a 2D canvas. "
+      "Turn on hardware acceleration or WebGL in the browser's settings, or play in another "
+      "browser.");
+  return false;
 }
 
 bool InPlay(const GameObject& o) {
@@ -390,8 +430,7 @@ using korvane::game;
 extern "C" EMSCRIPTEN_KEEPALIVE void korvane_start() {
   korvane::WebGame& g = game();
   if (g.engine) return;
-  g.renderer = std::make_unique<korvane::WebGlRenderer>(korvane::kCanvas, false, g.fonts, g.pages,
-                                                        korvane::DecodePageOnWorker);
+  if (!korvane::MakeRenderer(g)) return;
   korvane::MeasureCanvas(g);
   if (g.split) korvane::MakeUiRenderer(g);
   // The renderers hold the pixels until each has made its textures of them.
@@ -470,7 +509,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* korvane_thrown(std::uintptr_t address) {
   return korvane::CopyOut(reinterpret_cast<const std::exception*>(address)->what());
 }
 
-// {"started", "scene", "frame", "screen": [w, h], "log": [lines]}
+// {"started", "scene", "frame", "screen": [w, h], "drawing": "webgl" or "software" and its
+// "buffer": [w, h], without WebGL "drawMs" (a frame's drawing, on average), "log": [lines]}
 extern "C" EMSCRIPTEN_KEEPALIVE char* korvane_status() {
   korvane::WebGame& g = game();
   nlohmann::json out{{"started", g.engine != nullptr}, {"log", korvane::Log::Lines()}};
@@ -478,6 +518,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* korvane_status() {
     out["scene"] = g.engine->scenes().currentName();
     out["frame"] = g.engine->time().frame();
     out["screen"] = {g.engine->camera().pixelWidth(), g.engine->camera().pixelHeight()};
+    out["drawing"] = g.software ? "software" : "webgl";
+    out["buffer"] = {g.bufferW, g.bufferH};
+    if (g.software) out["drawMs"] = g.software->drawMs();
   }
   return korvane::CopyOut(out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }

@@ -25,6 +25,7 @@ void korvane_page_ready();
 int korvane_page_covered();
 void korvane_page_scene(const char* scene);
 void korvane_page_announce(const char* text);
+void korvane_page_cannot_play(const char* why);
 }
 
 namespace korvane::web {
@@ -122,6 +123,9 @@ void PageScene(const std::string& scene) {
 }
 void PageAnnounce(const std::string& text) {
   korvane_page_announce(text.c_str());
+}
+void PageCannotPlay(const std::string& why) {
+  korvane_page_cannot_play(why.c_str());
 }
 
 }  // namespace korvane::web

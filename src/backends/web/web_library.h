@@ -46,5 +46,7 @@ void PageReady();
 bool PageCovered();
 void PageScene(const std::string& scene);
 void PageAnnounce(const std::string& text);  // read to screen readers
+// This browser lacks what the game needs (`why`, in words): the page says so, with no retry.
+void PageCannotPlay(const std::string& why);
 
 }  // namespace korvane::web

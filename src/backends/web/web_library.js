@@ -132,4 +132,7 @@ mergeInto(LibraryManager.library, {
   korvane_page_announce: function(text) {
     if (Module.korvaneAnnounce) Module.korvaneAnnounce(UTF8ToString(text));
   },
+  korvane_page_cannot_play: function(why) {
+    if (Module.korvaneCannotPlay) Module.korvaneCannotPlay(UTF8ToString(why));
+  },
 });

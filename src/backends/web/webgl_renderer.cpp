@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/draw_list.h"
-#include "platform/log.h"
 
 namespace korvane {
 namespace {
@@ -106,12 +105,9 @@ GLuint Upload(int width, int height, const std::uint8_t* pixels) {
 
 }  // namespace
 
-WebGlRenderer::WebGlRenderer(const char* canvas, bool transparent, GlyphFonts fonts,
-                             std::vector<PageFile> pages, std::function<void(std::size_t)> decode)
-    : files_(std::move(pages)),
-      decode_(std::move(decode)),
-      fonts_(std::move(fonts)),
-      fontPage_(static_cast<int>(files_.size()) - 1) {
+std::unique_ptr<WebGlRenderer> WebGlRenderer::Make(const char* canvas, bool transparent,
+                                                   GlyphFonts fonts, std::vector<PageFile> pages,
+                                                   std::function<void(std::size_t)> decode) {
   EmscriptenWebGLContextAttributes attributes;
   emscripten_webgl_init_context_attributes(&attributes);
   // Blending straight alpha into a clear buffer leaves premultiplied colours, which the page
@@ -121,12 +117,21 @@ WebGlRenderer::WebGlRenderer(const char* canvas, bool transparent, GlyphFonts fo
   attributes.depth = false;
   attributes.stencil = false;
   attributes.majorVersion = 1;
-  context_ = emscripten_webgl_create_context(canvas, &attributes);
-  if (context_ <= 0) {
-    // The page shows the game's last report when it stops: a throw carries no text there.
-    Log::Write("korvane: this browser offers no WebGL");
-    throw std::runtime_error("this browser offers no WebGL");
-  }
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
+      emscripten_webgl_create_context(canvas, &attributes);
+  if (context <= 0) return nullptr;
+  return std::unique_ptr<WebGlRenderer>(
+      new WebGlRenderer(canvas, context, std::move(fonts), std::move(pages), std::move(decode)));
+}
+
+WebGlRenderer::WebGlRenderer(const char* canvas, EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context,
+                             GlyphFonts fonts, std::vector<PageFile> pages,
+                             std::function<void(std::size_t)> decode)
+    : context_(context),
+      files_(std::move(pages)),
+      decode_(std::move(decode)),
+      fonts_(std::move(fonts)),
+      fontPage_(static_cast<int>(files_.size()) - 1) {
   emscripten_webgl_make_context_current(context_);
   emscripten_set_webglcontextlost_callback(canvas, this, EM_FALSE, OnContextLost);
   emscripten_set_webglcontextrestored_callback(canvas, this, EM_FALSE, OnContextRestored);

@@ -38,10 +38,12 @@ class WebGlRenderer {
 
   // `pages` are the atlas pages in index order, then the glyph page, decoded; none is a texture
   // yet (the first Draw makes them). The page's worker decodes PNGs: after a lost context is
-  // restored, `decode(i)` is asked to bring page i's pixels again (SetPixels). Throws
-  // std::runtime_error when the page has no WebGL.
-  WebGlRenderer(const char* canvas, bool transparent, GlyphFonts fonts, std::vector<PageFile> pages,
-                std::function<void(std::size_t)> decode);
+  // restored, `decode(i)` is asked to bring page i's pixels again (SetPixels). Null when the
+  // canvas gets no WebGL context (WebGL turned off or blocklisted), so the page can draw
+  // another way.
+  static std::unique_ptr<WebGlRenderer> Make(const char* canvas, bool transparent, GlyphFonts fonts,
+                                             std::vector<PageFile> pages,
+                                             std::function<void(std::size_t)> decode);
   ~WebGlRenderer();
   WebGlRenderer(const WebGlRenderer&) = delete;
   WebGlRenderer& operator=(const WebGlRenderer&) = delete;
@@ -62,6 +64,9 @@ class WebGlRenderer {
   bool ready() const { return !lost_ && pagesMade() == pageCount(); }
 
  private:
+  WebGlRenderer(const char* canvas, EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context, GlyphFonts fonts,
+                std::vector<PageFile> pages, std::function<void(std::size_t)> decode);
+
   struct Vertex {
     float x, y, u, v;
     std::uint8_t r, g, b, a;
