@@ -1,5 +1,7 @@
 #include "scenes/escape_key.h"
 
+#include <cmath>
+
 #include "battle/game_manager.h"
 #include "menu/menu.h"
 #include "platform/engine.h"
@@ -11,15 +13,34 @@ KORVANE_DEFINE_CLASS(EscapeKey) {
   c.Field("menu", &EscapeKey::menu);
 }
 
+namespace {
+
+// One step back, as the open screen's close button goes: the briefing, the credits or a shop,
+// else the map.
+void BackOut(Menu& menu) {
+  if (menu.battleInfo->activeSelf()) {
+    menu.Exit(3);
+    menu.ScrollAgain();
+  } else if (menu.creditPanel->activeSelf()) {
+    menu.Exit(4);
+  } else if (menu.transparentPanel->activeSelf()) {
+    // The shop slid in lies nearer its shown place than the other.
+    const bool upgrades =
+        std::fabs(menu.updatePanel->position().y) < std::fabs(menu.heroPanel->position().y);
+    menu.Exit(upgrades ? 0 : 1);
+  } else if (menu.roadMap->activeSelf()) {
+    menu.roadMap->SetActive(false);
+    menu.smallPanel->SetActive(false);
+  }
+}
+
+}  // namespace
+
 void EscapeKey::OnFrame() {
   Engine& engine = Engine::Get();
   if (!engine.input().KeyWentDown("escape")) return;
   if (menu) {
-    if (menu->roadMap->activeSelf() && !menu->battleInfo->activeSelf() &&
-        !menu->transparentPanel->activeSelf()) {
-      menu->roadMap->SetActive(false);
-      menu->smallPanel->SetActive(false);
-    }
+    BackOut(*menu);
   } else if (GameManager* gm = GameManager::instance) {
     if (gm->pausePanel->activeSelf())
       gm->Pause(2);

@@ -22,6 +22,7 @@
 #include "scenes/audio_object.h"
 #include "scenes/button_click.h"
 #include "scenes/escape_key.h"
+#include "scenes/key_focus_frames.h"
 #include "scenes/menu_builder.h"
 #include "scenes/progress_buttons.h"
 
@@ -71,6 +72,7 @@ void MenuBuilder::Build() {
   canvas_ = ui_.Canvas("FrontCanvas");
   BuildLoadingScreen();
   BuildTitleNotice();
+  BuildKeyFocus(engine_.world(), engine_.assets(), false);
 }
 
 void MenuBuilder::BuildMainScreen() {

@@ -9,6 +9,7 @@
 #include "app/common/object_dump.h"
 #include "battle/game_manager.h"
 #include "platform/class_info.h"
+#include "platform/key_focus.h"
 #include "platform/settings_store.h"
 #include "platform/world.h"
 
@@ -68,7 +69,8 @@ std::uint64_t StateHash(Engine& engine) {
   const World& world = engine.world();
   std::uint64_t hash = Fnv1a("korvane state");
   for (const GameObject* o : world.objects()) {
-    if (o->destroyed() || o->isTemplate() || world.IsPersistent(o)) continue;
+    if (o->destroyed() || o->isTemplate() || world.IsPersistent(o) || o->tag == KeyFocus::kFrameTag)
+      continue;
     hash =
         Fnv1a(DumpObject(*o).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), hash);
   }
