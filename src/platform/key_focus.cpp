@@ -203,6 +203,7 @@ void KeyFocus::OnFrame() {
   }
   stickWas_ = stick;
 
+  if (framesToPressActing_ > 0 && --framesToPressActing_ == 0) FocusWhatOpened();
   // A press that changed the screen leaves the focus on the new screen's first control.
   if (showing_ && !cursorMode && !focused()) Step(0);
   GameObject* on = focused();
@@ -226,6 +227,15 @@ void KeyFocus::Show() {
   const bool inView = at.x > 0 && at.x < size.x && at.y > 0 && at.y < size.y;
   cursorAt_ = inView ? at : Vec2{size.x / 2, size.y / 2};
   if (!CursorMode() && !focused()) Step(0);
+}
+
+// A press that opened something over the screen (a briefing beside the map's markers) takes
+// the focus to the first control it brought.
+void KeyFocus::FocusWhatOpened() {
+  for (const Control& c : Shown())
+    if (std::find(shownBeforePress_.begin(), shownBeforePress_.end(), c.object->id()) ==
+        shownBeforePress_.end())
+      return FocusOn(c.object);
 }
 
 void KeyFocus::OnKey(std::string_view key, bool cursorMode) {
@@ -333,6 +343,9 @@ void KeyFocus::Press(bool cursorMode) {
     const Vec2 at = Measure(on).centre();
     Queue(Kind::Down, at);
     Queue(Kind::Up, at);
+    shownBeforePress_.clear();
+    for (const Control& c : Shown()) shownBeforePress_.push_back(c.object->id());
+    framesToPressActing_ = 2;  // the event system clicks next frame, the frame after shows it
   } else if (grabbing_) {
     Queue(Kind::Up, cursorAt_);
     grabbing_ = false;

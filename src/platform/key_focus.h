@@ -9,6 +9,7 @@
 // and hides at the next press of a real pointer. docs/ui.md has the design.
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/behaviour.h"
 #include "platform/input.h"
@@ -52,6 +53,7 @@ class KeyFocus : public Behaviour {
   void MoveCursor(Vec2 to);
   void Queue(PointerEvent::Kind kind, Vec2 at);
   void Show();
+  void FocusWhatOpened();
 
   std::uint64_t focusedId_ = 0;  // by id: a control may be destroyed between frames
   bool showing_ = false;
@@ -59,6 +61,9 @@ class KeyFocus : public Behaviour {
   bool pressQueued_ = false;  // the next frame's press is ours, not a real pointer's
   Vec2 cursorAt_;
   Vec2 stickWas_;
+  // The controls shown when the focus pressed one, looked at again once the press has acted.
+  std::vector<std::uint64_t> shownBeforePress_;
+  int framesToPressActing_ = 0;
 };
 
 }  // namespace korvane

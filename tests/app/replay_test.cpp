@@ -72,7 +72,7 @@ TEST(ReplayFormatTest, EveryFieldAndKindOfInputComesBack) {
 
 TEST(ReplayFormatTest, RefusesWhatItCannotPlayRight) {
   const std::string good = EncodeReplay(Sample());
-  auto with = [](std::function<void(Replay&)> change) {
+  auto with = [](const std::function<void(Replay&)>& change) {
     Replay r = Sample();
     change(r);
     return EncodeReplay(r);

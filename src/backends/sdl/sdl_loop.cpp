@@ -122,10 +122,8 @@ void OnEvent(const SDL_Event& e, SdlWindow& window, Engine& engine, const SdlLoo
         case SDLK_ESCAPE:
           input.QueueKey("escape");
           break;
-        case SDLK_RETURN:
+        case SDLK_RETURN:  // with Alt: FocusKey took Enter alone
         case SDLK_KP_ENTER:
-          window.ToggleFullscreen();  // with Alt: FocusKey took Enter alone
-          break;
         case SDLK_F11:
           window.ToggleFullscreen();
           break;
