@@ -22,6 +22,7 @@
 #include "../tests/reliability/content_play.h"
 #include "menu/menu.h"
 #include "platform/animator.h"
+#include "platform/content_file.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -62,11 +63,11 @@ fs::path FileNamed(std::string_view name) {
   return files[std::hash<std::string_view>()(name) % files.size()];
 }
 
-void PlayOver(std::string_view name, const nlohmann::json& doc) {
+void PlayOver(std::string_view name, std::string_view text) {
   const fs::path file = FileNamed(name);
   fs::remove_all(Overrides());
   fs::create_directories((Overrides() / file).parent_path());
-  std::ofstream(Overrides() / file, std::ios::binary) << doc.dump();
+  std::ofstream(Overrides() / file, std::ios::binary) << text;
   if (const auto fault = korvane::content_play::Play(kContent, Overrides(), kBattleSeconds)) {
     std::fprintf(stderr, "content_fuzz: %s: %s\n", file.string().c_str(), fault->c_str());
     std::abort();
@@ -117,10 +118,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(text, size);
   const size_t newline = std::min(input.find('\n'), input.size());
   const std::string_view body = input.substr(std::min(newline + 1, input.size()));
-  const nlohmann::json doc = nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
+  // Nested past what the game reads, the file is refused by the game's reader before it is
+  // parsed; this harness does not parse it, as printing it back would recurse.
+  const bool deep = !korvane::NestingError(body).empty();
+  const nlohmann::json doc =
+      deep ? nlohmann::json() : nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
   if (doc.is_discarded()) return 0;  // the JSON parser's own refusal; Assets::Open reports it
-  PlayOver(input.substr(0, newline), doc);
-  PlayClips(doc);
+  PlayOver(input.substr(0, newline), body);
+  if (!deep) PlayClips(doc);
   korvane::Log::Clear();
   korvane::Menu::level = 0;
   return 0;

@@ -1,8 +1,8 @@
 // The progress code reader on any text, as it is and with the check that fits it appended. A
-// code it takes must import into a store as exactly the entries it read, and encode again to a
-// code that reads the same; a code it refuses must leave the store and the copy kept aside
-// untouched. The same bytes, cut into keys and values, must survive a round trip through the
-// encoder.
+// code it takes must import into a store as exactly the entries it read brought within the
+// limits of play (which leave entries within them as they are), and encode again to a code that
+// reads the same; a code it refuses must leave the store and the copy kept aside untouched. The
+// same bytes, cut into keys and values, must survive a round trip through the encoder.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -45,10 +45,16 @@ void Read(std::string_view text) {
   aside.Write("earlier");
   korvane::ProgressEntries read;
   const std::string fault = korvane::DecodeProgress(text, read);
-  const std::string imported = korvane::ImportProgressCode(store, aside, text);
+  const korvane::ProgressLimits limits{20, 4};
+  std::string adjusted;
+  const std::string imported = korvane::ImportProgressCode(store, aside, text, limits, &adjusted);
   Require(imported == fault);
   if (fault.empty()) {
-    Require(store.Entries() == read);
+    korvane::ProgressEntries within = read;
+    Require(korvane::KeepWithinLimits(within, limits) == adjusted);
+    Require(store.Entries() == within);
+    korvane::ProgressEntries twice = within;
+    Require(korvane::KeepWithinLimits(twice, limits).empty() && twice == within);
     korvane::ProgressEntries again;
     Require(korvane::DecodeProgress(korvane::EncodeProgress(read), again).empty() && again == read);
   } else {

@@ -61,7 +61,8 @@ seed_dirs() {
       # Each content file the game reads, as an input: its path, then its text.
       (cd content && find . -name '*.json' ! -path './sounds/*' ! -name pages.json | sed 's|^\./||') |
         while read -r f; do { echo "$f"; cat "content/$f"; } >"$seeds/$(echo "$f" | tr / _)"; done
-      { echo battle/levels.json; cat tests/fixtures/battle/battle/levels.json; } >"$seeds"/fixture_levels.json ;;
+      { echo battle/levels.json; cat tests/fixtures/battle/battle/levels.json; } >"$seeds"/fixture_levels.json
+      cp fuzz/seeds/content/* "$seeds"/ ;;
     script_fuzz) cp fuzz/seeds/script/* scripts/demo.scn "$seeds"/ ;;
     progress_fuzz) cp fuzz/seeds/progress/* "$seeds"/ ;;
     replay_fuzz) cp fuzz/seeds/replay/* "$seeds"/ ;;

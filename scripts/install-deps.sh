@@ -9,7 +9,7 @@ packages=(
   librsvg2-bin fonts-dejavu-core
   libsdl2-dev xvfb xdotool
   clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14
-  lintian appstream desktop-file-utils shellcheck
+  lintian appstream desktop-file-utils shellcheck strace
 )
 
 exec "$(dirname "$0")/apt-install.sh" "${packages[@]}"

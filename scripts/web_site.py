@@ -1,9 +1,16 @@
 #!/usr/bin/env python3
-"""Finishes the web site folder that scripts/build-web.sh filled with the game's files: the
-title art inlined in the page (painted before anything is downloaded), the home-screen icons and
-favicon drawn from the castle in content/art, the web app manifest, and the service worker that
-keeps every file, versioned by their content hash."""
+"""The web site folder, from the repository's root.
+  web_site.py SITE              finishes SITE, which scripts/build-web.sh filled with the game's
+                                files: the title art inlined in the page (painted before anything
+                                is downloaded), the home-screen icons and favicon drawn from the
+                                castle in content/art and the web app manifest; then seals it
+  web_site.py --seal SITE       seals SITE as one version: the service worker naming every file
+                                by its content hash, and a brotli and a gzip copy beside each file
+  web_site.py --serve PORT SITE serves SITE on 127.0.0.1:PORT as a static host should: each file
+                                compressed as the browser accepts, revalidated on every visit"""
+import argparse
 import hashlib
+import http.server
 import json
 import pathlib
 import subprocess
@@ -11,8 +18,82 @@ import sys
 import tempfile
 import urllib.parse
 
-site = pathlib.Path(sys.argv[1])
 source = pathlib.Path("src/backends/web")
+compressed = {".br": "br", ".gz": "gzip"}
+
+
+def seal(site):
+    for copy in site.iterdir():
+        if copy.suffix in compressed:
+            copy.unlink()
+    files = sorted(f.name for f in site.iterdir() if f.is_file() and f.name != "sw.js")
+    hashes = {name: hashlib.sha256((site / name).read_bytes()).hexdigest() for name in files}
+    # The worker ships without its comment lines, as the page does.
+    worker = "\n".join(line for line in (source / "sw.js").read_text().splitlines() if not line.lstrip().startswith("//")) + "\n"
+    version = hashlib.sha256((json.dumps(hashes, sort_keys=True) + worker).encode()).hexdigest()[:16]
+    worker = worker.replace("@VERSION@", version).replace("@FILES@", json.dumps(hashes, separators=(",", ":")))
+    (site / "sw.js").write_text(worker)
+    every = [str(site / name) for name in files + ["sw.js"]]
+    subprocess.run(["brotli", "--best", "--keep", "--force", *every], check=True)
+    subprocess.run(["gzip", "--best", "--no-name", "--keep", "--force", *every], check=True)
+
+
+class StaticHost(http.server.SimpleHTTPRequestHandler):
+    """Each file as the smallest copy the browser accepts, with its own type, Vary and a
+    validator, so a visit asks again (no-cache) and gets 304 for what it holds."""
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
+                      ".webmanifest": "application/manifest+json", ".data": "application/octet-stream",
+                      ".js": "text/javascript"}
+
+    def send_head(self):
+        path = pathlib.Path(self.translate_path(self.path))
+        if path.is_dir():
+            path = path / "index.html"
+        if not path.is_file() or path.suffix in compressed:
+            self.send_error(404)
+            return None
+        accepted = {part.split(";")[0].strip() for part in self.headers.get("Accept-Encoding", "").split(",")}
+        body, encoding = path, None
+        for suffix, name in compressed.items():
+            copy = path.with_name(path.name + suffix)
+            if name in accepted and copy.is_file() and copy.stat().st_size < body.stat().st_size:
+                body, encoding = copy, name
+        tag = f'"{body.stat().st_mtime_ns:x}-{body.stat().st_size:x}"'
+        fresh = tag in self.headers.get("If-None-Match", "")
+        self.send_response(304 if fresh else 200)
+        self.send_header("Content-Type", self.guess_type(str(path)))
+        if encoding:
+            self.send_header("Content-Encoding", encoding)
+        self.send_header("Vary", "Accept-Encoding")
+        self.send_header("Cache-Control", "no-cache")
+        self.send_header("ETag", tag)
+        if fresh:
+            self.end_headers()
+            return None
+        self.send_header("Content-Length", str(body.stat().st_size))
+        self.end_headers()
+        return open(body, "rb")
+
+
+options = argparse.ArgumentParser(description=__doc__.splitlines()[0], formatter_class=argparse.RawDescriptionHelpFormatter)
+options.add_argument("--seal", action="store_true", help="only seal SITE")
+options.add_argument("--serve", type=int, metavar="PORT", help="serve SITE on 127.0.0.1:PORT")
+options.add_argument("site", type=pathlib.Path, metavar="SITE")
+arguments = options.parse_args()
+site = arguments.site
+if not site.is_dir():
+    options.error(f"{site}: no such folder")
+if arguments.seal:
+    seal(site)
+    sys.exit()
+if arguments.serve is not None:
+    handler = lambda *a: StaticHost(*a, directory=str(site))
+    try:
+        http.server.ThreadingHTTPServer(("127.0.0.1", arguments.serve), handler).serve_forever()
+    except KeyboardInterrupt:
+        pass
+    sys.exit()
+
 art = pathlib.Path("content/art")
 background = "#3a2e26"
 
@@ -20,7 +101,8 @@ background = "#3a2e26"
 # The page ships without its comment lines and indentation, which the download's limit feels.
 page = (source / "index.html").read_text()
 title = urllib.parse.quote((art / "menu/menu_title.svg").read_text().strip())
-lines = [line.strip() for line in page.replace("@TITLE@", "data:image/svg+xml," + title).splitlines()]
+page = page.replace("@TITLE@", "data:image/svg+xml," + title).replace("@WASM_BYTES@", str((site / "index.wasm").stat().st_size))
+lines = [line.strip() for line in page.splitlines()]
 lines = [line for line in lines if not line.startswith("//") and not (line.startswith("/*") and line.endswith("*/"))]
 (site / "index.html").write_text("\n".join(lines) + "\n")
 
@@ -68,12 +150,15 @@ manifest = {
         {"src": "icon-maskable-512.png", "sizes": "512x512", "type": "image/png", "purpose": "maskable"},
     ],
 }
+# The screenshots scripts/build-web.sh drew, each with its size read from its PNG header.
+shots = {"wide": "A battle on the meadow", "narrow": "The level map"}
+for form, label in shots.items():
+    shot = site / "screens" / f"{form}.png"
+    if shot.exists():
+        header = shot.read_bytes()[16:24]
+        size = f"{int.from_bytes(header[:4], 'big')}x{int.from_bytes(header[4:], 'big')}"
+        manifest.setdefault("screenshots", []).append(
+            {"src": f"screens/{form}.png", "sizes": size, "type": "image/png", "form_factor": form, "label": label})
 (site / "manifest.webmanifest").write_text(json.dumps(manifest, indent=1) + "\n")
 
-files = sorted(f.name for f in site.iterdir() if f.is_file() and f.name != "sw.js")
-digest = hashlib.sha256()
-for name in files:
-    digest.update(name.encode() + b"\0" + (site / name).read_bytes())
-worker = (source / "sw.js").read_text()
-worker = worker.replace("@VERSION@", digest.hexdigest()[:16]).replace("@FILES@", json.dumps(["./"] + files))
-(site / "sw.js").write_text(worker)
+seal(site)

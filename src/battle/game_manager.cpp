@@ -1,5 +1,6 @@
 #include "battle/game_manager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "battle/object_pooling.h"
@@ -69,8 +70,12 @@ GameManager::~GameManager() {
   if (instance == this) instance = nullptr;
 }
 
+// Leaving the won last level moves Menu.level past the table (the menu then shows the
+// campaign's end); until the battle scene goes at the frame's end, its objects read the last
+// level, as a level outside the table reads as the nearest.
 const Level& GameManager::level() const {
-  return levels[static_cast<size_t>(Menu::level)];
+  const int last = static_cast<int>(levels.size()) - 1;
+  return levels[static_cast<size_t>(std::clamp(Menu::level, 0, last))];
 }
 
 const Wave& GameManager::wave() const {
@@ -80,8 +85,13 @@ const Wave& GameManager::wave() const {
 void GameManager::OnCreate() {
   instance = this;
   SettingsStore& store = Engine::Get().store();
-  for (size_t i = 0; i < hero.size(); ++i)
-    if (store.GetInt(progress_keys::UseHero(static_cast<int>(i))) == 1) hero[i]->SetActive(true);
+  // Equipping leaves one hero equipped; a store edited by hand may hold more, and they would
+  // fight together, so the first one goes.
+  for (size_t i = 0; i < hero.size(); ++i) {
+    if (store.GetInt(progress_keys::UseHero(static_cast<int>(i))) != 1) continue;
+    hero[i]->SetActive(true);
+    break;
+  }
 }
 
 namespace {
@@ -141,7 +151,10 @@ void GameManager::OnFrame() {
   UIManager::instance->FillMana();
 }
 
+// Leaving a won last level moves the chosen level past the table, as a win moves it on: the
+// menu shows the campaign's end from that.
 void GameManager::ToMenu() {
+  if (win && Menu::level + 1 == static_cast<int>(levels.size())) Menu::level = Menu::level + 1;
   Engine::Get().time().timeScale = 1;
   Audio::instance->source2->Stop();
   Engine::Get().scenes().Load("Menu");

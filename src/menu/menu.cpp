@@ -1,9 +1,11 @@
 #include "menu/menu.h"
 
 #include "menu/erased_progress.h"
+#include "menu/notice.h"
 #include "menu/progress_keys.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/log.h"
 #include "platform/saved_text.h"
 #include "platform/settings_store.h"
 #include "platform/tweens.h"
@@ -29,6 +31,8 @@ KORVANE_DEFINE_CLASS(Menu) {
   c.Method("PlayGame", &Menu::PlayGame);
   c.Method("Selectlevel", &Menu::Selectlevel);
   c.Method("LoadNewGameMenu", &Menu::LoadNewGameMenu);
+  c.Method("Continue", &Menu::Continue);
+  c.Method("LeaveMap", &Menu::LeaveMap);
   c.Method("ArmyUpgrade", &Menu::ArmyUpgrade);
   c.Method("UpgradeInfo", &Menu::UpgradeInfo);
   c.Method("SetCostUpgrade", &Menu::SetCostUpgrade);
@@ -114,10 +118,18 @@ void Menu::OnCreate() {
 }
 
 // The displays are left as they are: they show the erased store when the scene is built again.
-// The erased progress is kept aside first, so the credits panel can bring it back.
+// The erased progress is kept aside first, so the credits panel can bring it back; where the
+// copy cannot be saved nothing is erased. The notice tells of an erase that took place: a store
+// that held progress and holds none now.
 void Menu::OnFrame() {
   Engine& engine = Engine::Get();
-  if (engine.input().KeyWentDown("D")) EraseKeepingCopy(engine.store(), engine.erasedProgress());
+  if (!engine.input().KeyWentDown("D")) return;
+  const bool held = !engine.store().Entries().empty();
+  if (const std::string refused = EraseKeepingCopy(engine.store(), engine.erasedProgress());
+      !refused.empty())
+    Log::Write("menu: the progress is not erased: " + refused);
+  if (held && engine.store().Entries().empty() && eraseNotice)
+    eraseNotice->ShowFor(kEraseNoticeSeconds);
 }
 
 void Menu::SetCoinText() {

@@ -6,6 +6,7 @@
 //   menu_map.cpp       level map, briefing and the loading of the battle
 //   menu_upgrades.cpp  upgrade panel
 //   menu_heroes.cpp    hero panel
+//   menu_arrival.cpp   where the menu opens: the title, the main screen or the map
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@ namespace korvane {
 class AsyncLoad;
 class GameObject;
 class Image;
+class LevelMapView;
+class Notice;
 class Routine;
 class ScrollRect;
 class Text;
@@ -77,8 +80,16 @@ class Menu : public Behaviour {
   std::vector<GameObject*> towerLevel;  // level marker per level
   Text* coinsText = nullptr;            // the coin balance
   GameObject* Loadingscreen = nullptr;
+  Notice* eraseNotice = nullptr;  // shown for a few seconds when the D key has erased progress
+  static constexpr float kEraseNoticeSeconds = 8;
+  Notice* titleNotice = nullptr;      // completing it shows the main screen
+  LevelMapView* mapView = nullptr;    // the map's marks and scrolling
+  GameObject* campaignEnd = nullptr;  // the board of the campaign's end; its button closes it
+  Text* levelsWon = nullptr;          // on that board
+  Text* coinsHeld = nullptr;
 
   void OnCreate() override;
+  void OnStart() override;  // menu_arrival.cpp
   void OnFrame() override;
 
   // Shell (menu.cpp).
@@ -97,6 +108,8 @@ class Menu : public Behaviour {
   void PlayGame();
   void Selectlevel();
   void LoadNewGameMenu();
+  void Continue();  // starts the newest open level, as a marker and Selectlevel would
+  void LeaveMap();  // back from the map to the main screen
   std::unique_ptr<Routine> LoadlevelwithSLiderBar();
 
   // Upgrade panel (menu_upgrades.cpp).

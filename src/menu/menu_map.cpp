@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "menu/loading_routine.h"
@@ -80,6 +81,18 @@ void Menu::PlayGame() {
 
 void Menu::Selectlevel() {
   LoadNewGameMenu();
+}
+
+// After the last level is won the stored value is past the table: the last level is started.
+void Menu::Continue() {
+  const int newest = Engine::Get().store().GetInt(progress_keys::kLevel);
+  level = std::clamp(newest, 0, static_cast<int>(reward.size()) - 1);
+  Selectlevel();
+}
+
+void Menu::LeaveMap() {
+  roadMap->SetActive(false);
+  smallPanel->SetActive(false);
 }
 
 void Menu::LoadNewGameMenu() {

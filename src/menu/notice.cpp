@@ -9,6 +9,12 @@ KORVANE_DEFINE_CLASS(Notice) {
   c.Field("noticeComplete", &Notice::noticeComplete);
 }
 
+void Notice::ShowFor(float seconds) {
+  gameObject()->SetActive(true);
+  CancelInvoke("Complete");
+  Invoke("Complete", seconds);
+}
+
 void Notice::Complete() {
   noticeComplete->SetActive(true);
   gameObject()->SetActive(false);

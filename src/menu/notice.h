@@ -13,6 +13,7 @@ class Notice : public Behaviour {
   GameObject* noticeComplete = nullptr;  // the panel shown in its place
 
   void Complete();
+  void ShowFor(float seconds);  // shows the notice, then completes it after that game time
 };
 
 }  // namespace korvane

@@ -10,12 +10,14 @@
 // Numbers are varints of 4 bits per symbol, low bits first, 16 set on every symbol but the last,
 // so a value 0 to 15 (most of the store) is one character.
 //
-// Sections: the alphabet · numbers · the check · encoding · decoding
+// Sections: the alphabet · numbers · the check · typed and pasted text · encoding · decoding ·
+// the limits of play
 
 #include "menu/progress_code.h"
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <optional>
 
@@ -163,19 +165,69 @@ class BodyReader {
   std::string fault_;
 };
 
-std::string Shown(char c) {
-  if (c > ' ' && c < 0x7F) return std::string("\"") + c + "\"";
-  return "a character";
+// ---- Typed and pasted text ----
+
+// One character of UTF-8 text from `at`: its code point, or -1 for a byte that begins none.
+struct Character {
+  long point;
+  std::size_t bytes;
+};
+
+Character NextCharacter(std::string_view text, std::size_t at) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return {lead, 1};
+  const std::size_t bytes = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+  if (bytes == 0 || lead > 0xF4 || at + bytes > text.size()) return {-1, 1};
+  long point = lead & (0x7F >> bytes);
+  for (std::size_t i = 1; i < bytes; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return {-1, 1};
+    point = point << 6 | (byte(i) & 0x3F);
+  }
+  return {point, bytes};
 }
 
-// The symbols of a typed code; returns "" or the first character that is not in a code (the
-// symbols before it are kept).
+// What a paste may bring in place of a code's own characters: dashes and spaces of other
+// kinds, marks that show nothing, full-width digits and letters. 0 for a character that is
+// left out like a space, -1 for one that stands for none.
+int PlainCharacter(long point) {
+  if (point < 0x80) return static_cast<int>(point);
+  if ((point >= 0x2010 && point <= 0x2015) || point == 0x2212 || point == 0xFE58 ||
+      point == 0xFE63 || point == 0xFF0D || point == 0x00AD)
+    return '-';
+  if (point == 0x00A0 || (point >= 0x2000 && point <= 0x200B) || point == 0x202F ||
+      point == 0x205F || point == 0x2060 || point == 0x3000 || point == 0xFEFF)
+    return 0;
+  if (point >= 0xFF10 && point <= 0xFF19) return static_cast<int>('0' + (point - 0xFF10));
+  if (point >= 0xFF21 && point <= 0xFF3A) return static_cast<int>('A' + (point - 0xFF21));
+  if (point >= 0xFF41 && point <= 0xFF5A) return static_cast<int>('a' + (point - 0xFF41));
+  return -1;
+}
+
+// A refused character as the player can find it in what they pasted.
+std::string Shown(std::string_view text, Character c) {
+  if (c.point < 0) return "a byte that is not text";
+  if (c.point < 0x20 || c.point == 0x7F || (c.point >= 0x80 && c.point < 0xA0))
+    return "a control character";
+  return "\"" + std::string(text.substr(0, c.bytes)) + "\"";
+}
+
+bool Skipped(int plain) {
+  return plain == 0 || plain == ' ' || plain == '-' || plain == '\t' || plain == '\n' ||
+         plain == '\r';
+}
+
+// The symbols of a typed code; returns "" or names the first character that is not in a code
+// (the symbols before it are kept).
 std::string ReadSymbols(std::string_view code, Symbols& s) {
-  for (const char c : code) {
-    if (c == ' ' || c == '-' || c == '\t' || c == '\n' || c == '\r') continue;
-    const int symbol = SymbolOf(c);
-    if (symbol < 0) return "the code holds " + Shown(c) + ", which no progress code has";
-    s.push_back(static_cast<std::uint8_t>(symbol));
+  for (std::size_t at = 0; at < code.size();) {
+    const Character c = NextCharacter(code, at);
+    const int plain = c.point < 0 ? -1 : PlainCharacter(c.point);
+    const int symbol = plain > 0 ? SymbolOf(static_cast<char>(plain)) : -1;
+    if (!Skipped(plain) && symbol < 0)
+      return "the code holds " + Shown(code.substr(at), c) + ", which no progress code has";
+    if (symbol >= 0) s.push_back(static_cast<std::uint8_t>(symbol));
+    at += c.bytes;
   }
   return {};
 }
@@ -215,6 +267,18 @@ std::string EncodeProgress(const ProgressEntries& entries) {
   return code;
 }
 
+std::string PlainCodeText(std::string_view text) {
+  std::string out;
+  for (std::size_t at = 0; at < text.size();) {
+    const Character c = NextCharacter(text, at);
+    const int plain = c.point < 0 ? -1 : PlainCharacter(c.point);
+    if (plain > 0) out += static_cast<char>(plain);
+    if (plain < 0) out += text.substr(at, c.bytes);
+    at += c.bytes;
+  }
+  return out;
+}
+
 std::string SealProgressCode(std::string_view body) {
   Symbols s;
   ReadSymbols(body, s);
@@ -246,6 +310,76 @@ std::string DecodeProgress(std::string_view code, ProgressEntries& entries) {
     return "the code is damaged: " + fault;
   }
   return {};
+}
+
+// ---- The limits of play ----
+
+namespace {
+
+struct Range {
+  std::string_view key;
+  int low, high;
+};
+
+// The hero index of "hero<i>" or "usehero<i>" as the game spells it (decimal, no leading zero),
+// or -1 for any other key.
+long long HeroIndex(std::string_view key) {
+  const std::size_t digits = key.starts_with("usehero") ? 7 : key.starts_with("hero") ? 4 : 0;
+  if (digits == 0 || key.size() == digits || key.size() > digits + 9) return -1;
+  if (key[digits] == '0' && key.size() > digits + 1) return -1;
+  long long index = 0;
+  for (const char d : key.substr(digits)) {
+    if (d < '0' || d > '9') return -1;
+    index = index * 10 + (d - '0');
+  }
+  return index;
+}
+
+}  // namespace
+
+std::string KeepWithinLimits(ProgressEntries& entries, const ProgressLimits& limits) {
+  const Range ranges[] = {{"level", 0, std::max(limits.levels, 0)},
+                          {"coin", 0, INT_MAX},
+                          {"castlelevel", 0, 9},
+                          {"armysizelevel", 0, 9},
+                          {"manalevel", 0, 9},
+                          {"swordlevel", 0, 9},
+                          {"archerlevel", 0, 9},
+                          {"witchlevel", 0, 9},
+                          {"music", 0, 1},
+                          {"sound", 0, 1},
+                          {"Tutorial", 0, 1}};
+  std::string said;
+  const auto note = [&said](const std::string& key) { said += (said.empty() ? "" : ", ") + key; };
+  ProgressEntries kept;
+  for (auto [key, value] : entries) {
+    const long long hero = HeroIndex(key);
+    if (hero >= limits.heroes) {  // the shop sells no such hero
+      note(key);
+      continue;
+    }
+    int within = hero >= 0 ? std::clamp(value, 0, 1) : value;
+    for (const Range& r : ranges)
+      if (r.key == key) within = std::clamp(value, r.low, r.high);
+    if (within != value) note(key);
+    kept.emplace_back(std::move(key), within);
+  }
+  // Play equips only an owned hero, and only one: the first such stays equipped.
+  bool equipped = false;
+  for (auto& [key, value] : kept) {
+    if (!key.starts_with("usehero") || value != 1) continue;
+    const std::string hero = "hero" + key.substr(7);
+    const auto owned = std::find_if(
+        kept.begin(), kept.end(), [&](const auto& e) { return e.first == hero && e.second == 1; });
+    if (!equipped && owned != kept.end()) {
+      equipped = true;
+    } else {
+      value = 0;
+      note(key);
+    }
+  }
+  entries = std::move(kept);
+  return said;
 }
 
 void ReplaceProgress(SettingsStore& store, const ProgressEntries& entries) {

@@ -32,6 +32,7 @@ KORVANE_DEFINE_CLASS(ProgressPanel) {
   c.Field("confirmCaption", &ProgressPanel::confirmCaption);
   c.Field("pasteButton", &ProgressPanel::pasteButton);
   c.Field("levelCount", &ProgressPanel::levelCount);
+  c.Field("heroCount", &ProgressPanel::heroCount);
 }
 
 namespace {
@@ -40,22 +41,33 @@ constexpr std::size_t kMostTyped = 4000;  // a bound on a paste; codes of real s
 constexpr std::size_t kGroup = 5;
 constexpr float kCodeFont = 36, kCodeWidth = 700;
 
+bool Continues(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;  // a later byte of a UTF-8 character
+}
+
 std::string Grouped(const std::string& symbols) {
   std::string out;
-  for (std::size_t i = 0; i < symbols.size(); ++i) {
-    if (i > 0 && i % kGroup == 0) out += '-';
-    out += symbols[i];
+  std::size_t shown = 0;
+  for (const char c : symbols) {
+    if (!Continues(c) && shown++ > 0 && (shown - 1) % kGroup == 0) out += '-';
+    out += c;
   }
   return out;
 }
 
-// Letters and digits go in, in capitals, and '\b' takes the last one back; spaces, dashes and
-// anything else are left out. A letter no code has is kept, so that the reader can name it.
+// Letters and digits go in, in capitals, and '\b' takes the last character back; spaces,
+// dashes and other ASCII are left out, and a paste's look-alikes are read as what they stand
+// for. A letter no code has, and any character beyond ASCII, is kept, so the reader can name it.
 void Type(std::string& typed, const std::string& text) {
-  for (const char c : text) {
-    if (c == '\b' && !typed.empty()) typed.pop_back();
-    if (typed.size() < kMostTyped && std::isalnum(static_cast<unsigned char>(c)))
-      typed += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (const char c : PlainCodeText(text)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\b') {
+      while (!typed.empty() && Continues(typed.back())) typed.pop_back();
+      if (!typed.empty()) typed.pop_back();
+    }
+    if (typed.size() >= kMostTyped) continue;
+    if (std::isalnum(byte)) typed += static_cast<char>(std::toupper(byte));
+    if (byte >= 0x80) typed += c;
   }
 }
 
@@ -73,6 +85,10 @@ std::string ProgressPanel::Summary(const ProgressEntries& entries) const {
   const int newest = std::clamp(store.GetInt(progress_keys::kLevel), 0, levelCount - 1);
   return "opens level " + std::to_string(newest + 1) + " and holds " +
          std::to_string(store.GetInt(progress_keys::kCoin)) + " coins";
+}
+
+ProgressLimits ProgressPanel::Limits() const {
+  return {levelCount, heroCount};
 }
 
 void ProgressPanel::OnActivate() {
@@ -143,12 +159,15 @@ void ProgressPanel::Confirm() {
       Say("This code cannot be used:", fault);
       return;
     }
+    const std::string adjusted = KeepWithinLimits(entries, Limits());
     step_ = Step::ConfirmImport;
     confirmCaption->text = "Replace";
     Say("This code " + Summary(entries) + ".",
-        "Replace your progress with it? Restore brings yours back.");
+        adjusted.empty() ? "Replace your progress with it? Restore brings yours back."
+                         : "Brought within the game: " + adjusted + ". Replace your progress?");
   } else if (step_ == Step::ConfirmImport) {
-    const std::string fault = ImportProgressCode(engine.store(), engine.erasedProgress(), typed_);
+    const std::string fault =
+        ImportProgressCode(engine.store(), engine.erasedProgress(), typed_, Limits());
     if (!fault.empty()) {
       Say("This code cannot be used:", fault);
       return;

@@ -27,6 +27,7 @@ class ProgressPanel : public Behaviour {
   Text* confirmCaption = nullptr;
   GameObject* pasteButton = nullptr;
   int levelCount = 1;  // the map's levels: the newest open one is never shown past the last
+  int heroCount = 0;   // the heroes the shop sells: an imported code owns no other
 
   void OnActivate() override;
   void OnFrame() override;
@@ -46,6 +47,7 @@ class ProgressPanel : public Behaviour {
   void ShowTyped();
   void ShowCode(std::string code);
   std::string Summary(const ProgressEntries& entries) const;
+  ProgressLimits Limits() const;
   void Say(std::string message, std::string detail);
 
   Step step_ = Step::None;

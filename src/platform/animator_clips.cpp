@@ -90,6 +90,11 @@ AnimationClip ReadClip(const ContentReader& r, size_t index,
   if (r.Has("loop")) clip.loop = r.Bool("loop");
   if (r.Has("tracks")) {
     const ContentReader tracks = r.Array("tracks");
+    // Every animator playing the clip keeps room for its tracks (a boss's copies among them): a
+    // rig's 64 parts with a few properties each is far more than any clip animates.
+    constexpr size_t kMostTracks = 256;
+    if (tracks.size() > kMostTracks)
+      tracks.Fail("at most " + std::to_string(kMostTracks) + " tracks");
     for (size_t i = 0; i < tracks.size(); ++i)
       clip.tracks.push_back(ReadTrack(tracks.At(i), clip.length, index, i, pictures));
   }

@@ -1,9 +1,6 @@
 #include "platform/assets.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-
+#include "platform/content_file.h"
 #include "platform/log.h"
 
 namespace korvane {
@@ -11,13 +8,6 @@ namespace korvane {
 namespace fs = std::filesystem;
 
 namespace {
-
-// nlohmann-json prefixes its messages with "[json.exception.parse_error.101] ".
-std::string WithoutPrefix(const char* what) {
-  std::string_view text(what);
-  const size_t end = text.find("] ");
-  return std::string(end == std::string_view::npos ? text : text.substr(end + 2));
-}
 
 template <class T>
 const T* Named(std::map<std::string, T, std::less<>>& table, std::string_view name,
@@ -63,17 +53,7 @@ fs::path Assets::Resolve(std::string_view relativePath) const {
 }
 
 ContentDocument Assets::Open(std::string_view relativePath) const {
-  const fs::path path = Resolve(relativePath);
-  ContentDocument doc;
-  doc.file = path.generic_string();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ContentError(doc.file + ": cannot be read (" + std::strerror(errno) + ")");
-  try {
-    doc.data = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw ContentError(doc.file + ": " + WithoutPrefix(e.what()));
-  }
-  return doc;
+  return ReadContentFile(Resolve(relativePath));
 }
 
 nlohmann::json Assets::LoadJson(std::string_view relativePath) const {

@@ -77,6 +77,7 @@ void Engine::SwitchScene(int index) {
   physics_->MeetAll();
   framesPerDisplay_ = 1;
   if (observer_) observer_->SceneBuilding(index);
+  scenes_->state_->previous = scenes_->state_->current;
   scenes_->state_->current = index;
   events_->Record("scene", {{"index", index}, {"name", e->name}});
   world_->BeginBuild();

@@ -13,6 +13,8 @@ void Input::BeginFrame() {
   queued_.clear();
   frameKeys_.swap(queuedKeys_);
   queuedKeys_.clear();
+  wheel_ = queuedWheel_;
+  queuedWheel_ = {};
   wentDown_ = wentUp_ = false;
   for (const auto& e : frame_) {
     position_ = e.position;

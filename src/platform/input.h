@@ -23,6 +23,11 @@ class Input {
   // A gamepad's stick as it is held, each axis -1..1, y up; {0, 0} at rest or with no pad.
   void SetStick(Vec2 stick) { stick_ = stick; }
   Vec2 stick() const { return stick_; }
+  // A mouse wheel's turn in notches: x to the right, y away from the player.
+  void QueueWheel(Vec2 notches) {
+    queuedWheel_.x += notches.x;
+    queuedWheel_.y += notches.y;
+  }
 
   // The frame's view, valid from the input step to the end of the frame.
   bool pointerWentDown() const { return wentDown_; }
@@ -32,6 +37,7 @@ class Input {
   bool KeyWentDown(std::string_view key) const;
   const std::vector<PointerEvent>& frameEvents() const { return frame_; }
   const std::vector<std::string>& frameKeys() const { return frameKeys_; }
+  Vec2 wheel() const { return wheel_; }  // the notches the wheel turned since the last frame
 
   void BeginFrame();  // moves the queue into the frame's view
 
@@ -41,6 +47,7 @@ class Input {
   bool wentDown_ = false, wentUp_ = false, held_ = false;
   Vec2 position_;
   Vec2 stick_;
+  Vec2 queuedWheel_, wheel_;
 };
 
 }  // namespace korvane

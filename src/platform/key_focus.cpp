@@ -65,6 +65,17 @@ ScrollRect* ScrollerOf(const GameObject* o) {
   return nullptr;
 }
 
+Control Measure(GameObject* o) {
+  Control c{o, 0, 0, 0, 0};
+  o->GetComponent<RectTransform>()->ScreenRect(c.l, c.b, c.r, c.t);
+  return c;
+}
+
+bool WholeScreen(const Control& c) {
+  const Vec2 size = ScreenSize();
+  return c.r - c.l >= 0.9f * size.x && c.t - c.b >= 0.9f * size.y;
+}
+
 // A control is shown when a press at its centre reaches it: on the screen, or on a scroll
 // view's content that can bring it in, and under no panel or shade.
 bool Reached(const Control& c) {
@@ -72,20 +83,35 @@ bool Reached(const Control& c) {
   const bool inView = at.x >= 0 && at.x <= size.x && at.y >= 0 && at.y <= size.y;
   if (!inView && !ScrollerOf(c.object)) return false;
   Engine& engine = Engine::Get();
-  return ControlOf(engine.ui().HitTest(at, engine.world())) == c.object;
+  GameObject* hit = engine.ui().HitTest(at, engine.world());
+  if (ControlOf(hit) == c.object) return true;
+  // On a scroll view's content a plate over part of the view (not a shade over the screen)
+  // hides a control only until the view scrolls it clear.
+  return ScrollerOf(c.object) && hit && hit->GetComponent<RectTransform>() &&
+         !WholeScreen(Measure(hit));
 }
 
-Control Measure(GameObject* o) {
-  Control c{o, 0, 0, 0, 0};
-  o->GetComponent<RectTransform>()->ScreenRect(c.l, c.b, c.r, c.t);
-  return c;
+// Where a control can be seen: the screen and, on a scroll view's content, the view.
+void SightOf(const GameObject* o, float& l, float& b, float& r, float& t) {
+  const Vec2 size = ScreenSize();
+  l = 0, b = 0, r = size.x, t = size.y;
+  if (const ScrollRect* scroller = ScrollerOf(o)) {
+    float vl, vb, vr, vt;
+    scroller->gameObject()->GetComponent<RectTransform>()->ScreenRect(vl, vb, vr, vt);
+    l = std::max(l, vl), b = std::max(b, vb), r = std::min(r, vr), t = std::min(t, vt);
+  }
+}
+
+bool InSight(const Control& c) {
+  float l, b, r, t;
+  SightOf(c.object, l, b, r, t);
+  return c.l >= l - 1 && c.b >= b - 1 && c.r <= r + 1 && c.t <= t + 1;
 }
 
 // The controls shown, in the order the scene made them (the map's markers by level, a panel's
 // buttons as laid out), which scrolling does not change. Catchers as large as the screen (the
 // title's "tap anywhere") count only where nothing else is shown.
 std::vector<Control> Shown() {
-  const Vec2 size = ScreenSize();
   std::vector<Control> found, whole;
   for (GameObject* o : Engine::Get().world().objects()) {
     if (o->destroyed() || !o->activeInHierarchy() || !o->inScreenSpace() || !IsControl(*o) ||
@@ -93,7 +119,7 @@ std::vector<Control> Shown() {
       continue;
     const Control c = Measure(o);
     if (!Reached(c)) continue;
-    (c.r - c.l >= 0.9f * size.x && c.t - c.b >= 0.9f * size.y ? whole : found).push_back(c);
+    (WholeScreen(c) ? whole : found).push_back(c);
   }
   if (found.empty()) found = std::move(whole);
   return found;
@@ -269,8 +295,13 @@ void KeyFocus::Step(int by) {
   int at = -1;
   for (int i = 0; i < n; ++i)
     if (shown[i].object->id() == focusedId_) at = i;
-  const int next = at < 0 ? (by < 0 ? n - 1 : 0) : ((at + by) % n + n) % n;
-  FocusOn(shown[next].object);
+  if (at >= 0) return FocusOn(shown[((at + by) % n + n) % n].object);
+  // A focus that starts takes a control in sight, so the map stays where it was scrolled to.
+  for (int k = 0; k < n; ++k) {
+    const Control& c = shown[by < 0 ? n - 1 - k : k];
+    if (InSight(c)) return FocusOn(c.object);
+  }
+  FocusOn(shown[by < 0 ? n - 1 : 0].object);
 }
 
 // To the nearest control that way, nearer for lying straight ahead.
@@ -297,30 +328,15 @@ void KeyFocus::Move(Vec2 direction) {
 void KeyFocus::FocusOn(GameObject* control) {
   focusedId_ = control->id();
   if (ScrollRect* scroller = ScrollerOf(control)) {
-    const Vec2 size = ScreenSize();
-    float vl, vb, vr, vt, cl, cb, cr, ct;
-    scroller->gameObject()->GetComponent<RectTransform>()->ScreenRect(vl, vb, vr, vt);
-    vl = std::max(vl, 0.0f), vb = std::max(vb, 0.0f);
-    vr = std::min(vr, size.x), vt = std::min(vt, size.y);
-    scroller->content->GetComponent<RectTransform>()->ScreenRect(cl, cb, cr, ct);
     const Control c = Measure(control);
-    auto into = [](float lo, float hi, float viewLo, float viewHi) {
-      return lo < viewLo ? viewLo - lo : hi > viewHi ? viewHi - hi : 0.0f;
-    };
-    auto within = [](float d, float a, float b) {
-      return std::clamp(d, std::min(a, b), std::max(a, b));
-    };
-    // Only towards the control, and no further than the content reaches.
-    const float wantX = scroller->horizontal ? into(c.l, c.r, vl, vr) : 0;
-    const float wantY = scroller->vertical ? into(c.b, c.t, vb, vt) : 0;
-    const float dx = wantX != 0 ? within(wantX, vl - cl, vr - cr) : 0;
-    const float dy = wantY != 0 ? within(wantY, vb - cb, vt - ct) : 0;
-    GameObject* content = scroller->content;
-    const Vec3 s = content->parent() ? content->parent()->lossyScale() : Vec3{1, 1, 1};
-    Vec3 p = content->localPosition();
-    if (s.x != 0) p.x += dx / s.x;
-    if (s.y != 0) p.y += dy / s.y;
-    content->SetLocalPosition(p);
+    Engine& engine = Engine::Get();
+    const bool clear = ControlOf(engine.ui().HitTest(c.centre(), engine.world())) == control;
+    if (!InSight(c) || !clear) {
+      // To the middle of the view, as far as the content goes: clear of the plates at its edges.
+      float l, b, r, t;
+      SightOf(control, l, b, r, t);
+      scroller->ScrollBy({(l + r) / 2 - c.centre().x, (b + t) / 2 - c.centre().y});
+    }
   }
   if (CursorMode()) MoveCursor(Measure(control).centre());
 }

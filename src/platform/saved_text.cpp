@@ -1,8 +1,6 @@
 #include "platform/saved_text.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "platform/log.h"
@@ -11,29 +9,31 @@
 namespace korvane {
 
 FileSavedText::FileSavedText(std::string path) : path_(std::move(path)) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path_, ec)) return;
-  std::ifstream in(path_, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in) {
-    Log::Write("settings: cannot read " + path_ + "; it is left as it is");
+  std::string text;
+  bool missing = false;
+  const std::string error = ReadRegularFile(path_, kMostBytes, text, missing);
+  if (missing) return;
+  if (!error.empty()) {
+    Log::Write("settings: cannot read " + path_ + " (" + error + "); it is left as it is");
     return;
   }
-  text_ = text.str();
+  text_ = std::move(text);
 }
 
-void FileSavedText::Write(std::string_view text) {
+std::string FileSavedText::Write(std::string_view text) {
   text_ = text;
+  std::string error;
   if (text.empty()) {
     std::error_code ec;
     std::filesystem::remove(path_, ec);
-    if (ec) Log::Write("settings: could not remove " + path_ + " (" + ec.message() + ")");
-    return;
+    if (ec) error = "remove " + path_ + ": " + ec.message();
+  } else {
+    error = ReplaceFileAtomically(path_, text);
   }
-  if (const std::string error = ReplaceFileAtomically(path_, text); !error.empty())
+  if (!error.empty())
     Log::Write("settings: could not save " + path_ + " (" + error +
                "); it is kept in memory for this run only");
+  return error;
 }
 
 }  // namespace korvane

@@ -35,6 +35,10 @@ int SceneManager::currentIndex() const {
   return state_->current;
 }
 
+int SceneManager::previousIndex() const {
+  return state_->previous;
+}
+
 std::string SceneManager::currentName() const {
   const State::Entry* e = state_->Get(state_->current);
   return e ? e->name : std::string();

@@ -47,6 +47,7 @@ class SceneManager {
   AsyncLoad* LoadAsync(int buildIndex);  // the handle lives until the next LoadAsync
 
   int currentIndex() const;
+  int previousIndex() const;  // the scene shown before the current one; -1 in the first scene
   std::string currentName() const;
   bool changePending() const;
 

@@ -24,6 +24,7 @@ struct SceneManager::State {
 
   std::vector<Entry> scenes;
   int current = -1;
+  int previous = -1;
   std::optional<int> requested;
   std::unique_ptr<AsyncLoad> async;
   std::unique_ptr<AsyncLoad> finished;  // still readable (isDone) by persistent objects

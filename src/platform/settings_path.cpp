@@ -27,8 +27,4 @@ std::string ResolveSettingsPath(std::string_view flagValue) {
   return "settings.txt";
 }
 
-std::string ErasedProgressPath(std::string_view settingsPath) {
-  return std::string(settingsPath) + ".erased";
-}
-
 }  // namespace korvane

@@ -159,25 +159,53 @@ std::filesystem::path FolderOf(const std::filesystem::path& file) {
   return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
-// Returns 0 or the errno of the failure.
-int ReadWhole(const std::string& path, std::string& text) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
+// What stands where a regular file was expected, for a message.
+std::string KindOf(mode_t mode) {
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+// Opens a file to read without waiting on a FIFO's writer or a device; a folder fails as
+// EISDIR. Returns the descriptor, or -1 with `error` set.
+int OpenRegular(const std::string& path, std::string& error, bool& missing) {
+  missing = false;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    missing = errno == ENOENT || errno == ENOTDIR;
+    error = std::strerror(errno);
+    return -1;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    error = std::strerror(errno);
+  } else if (S_ISDIR(info.st_mode)) {
+    error = std::strerror(EISDIR);
+  } else if (!S_ISREG(info.st_mode)) {
+    error = KindOf(info.st_mode) + ", not a file";
+  } else {
+    return fd;
+  }
+  ::close(fd);
+  return -1;
+}
+
+// Reads at most `most` bytes; "" or what failed.
+std::string ReadOpened(int fd, std::size_t most, std::string& text) {
   char buffer[4096];
-  int error = 0;
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n > 0) {
       text.append(buffer, static_cast<std::size_t>(n));
+      if (text.size() > most)
+        return "larger than " + std::to_string(most) + " bytes, which no saved progress is";
     } else if (n == 0) {
-      break;
+      return {};
     } else if (errno != EINTR) {
-      error = errno;
-      break;
+      return std::strerror(errno);
     }
   }
-  ::close(fd);
-  return error;
 }
 
 bool WriteWhole(int fd, std::string_view data) {
@@ -219,8 +247,9 @@ std::string TempPrefix(const std::string& path) {
 }
 
 // Replaces the file whole: a temporary file in the same folder is flushed and renamed over it,
-// so a crash at any moment leaves the old file or the new one.
-std::string ReplaceFile(const std::string& path, std::string_view text) {
+// so a crash at any moment leaves the old file or the new one. With `held`, the new file comes
+// back locked on a descriptor of its own (the store's lock on its file); -1 after a failure.
+std::string ReplaceFile(const std::string& path, std::string_view text, int* held = nullptr) {
   const std::filesystem::path folder = FolderOf(path);
   if (std::string error = MakeFolders(folder); !error.empty()) return error;
   const std::string temp = TempPrefix(path) + "-" + std::to_string(::getpid());
@@ -229,12 +258,17 @@ std::string ReplaceFile(const std::string& path, std::string_view text) {
   std::string error;
   if (!WriteWhole(fd, text)) error = Failure("write " + temp);
   if (error.empty() && ::fsync(fd) != 0) error = Failure("flush " + temp);
+  // The lock is taken before the rename: no moment shows the new store unlocked.
+  const int lock = error.empty() && held != nullptr ? ::dup(fd) : -1;
+  if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) != 0) error = Failure("lock " + temp);
   if (::close(fd) != 0 && error.empty()) error = Failure("close " + temp);
   if (error.empty() && ::rename(temp.c_str(), path.c_str()) != 0) error = Failure("rename " + temp);
   if (!error.empty()) {
+    if (lock >= 0) ::close(lock);
     ::unlink(temp.c_str());
     return error;
   }
+  if (held != nullptr) *held = lock;
   return FlushFolder(folder);
 }
 
@@ -321,7 +355,7 @@ std::vector<std::pair<std::string, int>> MemorySettingsStore::Entries() const {
 // ---- FileSettingsStore ----
 
 SettingsStoreInUse::SettingsStoreInUse(const std::string& path)
-    : std::runtime_error("Korvane is already running with this progress (" + path + ")") {}
+    : SettingsStoreRefused("Korvane is already running with this progress (" + path + ")") {}
 
 FileSettingsStore::FileSettingsStore(std::string path)
     : path_(std::move(path)), file_(LinkTarget(path_)) {
@@ -330,7 +364,8 @@ FileSettingsStore::FileSettingsStore(std::string path)
 }
 
 FileSettingsStore::~FileSettingsStore() {
-  Commit();
+  if (changed_) Save();
+  if (fileFd_ >= 0) ::close(fileFd_);
   if (lockFd_ >= 0) ::close(lockFd_);
 }
 
@@ -340,17 +375,19 @@ int FileSettingsStore::GetInt(std::string_view key) const {
 
 void FileSettingsStore::SetInt(std::string_view key, int value) {
   values_.SetInt(key, value);
-  changed_ = true;
+  changed_ = newChange_ = true;
 }
 
 void FileSettingsStore::DeleteAll() {
   values_.DeleteAll();
-  changed_ = true;
+  changed_ = newChange_ = true;
 }
 
+// After a failed save the next change tries again at once; without one, a save is tried once
+// in kRetryCommits commits, so a full disk costs a failed write a second, not one a frame.
 void FileSettingsStore::Commit() {
   if (!changed_) return;
-  changed_ = false;
+  if (!newChange_ && ++idleCommits_ < kRetryCommits) return;
   Save();
 }
 
@@ -359,13 +396,16 @@ std::vector<std::pair<std::string, int>> FileSettingsStore::Entries() const {
 }
 
 // The lock lives in a file of its own beside the store, as the store's file is replaced at each
-// save. Where no lock can be taken (a read-only folder), the game runs without one.
+// save; it is opened for reading where it cannot be written (made by another user, a read-only
+// disk, a folder in its place), which locks as well. A lock file that is there and cannot be
+// opened at all refuses the store: without it two games would overwrite each other. Where none
+// can be made (a read-only or missing folder) nothing can be saved either, so the game runs
+// without one and says so.
 void FileSettingsStore::Lock() {
-  MakeFolders(FolderOf(file_));  // a failure here is reported by the lock and by every save
+  problem_ = MakeFolders(FolderOf(file_));
   const std::string lockPath = file_ + ".lock";
   lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  // A lock file made by another user, or on a read-only disk, still locks when read.
-  if (lockFd_ < 0 && (errno == EACCES || errno == EROFS))
+  if (lockFd_ < 0 && (errno == EACCES || errno == EROFS || errno == EISDIR))
     lockFd_ = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
   int error = lockFd_ < 0 ? errno : 0;
   while (error == 0 && ::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
@@ -375,20 +415,49 @@ void FileSettingsStore::Lock() {
   if (lockFd_ >= 0) ::close(lockFd_);
   lockFd_ = -1;
   if (error == EWOULDBLOCK) throw SettingsStoreInUse(path_);
+  struct stat info {};
+  if (::stat(lockPath.c_str(), &info) == 0)
+    throw SettingsStoreRefused("Korvane cannot lock its progress (" + lockPath + ": " +
+                               std::strerror(error) +
+                               "), so a second game could overwrite it; remove that file or make "
+                               "it readable and start again");
+  if (problem_.empty()) problem_ = "create " + lockPath + ": " + std::strerror(error);
   Log::Write("settings: could not lock " + lockPath + " (" + std::strerror(error) +
-             "); a second game on this progress would not be noticed");
+             "); nothing can be saved there, and this run's progress is kept in memory only");
+}
+
+// The store's file is locked too, on the descriptor it is read from: another name of the same
+// file (a hard link) has a lock file of its own, but not a file of its own.
+void FileSettingsStore::LockFile(int fd) {
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) {
+    fileFd_ = fd;
+    return;
+  }
+  ::close(fd);
+  if (lockFd_ >= 0) ::close(lockFd_);
+  lockFd_ = -1;
+  throw SettingsStoreInUse(path_);
 }
 
 void FileSettingsStore::Load() {
-  if (lockFd_ >= 0) RemoveLeftTemps(file_);
+  if (lockFd_ >= 0) {
+    RemoveLeftTemps(file_);
+    RemoveLeftTemps(ErasedProgressPath(path_));
+  }
   std::string text;
-  const int readError = ReadWhole(path_, text);
-  if (readError == ENOENT || readError == ENOTDIR) return;  // a first start: nothing saved yet
-  if (readError != 0) {
+  std::string readError;
+  bool missing = false;
+  if (const int fd = OpenRegular(path_, readError, missing); fd >= 0) {
+    LockFile(fd);
+    readError = ReadOpened(fd, kMostBytes, text);
+  }
+  if (missing) return;  // a first start: nothing saved yet
+  if (!readError.empty()) {
     // The player can mend this (permissions, a folder in the way); until the next start the
     // file is kept as it is, as this run's progress in memory did not begin from it.
-    mustNotOverwrite_ = std::string("the file there cannot be read: ") + std::strerror(readError);
-    Log::Write("settings: " + path_ + " cannot be read (" + std::strerror(readError) +
+    mustNotOverwrite_ = "the file there cannot be read: " + readError;
+    problem_ = mustNotOverwrite_;
+    Log::Write("settings: " + path_ + " cannot be read (" + readError +
                "); it is left as it is and this run's progress is kept in memory only; make the "
                "file readable and start again");
     return;
@@ -401,6 +470,7 @@ void FileSettingsStore::Load() {
   const Aside aside = KeepAside(file_);
   if (!aside.error.empty()) {
     mustNotOverwrite_ = "the damaged file there could not be kept aside";
+    problem_ = mustNotOverwrite_;
     Log::Write("settings: " + path_ + " is damaged (" + fault +
                ") and could not be kept aside as " + aside.path + " (" + aside.error + "); " +
                kept + ", changes will not be saved");
@@ -411,18 +481,49 @@ void FileSettingsStore::Load() {
   Save();
 }
 
+// A failure is logged when it first happens or changes, not at every try; the change stays
+// in memory and unsaved, so a later commit saves it once the disk takes it.
 void FileSettingsStore::Save() {
+  newChange_ = false;
+  idleCommits_ = 0;
+  int held = -1;
   const std::string error = !mustNotOverwrite_.empty()
                                 ? mustNotOverwrite_
-                                : ReplaceFile(file_, SettingsFileText(values_.Entries()));
-  if (!error.empty()) {
-    Log::Write("settings: could not save " + path_ + " (" + error +
-               "); the change is kept in memory for this run only");
+                                : ReplaceFile(file_, SettingsFileText(values_.Entries()), &held);
+  if (held >= 0) {
+    if (fileFd_ >= 0) ::close(fileFd_);
+    fileFd_ = held;
   }
+  if (error.empty()) {
+    if (!logged_.empty()) Log::Write("settings: " + path_ + " is saved again");
+    changed_ = false;
+    logged_.clear();
+    problem_.clear();
+    return;
+  }
+  if (error != logged_)
+    Log::Write("settings: could not save " + path_ + " (" + error +
+               "); the change is kept in memory and saved as soon as it can be");
+  logged_ = error;
+  problem_ = error;
+}
+
+std::string ErasedProgressPath(std::string_view settingsPath) {
+  return std::string(settingsPath) + ".erased";
 }
 
 std::string ReplaceFileAtomically(const std::string& path, std::string_view text) {
   return ReplaceFile(path, text);
+}
+
+std::string ReadRegularFile(const std::string& path, std::size_t most, std::string& text,
+                            bool& missing) {
+  std::string error;
+  const int fd = OpenRegular(path, error, missing);
+  if (fd < 0) return error;
+  error = ReadOpened(fd, most, text);
+  ::close(fd);
+  return error;
 }
 
 }  // namespace korvane

@@ -145,9 +145,14 @@ void ScrollRect::OnBeginDrag(const PointerEventData& e) {
 
 void ScrollRect::OnDrag(const PointerEventData& e) {
   if (!content) return;
-  float dx = horizontal ? e.position.x - dragStart_.x : 0;
-  float dy = vertical ? e.position.y - dragStart_.y : 0;
   content->SetLocalPosition(contentStart_);
+  ScrollBy({e.position.x - dragStart_.x, e.position.y - dragStart_.y});
+}
+
+void ScrollRect::ScrollBy(Vec2 pixels) {
+  if (!content) return;
+  float dx = horizontal ? pixels.x : 0;
+  float dy = vertical ? pixels.y : 0;
   const RectTransform* view = gameObject()->GetComponent<RectTransform>();
   const RectTransform* inner = content->GetComponent<RectTransform>();
   if (view && inner) {
@@ -157,7 +162,7 @@ void ScrollRect::OnDrag(const PointerEventData& e) {
     dx = ClampAxis(dx, vl - cl, vr - cr);
     dy = ClampAxis(dy, vb - cb, vt - ct);
   }
-  // The drag is in screen pixels; the content's position is in its parent's scaled pixels.
+  // The offset is in screen pixels; the content's position is in its parent's scaled pixels.
   const Vec3 s = content->parent() ? content->parent()->lossyScale() : Vec3{1, 1, 1};
   Vec3 p = content->localPosition();
   if (s.x != 0) p.x += dx / s.x;

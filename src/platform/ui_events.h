@@ -100,6 +100,9 @@ class ScrollRect : public ComponentT<ScrollRect>, public IBeginDragHandler, publ
   void RemapReferences(const CloneMap& map) override;
   void OnBeginDrag(const PointerEventData& e) override;
   void OnDrag(const PointerEventData& e) override;
+  // Moves the content by screen pixels along the enabled axes, held so that it covers the view
+  // as a drag holds it (a wheel, the arrow keys, opening the view at a place).
+  void ScrollBy(Vec2 pixels);
 
  private:
   Vec2 dragStart_;

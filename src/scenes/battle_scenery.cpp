@@ -57,6 +57,9 @@ void BuildScenery(BattleScene& s, Assets& pictures, const ContentReader& rigs,
   World& world = *s.world;
   const Camera& camera = s.engine->camera();
   const ContentReader list = layoutRoot.Array("scenery");
+  // Each is a rig of its own; the field shows two.
+  constexpr size_t kMostFigures = 16;
+  if (list.size() > kMostFigures) list.Fail("at most " + std::to_string(kMostFigures) + " figures");
   for (size_t i = 0; i < list.size(); ++i) {
     const ContentReader entry = list.At(i);
     // Where units walk past it: inside the deployment field.

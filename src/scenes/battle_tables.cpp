@@ -15,12 +15,13 @@ namespace {
 constexpr size_t kUpgradeLevels = 10;  // stored upgrade levels run 0..9
 
 template <class T>
-std::vector<T> ReadTable(const ContentReader& root, std::string_view key, size_t minLength) {
+std::vector<T> ReadTable(const ContentReader& root, std::string_view key, size_t minLength,
+                         int most = std::numeric_limits<int>::max()) {
   const ContentReader list = root.Array(key, minLength);
   std::vector<T> table;
   for (size_t i = 0; i < list.size(); ++i) {
     if constexpr (std::is_integral_v<T>)
-      table.push_back(list.At(i).AsInt(0));
+      table.push_back(list.At(i).AsInt(0, most));
     else
       table.push_back(list.At(i).AsFloat(0));
   }
@@ -72,25 +73,39 @@ BattleLayout ReadBattleLayout(const ContentReader& root) {
           ReadEnemy(root, "boss")};
 }
 
+// The level table's counts, each capped at what the battle holds. Enemies of the pooled kinds
+// come out of pools of ten, one every two seconds, so a wave's count costs only time; each boss
+// is two rigs built with the battle (a copy of either template, made ahead so that the copy in
+// mid-battle allocates nothing), so the bosses of a level are capped as a whole, which bounds
+// the battle's objects and its physics' room.
+constexpr int kMostLevels = 1000;
+constexpr int kMostWaves = 100;
+constexpr int kMostOfAKind = 1000;  // in one wave: over half an hour of spawning
+constexpr int kMostBosses = 100;    // in one level
+constexpr int kMostUnitsInBattle = 1000;
+constexpr int kMostArmy = 100000;
+
 std::vector<Level> ReadLevels(const ContentReader& root) {
   std::vector<Level> levels;
   const ContentReader list = root.Array("levels", 1);
+  if (list.size() > kMostLevels) list.Fail("at most " + std::to_string(kMostLevels) + " levels");
   for (size_t i = 0; i < list.size(); ++i) {
     const ContentReader entry = list.At(i);
     Level level;
-    level.unitPerLevel = entry.Int("unitPerLevel", 0);
+    level.unitPerLevel = entry.Int("unitPerLevel", 0, kMostUnitsInBattle);
     const ContentReader waves = entry.Array("wave", 1);
-    // The battle counts enemies in int: a wave's and a level's totals must fit one.
-    constexpr long long kMostEnemies = std::numeric_limits<int>::max();
-    long long levelEnemies = 0;
+    if (waves.size() > kMostWaves) waves.Fail("at most " + std::to_string(kMostWaves) + " waves");
+    int bosses = 0;
     for (size_t w = 0; w < waves.size(); ++w) {
       const ContentReader r = waves.At(w);
-      Wave wave{r.Int("goblin", 0), r.Int("sheleman", 0), r.Int("witch", 0), r.Int("boss", 0)};
-      const long long enemies = 0LL + wave.goblin + wave.sheleman + wave.witch + wave.boss;
+      Wave wave{r.Int("goblin", 0, kMostOfAKind), r.Int("sheleman", 0, kMostOfAKind),
+                r.Int("witch", 0, kMostOfAKind), r.Int("boss", 0, kMostOfAKind)};
       // A wave is cleared only at an enemy's removal, so an empty one would never end.
-      if (enemies == 0) r.Fail("a wave with at least one enemy");
-      levelEnemies += enemies;
-      if (levelEnemies > kMostEnemies) r.Fail("at most 2147483647 enemies in a level");
+      if (wave.size() == 0) r.Fail("a wave with at least one enemy");
+      bosses += wave.boss;
+      if (bosses > kMostBosses)
+        r.Member("boss").Fail("at most " + std::to_string(kMostBosses) +
+                              " bosses in the whole level");
       level.wave.push_back(wave);
     }
     levels.push_back(std::move(level));
@@ -100,7 +115,7 @@ std::vector<Level> ReadLevels(const ContentReader& root) {
 
 void ReadTables(GameManager& gm, const ContentReader& root) {
   gm.castleHp = ReadTable<float>(root, "castleHp", kUpgradeLevels);
-  gm.armySize = ReadTable<int>(root, "armySize", kUpgradeLevels);
+  gm.armySize = ReadTable<int>(root, "armySize", kUpgradeLevels, kMostArmy);
   gm.manaFillSpeed = ReadTable<float>(root, "manaFillSpeed", kUpgradeLevels);
   gm.fillMinused = ReadTable<float>(root, "fillMinused", kUpgradeLevels);
   gm.swordDame = ReadTable<float>(root, "swordDame", kUpgradeLevels);

@@ -5,6 +5,7 @@
 #include "platform/game_object.h"
 #include "scenes/battle_scene.h"
 #include "scenes/menu_scene.h"
+#include "scenes/save_notice.h"
 
 namespace korvane {
 
@@ -33,6 +34,8 @@ void BuildTutorial(BattleScene& scene) {
   tutorial->skip = ui.AddTextButton(overlay, "TutorialSkip", "btn_wide_green",
                                     inOverlay(UiBuilder::Point(layout.Member("skip"))),
                                     layout.Float("skipScale", 0), "Start", {{overlay, "Skip", 0}});
+  // A save that fails is told in front of the tutorial too, below the HUD's top row.
+  BuildSaveNotice(ui, {640, 720 - 118});
 }
 
 }  // namespace korvane

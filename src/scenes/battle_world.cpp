@@ -79,6 +79,9 @@ void BuildCastle(BattleScene& s, GameManager& gm, Assets& pictures, const Conten
   GameObject* ruin = world.Create("CastleDestroyEff");
   ruin->SetLocalPosition(at);
   const ContentReader list = effects.Array("castleDestroyEff", 1);
+  // Each effect keeps room for its most particles (up to about 2 MB); the castle has four.
+  constexpr size_t kMostEffects = 16;
+  if (list.size() > kMostEffects) list.Fail("at most " + std::to_string(kMostEffects) + " effects");
   for (size_t i = 0; i < list.size(); ++i) {
     const ContentReader entry = list.At(i);
     ParticleEffect* fx = BuildEffect(world, entry.String("picture", 1), ruin, pictures, entry);

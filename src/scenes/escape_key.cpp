@@ -15,9 +15,10 @@ KORVANE_DEFINE_CLASS(EscapeKey) {
 
 namespace {
 
-// One step back, as the open screen's close button goes: the briefing, the credits or a shop,
-// else the map.
+// One step back, as the open screen's close or back button goes: the briefing, the credits or
+// a shop, else the map. The campaign's end is left by its own button only.
 void BackOut(Menu& menu) {
+  if (menu.campaignEnd->activeSelf()) return;
   if (menu.battleInfo->activeSelf()) {
     menu.Exit(3);
     menu.ScrollAgain();
@@ -29,8 +30,7 @@ void BackOut(Menu& menu) {
         std::fabs(menu.updatePanel->position().y) < std::fabs(menu.heroPanel->position().y);
     menu.Exit(upgrades ? 0 : 1);
   } else if (menu.roadMap->activeSelf()) {
-    menu.roadMap->SetActive(false);
-    menu.smallPanel->SetActive(false);
+    menu.LeaveMap();
   }
 }
 

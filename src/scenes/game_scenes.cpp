@@ -6,7 +6,7 @@
 namespace korvane {
 
 void RegisterGameScenes(Engine& engine, const GameOptions& options) {
-  RegisterMenuScene(engine, {options.contentDir, options.contentOverride});
+  RegisterMenuScene(engine, {options.contentDir, options.contentOverride}, {options.mouse});
   RegisterBattleScene(engine, {options.contentDir, options.contentOverride});
 }
 

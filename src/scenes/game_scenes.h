@@ -10,7 +10,8 @@ namespace korvane {
 struct GameOptions {
   std::string contentDir;  // the folder the scenes are built from
   std::string contentOverride =
-      {};  // files here replace the same-named content files; may be empty
+      {};              // files here replace the same-named content files; may be empty
+  bool mouse = false;  // played with a mouse (the desktop window): the title asks for a click
 };
 
 // Registers the menu scene (build index 0, "Menu") and the battle scene (build index 1).

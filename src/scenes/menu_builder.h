@@ -36,9 +36,10 @@ MenuTables ReadMenuTables(const Assets& tables);
 
 class MenuBuilder {
  public:
-  MenuBuilder(Engine& engine, const MenuTables& tables)
+  MenuBuilder(Engine& engine, const MenuTables& tables, MenuHost host)
       : engine_(engine),
         t_(tables),
+        host_(host),
         layout_(tables.layout.root()),
         ui_(engine, layout_.Object("sizes")) {}
 
@@ -67,11 +68,14 @@ class MenuBuilder {
   void BuildUpgradePanel();
   void BuildHeroPanel();
   void BuildCredits();
+  void BuildCampaignEnd();
+  void BuildEraseNotice();
   void BuildLoadingScreen();
   void BuildTitleNotice();
 
   Engine& engine_;
   const MenuTables& t_;
+  MenuHost host_;
   ContentReader layout_;
   UiBuilder ui_;
   GameObject* canvas_ = nullptr;

@@ -1,5 +1,5 @@
 // The menu's panels: the blocking shade, the slide-in upgrade and hero panels, the credits,
-// the loading screen and the title notice.
+// the campaign's end, the loading screen, the title notice and the erase notice.
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -156,15 +156,38 @@ void MenuBuilder::BuildCredits() {
   const ContentReader credits = t_.credits.root();
   ui_.AddLabel(p, "CreditsTitle", credits.String("title"), At("credits", "title"), 40, kCream);
   const ContentReader lines = credits.Array("lines", 1);
+  constexpr size_t kMostLines = 100;  // each is a label of its own
+  if (lines.size() > kMostLines) lines.Fail("at most " + std::to_string(kMostLines) + " lines");
   const float first = Number("credits", "firstLine"), step = Number("credits", "lineStep");
   for (size_t i = 0; i < lines.size(); ++i)
     ui_.AddLabel(p, "CreditLine" + std::to_string(i), lines.At(i).AsString(),
                  {0, first - step * static_cast<float>(i)}, 28, kBrown);
   ui_.AddTextButton(p, "CreditsClose", "btn_close", At("credits", "close"), Scale("small"), "",
                     {Call("Exit", 4)});
-  BuildProgressButtons(ui_, p, t_.progress.root(), static_cast<int>(menu_->towerLevel.size()));
+  BuildProgressButtons(
+      ui_, p, t_.progress.root(),
+      {static_cast<int>(menu_->towerLevel.size()), static_cast<int>(menu_->hero.size())});
   shade->gameObject()->SetActive(false);
   menu_->creditPanel = shade->gameObject();
+}
+
+// Over a shade of its own, like the credits; its button leaves the map in view behind it.
+void MenuBuilder::BuildCampaignEnd() {
+  Image* shade = ui_.AddImage(canvas_, "CampaignEndShade", "ui_white", {640, 360});
+  shade->gameObject()->GetComponent<RectTransform>()->size = ui_.ScreenSize();
+  shade->color = kShade;
+  GameObject* s = shade->gameObject();
+  GameObject* p = ui_.AddImage(s, "CampaignEndBoard", "panel_credits", {0, 0})->gameObject();
+  ui_.AddLabel(p, "CampaignEndTitle", "Victory!", At("ending", "title"), 40, kCream);
+  ui_.AddLabel(p, "CampaignEndLine", "Every level is won: the realm is safe.", At("ending", "line"),
+               28, kBrown);
+  menu_->levelsWon = ui_.AddLabel(p, "LevelsWon", "", At("ending", "levels"), 34, kBrown);
+  menu_->coinsHeld = ui_.AddLabel(p, "CoinsHeld", "", At("ending", "coins"), 34, kBrown);
+  s->AddComponent<Notice>()->noticeComplete = menu_->roadMap;
+  ui_.AddTextButton(p, "CampaignEndClose", "btn_wide_green", At("ending", "close"), Scale("small"),
+                    "To the map", {{s, "Complete", 0}}, 32);
+  s->SetActive(false);
+  menu_->campaignEnd = s;
 }
 
 void MenuBuilder::BuildLoadingScreen() {
@@ -196,11 +219,41 @@ void MenuBuilder::BuildTitleNotice() {
   GameObject* c = cover->gameObject();
   c->GetComponent<RectTransform>()->size = ui_.ScreenSize();
   cover->color = kClear;
-  auto* notice = c->AddComponent<Notice>();
-  notice->noticeComplete = mainButtons_;
+  menu_->titleNotice = c->AddComponent<Notice>();
+  menu_->titleNotice->noticeComplete = mainButtons_;
   c->AddComponent<Button>()->onClick.push_back({c, "Complete", 0});
   const Vec2 hint = At("screen", "splashHint");
-  ui_.AddLabel(c, "TapToStart", "Tap to start", {hint.x - 640, hint.y - 360}, 36, kCream);
+  ui_.AddLabel(c, "TapToStart", host_.mouse ? "Click to start" : "Tap to start",
+               {hint.x - 640, hint.y - 360}, 36, kCream);
+}
+
+constexpr Color32 kNoticePlate{52, 32, 20, 235};
+
+// A plate near the top, in front of every panel, that goes by itself (a notice that gives way to
+// nothing); no shade, so the screen behind it still takes presses. Its Restore opens the
+// credits' own restore, which asks before it brings the copy back; pressed over the title, it
+// first lets the title give way (a binding to an object switched off is skipped).
+void MenuBuilder::BuildEraseNotice() {
+  const ContentReader n = layout_.Object("eraseNotice");
+  const auto at = [&n](std::string_view key) { return UiBuilder::Point(n.Member(key)); };
+  Image* plate = ui_.AddImage(canvas_, "EraseNotice", "ui_white", at("at"));
+  plate->gameObject()->GetComponent<RectTransform>()->size = at("size");
+  plate->color = kNoticePlate;
+  GameObject* p = plate->gameObject();
+  auto* notice = p->AddComponent<Notice>();
+  notice->noticeComplete = p;
+  ui_.AddLabel(p, "EraseMessage", "Progress erased.", at("message"), 30, kCream);
+  GameObject* credits = menu_->creditPanel->FindChild("CreditPanel");
+  ui_.AddTextButton(p, "EraseRestore", "btn_wide_blue", at("restore"), 1, "Restore",
+                    {{menu_->titleNotice->gameObject(), "Complete", 0},
+                     Call("ToCredit"),
+                     {credits, "Restore", 0},
+                     {p, "Complete", 0}},
+                    30)
+      ->GetComponent<RectTransform>()
+      ->size = at("restoreSize");
+  p->SetActive(false);
+  menu_->eraseNotice = notice;
 }
 
 }  // namespace korvane

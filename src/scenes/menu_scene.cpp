@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "menu/level_map_view.h"
 #include "menu/loading_routine.h"
 #include "menu/menu.h"
 #include "menu/notice.h"
@@ -25,6 +26,7 @@
 #include "scenes/key_focus_frames.h"
 #include "scenes/menu_builder.h"
 #include "scenes/progress_buttons.h"
+#include "scenes/save_notice.h"
 
 namespace korvane {
 
@@ -67,11 +69,14 @@ void MenuBuilder::Build() {
   BuildUpgradePanel();
   BuildHeroPanel();
   BuildCredits();
+  BuildCampaignEnd();
   BuildCoins();
-  // The loading screen and the title notice lie in front of the coins as well.
+  // The loading screen, the title notice and the erase notice lie in front of the coins as well.
   canvas_ = ui_.Canvas("FrontCanvas");
   BuildLoadingScreen();
   BuildTitleNotice();
+  BuildSaveNotice(ui_, {250, 720 - 36});  // the sky left of the coins
+  BuildEraseNotice();
   BuildKeyFocus(engine_.world(), engine_.assets(), false);
 }
 
@@ -89,7 +94,7 @@ void MenuBuilder::BuildMainScreen() {
   ui_.AddTextButton(mainButtons_, "PlayButton", "btn_wide_green", from("play"), 1, "Play",
                     {Call("ToLevelSelect")});
   ui_.AddTextButton(mainButtons_, "ContinueButton", "btn_wide_blue", from("continue"), 1,
-                    "Continue", {Call("Selectlevel")});
+                    "Continue", {Call("Continue")});
   ui_.AddTextButton(mainButtons_, "UpgradesButton", "btn_wide", from("upgrades"), 1, "Upgrades",
                     {Call("ArmyUpgrade")});
   ui_.AddTextButton(mainButtons_, "HeroesButton", "btn_wide", from("heroes"), 1, "Heroes",
@@ -99,7 +104,9 @@ void MenuBuilder::BuildMainScreen() {
   mainButtons_->SetActive(false);
 }
 
-constexpr Color32 kMapSea{0x5a, 0xa0, 0xd0, 255};  // the sea of content/art/menu/map.svg
+constexpr Color32 kMapSea{0x5a, 0xa0, 0xd0, 255};     // the sea of content/art/menu/map.svg
+constexpr Color32 kLockedMarker{150, 150, 160, 120};  // faded: not yet open
+constexpr Color32 kLockedCaption{0xe8, 0xe8, 0xe8, 255};
 
 // The map scrolls sideways in a full-screen view; each marker stands on its stepping stone
 // (content/art/map_markers.json, map pixels from the top left) and starts switched off.
@@ -120,32 +127,60 @@ void MenuBuilder::BuildMap() {
   auto* lock = view->AddComponent<ScrollLock>();
   lock->scroll = scroll;
 
+  auto* looks = roadMap->AddComponent<LevelMapView>();
+  menu_->mapView = looks;
+  looks->menu = menu_;
+  looks->scroll = scroll;
+  looks->openMarker = ui_.Art("map_marker");
+  looks->currentMarker = ui_.Art("map_marker_current");
   const ContentReader markers = t_.markers.root().Array("map_markers", 1);
+  if (markers.size() > t_.reward.size())
+    markers.Fail("at most one marker a level (" + std::to_string(t_.reward.size()) + ")");
   for (size_t i = 0; i < markers.size(); ++i) {
     const ContentReader m = markers.At(i);
     const int index = m.Int("level", 0, static_cast<int>(t_.reward.size()) - 1);
     const Vec2 stone{m.Float("x"), mapSize.y / 2 - m.Float("y")};
-    GameObject* marker = ui_.AddTextButton(
-        map->gameObject(), "Marker" + std::to_string(index), "map_marker", stone, Scale("marker"),
-        std::to_string(index + 1), {Call("SelectLevel", index), {view, "Lock", 0}});
+    const std::string number = std::to_string(index + 1);
+    // The marker's picture, faded, behind the marker, which covers it once the level is open.
+    Image* locked = ui_.AddImage(map->gameObject(), "Locked" + std::to_string(index), "map_marker",
+                                 stone, Scale("marker"));
+    locked->gameObject()->GetComponent<RectTransform>()->pivot = {0.5f, 0.04f};
+    locked->color = kLockedMarker;
+    locked->raycastTarget = false;
+    ui_.AddLabel(locked->gameObject(), "Caption", number, {0, 0}, 36, kLockedCaption);
+    looks->lockedStones.push_back(locked->gameObject());
+    GameObject* marker =
+        ui_.AddTextButton(map->gameObject(), "Marker" + std::to_string(index), "map_marker", stone,
+                          Scale("marker"), number, {Call("SelectLevel", index), {view, "Lock", 0}});
     marker->GetComponent<RectTransform>()->pivot = {0.5f, 0.04f};
     marker->SetActive(false);
     menu_->towerLevel.push_back(marker);
   }
+  const Vec2 back = At("map", "back");  // from the screen's bottom left, as the map is centred
+  ui_.AddPictureButton(roadMap, "MapBack", "btn_back", {back.x - 640, back.y - 360}, Scale("back"),
+                       {Call("LeaveMap")});
   roadMap->SetActive(false);
   menu_->roadMap = roadMap;
   menu_->bgScroll = scroll;
 }
 
-// Small enough for the longest caption to stay inside the round button.
-constexpr float kRoundCaption = 26;
+constexpr float kSmallCaption = 26;
 
+// Wide enough for the upgrade panel's own name, "Upgrades".
 void MenuBuilder::BuildSmallPanel() {
   Image* panel = ui_.AddImage(canvas_, "SmallPanel", "panel_small", At("screen", "smallPanel"));
-  ui_.AddTextButton(panel->gameObject(), "SmallUpgradesButton", "btn_round",
-                    At("smallPanel", "upgrades"), 1, "Army", {Call("ArmyUpgrade")}, kRoundCaption);
-  ui_.AddTextButton(panel->gameObject(), "SmallHeroesButton", "btn_round",
-                    At("smallPanel", "heroes"), 1, "Heroes", {Call("HeroUpgrade")}, kRoundCaption);
+  const struct {
+    const char* name;
+    const char* key;
+    const char* caption;
+    const char* method;
+  } buttons[] = {{"SmallUpgradesButton", "upgrades", "Upgrades", "ArmyUpgrade"},
+                 {"SmallHeroesButton", "heroes", "Heroes", "HeroUpgrade"}};
+  for (const auto& b : buttons)
+    ui_.AddTextButton(panel->gameObject(), b.name, "btn_wide", At("smallPanel", b.key), 1,
+                      b.caption, {Call(b.method)}, kSmallCaption)
+        ->GetComponent<RectTransform>()
+        ->size = At("smallPanel", "buttonSize");
   panel->gameObject()->SetActive(false);
   menu_->smallPanel = panel->gameObject();
 }
@@ -175,6 +210,9 @@ void MenuBuilder::BuildBriefing() {
   menu_->mapAvatar = ui_.AddImage(p, "MapAvatar", "map_avatar0", At("briefing", "avatar"),
                                   Scale("briefingAvatar"));
   menu_->coinReward = ui_.AddLabel(p, "CoinReward", "", At("briefing", "reward"), 30, kBrown);
+  // A hero not yet bought shows as "?"; the caption says what the row is.
+  ui_.AddLabel(p, "HeroRowCaption", "Heroes you own (? = not bought yet)",
+               At("briefing", "heroCaption"), 22, kBrown);
   const ContentReader row = layout_.Object("briefing").Array("heroRow", kHeroes);
   for (int i = 0; i < kHeroes; ++i)
     menu_->heroCanEquip.push_back(ui_.AddImage(p, "HeroCanEquip" + std::to_string(i), "hero_locked",
@@ -189,18 +227,18 @@ void MenuBuilder::BuildBriefing() {
   menu_->battleInfo = p;
 }
 
-void BuildMenuScene(Engine& engine, const AssetsDef& content) {
+void BuildMenuScene(Engine& engine, const AssetsDef& content, MenuHost host) {
   const Assets tables(content);
   const MenuTables t = ReadMenuTables(tables);
-  MenuBuilder(engine, t).Build();
+  MenuBuilder(engine, t, host).Build();
   engine.animations().CheckParts(engine.world());
 }
 
-void RegisterMenuScene(Engine& engine, AssetsDef content) {
+void RegisterMenuScene(Engine& engine, AssetsDef content, MenuHost host) {
   // Refused content stops the game before its first scene, not in the middle of a run.
   ReadMenuTables(Assets(content));
-  engine.scenes().Register(kMenuSceneIndex, "Menu", [&engine, content = std::move(content)] {
-    BuildMenuScene(engine, content);
+  engine.scenes().Register(kMenuSceneIndex, "Menu", [&engine, content = std::move(content), host] {
+    BuildMenuScene(engine, content, host);
     CheckCallsByName(engine.world());  // a misspelt name stops the game, as bad content does
   });
 }

@@ -88,12 +88,17 @@ class UiBuilder {
   ContentReader sizes_;
 };
 
+// What the menu knows of the host it is played on.
+struct MenuHost {
+  bool mouse = false;  // the title asks for a click rather than a tap
+};
+
 // Builds the menu scene into the running engine from `content` (its override folder first).
 // Throws ContentError when a table is refused, among them a briefing reward that differs from
 // the battle's coin reward.
-void BuildMenuScene(Engine& engine, const AssetsDef& content);
+void BuildMenuScene(Engine& engine, const AssetsDef& content, MenuHost host = {});
 
 // Registers the menu scene at build index 0 under the name "Menu".
-void RegisterMenuScene(Engine& engine, AssetsDef content);
+void RegisterMenuScene(Engine& engine, AssetsDef content, MenuHost host = {});
 
 }  // namespace korvane

@@ -25,9 +25,10 @@ GameObject* SizedButton(UiBuilder& ui, GameObject* parent, std::string name,
 }  // namespace
 
 void BuildProgressButtons(UiBuilder& ui, GameObject* creditPanel, const ContentReader& layout,
-                          int levelCount) {
+                          const ProgressLimits& limits) {
   auto* panel = creditPanel->AddComponent<ProgressPanel>();
-  panel->levelCount = levelCount;
+  panel->levelCount = limits.levels;
+  panel->heroCount = limits.heroes;
   const auto call = [creditPanel](std::string method) {
     return Button::Binding{creditPanel, std::move(method), 0};
   };

@@ -7,10 +7,19 @@
 
 namespace korvane {
 
+namespace {
+
+// The largest rig has 19 parts. A boss's rig is built twice for each boss of a level, so its
+// parts are capped like the level's bosses, and the battle's objects stay bounded.
+constexpr size_t kMostParts = 64;
+
+}  // namespace
+
 std::vector<RigPart> BuildRig(World& world, GameObject* root, const ContentReader& rig,
                               Assets& pictures) {
   std::vector<RigPart> parts;
   const ContentReader list = rig.Array("parts", 1);
+  if (list.size() > kMostParts) list.Fail("at most " + std::to_string(kMostParts) + " parts");
   for (size_t i = 0; i < list.size(); ++i) {
     const ContentReader entry = list.At(i);
     RigPart part;

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/replay/replay_format.h"
 #include "platform/settings_store.h"
 
 namespace korvane {
@@ -160,15 +162,23 @@ TEST_F(BadInputTest, BadFlagsAreRefusedNamingTheFlag) {
 TEST_F(BadInputTest, ABadReplayIsRefusedNamingTheFileAndTheReason) {
   struct Case {
     const char* file;
-    std::string bytes;  // none: the file is absent
+    std::string bytes;  // none: the file is absent, or a folder or a FIFO by its name
     const char* reason;
   };
+  std::string large = EncodeReplay(Replay{});
+  large.resize((16 << 20) + 1);
   const Case cases[] = {
       {"absent.kvr", "", "cannot read"},
       {"text.kvr", "coin=5\n", "not a Korvane replay"},
       {"cut.kvr", std::string("KVR\x01\x00\x01", 6), "damaged"},
       {"future.kvr", std::string("KVR\x07 later", 10), "format version 7"},
+      // A 60 MB replay took 47 s and 3.9 GB before it was refused; a FIFO would hang the read.
+      {"large.kvr", large, "larger than the 16 MB a replay may take"},
+      {"folder", "", "(not a file)"},
+      {"fifo", "", "(not a file)"},
   };
+  fs::create_directory(dir_ / "folder");
+  ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     const fs::path file = dir_ / c.file;
@@ -177,6 +187,26 @@ TEST_F(BadInputTest, ABadReplayIsRefusedNamingTheFileAndTheReason) {
     ExpectRefused(sim, c.reason);
     EXPECT_NE(sim.err.find(c.file), std::string::npos) << sim.err;
     if (HaveGame()) ExpectRefused(Run(kGame, {"--replay", file.string()}), c.reason);
+  }
+}
+
+// The content's hash, which every start takes for its replays, reads every table, even one the
+// game never reads: 70,000 levels of `[` there crashed the window, --record and replay.
+TEST_F(BadInputTest, ADeepTableTheGameNeverReadsStopsNoStart) {
+  const fs::path content = dir_ / "content";
+  Write(content / "menu/notes.json", std::string(70000, '[') + std::string(70000, ']'));
+  const std::string replay = (dir_ / "battle.kvr").string();
+  const Outcome sim =
+      Run(kSim, {"--settings", settings_, "--content", content.string(), "--record", replay},
+          "store set Tutorial 1\nscene load 1\nseconds 1\n");
+  EXPECT_EQ(sim.exitCode, 0) << sim.err;
+  const Outcome played = Run(kSim, {"--content", content.string(), "replay", replay});
+  EXPECT_EQ(played.exitCode, 0) << played.err;
+  EXPECT_NE(played.out.find("\"same\":true"), std::string::npos) << played.out;
+  if (HaveGame()) {
+    const Outcome game =
+        Run(kGame, {"--settings", settings_, "--content", content.string(), "--level", "1"});
+    EXPECT_EQ(game.exitCode, 0) << game.err;
   }
 }
 
@@ -288,6 +318,20 @@ std::string Changed(const char* file, const char* pointer, const char* value) {
   return doc.dump();
 }
 
+// A content file of the game's with the list at `pointer` grown to `count` entries, copies of
+// its first (with `name` made unique where the entries are objects).
+std::string Grown(const char* file, const char* pointer, const char* name, size_t count) {
+  nlohmann::json doc =
+      nlohmann::json::parse(std::ifstream(KORVANE_SOURCE_DIR "/content/" + std::string(file)));
+  nlohmann::json& list = doc[nlohmann::json::json_pointer(pointer)];
+  for (size_t i = list.size(); i < count; ++i) {
+    nlohmann::json extra = list[0];
+    if (extra.is_object()) extra[name] = "extra" + std::to_string(i);
+    list.push_back(extra);
+  }
+  return doc.dump();
+}
+
 TEST_F(BadInputTest, MalformedContentIsRefusedNamingTheFile) {
   struct Case {
     const char* file;
@@ -303,7 +347,31 @@ TEST_F(BadInputTest, MalformedContentIsRefusedNamingTheFile) {
        "/levels: expected an array of at least 1 entry"},
       {"battle/levels.json",
        R"({"levels": [{"unitPerLevel": 4, "wave": [{"goblin": -1, "sheleman": 0, "witch": 0, "boss": 0}]}]})",
-       "1", "/levels/0/wave/0/goblin: expected a non-negative integer"},
+       "1", "/levels/0/wave/0/goblin: expected an integer from 0 to 1000"},
+      {"battle/levels.json",
+       R"({"levels": [{"unitPerLevel": 4, "wave": [{"goblin": 0, "sheleman": 0, "witch": 0, "boss": 20000000}]}]})",
+       "1", "/levels/0/wave/0/boss: expected an integer from 0 to 1000, found 20000000"},
+      {"battle/tables.json", Changed("battle/tables.json", "/armySize/9", "100001"), "1",
+       "/armySize/9: expected an integer from 0 to 100000, found 100001"},
+      // Copied, compared and printed recursively, a deep file crashed every start (SIGSEGV).
+      {"battle/levels.json", std::string(70000, '['), "1",
+       "nests deeper than 64 levels at line 1, column 65"},
+      {"menu/layout.json", "{\"a\": [" + std::string(65, '[') + "]}", "0",
+       "nests deeper than 64 levels at line 1, column 70"},
+      {"battle/levels.json", std::string((16 << 20) + 1, ' '), "1", "is larger than 16 MB"},
+      // Each boss is two rigs built with the battle: their parts are capped as the bosses are.
+      {"art/rigs.json", Grown("art/rigs.json", "/boss0/parts", "object", 65), "1",
+       "/boss0/parts: expected at most 64 parts, found an array of 65 entries"},
+      {"battle/effects.json", Grown("battle/effects.json", "/castleDestroyEff", "x", 17), "1",
+       "/castleDestroyEff: expected at most 16 effects, found an array of 17 entries"},
+      {"battle/layout.json", Grown("battle/layout.json", "/scenery", "name", 17), "1",
+       "/scenery: expected at most 16 figures, found an array of 17 entries"},
+      {"anim/enemies.json", Grown("anim/enemies.json", "/clips/0/tracks", "x", 257), "1",
+       "/clips/0/tracks: expected at most 256 tracks, found an array of 257 entries"},
+      {"art/map_markers.json", Grown("art/map_markers.json", "/map_markers", "x", 21), "0",
+       "/map_markers: expected at most one marker a level (20), found an array of 21 entries"},
+      {"menu/credits.json", Grown("menu/credits.json", "/lines", "x", 101), "0",
+       "/lines: expected at most 100 lines, found an array of 101 entries"},
       {"battle/levels.json",
        R"({"levels": [{"unitPerLevel": 4, "wave": [{"goblin": 0, "sheleman": 0, "witch": 0, "boss": 0}]}]})",
        "1", "/levels/0/wave/0: expected a wave with at least one enemy"},

@@ -34,7 +34,8 @@ inline std::vector<Replay> Record(const std::string& script) {
   HeadlessHost host(Def());
   RegisterGameScenes(host.engine(), {DefaultContentDir()});
   std::vector<Replay> out;
-  ReplayRecorder recorder(host.engine(), 1, 9, [&](const Replay& r) { out.push_back(r); });
+  ReplayRecorder recorder(host.engine(), 1, 9,
+                          [&](const Replay& r, const std::string&) { out.push_back(r); });
   ScriptRunner runner(host, std::cout);
   runner.OnCall(
       [&](const std::string& c, const std::string& m, int a) { recorder.NoteCall(c, m, a); });

@@ -326,6 +326,11 @@ TEST_F(ScenarioTest, PlacePutsTheFirstObjectOfThatNameAtAWorldPoint) {
   EXPECT_EQ(guard["localPosition"], json::parse("[2, 2, 0]"));
   EXPECT_EQ(ErrorOf("place nobody 1 2"), R"(no object named "nobody" in the scene)");
   EXPECT_EQ(ErrorOf("place guardA x 1"), R"(X must be a number, not "x")");
+  // Beyond what the drawing order, worked out from the screen position, holds in an int.
+  EXPECT_EQ(ErrorOf("place guardA 1e38 0"), R"(X must be from -10000 to 10000, not "1e38")");
+  EXPECT_EQ(ErrorOf("place guardA 0 -3e9"), R"(Y must be from -10000 to 10000, not "-3e9")");
+  EXPECT_EQ(Run({"place guardA -10000 10000", "dump guardA"})[0]["position"],
+            json::parse("[-10000, 10000, 0]"));
 }
 
 TEST_F(ScenarioTest, DumpShowsPendingTimedCallsByMethodAndDueTime) {
@@ -430,7 +435,7 @@ TEST_F(ScenarioTest, EventsListLogLinesThenRecordedEventsOnce) {
 }
 
 TEST_F(ScenarioTest, BadLinesAreRefusedWithAMessage) {
-  const std::pair<const char*, const char*> cases[] = {
+  const std::pair<std::string, const char*> cases[] = {
       {"jump", R"(unknown command "jump")"},
       {"store", "store must be followed by one of: set, get, erase"},
       {"store fetch a", "store must be followed by one of: set, get, erase"},
@@ -466,6 +471,8 @@ TEST_F(ScenarioTest, BadLinesAreRefusedWithAMessage) {
       {"static get Probe.speed", R"(Probe has no class-wide value "speed" (it has: level))"},
       {"static get Recorder.x", R"(Recorder has no class-wide value "x" (it has none))"},
       {"static set Probe.level seven", "the value seven is not JSON"},
+      {"static set Probe.level " + std::string(65, '['),
+       "the value nests deeper than 64 levels at line 1, column 65"},
       {"dump a b", "usage: dump [FILTER]"},
       {"pad x",
        R"("x" is no gamepad button the game uses (a, b, start, dpup, dpdown, dpleft, dpright, )"
@@ -479,20 +486,27 @@ TEST_F(ScenarioTest, BadLinesAreRefusedWithAMessage) {
 
 TEST_F(ScenarioTest, RunStopsAtTheFirstBadLineAndNamesIt) {
   struct Case {
-    const char* script;
+    std::string script;
     int exitCode;
     const char* errors;
     int storedA;
   };
+  std::string manyWords = "dump";
+  for (int i = 0; i < 30000; ++i) manyWords += " a";
   const Case cases[] = {
       {"store set a 1\n# note\n\nstore get a\n", 0, "", 1},
       {"store set a 1\r\nstore get a\r\nbogus\r\nstore set a 2\r\n", 2,
        "3: unknown command \"bogus\"\n", 1},
       {"store set a 1\ncall Probe Explode\nstore set a 2\n", 2,
        "2: content/levels.json: /0/waves: expected an array\n", 1},
+      // Lines are split in linear time and read only up to the most a line may have: a 10 MB
+      // line took minutes when each word copied the line so far.
+      {"store set a 1\n" + manyWords + "\n", 2, "2: usage: dump [FILTER]\n", 1},
+      {"store set a 1\n" + std::string(10 << 20, 'x') + "\nstore set a 2\n", 2,
+       "2: the line is longer than the 65536 characters a line may have\n", 1},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.script);
+    SCOPED_TRACE(c.script.substr(0, 60));
     std::istringstream script(c.script);
     std::ostringstream errors;
     Restart();

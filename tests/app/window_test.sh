@@ -98,13 +98,13 @@ sleep 0.5
 xdotool type --delay 30 "$(echo "$code" | tr 'A-Z' 'a-z')"
 xdotool key Return
 click Menu ProgressConfirm
-wait_for Menu TitleNotice
+# The menu is built again on the new progress, at its main screen: the title shows at the start only.
+wait_for Menu PlayButton
 sleep 0.5
 cmp -s "$work/settings.txt" "$work/source.txt" || fail "the imported store differs from the code's"
 [ -s "$work/settings.txt.erased" ] && fail "an empty store was kept aside"
 
 # Export copies the code to the clipboard, and Paste brings it back into an import.
-click Menu TitleNotice
 click Menu CreditsButton
 click Menu ExportProgressButton
 click Menu ProgressClose
@@ -112,13 +112,22 @@ click Menu ImportProgressButton
 click Menu ProgressPaste
 xdotool key Return
 click Menu ProgressConfirm
-wait_for Menu TitleNotice
+wait_for Menu PlayButton
 sleep 0.5
 cmp -s "$work/settings.txt" "$work/source.txt" || fail "the pasted code did not give the same store"
 [ -s "$work/settings.txt.erased" ] || fail "the progress the import replaced was not kept aside"
 
-click Menu TitleNotice
 click Menu PlayButton
+# The mouse wheel scrolls the map: turned down towards the later levels, then back.
+read -r x0 _ < <(at Marker0)
+xdotool mousemove --window "$window" 640 360 click 5
+sleep 0.5
+read -r x1 _ < <(at Marker0)
+[ "$x1" -lt "$x0" ] || fail "the wheel turned down did not scroll the map (Marker0 at $x0, then $x1)"
+xdotool click 4
+sleep 0.5
+read -r x2 _ < <(at Marker0)
+[ "$x2" = "$x0" ] || fail "the wheel turned up did not scroll the map back ($x0, $x1, $x2)"
 click Menu Marker0
 click Menu BattleButton
 wait_for Battle

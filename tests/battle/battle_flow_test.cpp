@@ -211,7 +211,21 @@ TEST_F(BattleFlowTest, NextLevelAfterAWinAndBackToTheMenuAfterTheLast) {
   ASSERT_TRUE(RunUntil([this] { return gm().win; }, 120));
   Tap("retryOrNext");
   EXPECT_EQ(engine().scenes().currentName(), "Menu");
-  EXPECT_EQ(Menu::level, 4) << "no level after the last one";
+  EXPECT_EQ(Menu::level, 5) << "past the last level: the menu shows the campaign's end";
+}
+
+// Leaving the won last level moves Menu.level past the table for the menu's sake; what the
+// battle still does before its scene goes (a unit released in that frame) reads the last level.
+TEST_F(BattleFlowTest, LeavingTheWonLastLevelLeavesTheBattleReadingTheLastLevel) {
+  Load(0);
+  const int last = static_cast<int>(gm().levels.size());
+  Load(last - 1);
+  gm().win = true;
+  gm().ToMenu();
+  ASSERT_EQ(Menu::level, last);
+  EXPECT_EQ(&gm().level(), &gm().levels.back());
+  ui().SetUnitInBattle(1);
+  EXPECT_EQ(ui().unitInBattle->text, "Unit: 1/" + std::to_string(gm().levels.back().unitPerLevel));
 }
 
 TEST_F(BattleFlowTest, PauseFreezesTheCountdownAndResumeContinuesWhereItStopped) {

@@ -1,6 +1,6 @@
 // A store edited by hand: upgrade levels and the slot boundary outside what the game writes
 // read as the nearest value the tables have, so the battle builds and plays instead of
-// reading past its tables.
+// reading past its tables, and at most one hero is fielded.
 #include <climits>
 
 #include "../fixtures/battle/battle_fixture.h"
@@ -42,6 +42,16 @@ TEST_F(HandEditedStoreTest, ASlotBoundaryOutsideTheRowKeepsTheTintInsideIt) {
       EXPECT_EQ(slot->sprite == ui().slotUnlock, allFixed)
           << "a boundary below 0 makes every entry an icon";
   }
+}
+
+// Equipping leaves one hero equipped; a store with more would field them all together.
+TEST_F(HandEditedStoreTest, MoreThanOneHeroEquippedFieldsOnlyTheFirst) {
+  Load(0, [](SettingsStore& s) {
+    for (int i = 0; i < 4; ++i) s.SetInt("usehero" + std::to_string(i), i == 0 ? 0 : 1);
+  });
+  Frames(2);
+  for (size_t i = 0; i < gm().hero.size(); ++i)
+    EXPECT_EQ(gm().hero[i]->activeSelf(), i == 1) << "hero " << i;
 }
 
 }  // namespace

@@ -9,15 +9,17 @@
 
 using korvane::GameObject;
 
-korvane::EngineDef MenuTest::Def(RecordingStore*& store) {
+korvane::EngineDef MenuTest::Def(RecordingStore*& store, int width, int height) {
   auto owned = std::make_unique<RecordingStore>();
   store = owned.get();
   korvane::EngineDef def;
+  def.screenWidth = width;
+  def.screenHeight = height;
   def.store = std::move(owned);
   return def;
 }
 
-MenuTest::MenuTest() {
+MenuTest::MenuTest(int width, int height) : engine_(Def(store_, width, height)) {
   korvane::Log::Clear();
   korvane::Menu::level = 0;
   korvane::RegisterGameScenes(engine_, {korvane::DefaultContentDir()});
@@ -30,7 +32,7 @@ void MenuTest::Start(const Saved& saved) {
 
 void MenuTest::StartAt(std::string_view mainButton, const Saved& saved) {
   Start(saved);
-  Tap("TitleNotice");
+  if (Shown("TitleNotice")) Tap("TitleNotice");  // at the first start only
   Tap(mainButton);
   Frames(30);
 }

@@ -31,9 +31,10 @@ class MenuTest : public ::testing::Test {
  protected:
   using Saved = std::vector<std::pair<std::string, int>>;
 
-  MenuTest();
+  explicit MenuTest(int width = 1280, int height = 720);  // the screen, in pixels
 
-  // Writes the saved progress, then builds the menu scene afresh (as on a return from battle).
+  // Writes the saved progress, then builds the menu scene afresh: the title shows at the first
+  // build only, as at the game's start.
   void Start(const Saved& saved = {});
   void Rebuild();
   // Start, then past the title notice, press a main button and let a panel slide in.
@@ -52,7 +53,7 @@ class MenuTest : public ::testing::Test {
   void Frames(int n);
 
  private:
-  static korvane::EngineDef Def(RecordingStore*& store);
+  static korvane::EngineDef Def(RecordingStore*& store, int width, int height);
   RecordingStore* store_ = nullptr;
-  korvane::Engine engine_{Def(store_)};
+  korvane::Engine engine_;
 };

@@ -1,10 +1,12 @@
 // The menu shell: what a fresh store shows, the title notice, the erase key, the credits and
 // closing panels with Exit.
+#include "app/common/content_dirs.h"
 #include "menu_fixture.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/ui_elements.h"
 #include "presentation/scale_background.h"
+#include "scenes/game_scenes.h"
 
 namespace {
 
@@ -35,9 +37,16 @@ TEST_F(MenuTest, TheBackdropReportsTheScreenHeightWhenBuilt) {
 
 TEST_F(MenuTest, TitleNoticeGivesWayToTheMainButtons) {
   Start();
+  EXPECT_EQ(TextOf("TapToStart"), "Tap to start");
   Tap("TitleNotice");
   EXPECT_FALSE(Shown("TitleNotice"));
   EXPECT_TRUE(Shown("PlayButton"));
+}
+
+TEST_F(MenuTest, TheDesktopTitleAsksForAClick) {
+  korvane::RegisterGameScenes(engine(), {korvane::DefaultContentDir(), "", true});
+  Start();
+  EXPECT_EQ(TextOf("TapToStart"), "Click to start");
 }
 
 TEST_F(MenuTest, EraseKeyClearsTheStoreButTheTextsKeepTheirValuesUntilRebuilt) {

@@ -119,7 +119,11 @@ TEST(ProgressCode, DamagedCodesAreRefusedWithAReason) {
       {"two neighbours swapped", swapped, "damaged"},
       {"wrong check", code.substr(0, code.size() - 4) + "0000", "damaged"},
       {"a foreign character", code.substr(0, 2) + "U" + code.substr(3), "holds \"U\""},
-      {"an accent", "\xc3\xa9" + code, "holds a character"},
+      {"an accent", "\xc3\xa9" + code, "holds \"\xc3\xa9\", which"},
+      {"a control character", code + "\x07", "holds a control character"},
+      {"a byte that is not text", code.substr(0, 4) + "\xff" + code.substr(4),
+       "holds a byte that is not text"},
+      {"an ellipsis after a dash", code + "\xe2\x80\x94\xe2\x80\xa6", "holds \"\xe2\x80\xa6\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name + ": " + c.code);
@@ -127,6 +131,99 @@ TEST(ProgressCode, DamagedCodesAreRefusedWithAReason) {
     const std::string fault = DecodeProgress(c.code, back);
     EXPECT_NE(fault.find(c.reason), std::string::npos) << fault;
     EXPECT_TRUE(back.empty());
+  }
+}
+
+// A paste from a chat or a document brings dashes, spaces and digits of other kinds.
+TEST(ProgressCode, PastedLookAlikesReadAsThePlainCharacters) {
+  const std::string code = EncodeProgress(kTypical);
+  const auto replaced = [&code](std::string_view dash, std::string_view space) {
+    std::string out;
+    for (const char c : code) {
+      if (c == '-') {
+        out += space;
+        out += dash;
+      } else {
+        out += c;
+      }
+    }
+    return out;
+  };
+  // Full-width digits and letters: U+FF10 for 0, U+FF21 for A, U+FF41 for a.
+  std::string wide;
+  for (const char c : code) {
+    const int base = c >= '0' && c <= '9' ? 0xFF10 + (c - '0') : c >= 'A' ? 0xFF41 + (c - 'A') : 0;
+    if (base == 0) {
+      wide += c;
+      continue;
+    }
+    wide += static_cast<char>(0xE0 | (base >> 12));
+    wide += static_cast<char>(0x80 | ((base >> 6) & 0x3F));
+    wide += static_cast<char>(0x80 | (base & 0x3F));
+  }
+  const struct Case {
+    std::string name, code;
+  } cases[] = {
+      {"en dashes", replaced("\xe2\x80\x93", "")},
+      {"em dashes and no-break spaces", replaced("\xe2\x80\x94", "\xc2\xa0")},
+      {"minus signs and narrow spaces", replaced("\xe2\x88\x92", "\xe2\x80\xaf")},
+      {"a byte order mark first", "\xef\xbb\xbf" + code},
+      {"full-width digits and small letters", wide},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + ": " + c.code);
+    ProgressEntries back;
+    EXPECT_EQ(DecodeProgress(c.code, back), "");
+    EXPECT_EQ(back, kTypical);
+    EXPECT_EQ(korvane::PlainCodeText(c.code).find_first_of("\x80\xef"), std::string::npos);
+  }
+}
+
+// A forged code is read through what play can make: the nearest valid value, and a word on it.
+TEST(ProgressCode, ValuesOutsidePlayAreBroughtToTheNearestValidOne) {
+  const korvane::ProgressLimits limits{20, 4};
+  const struct Case {
+    std::string name;
+    ProgressEntries forged, read;
+    std::vector<std::string> said;
+  } cases[] = {
+      {"within play", kTypical, kTypical, {}},
+      {"every hero equipped",
+       {{"hero0", 1},
+        {"hero2", 1},
+        {"usehero0", 1},
+        {"usehero1", 1},
+        {"usehero2", 1},
+        {"usehero3", 1}},
+       {{"hero0", 1},
+        {"hero2", 1},
+        {"usehero0", 1},
+        {"usehero1", 0},
+        {"usehero2", 0},
+        {"usehero3", 0}},
+       {"usehero1", "usehero2", "usehero3"}},
+      {"levels past the last, negative coins, upgrades past 9",
+       {{"castlelevel", 12}, {"coin", -40}, {"level", 99}, {"manalevel", -1}},
+       {{"castlelevel", 9}, {"coin", 0}, {"level", 20}, {"manalevel", 0}},
+       {"castlelevel", "coin", "level", "manalevel"}},
+      {"heroes the shop does not sell",
+       {{"Tutorial", 5}, {"hero3", 2}, {"hero4", 1}, {"hero99999", 1}, {"usehero7", 1}},
+       {{"Tutorial", 1}, {"hero3", 1}},
+       {"Tutorial", "hero3", "hero4", "hero99999", "usehero7"}},
+      {"keys play never writes stay as they are",
+       {{"hero01", 1}, {"totalslot", -3}, {"zzz", INT_MIN}},
+       {{"hero01", 1}, {"totalslot", -3}, {"zzz", INT_MIN}},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgressEntries entries = c.forged;
+    const std::string said = korvane::KeepWithinLimits(entries, limits);
+    EXPECT_EQ(entries, c.read);
+    EXPECT_EQ(said.empty(), c.said.empty()) << said;
+    std::string listed;
+    for (const std::string& key : c.said) listed += (listed.empty() ? "" : ", ") + key;
+    EXPECT_EQ(said, listed);
   }
 }
 
@@ -187,6 +284,8 @@ TEST(ErasedProgress, DamagedCopyChangesNothing) {
   EXPECT_EQ(s.aside.Read(), "1ZZZZ-ZZZZ") << "left for a closer look";
 }
 
+const korvane::ProgressLimits kLimits{20, 4};
+
 TEST(ErasedProgress, ImportReplacesTheStoreAndKeepsTheOldProgressAside) {
   Stores s;
   s.Fill({{"coin", 5}, {"level", 2}});
@@ -194,14 +293,64 @@ TEST(ErasedProgress, ImportReplacesTheStoreAndKeepsTheOldProgressAside) {
 
   std::string damaged = code;
   damaged[0] = damaged[0] == '1' ? '2' : '1';
-  EXPECT_NE(korvane::ImportProgressCode(s.store, s.aside, damaged), "");
+  EXPECT_NE(korvane::ImportProgressCode(s.store, s.aside, damaged, kLimits), "");
   EXPECT_EQ(s.store.Entries(), (ProgressEntries{{"coin", 5}, {"level", 2}}));
   EXPECT_FALSE(korvane::HasErasedProgress(s.aside)) << "a refused code keeps nothing aside";
 
-  EXPECT_EQ(korvane::ImportProgressCode(s.store, s.aside, code), "");
+  std::string adjusted = "not told";
+  EXPECT_EQ(korvane::ImportProgressCode(s.store, s.aside, code, kLimits, &adjusted), "");
+  EXPECT_EQ(adjusted, "");
   EXPECT_EQ(s.store.Entries(), kTypical);
   EXPECT_EQ(korvane::RestoreErasedProgress(s.store, s.aside), "");
   EXPECT_EQ(s.store.Entries(), (ProgressEntries{{"coin", 5}, {"level", 2}}));
+}
+
+// A copy that is not saved, or a restored store that is not, would lose the progress that was
+// to be brought back: nothing changes and the reason is told.
+class UnsavedText : public korvane::SavedText {
+ public:
+  std::string Read() const override { return text_; }
+  std::string Write(std::string_view) override { return "write x.tmp: No space left on device"; }
+  std::string text_;
+};
+
+class UnsavedStore : public korvane::MemorySettingsStore {
+ public:
+  std::string_view saveProblem() const override { return failing ? kFull : ""; }
+  bool failing = false;
+  static constexpr std::string_view kFull = "write y.tmp: No space left on device";
+};
+
+TEST(ErasedProgress, NothingIsReplacedUnlessWhatItReplacesLasts) {
+  const ProgressEntries mine = {{"coin", 4321}, {"level", 9}};
+  {
+    korvane::MemorySettingsStore store;
+    korvane::ReplaceProgress(store, mine);
+    UnsavedText aside;
+    const std::string erase = korvane::EraseKeepingCopy(store, aside);
+    EXPECT_NE(erase.find("could not be kept aside (write x.tmp: No space left"), std::string::npos)
+        << erase;
+    EXPECT_EQ(store.Entries(), mine);
+    const std::string import =
+        korvane::ImportProgressCode(store, aside, EncodeProgress(kTypical), kLimits);
+    EXPECT_NE(import.find("could not be kept aside"), std::string::npos) << import;
+    EXPECT_EQ(store.Entries(), mine);
+    korvane::MemorySettingsStore empty;
+    EXPECT_EQ(korvane::EraseKeepingCopy(empty, aside), "") << "an empty store keeps nothing";
+  }
+  UnsavedStore store;
+  korvane::ReplaceProgress(store, {{"coin", 10}});
+  korvane::MemorySavedText aside;
+  aside.Write(EncodeProgress(mine));
+  store.failing = true;
+  const std::string restore = korvane::RestoreErasedProgress(store, aside);
+  EXPECT_NE(restore.find("could not be saved (write y.tmp"), std::string::npos) << restore;
+  EXPECT_EQ(store.Entries(), (ProgressEntries{{"coin", 10}}));
+  EXPECT_EQ(aside.Read(), EncodeProgress(mine)) << "the copy stays until the restore lasts";
+  store.failing = false;
+  EXPECT_EQ(korvane::RestoreErasedProgress(store, aside), "");
+  EXPECT_EQ(store.Entries(), mine);
+  EXPECT_FALSE(korvane::HasErasedProgress(aside));
 }
 
 }  // namespace

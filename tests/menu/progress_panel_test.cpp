@@ -103,7 +103,7 @@ TEST_F(ProgressPanelTest, RestoreAppearsAfterTheEraseKeyAndBringsEveryKeyBack) {
   EXPECT_EQ(store().Entries(), before);
   EXPECT_EQ(TextOf("CoinsText"), "500");
   EXPECT_TRUE(engine().erasedProgress().Read().empty());
-  Tap("TitleNotice");
+  EXPECT_FALSE(Shown("TitleNotice")) << "the title shows at the game's start only";
   Tap("CreditsButton");
   EXPECT_FALSE(Shown("RestoreProgressButton")) << "the copy is used up";
 }

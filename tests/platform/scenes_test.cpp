@@ -78,6 +78,24 @@ TEST_F(ScenesTest, LoadsTakeEffectAtTheEndOfTheFrame) {
   }
 }
 
+// The menu tells a first start from a return from a battle by the scene it replaces.
+TEST_F(ScenesTest, ASceneBeingBuiltKnowsTheSceneItReplaces) {
+  EXPECT_EQ(engine.scenes().previousIndex(), -1) << "the first scene replaces none";
+  std::vector<int> seen;
+  engine.scenes().Register(1, "Battle", [&] {
+    seen.push_back(engine.scenes().previousIndex());
+    AddProbe(world(), "Battle")->quiet = true;
+  });
+  engine.scenes().Load(1);
+  engine.Frame();
+  engine.scenes().ReloadCurrent();
+  engine.Frame();
+  engine.scenes().Load("Castle");  // refused: nothing is replaced
+  engine.Frame();
+  EXPECT_EQ(seen, (std::vector<int>{0, 1}));
+  EXPECT_EQ(engine.scenes().previousIndex(), 1);
+}
+
 TEST_F(ScenesTest, UnknownSceneIsLoggedAndIgnored) {
   engine.scenes().Load("Castle");
   engine.scenes().Load(7);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include <thread>
 
 #include "platform/log.h"
+#include "platform/saved_text.h"
 
 namespace korvane {
 namespace {
@@ -437,6 +439,155 @@ int CrashValue(long long writes, int i) {
     store.SetInt(CrashKey(i), CrashValue(writes + 1, i));
     store.Commit();
   }
+}
+
+std::size_t LinesWith(std::string_view text) {
+  return static_cast<std::size_t>(
+      std::count_if(Log::Lines().begin(), Log::Lines().end(),
+                    [&](const std::string& line) { return line.find(text) != std::string::npos; }));
+}
+
+// A win made while the disk is full is kept and saved once the disk takes it: by a later
+// change at once, by the commits that follow within a second, or when the store closes.
+TEST_F(SettingsFileTest, AFailedSaveIsTriedAgainUntilItLasts) {
+  const fs::path blocked = folder_ / "home";
+  const std::string path = (blocked / "settings.txt").string();
+  const auto block = [&] {
+    fs::remove_all(blocked);
+    WriteFile(blocked, "a file where the folder should be");
+  };
+  const auto unblock = [&] {
+    fs::remove(blocked);
+    fs::create_directory(blocked);
+  };
+  block();
+  {
+    FileSettingsStore store(path);
+    EXPECT_NE(store.saveProblem(), "") << "a home where nothing can be saved is told at once";
+    store.SetInt("coin", 1050);
+    store.Commit();
+    EXPECT_NE(store.saveProblem(), "");
+    for (int i = 0; i < 3 * FileSettingsStore::kRetryCommits; ++i) store.Commit();
+    EXPECT_EQ(LinesWith("could not save"), 1u) << "told once, not at every try";
+    unblock();
+    for (int i = 0; i < FileSettingsStore::kRetryCommits; ++i) store.Commit();
+    EXPECT_EQ(store.saveProblem(), "");
+    EXPECT_EQ(ReadFile(path), "korvane-settings 1\ncoin=1050\nend\n");
+    EXPECT_EQ(LinesWith("is saved again"), 1u);
+
+    block();
+    store.SetInt("level", 3);
+    store.Commit();
+    EXPECT_NE(store.saveProblem(), "");
+    unblock();
+    store.SetInt("coin", 1100);  // the next change tries again at once
+    store.Commit();
+    EXPECT_EQ(store.saveProblem(), "");
+    EXPECT_EQ(ReadFile(path), "korvane-settings 1\ncoin=1100\nlevel=3\nend\n");
+
+    fs::remove(path);
+    fs::create_directory(path);  // a save cannot replace a folder
+    store.SetInt("coin", 1200);
+    store.Commit();
+    EXPECT_NE(store.saveProblem(), "");
+    fs::remove(path);
+  }
+  EXPECT_EQ(ReadFile(path), "korvane-settings 1\ncoin=1200\nlevel=3\nend\n")
+      << "closing the store saves what is left";
+}
+
+// Another name of the same file is the same progress: a second store through it is refused
+// like a second window, before and after the first one has saved (a new file, locked too).
+TEST_F(SettingsFileTest, AHardLinkToTheStoreIsRefusedLikeASecondWindow) {
+  WriteFile(path_, "korvane-settings 1\ncoin=3\nend\n");
+  FileSettingsStore first(path_);
+  const auto refused = [&](const fs::path& other) {
+    try {
+      FileSettingsStore second(other.string());
+    } catch (const SettingsStoreInUse&) {
+      return true;
+    }
+    return false;
+  };
+  fs::create_hard_link(path_, folder_ / "other.txt");
+  EXPECT_TRUE(refused(folder_ / "other.txt"));
+  first.SetInt("coin", 4);
+  first.Commit();
+  fs::create_hard_link(path_, folder_ / "again.txt");
+  EXPECT_TRUE(refused(folder_ / "again.txt"));
+  EXPECT_FALSE(refused(folder_ / "other.txt")) << "the old file is no longer the store";
+}
+
+// A lock file made a folder still locks; one that is there and cannot be opened at all refuses
+// the store, as without it two games would overwrite each other.
+TEST_F(SettingsFileTest, TheStoreIsLockedOrRefused) {
+  fs::create_directory(path_ + ".lock");
+  {
+    FileSettingsStore first(path_);
+    EXPECT_THROW(FileSettingsStore second(path_), SettingsStoreInUse);
+  }
+  fs::remove(path_ + ".lock");
+  WriteFile(path_ + ".lock", "");
+  fs::permissions(path_ + ".lock", fs::perms::none);
+  fs::permissions(folder_, fs::perms::all);
+  EXPECT_EXIT(
+      {
+        // Root opens any file: the store is opened as nobody then.
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::exit(5);
+        try {
+          FileSettingsStore store(path_);
+        } catch (const SettingsStoreRefused& e) {
+          std::exit(std::string(e.what()).find("cannot lock") != std::string::npos ? 3 : 4);
+        }
+        std::exit(0);
+      },
+      testing::ExitedWithCode(3), "");
+}
+
+// Only regular files are read, and only up to a size no store reaches: a FIFO would wait for a
+// writer, a device could give gigabytes. Each is left as it is, and nothing is saved over it.
+TEST_F(SettingsFileTest, AFileThatIsNotARegularOneIsRefusedWithoutWaiting) {
+  const struct Case {
+    const char* name;
+    void (*make)(const std::string& path);
+    const char* said;
+  } cases[] = {
+      {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+       "cannot be read (a FIFO, not a file)"},
+      {"a link to /dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+       "cannot be read (a device, not a file)"},
+      {"a file of two megabytes",
+       [](const std::string& p) { WriteFile(p, std::string(2 << 20, 'x')); },
+       "cannot be read (larger than 1048576 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Log::Clear();
+    fs::remove(path_);
+    c.make(path_);
+    {
+      FileSettingsStore store(path_);
+      EXPECT_NE(store.saveProblem(), "");
+      store.SetInt("coin", 5);
+      store.Commit();
+    }
+    EXPECT_EQ(LinesWith(c.said), 1u) << (Log::Lines().empty() ? "" : Log::Lines()[0]);
+    EXPECT_FALSE(fs::is_regular_file(path_) && fs::file_size(path_) < 1000) << "not saved over";
+    fs::remove(path_);
+    c.make(ErasedProgressPath(path_));
+    Log::Clear();
+    EXPECT_EQ(FileSavedText(ErasedProgressPath(path_)).Read(), "");
+    EXPECT_EQ(LinesWith("it is left as it is"), 1u);
+    fs::remove(ErasedProgressPath(path_));
+  }
+}
+
+TEST_F(SettingsFileTest, TheCopysLeftTemporariesGoWithTheStores) {
+  WriteFile(folder_ / "settings.txt.tmp-99999", "left by a process killed while saving");
+  WriteFile(folder_ / "settings.txt.erased.tmp-99999", "left while keeping erased progress");
+  { FileSettingsStore store(path_); }
+  EXPECT_FALSE(fs::exists(folder_ / "settings.txt.tmp-99999"));
+  EXPECT_FALSE(fs::exists(folder_ / "settings.txt.erased.tmp-99999"));
 }
 
 TEST_F(SettingsFileTest, ProcessKilledWhileWritingLeavesTheOldOrTheNewStore) {

@@ -39,6 +39,7 @@
 #include "platform/game_object.h"
 #include "platform/settings_store.h"
 #include "platform/world.h"
+#include "progress_ops.h"
 #include "scenes/battle_scene.h"
 #include "scenes/game_scenes.h"
 #include "units/enemy_controller.h"
@@ -72,24 +73,9 @@ void Keep(char* slot, const korvane::SettingsStore& store) {
   std::memcpy(slot, text.c_str(), text.size() + 1);
 }
 
-korvane::Menu& FindMenu(korvane::Engine& engine) {
-  for (korvane::GameObject* o : engine.world().objects())
-    if (!o->isTemplate())
-      if (auto* menu = o->GetComponent<korvane::Menu>()) return *menu;
-  std::fprintf(stderr, "progress_kill: the menu scene has no Menu\n");
-  std::exit(1);
-}
-
-// The last enemy of the battle falls, as an enemy's death animation ends it.
-void Win(korvane::Engine& engine) {
-  korvane::GameManager& gm = *korvane::GameManager::instance;
-  gm.totalKill = gm.totalEnemy - 1;
-  gm.win = false;
-  engine.time().timeScale = 1;
-  korvane::ObjectPooling::instance->enemy.at(0)
-      ->GetComponent<korvane::EnemyController>()
-      ->DisAppear();
-}
+using korvane::reliability::FindMenu;
+using korvane::reliability::ReadAll;
+using korvane::reliability::Win;
 
 [[noreturn]] void PlayForever(const fs::path& file, std::unique_ptr<korvane::Assets> assets,
                               Shared& shared, unsigned seed) {
@@ -146,11 +132,6 @@ void Win(korvane::Engine& engine) {
     shared.phase = kBetween;
     ++shared.done;
   }
-}
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 // A progress with coins for a while of purchases; the tutorial is seen, so no battle waits on it.

@@ -37,7 +37,7 @@ class KeyPlay : public ::testing::TestWithParam<std::pair<int, int>> {
     def.store = std::make_unique<MemorySettingsStore>();
     def.store->SetInt("Tutorial", 1);
     def.store->SetInt("coin", 5000);
-    def.store->SetInt("level", 2);
+    def.store->SetInt("level", 19);  // every level open: the map runs past the screen
     engine_ = std::make_unique<Engine>(std::move(def));
     RegisterGameScenes(*engine_, {KORVANE_SOURCE_DIR "/content"});
     engine_->LoadSceneNow(kMenuSceneIndex);
@@ -162,9 +162,6 @@ TEST_P(KeyPlay, TheShopsBuyByKeysAndTheGamepadAndAPointerPressHidesTheFocus) {
 // With every level open the map runs past the screen: a marker out of sight still takes the
 // focus, and the map scrolls it into view as a finger's drag would.
 TEST_P(KeyPlay, FocusOnAMarkerOutOfSightScrollsTheMapToIt) {
-  engine_->store().SetInt("level", 19);
-  engine_->LoadSceneNow(kMenuSceneIndex);
-  Frames(3);
   Key("enter", 5);
   Press("PlayButton");
   // The map's sight: its scroll view, within the screen.

@@ -221,6 +221,13 @@ TEST(TouchTargets, EveryMenuScreenHasFingerSizedControlsApartAndOffTheEdge) {
          for (GameObject* o : Engine::Get().world().objects())
            if (auto* panel = o->GetComponent<ProgressPanel>()) panel->StartImport();
        }},
+      {"erase notice", [](Menu&) { Engine::Get().input().QueueKey("D"); }},
+      {"campaign end",
+       [](Menu& m) {
+         m.ToLevelSelect();
+         for (GameObject* o : Engine::Get().world().objects())
+           if (o->name == "CampaignEndShade") o->SetActive(true);
+       }},
   };
   for (auto [width, height] : {std::pair{844, 390}, {1280, 720}})
     for (const Screen& screen : screens) {

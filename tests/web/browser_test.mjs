@@ -1,7 +1,8 @@
 // The browser test: the web build in Debian's chromium, headless, as a phone held sideways
 // (844x390, touch, mobile). It plays from the first tap into a battle with touch alone, deploys
 // a unit by dragging its icon with touch events, and checks the saved progress after a reload;
-// a progress code comes in through the page's prompt and an erase is taken back.
+// a progress code comes in through the page's prompt and an erase is taken back; presses land
+// alike at every device pixel ratio.
 // Run by tests/web/run.sh, which builds the site first.
 import {after, before, test} from 'node:test';
 import assert from 'node:assert/strict';
@@ -32,7 +33,9 @@ test('a phone plays from the first tap into a battle with touch, and keeps its p
     const s = await status(page);
     assert.deepEqual(s.screen, [1558, 720], 'a 844x390 screen is the reference screen widened');
     const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
-    assert.deepEqual(canvas, [844, 390], 'the canvas draws no finer than the half-size pictures carry');
+    assert.deepEqual(canvas, [844, 390], 'the world draws no finer than the half-size pictures carry');
+    const ui = await page.evaluate(() => [document.getElementById('ui').width, document.getElementById('ui').height]);
+    assert.deepEqual(ui, [1688, 780], 'the UI draws at the device\'s pixels');
   });
 
   await t.test('taps lead through the menu into a battle, whose tutorial closes', async () => {
@@ -102,8 +105,8 @@ test('progress comes in as a code through the prompt, and an erase is taken back
   await waitFor(page, 'the import', async () => (await stored(page))['korvane/coin'] === '777');
   assert.deepEqual(await stored(page), {'korvane/a%20b': '-3', 'korvane/coin': '777', 'korvane/hero0': '1'});
 
-  // The menu was built again: the D key erases, and the copy kept aside brings it all back.
-  await tapElement(page, 'TitleNotice');
+  // The menu was built again, at its main screen (the title shows at the start only): the D key
+  // erases, and the copy kept aside brings it all back.
   await tapElement(page, 'CreditsButton');
   await page.keyboard.press('KeyD');
   await waitFor(page, 'the erase', async () => !(await stored(page))['korvane/coin']);
@@ -113,7 +116,6 @@ test('progress comes in as a code through the prompt, and an erase is taken back
   await waitFor(page, 'the restore', async () => (await stored(page))['korvane/coin'] === '777');
   assert.deepEqual(await stored(page), {'korvane/a%20b': '-3', 'korvane/coin': '777', 'korvane/hero0': '1'});
 
-  await tapElement(page, 'TitleNotice');
   await tapElement(page, 'CreditsButton');
   await tapElement(page, 'ExportProgressButton');
   await waitFor(page, 'the code to be shown', async () => (await textOf(page, 'ProgressCode')) !== '');
@@ -130,4 +132,29 @@ test('held upright, a phone is asked to turn and the game waits', async () => {
   assert.ok(await page.isVisible('#turn'));
   assert.equal(await page.evaluate(() => Module.korvaneCovered()), true);
   await context.close();
+});
+
+// The UI is drawn at the device's pixels and the world at its pictures' detail, but a press is
+// mapped through neither: at every ratio a control sits at the same CSS rectangle, a press
+// just inside its corner presses it and one just outside does not, by touch and by mouse.
+test('presses land where they did at device pixel ratios 1, 2 and 3', async () => {
+  const rects = [];
+  for (const ratio of [1, 2, 3]) {
+    const context = await browser.newContext({viewport: {width: 844, height: 390}, deviceScaleFactor: ratio, isMobile: true, hasTouch: true});
+    const page = await context.newPage();
+    await openAndStart(page, origin);
+    await tapElement(page, 'TitleNotice');
+    const play = await waitFor(page, 'the Play button', () => rect(page, 'PlayButton'));
+    rects.push(play);
+    const mapShown = async () => !!(await rect(page, 'Marker0'));
+    await page.touchscreen.tap(play.x + play.width + 3, play.y + play.height / 2);
+    await page.mouse.click(play.x - 3, play.y + play.height / 2);
+    await page.waitForTimeout(300);
+    assert.equal(await mapShown(), false, `ratio ${ratio}: presses beside the button miss it`);
+    await page.touchscreen.tap(play.x + play.width - 3, play.y + play.height - 3);
+    await waitFor(page, `ratio ${ratio}: the map, by a tap inside the corner`, mapShown, 5);
+    await context.close();
+  }
+  for (const r of rects.slice(1))
+    for (const key of ['x', 'y', 'width', 'height']) assert.ok(Math.abs(r[key] - rects[0][key]) < 0.5, `${key}: ${r[key]} against ${rects[0][key]}`);
 });

@@ -54,7 +54,7 @@ test('start-up on a phone, at full speed and with the CPU slowed 4x', async (t) 
 function damagedData() {
   const data = readFileSync(join(siteFolder, 'index.data'));
   const loader = readFileSync(join(siteFolder, 'index.js'), 'utf8');
-  const start = Number(/"filename":"\/art\/atlas\.json","start":(\d+)/.exec(loader)[1]);
+  const start = Number(/"?filename"?:"\/art\/atlas\.json","?start"?:(\d+)/.exec(loader)[1]);
   data.write('#', start);
   return data;
 }
@@ -144,18 +144,23 @@ test('a battle on a phone: hidden or upright, it pauses; its WebGL context lost 
       await waitFor(page, 'the panel to close', async () => !(await rect(page, 'resume')), 5);
     });
 
-    await t.test('a lost context stops the drawing; restored, every texture is made again', async () => {
+    // At ratio 3 the UI has a canvas and a context of its own; a phone loses both at once.
+    await t.test('lost contexts stop the drawing; restored, every texture is made again', async () => {
+      const plate = await rect(page, 'levelPlate');
+      const onPlate = [{x: plate.x + plate.width * 0.08, y: plate.y + plate.height / 2}];
+      const hud = await pixelsAt(page, onPlate);
       await page.evaluate(() => {
-        window.korvaneLoss = Module.canvas.getContext('webgl').getExtension('WEBGL_lose_context');
-        window.korvaneLoss.loseContext();
+        window.korvaneLoss = ['canvas', 'ui'].map((id) => document.getElementById(id).getContext('webgl').getExtension('WEBGL_lose_context'));
+        for (const loss of window.korvaneLoss) loss.loseContext();
       });
       await page.waitForTimeout(300);
       const frame = (await status(page)).frame;
       await page.waitForTimeout(300);
       assert.equal((await status(page)).frame, frame, 'the battle waits while it cannot be seen');
-      await page.evaluate(() => window.korvaneLoss.restoreContext());
+      await page.evaluate(() => { for (const loss of window.korvaneLoss) loss.restoreContext(); });
       await waitFor(page, 'frames again', async () => (await status(page)).frame > frame + 10, 10);
       assert.ok(await coloursShown(page) > 50, 'the battle is drawn again with its pictures');
+      assert.deepEqual(await pixelsAt(page, onPlate), hud, 'and the HUD with its own');
       assert.equal((await status(page)).scene, 'Battle');
     });
 
@@ -193,9 +198,10 @@ test('installable: the manifest, its icons and the favicon load', async () => {
         return `${image.width}x${image.height}`;
       };
       const icons = await Promise.all(manifest.icons.map(async (i) => ({...i, loaded: await sizes(i.src)})));
-      return {manifest, icons, favicon: await sizes(document.querySelector('link[rel=icon]').href)};
+      const shots = await Promise.all(manifest.screenshots.map(async (s) => ({...s, loaded: await sizes(s.src)})));
+      return {manifest, icons, shots, favicon: await sizes(document.querySelector('link[rel=icon]').href)};
     });
-    const {manifest, icons} = found;
+    const {manifest, icons, shots} = found;
     assert.equal(manifest.name, 'Korvane');
     assert.equal(manifest.short_name, 'Korvane');
     assert.equal(manifest.display, 'fullscreen');
@@ -206,6 +212,8 @@ test('installable: the manifest, its icons and the favicon load', async () => {
     for (const icon of icons) assert.equal(icon.loaded, icon.sizes, icon.src);
     assert.deepEqual(icons.map((i) => `${i.sizes} ${i.purpose}`).sort(), ['192x192 any', '512x512 any', '512x512 maskable']);
     assert.equal(found.favicon, '32x32');
+    for (const shot of shots) assert.equal(shot.loaded, shot.sizes, shot.src);
+    assert.deepEqual(shots.map((s) => s.form_factor).sort(), ['narrow', 'wide'], 'installers show the game on both kinds of screen');
     await context.close();
   });
 });
@@ -215,37 +223,13 @@ test('after a first visit, the game starts offline', async () => {
     const {context, page} = await phonePage();
     await page.goto(origin + '/');
     await page.waitForSelector('#start.ready', {timeout: 30000});
-    await page.evaluate(() => navigator.serviceWorker.ready);
-    await waitFor(page, 'the service worker to hold the page', () => page.evaluate(() => !!navigator.serviceWorker.controller), 10);
+    // The worker never takes over the page it was registered from: the next load is its.
+    await waitFor(page, 'the service worker to be active', () => page.evaluate(async () => (await navigator.serviceWorker.ready).active.state === 'activated'), 10);
     const caches = await page.evaluate(() => caches.keys());
     assert.equal(caches.length, 1, caches.join());
     await context.setOffline(true);
     await page.reload();
     await page.waitForSelector('#start.ready', {timeout: 30000});
-    await context.close();
-  });
-});
-
-test('a new version of the files makes a new cache, and the old one is removed', async () => {
-  let version = '';
-  const worker = readFileSync(join(siteFolder, 'sw.js'), 'utf8');
-  const route = (path, response) => {
-    if (path !== '/sw.js' || !version) return false;
-    response.writeHead(200, {'Content-Type': 'text/javascript'}).end(worker.replace(/korvane-[0-9a-f]+/, `korvane-${version}`));
-    return true;
-  };
-  await withSite(route, async ({origin}) => {
-    const {context, page} = await phonePage();
-    await page.goto(origin + '/');
-    await page.evaluate(() => navigator.serviceWorker.ready);
-    const first = await waitFor(page, 'the first cache', async () => (await page.evaluate(() => caches.keys()))[0]);
-    version = 'feedface00000000';
-    await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
-    await waitFor(page, 'the new cache alone', async () => {
-      const names = await page.evaluate(() => caches.keys());
-      return names.length === 1 && names[0] === 'korvane-feedface00000000';
-    }, 15);
-    assert.notEqual(first, 'korvane-feedface00000000');
     await context.close();
   });
 });

@@ -92,3 +92,52 @@ test('a battle played in the page is kept in local storage and replays to its en
   assert.deepEqual([...errors, ...again.errors], []);
   await context.close();
 });
+
+test('the replay hook answers every refusal with its reason, reads a large replay, and leaves the game as it was', async () => {
+  // A battle at level 18 whose inputs are long key names: about 6 MB, which failed through
+  // the call's copy on the stack.
+  const keys = Array.from({length: 100}, (_, i) => `key ${String(i).padStart(5, '0')}${'k'.repeat(60000)}\n`).join('');
+  writeFileSync(join(work, 'large.scn'), `static set Menu.level 17\nstore set Tutorial 1\nscene load 1\n${keys}frames 10\n`);
+  execFileSync(sim, ['--settings', join(work, 'large.txt'), '--record', join(work, 'large.kvr'), join(work, 'large.scn')], {stdio: ['ignore', 'ignore', 'pipe']});
+  const large = readFileSync(join(work, 'large.kvr'));
+  assert.ok(large.length > 6e6, `${large.length} bytes`);
+
+  const context = await site.browser.newContext({viewport: {width: 844, height: 390}, isMobile: true, hasTouch: true});
+  const {page, errors} = await openPage(context);
+  const refusals = [
+    ['@@ not base64 @@', /^the replay is not base64$/],
+    [Buffer.from('settings=1\n').toString('base64'), /^this is not a Korvane replay$/],
+    [Buffer.concat([Buffer.from('KVR\x01'), Buffer.alloc(17 << 20)]).toString('base64'), /larger than the 16 MB a replay may take/],
+    [Buffer.concat([large.subarray(0, 1000), large.subarray(1001)]).toString('base64'), /the replay is damaged/],
+  ];
+  for (const [base64, says] of refusals) {
+    const answer = await replayInPage(page, base64);
+    assert.equal(typeof answer, 'object');
+    assert.match(String(answer.error), says, JSON.stringify(answer).slice(0, 200));
+  }
+  const played = await replayInPage(page, large.toString('base64'));
+  assert.equal(played.error, undefined, played.error);
+  assert.equal(played.same, true, JSON.stringify(played));
+
+  // The replay's level is not the game's: Continue opens level 1, the only one open.
+  const start = await (await page.$('#start')).boundingBox();
+  await page.touchscreen.tap(start.x + start.width / 2, start.y + start.height / 2);
+  for (const name of ['TitleNotice', 'ContinueButton']) {
+    let r = null;
+    for (let tries = 0; !r && tries < 400; ++tries) {
+      r = await page.evaluate((n) => window.korvane.rect(n), name);
+      if (!r) await page.waitForTimeout(50);
+    }
+    assert.ok(r, `${name} was not shown`);
+    await page.touchscreen.tap(r.x + r.width / 2, r.y + r.height / 2);
+  }
+  for (let tries = 0; (await page.evaluate(() => window.korvane.status())).scene !== 'Battle' && tries < 400; ++tries) await page.waitForTimeout(50);
+  let level = [];
+  for (let tries = 0; !level.length && tries < 400; ++tries) {
+    level = await page.evaluate(() => window.korvane.dump('levelText'));
+    if (!level.length) await page.waitForTimeout(50);
+  }
+  assert.equal(level[0]?.components?.Text?.text, 'Level 1');
+  assert.deepEqual(errors, []);
+  await context.close();
+});

@@ -1,7 +1,7 @@
 // What the browser tests and the web benchmarks share: the built site served on loopback and
 // Debian's chromium launched headless. KORVANE_WEB_SITE may name another site folder.
 import {execFileSync} from 'node:child_process';
-import {createReadStream, existsSync} from 'node:fs';
+import {createReadStream, existsSync, statSync} from 'node:fs';
 import {createServer} from 'node:http';
 import {createRequire} from 'node:module';
 import {extname, join, resolve} from 'node:path';
@@ -17,25 +17,45 @@ const types = {
   '.json': 'application/json', '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.ico': 'image/x-icon',
 };
 
-// Serves the site. `route(path, response)` may answer a request itself (a failure, a stall) by
-// returning true; `served` lists every path asked for.
-export async function serveSite(route = () => false) {
-  if (!existsSync(join(siteFolder, 'index.html'))) throw new Error(`no web build in ${siteFolder}`);
+// Serves the site (or `folder`) as a static host does (scripts/web_site.py --serve): each file as
+// its brotli or gzip copy when the browser accepts it and the copy is smaller, revalidated on
+// every visit. `route(path, response)` may answer a request itself (a failure, a stall) by
+// returning true; `served` lists every path asked for, `sent` the bytes of every body sent.
+export async function serveSite(route = () => false, folder = siteFolder) {
+  if (!existsSync(join(folder, 'index.html'))) throw new Error(`no web build in ${folder}`);
   const served = [];
+  const sent = [];
   const server = createServer((request, response) => {
     const path = new URL(request.url, 'http://x').pathname.replace(/\/$/, '/index.html');
     served.push(path);
     if (route(path, response)) return;
-    const file = join(siteFolder, path);
-    if (!file.startsWith(siteFolder) || !existsSync(file)) {
+    const file = join(folder, path);
+    if (!file.startsWith(folder) || !existsSync(file) || /\.(br|gz)$/.test(file)) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, {'Content-Type': types[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache'});
-    createReadStream(file).pipe(response);
+    const headers = {'Content-Type': types[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache', 'Vary': 'Accept-Encoding'};
+    const body = compressedCopy(file, request.headers['accept-encoding'] || '', headers);
+    headers['Content-Length'] = statSync(body).size;
+    sent.push({path, bytes: headers['Content-Length']});
+    response.writeHead(200, headers);
+    createReadStream(body).pipe(response);
   });
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
-  return {server, served, origin: `http://127.0.0.1:${server.address().port}`};
+  return {server, served, sent, origin: `http://127.0.0.1:${server.address().port}`};
+}
+
+// The file to send for `file`: its smallest copy the browser accepts (Content-Encoding set).
+export function compressedCopy(file, acceptEncoding, headers) {
+  const accepted = acceptEncoding.split(',').map((part) => part.split(';')[0].trim());
+  let body = file;
+  for (const [suffix, name] of [['.br', 'br'], ['.gz', 'gzip']]) {
+    if (accepted.includes(name) && existsSync(file + suffix) && statSync(file + suffix).size < statSync(body).size) {
+      body = file + suffix;
+      headers['Content-Encoding'] = name;
+    }
+  }
+  return body;
 }
 
 export function launchChromium(extraArgs = []) {

@@ -88,7 +88,8 @@ test('a commit is one journal write first, and a start finishes a commit left un
     'korvane/Tutorial': '1', 'korvane/coin': '900', 'korvane/hero1': '1', 'korvane/hero2': '1', 'korvane/usehero2': '1',
   });
 
-  // Equipping writes four keys: the journal with all of them lands first.
+  // Equipping writes four keys: room for all of them is asked for, then the journal with all
+  // of them lands first.
   await page.evaluate(() => {
     window.writes = [];
     const setItem = Storage.prototype.setItem;
@@ -104,7 +105,7 @@ test('a commit is one journal write first, and a start finishes a commit left un
   await tap(page, 'EquipButton1');
   await waitFor(page, 'the equipping to be saved', () => page.evaluate(() => localStorage.getItem('korvane/usehero1') === '1'));
   const {writes, journal} = await page.evaluate(() => ({writes: window.writes, journal: window.journal}));
-  assert.equal(writes[0], 'korvane-journal', writes.join());
+  assert.deepEqual(writes.slice(0, 2), ['korvane-room', 'korvane-journal'], writes.join());
   assert.match(journal, /\nusehero0=0\nusehero1=1\nusehero2=0\nusehero3=0\n/);
   const after = await storage(page);
   assert.ok(!('korvane-journal' in after));
@@ -130,9 +131,10 @@ test('one tab owns the progress; another says so, writes nothing, and can take o
   await first.waitForSelector('#other-tab', {state: 'visible'});
   assert.equal(await first.evaluate(() => Module.korvaneProgressOwned()), false);
 
-  // The first tab's erase (the D key) stays in its memory; local storage keeps the progress.
+  // The first tab's erase (the D key) is refused, as its copy cannot be kept; local storage
+  // keeps the progress.
   await first.keyboard.press('KeyD');
-  await waitFor(first, 'the refused save', async () => (await logged(first, 'another tab has the progress')).length > 0);
+  await waitFor(first, 'the refused erase', async () => (await logged(first, 'the progress is not erased')).length > 0);
   assert.equal(await second.evaluate(() => localStorage.getItem('korvane/coin')), '70');
 
   // Taken back, the first tab starts again on the saved progress.
@@ -141,6 +143,103 @@ test('one tab owns the progress; another says so, writes nothing, and can take o
   await second.waitForSelector('#other-tab', {state: 'visible'});
   assert.equal(await first.evaluate(() => Module.korvaneProgressOwned()), true);
   await context.close();
+});
+
+// The store as the game reads it: a journal, while there is one, else the entries.
+const stored = (page) => page.evaluate(() => {
+  const journal = localStorage.getItem('korvane-journal');
+  const out = {};
+  if (journal !== null) {
+    for (const line of journal.split('\n').slice(1)) {
+      const at = line.indexOf('=');
+      if (at > 0) out[line.slice(0, at)] = line.slice(at + 1);
+    }
+    return out;
+  }
+  for (const [key, value] of Object.entries(localStorage))
+    if (key.startsWith('korvane/')) out[key.slice(8)] = value;
+  return out;
+});
+
+// Fills local storage so that about `free` characters of its quota stay free: the largest
+// filler that fits, less `free`. `hint` is the last largest one, searched around first.
+const fill = (page, free, hint) => page.evaluate(([free, hint]) => {
+  localStorage.removeItem('zz-filler');
+  const fits = (n) => {
+    try { localStorage.setItem('zz-filler', 'x'.repeat(n)); return true; } catch (e) { return false; }
+  };
+  let lo = 0, hi = 64 << 20;
+  if (hint > 0 && fits(hint - 4096) && !fits(hint + 4096)) [lo, hi] = [hint - 4096, hint + 4096];
+  while (lo < hi) {
+    const mid = Math.ceil((lo + hi) / 2);
+    if (fits(mid)) lo = mid; else hi = mid - 1;
+  }
+  localStorage.setItem('zz-filler', 'x'.repeat(Math.max(0, lo - free)));
+  return lo;
+}, [free, hint]);
+
+test('a full storage loses nothing: a purchase that cannot fit writes nothing and saves later', async () => {
+  const page = await newPage();
+  await openWith(page, {'korvane/Tutorial': '1', 'korvane/coin': '20000'});
+  await tap(page, 'TitleNotice');
+  await tap(page, 'UpgradesButton');
+  await page.waitForTimeout(1000);  // the panel slides in
+  let largest = 0;
+  const outcomes = [];
+  for (const free of [0, 20, 60, 120, 250, 2000]) {
+    const before = await stored(page);
+    largest = await fill(page, free, largest);
+    await tap(page, 'UpgradeButton');
+    await page.waitForTimeout(300);
+    const during = await stored(page);
+    const refused = JSON.stringify(during) === JSON.stringify(before);
+    outcomes.push(refused ? 'refused' : 'saved');
+    assert.equal(!!(await rect(page, 'SaveNoticePlate')), refused, `free ${free}: the notice shows while unsaved`);
+    // Space comes back: the next try saves the purchase whole.
+    await page.evaluate(() => localStorage.removeItem('zz-filler'));
+    const after = await waitFor(page, `free ${free}: the purchase saved`, async () => {
+      const now = await stored(page);
+      return Number(now.castlelevel || 0) === Number(before.castlelevel || 0) + 1 ? now : null;
+    });
+    if (!refused) assert.deepEqual(during, after, `free ${free}: what landed is the whole purchase`);
+    assert.ok(Number(after.coin) < Number(before.coin));
+    await waitFor(page, `free ${free}: the notice to go`, async () => (await rect(page, 'SaveNoticePlate')) === null);
+    assert.ok(!('korvane-room' in (await storage(page))));
+  }
+  assert.ok(outcomes.includes('refused') && outcomes.includes('saved'), outcomes.join());
+
+  // Across a reload the game reads what was saved.
+  const saved = await stored(page);
+  await openWith(page);
+  assert.deepEqual(await stored(page), saved);
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('a journal that cannot be finished is the store: the game plays from it and keeps it', async () => {
+  const page = await newPage();
+  await page.goto(site.origin + '/');
+  await page.waitForSelector('#start.ready', {timeout: 30000});
+  const journal = 'korvane-settings 1\nTutorial=1\ncastlelevel=4\ncoin=777\nlevel=6\nend\n';
+  await page.evaluate((j) => {
+    localStorage.setItem('korvane/coin', '5');
+    localStorage.setItem('korvane-journal', j);
+  }, journal);
+  await fill(page, 0, 0);
+  await page.click('#start');
+  await waitFor(page, 'the menu', async () => (await status(page)).scene === 'Menu');
+  assert.equal(await page.evaluate(() => localStorage.getItem('korvane-journal')), journal);
+  assert.equal(await page.evaluate(() => localStorage.getItem('korvane/coin')), '5', 'no entry half written');
+  assert.ok((await logged(page, 'cannot be finished')).length > 0, JSON.stringify((await status(page)).log));
+  const coins = await page.evaluate(() => window.korvane.dump('CoinsText'));
+  assert.match(JSON.stringify(coins), /"777"/, 'the coins the journal holds are shown');
+  // With room again, the next start finishes it.
+  await page.evaluate(() => localStorage.removeItem('zz-filler'));
+  await openWith(page);
+  assert.equal(await page.evaluate(() => localStorage.getItem('korvane-journal')), null);
+  assert.deepEqual(await stored(page), {Tutorial: '1', castlelevel: '4', coin: '777', level: '6'});
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
 });
 
 test('a game stopped by an error says so and offers a reload that starts it again', async () => {

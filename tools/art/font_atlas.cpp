@@ -4,18 +4,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+
+#include "pack.h"
 
 namespace korvane::art {
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kFirstChar = 32;
-constexpr int kCharCount = 126 - 32 + 1;
-constexpr int kPadding = 2;
+constexpr int kLastCodePoint = 0x10FFFF;
 
 std::vector<unsigned char> ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -27,61 +28,108 @@ double Round2(float value) {
   return std::round(static_cast<double>(value) * 100.0) / 100.0;
 }
 
+std::string CodePointName(int c) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
+  return text;
+}
+
 struct LoadedFont {
   std::vector<unsigned char> data;
   stbtt_fontinfo info{};
-  std::vector<stbtt_packedchar> chars = std::vector<stbtt_packedchar>(kCharCount);
+  float scale = 1;
 };
 
-// Packs every font at the given page size; false when the glyphs do not all fit.
-bool PackAll(std::vector<LoadedFont>& loaded, const std::vector<FontRequest>& fonts, int size,
-             std::vector<unsigned char>& coverage) {
-  coverage.assign(static_cast<std::size_t>(size) * size, 0);
-  stbtt_pack_context context;
-  if (!stbtt_PackBegin(&context, coverage.data(), size, size, 0, kPadding, nullptr)) return false;
-  bool fits = true;
-  for (std::size_t i = 0; i < fonts.size() && fits; ++i)
-    fits = stbtt_PackFontRange(&context, loaded[i].data.data(), 0, fonts[i].pixelHeight, kFirstChar,
-                               kCharCount, loaded[i].chars.data()) != 0;
-  stbtt_PackEnd(&context);
-  return fits;
+// A glyph's field as a white image with the distance in its alpha; its top-left corner lies
+// (xoff, yoff) from the pen on the baseline. A glyph with no outline (a space) has no pixels.
+struct FieldGlyph {
+  Image image;
+  int xoff = 0, yoff = 0;
+};
+
+FieldGlyph MakeField(const LoadedFont& font, int c, FieldCode code) {
+  FieldGlyph glyph;
+  int w = 0, h = 0;
+  unsigned char* field =
+      stbtt_GetCodepointSDF(&font.info, font.scale, c, code.reach, FieldCode::onEdge,
+                            code.perPixel(), &w, &h, &glyph.xoff, &glyph.yoff);
+  if (!field) return glyph;
+  glyph.image = {w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4, 255)};
+  for (std::size_t p = 0; p < static_cast<std::size_t>(w) * h; ++p)
+    glyph.image.rgba[p * 4 + 3] = field[p];
+  stbtt_FreeSDF(field, nullptr);
+  return glyph;
 }
 
-nlohmann::json DescribeFont(const LoadedFont& font, const FontRequest& request) {
-  const float scale = stbtt_ScaleForPixelHeight(&font.info, request.pixelHeight);
-  int ascent = 0;
-  int descent = 0;
-  int lineGap = 0;
+nlohmann::json DescribeFont(const LoadedFont& font, const FontRequest& request,
+                            const std::vector<int>& chars, const std::vector<Placement>& at,
+                            const std::vector<FieldGlyph>& glyphs) {
+  int ascent = 0, descent = 0, lineGap = 0;
   stbtt_GetFontVMetrics(&font.info, &ascent, &descent, &lineGap);
-
-  nlohmann::json glyphs = nlohmann::json::array();
-  for (int i = 0; i < kCharCount; ++i) {
-    const stbtt_packedchar& c = font.chars[static_cast<std::size_t>(i)];
-    glyphs.push_back({{"char", kFirstChar + i},
-                      {"x", c.x0},
-                      {"y", c.y0},
-                      {"w", c.x1 - c.x0},
-                      {"h", c.y1 - c.y0},
-                      {"xoff", Round2(c.xoff)},
-                      {"yoff", Round2(c.yoff)},
-                      {"xadvance", Round2(c.xadvance)}});
+  nlohmann::json described = nlohmann::json::array();
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    int advance = 0, bearing = 0;
+    stbtt_GetCodepointHMetrics(&font.info, chars[i], &advance, &bearing);
+    const bool drawn = glyphs[i].image.width > 0;
+    described.push_back({{"char", chars[i]},
+                         {"x", drawn ? at[i].x : 0},
+                         {"y", drawn ? at[i].y : 0},
+                         {"w", drawn ? at[i].w : 0},
+                         {"h", drawn ? at[i].h : 0},
+                         {"xoff", glyphs[i].xoff},
+                         {"yoff", glyphs[i].yoff},
+                         {"xadvance", Round2(static_cast<float>(advance) * font.scale)}});
   }
   nlohmann::json kerning = nlohmann::json::array();
-  for (int a = kFirstChar; a < kFirstChar + kCharCount; ++a)
-    for (int b = kFirstChar; b < kFirstChar + kCharCount; ++b)
+  for (const int a : chars)
+    for (const int b : chars)
       if (const int kern = stbtt_GetCodepointKernAdvance(&font.info, a, b); kern != 0)
-        kerning.push_back({a, b, Round2(static_cast<float>(kern) * scale)});
+        kerning.push_back({a, b, Round2(static_cast<float>(kern) * font.scale)});
 
   return {{"file", request.ttf.filename().string()},
           {"pixelHeight", request.pixelHeight},
-          {"ascent", Round2(static_cast<float>(ascent) * scale)},
-          {"descent", Round2(static_cast<float>(descent) * scale)},
-          {"lineGap", Round2(static_cast<float>(lineGap) * scale)},
-          {"glyphs", glyphs},
+          {"ascent", Round2(static_cast<float>(ascent) * font.scale)},
+          {"descent", Round2(static_cast<float>(descent) * font.scale)},
+          {"lineGap", Round2(static_cast<float>(lineGap) * font.scale)},
+          {"glyphs", described},
           {"kerning", kerning}};
 }
 
+// What a field shows when drawn at its own size: the distance (+0.5 at the outline) clamped.
+Image Threshold(const Image& field, FieldCode code) {
+  Image out = field;
+  for (std::size_t p = 3; p < out.rgba.size(); p += 4) {
+    const float inside = (static_cast<float>(field.rgba[p]) - FieldCode::onEdge) / code.perPixel();
+    out.rgba[p] =
+        static_cast<std::uint8_t>(std::lround(std::clamp(inside + 0.5f, 0.0f, 1.0f) * 255));
+  }
+  return out;
+}
+
 }  // namespace
+
+std::vector<int> ReadGlyphSet(const fs::path& file) {
+  std::ifstream in(file);
+  if (!in) throw std::runtime_error(file.string() + ": glyph set missing or unreadable");
+  const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  if (doc.is_discarded()) throw std::runtime_error(file.string() + ": not JSON");
+  if (!doc.is_object() || !doc.contains("ranges") || !doc["ranges"].is_array() ||
+      doc["ranges"].empty())
+    throw std::runtime_error(file.string() + ": needs \"ranges\", a list of [first, last] pairs");
+  std::vector<int> chars;
+  for (const nlohmann::json& range : doc["ranges"]) {
+    const bool pair = range.is_array() && range.size() == 2 && range[0].is_number_integer() &&
+                      range[1].is_number_integer();
+    const int first = pair ? range[0].get<int>() : 0, last = pair ? range[1].get<int>() : 0;
+    if (!pair || first < 32 || last < first || last > kLastCodePoint)
+      throw std::runtime_error(file.string() + ": range " + range.dump() +
+                               " must be [first, last] code points, 32 <= first <= last");
+    for (int c = first; c <= last; ++c) chars.push_back(c);
+  }
+  std::sort(chars.begin(), chars.end());
+  chars.erase(std::unique(chars.begin(), chars.end()), chars.end());
+  return chars;
+}
 
 FontRequest ParseFontRequest(const std::string& text) {
   const auto equals = text.find('=');
@@ -99,41 +147,49 @@ FontRequest ParseFontRequest(const std::string& text) {
   return request;
 }
 
-FontAtlas BuildFontAtlas(const std::vector<FontRequest>& fonts, int maxSize) {
+FontAtlas BuildFontAtlas(const std::vector<FontRequest>& fonts, const std::vector<int>& chars,
+                         int maxSize) {
+  FieldCode code;
+  for (const FontRequest& font : fonts)
+    code.reach = std::max(code.reach, static_cast<int>(std::ceil(font.pixelHeight / 8)));
   std::vector<LoadedFont> loaded(fonts.size());
+  std::vector<std::vector<FieldGlyph>> glyphs(fonts.size());
+  std::vector<Image> images;
+  std::vector<std::string> names;
   for (std::size_t i = 0; i < fonts.size(); ++i) {
-    loaded[i].data = ReadFile(fonts[i].ttf);
-    const int offset = stbtt_GetFontOffsetForIndex(loaded[i].data.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&loaded[i].info, loaded[i].data.data(), offset))
+    LoadedFont& font = loaded[i];
+    font.data = ReadFile(fonts[i].ttf);
+    const int offset = stbtt_GetFontOffsetForIndex(font.data.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&font.info, font.data.data(), offset))
       throw std::runtime_error(fonts[i].ttf.string() + ": not a TrueType font");
+    font.scale = stbtt_ScaleForPixelHeight(&font.info, fonts[i].pixelHeight);
+    for (const int c : chars) {
+      if (stbtt_FindGlyphIndex(&font.info, c) == 0)
+        throw std::runtime_error(fonts[i].ttf.string() + ": no glyph for " + CodePointName(c));
+      glyphs[i].push_back(MakeField(font, c, code));
+      // A glyph without pixels takes no room; the packer is given one clear pixel for it.
+      const Image& image = glyphs[i].back().image;
+      images.push_back(image.width > 0 ? image : Image{1, 1, {255, 255, 255, 0}});
+      names.push_back(fonts[i].ttf.string() + " " + CodePointName(c));
+    }
   }
 
-  std::vector<unsigned char> coverage;
-  int size = 256;
-  while (!PackAll(loaded, fonts, size, coverage)) {
-    if (size >= maxSize)
-      throw std::runtime_error("fonts do not fit on one " + std::to_string(maxSize) +
-                               " px page; request smaller sizes");
-    size *= 2;
+  // The fields end in clear pixels, so the glyphs need no repeated edge between them.
+  const PackResult packed = PackImages(images, names, maxSize, 0);
+  if (packed.pages.size() != 1)
+    throw std::runtime_error("fonts do not fit on one " + std::to_string(maxSize) +
+                             " px page; request smaller sizes or fewer characters");
+  Image page = packed.pages[0];
+  // White everywhere, so filtering next to a glyph never darkens its edge.
+  for (std::size_t p = 0; p < page.rgba.size(); p += 4) std::fill_n(&page.rgba[p], 3, 255);
+  FontAtlas atlas{page, Threshold(page, code), code, nlohmann::json::object()};
+  for (std::size_t i = 0; i < fonts.size(); ++i) {
+    const auto first = static_cast<std::ptrdiff_t>(i * chars.size());
+    const std::vector<Placement> at(
+        packed.placements.begin() + first,
+        packed.placements.begin() + first + static_cast<std::ptrdiff_t>(chars.size()));
+    atlas.index[fonts[i].name] = DescribeFont(loaded[i], fonts[i], chars, at, glyphs[i]);
   }
-
-  // The rows below the last glyph are left off: the page is a texture the game holds.
-  int height = 1;
-  for (const LoadedFont& font : loaded)
-    for (const stbtt_packedchar& c : font.chars)
-      height = std::max(height, std::min(size, static_cast<int>(c.y1) + kPadding));
-  coverage.resize(static_cast<std::size_t>(size) * height);
-  FontAtlas atlas;
-  atlas.page = {size, height, std::vector<std::uint8_t>(coverage.size() * 4)};
-  for (std::size_t p = 0; p < coverage.size(); ++p) {
-    atlas.page.rgba[p * 4 + 0] = 255;
-    atlas.page.rgba[p * 4 + 1] = 255;
-    atlas.page.rgba[p * 4 + 2] = 255;
-    atlas.page.rgba[p * 4 + 3] = coverage[p];
-  }
-  atlas.index = nlohmann::json::object();
-  for (std::size_t i = 0; i < fonts.size(); ++i)
-    atlas.index[fonts[i].name] = DescribeFont(loaded[i], fonts[i]);
   return atlas;
 }
 

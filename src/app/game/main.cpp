@@ -80,10 +80,13 @@ std::unique_ptr<korvane::ReplayRecorder> RecordLastBattle(korvane::Engine& engin
   const std::uint64_t content =
       korvane::ContentHash({korvane::DefaultContentDir(), flags.common.content});
   return std::make_unique<korvane::ReplayRecorder>(
-      engine, content, flags.common.seed, [file](const korvane::Replay& replay) {
+      engine, content, flags.common.seed,
+      [file](const korvane::Replay& replay, const std::string& cut) {
         std::string error;
         if (!korvane::WriteReplayFile(file.string(), replay, error))
           std::cerr << "korvane: the last battle's replay was not kept: " << error << "\n";
+        else if (!cut.empty())
+          std::cerr << "korvane: the last battle's replay ends early: " << cut << "\n";
       });
 }
 
@@ -156,6 +159,18 @@ std::unique_ptr<korvane::SettingsStore> OpenStore(const std::string& flag) {
   return std::make_unique<korvane::FileSettingsStore>(korvane::ResolveSettingsPath(flag));
 }
 
+// A game started from a desktop menu has no terminal to read: its refusal shows in a box as
+// well, where a screen is there to show one (never under the dummy or offscreen drivers, where
+// a box would wait for a press no one makes).
+void ShowRefusal(const std::string& message) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver != nullptr &&
+      (std::string_view(driver) == "dummy" || std::string_view(driver) == "offscreen"))
+    return;
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) return;
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Korvane", message.c_str(), nullptr);
+}
+
 // SDL falls back to a window that shows nowhere when there is no display; that is only
 // wanted when asked for by name (SDL_VIDEODRIVER).
 bool OpenDisplay() {
@@ -213,8 +228,9 @@ int Play(const GameFlags& flags) {
   std::unique_ptr<korvane::SettingsStore> store;
   try {
     if (flags.replay.empty()) store = OpenStore(flags.common.settings);
-  } catch (const korvane::SettingsStoreInUse& e) {
+  } catch (const korvane::SettingsStoreRefused& e) {
     std::cerr << "korvane: " << e.what() << "\n";
+    ShowRefusal(e.what());
     return 1;
   }
 
@@ -262,7 +278,8 @@ int Play(const GameFlags& flags) {
       korvane::SdlWindow window(
           {"Korvane", screen.width, screen.height, flags.fullscreen, WindowIcon()},
           std::move(atlas));
-      korvane::RegisterGameScenes(engine, {korvane::DefaultContentDir(), flags.common.content});
+      korvane::RegisterGameScenes(engine,
+                                  {korvane::DefaultContentDir(), flags.common.content, true});
       std::unique_ptr<korvane::ReplayRecorder> recording;
       if (shown.replay) {
         shown.playback =
@@ -358,7 +375,8 @@ int main(int argc, char** argv) try {
                  "recorded");
   korvane::AddProgressFlags(app, flags.progress);
   if (const auto stop = korvane::ParseCommandLine(app, argc, argv)) return *stop;
-  if (const auto done = korvane::RunProgressFlags(flags.progress, flags.common.settings))
+  if (const auto done =
+          korvane::RunProgressFlags(flags.progress, flags.common.settings, flags.common.content))
     return *done;
   return Play(flags);
 } catch (const std::exception& e) {

@@ -1,15 +1,16 @@
 #include "app/replay/replay_files.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <ostream>
-#include <sstream>
 
 #include "app/common/content_dirs.h"
 #include "app/replay/replay_playback.h"
 #include "app/replay/replay_state.h"
 #include "backends/headless/headless_host.h"
+#include "platform/settings_store.h"
 
 namespace korvane {
 
@@ -24,52 +25,46 @@ std::string NumberedPath(const std::string& path, int n) {
 }
 
 Replay ReadReplayFile(const std::string& path) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) throw ReplayError("cannot read " + path + " (not a file)");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw ReplayError("cannot read " + path);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
+  // One byte past the most a replay takes is enough to refuse a larger one unread.
+  const std::uintmax_t size = fs::file_size(path, ec);
+  std::string bytes(
+      static_cast<size_t>(std::min<std::uintmax_t>(ec ? 0 : size, kReplayLimits.bytes)) + 1, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (in.bad()) throw ReplayError("cannot read " + path);
+  bytes.resize(static_cast<size_t>(in.gcount()));
   try {
-    return DecodeReplay(bytes.str());
+    return DecodeReplay(bytes);
   } catch (const ReplayError& e) {
     throw ReplayError(path + ": " + e.what());
   }
 }
 
 bool WriteReplayFile(const std::string& path, const Replay& replay, std::string& error) {
-  const std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << EncodeReplay(replay);
-    out.flush();
-    if (!out) {
-      error = "cannot write " + temporary;
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temporary, path, ec);
-  if (ec) {
-    error = "cannot write " + path + " (" + ec.message() + ")";
-    fs::remove(temporary, ec);
-    return false;
-  }
-  return true;
+  error = ReplaceFileAtomically(path, EncodeReplay(replay));
+  if (!error.empty()) error = "cannot write " + path + ": " + error;
+  return error.empty();
 }
 
 std::unique_ptr<ReplayRecorder> RecordToFiles(Engine& engine, const std::string& path,
                                               std::uint64_t contentHash, std::uint64_t seed,
                                               std::ostream& log) {
   auto count = std::make_shared<int>(0);
-  return std::make_unique<ReplayRecorder>(engine, contentHash, seed,
-                                          [path, count, &log](const Replay& replay) {
-                                            const std::string file = NumberedPath(path, ++*count);
-                                            std::string error;
-                                            if (WriteReplayFile(file, replay, error))
-                                              log << "korvane-sim: replay of " << replay.frames
-                                                  << " frames written to " << file << "\n";
-                                            else
-                                              log << "korvane-sim: " << error << "\n";
-                                          });
+  return std::make_unique<ReplayRecorder>(
+      engine, contentHash, seed, [path, count, &log](const Replay& replay, const std::string& cut) {
+        const std::string file = NumberedPath(path, ++*count);
+        std::string error;
+        if (!WriteReplayFile(file, replay, error)) {
+          log << "korvane-sim: " << error << "\n";
+          return;
+        }
+        log << "korvane-sim: replay of " << replay.frames << " frames written to " << file;
+        if (!cut.empty()) log << " (" << cut << ")";
+        log << "\n";
+      });
 }
 
 CLI::App* AddReplayCommand(CLI::App& app, std::string& path) {

@@ -16,13 +16,16 @@ namespace korvane {
 // "battle.kvr", 3 -> "battle-3.kvr"; 1 -> the path itself.
 std::string NumberedPath(const std::string& path, int n);
 
-// Reads a replay file; throws ReplayError naming the problem (an unreadable file included).
+// Reads a replay file; throws ReplayError naming the problem (an unreadable file, one that is
+// not a plain file or is larger than a replay may be, included).
 Replay ReadReplayFile(const std::string& path);
-// Writes it whole through a temporary file, so a crash leaves the old one or the new one.
+// Writes it whole as the settings store saves itself (a temporary file of this process, flushed
+// and renamed over it), so a crash or a full disk leaves the old one or the new one.
 // False, with the reason in `error`, when it cannot be written.
 bool WriteReplayFile(const std::string& path, const Replay& replay, std::string& error);
 
-// A recorder that writes each battle to the next of PATH, PATH-2, ... and says so on `log`.
+// A recorder that writes each battle to the next of PATH, PATH-2, ... and says so on `log`,
+// with the reason when a battle outgrew its replay and was recorded only up to its caps.
 std::unique_ptr<ReplayRecorder> RecordToFiles(Engine& engine, const std::string& path,
                                               std::uint64_t contentHash, std::uint64_t seed,
                                               std::ostream& log);

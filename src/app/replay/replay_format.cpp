@@ -11,8 +11,7 @@ namespace {
 
 constexpr std::string_view kMagic = "KVR";
 constexpr size_t kChecksumBytes = 4;
-// Far beyond any battle (a day of frames), so that a damaged count cannot ask for the moon.
-constexpr std::uint64_t kMaxFrames = 60ull * 60 * 60 * 24;
+constexpr auto kMaxFrames = static_cast<std::uint64_t>(kReplayLimits.frames);
 constexpr std::uint64_t kMaxScreen = 1 << 15;
 constexpr float kMaxPosition = 1e6f;
 // An input's head byte: its kind in the low 3 bits, the frames since the last input above;
@@ -209,6 +208,9 @@ std::string EncodeReplay(const Replay& r) {
 
 std::string TryDecodeReplay(std::string_view bytes, Replay& r) {
   if (!bytes.starts_with(kMagic)) return "this is not a Korvane replay";
+  if (bytes.size() > kReplayLimits.bytes)
+    return "the replay is larger than the " + std::to_string(kReplayLimits.bytes >> 20) +
+           " MB a replay may take";
   if (bytes.size() <= kMagic.size()) return Reader::Damaged("it ends early");
   const int version = static_cast<std::uint8_t>(bytes[kMagic.size()]);
   if (version != kReplayVersion)
@@ -242,10 +244,17 @@ std::string TryDecodeReplay(std::string_view bytes, Replay& r) {
     std::string key = in.Text();
     r.store.emplace_back(std::move(key), in.Int32("a stored value"));
   }
-  r.frames = static_cast<int>(in.Var(kMaxFrames, "the number of frames"));
+  const std::uint64_t frames = in.Var();
+  if (frames > kMaxFrames)
+    in.Fail("it has more frames than a replay may hold (" + std::to_string(kMaxFrames) + ")");
+  r.frames = frames > kMaxFrames ? 0 : static_cast<int>(frames);
   int frame = 0;
   std::uint32_t x = 0, y = 0;
-  for (size_t n = in.Count("the number of inputs"); n > 0; --n) {
+  const size_t inputs = in.Count("the number of inputs");
+  if (inputs > kReplayLimits.events)
+    in.Fail("it has more inputs than a replay may hold (" + std::to_string(kReplayLimits.events) +
+            ")");
+  for (size_t n = inputs; n > 0 && in.error().empty(); --n) {
     ReplayEvent e;
     const std::uint8_t head = in.Byte();
     std::uint64_t gap = head >> 3;

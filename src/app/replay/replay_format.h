@@ -2,6 +2,7 @@
 // A battle's replay: what decides the battle (the build's content, the random generator, the
 // clock, the store and the class-wide values at its start, the screen) and every input by
 // frame, with the state's hash once a second and at the end. The bytes: docs/replays.md.
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -17,6 +18,17 @@ namespace korvane {
 
 inline constexpr int kReplayVersion = 1;
 inline constexpr int kReplayHashEvery = 60;  // frames between two recorded state hashes
+
+// The most a replay holds, read or recorded: two hours of frames (a battle takes minutes), half
+// a million inputs (a pointer held and moved at every frame of it) and 16 MB. A longer battle is
+// recorded up to these and the recording says so. Checking one at the caps takes a fraction of a
+// second (bench/replay_check_bench.cpp).
+struct ReplayLimits {
+  int frames = 60 * 60 * 60 * 2;
+  size_t events = 500'000;
+  size_t bytes = 16u << 20;
+};
+inline constexpr ReplayLimits kReplayLimits{};
 
 // A replay this build must not play: not a replay, damaged, another format version, other
 // content. The message says which.

@@ -17,8 +17,11 @@ void CheckContent(const Replay& replay, std::uint64_t contentHash) {
                       ", this build has " + HexHash(contentHash) + ")");
 }
 
-ReplayResult PlayReplay(const Replay& replay, std::unique_ptr<Assets> assets,
-                        const AssetsDef& content) {
+namespace {
+
+ReplayResult PlayOnce(const Replay& replay, std::unique_ptr<Assets> assets,
+                      const AssetsDef& content, bool everySecond) {
+  const KeptClassWideValues kept;  // set back once the engine below is gone
   EngineDef def;
   def.screenWidth = replay.screenWidth;
   def.screenHeight = replay.screenHeight;
@@ -26,13 +29,26 @@ ReplayResult PlayReplay(const Replay& replay, std::unique_ptr<Assets> assets,
   def.assets = std::move(assets);
   Engine engine(std::move(def));
   RegisterGameScenes(engine, {content.content.string(), content.overrides.string()});
-  ReplayPlayback playback(engine, replay);
+  ReplayPlayback playback(engine, replay, everySecond);
   playback.RunToEnd();
   return playback.Result();
 }
 
-ReplayPlayback::ReplayPlayback(Engine& engine, Replay replay)
-    : engine_(engine), replay_(std::move(replay)) {
+}  // namespace
+
+ReplayResult PlayReplay(const Replay& replay, std::unique_ptr<Assets> assets,
+                        const AssetsDef& content) {
+  // The state's hash costs about as much as 800 frames of a battle, so the once-a-second checks
+  // would hold a check to about 400 times real time: they are made only when the end differs,
+  // in a second play, to find the first second that does.
+  Assets again = *assets;
+  ReplayResult result = PlayOnce(replay, std::move(assets), content, false);
+  if (result.same() || replay.hashes.empty()) return result;
+  return PlayOnce(replay, std::make_unique<Assets>(std::move(again)), content, true);
+}
+
+ReplayPlayback::ReplayPlayback(Engine& engine, Replay replay, bool everySecond)
+    : engine_(engine), replay_(std::move(replay)), everySecond_(everySecond) {
   if (replay_.screenWidth != engine_.camera().pixelWidth() ||
       replay_.screenHeight != engine_.camera().pixelHeight())
     throw ReplayError("the replay needs a screen of " + std::to_string(replay_.screenWidth) + "x" +
@@ -88,7 +104,7 @@ void ReplayPlayback::RunToEnd() {
 void ReplayPlayback::FrameRun() {
   if (done()) return;
   ++frame_;
-  if (frame_ % kReplayHashEvery == 0 && result_.firstDifferentFrame < 0) {
+  if (everySecond_ && frame_ % kReplayHashEvery == 0 && result_.firstDifferentFrame < 0) {
     const size_t check = static_cast<size_t>(frame_ / kReplayHashEvery) - 1;
     if (check < replay_.hashes.size() && replay_.hashes[check] != StateHash(engine_))
       result_.firstDifferentFrame = frame_;

@@ -32,7 +32,9 @@ void CheckContent(const Replay& replay, std::uint64_t contentHash);
 std::string ReplayResultLine(const std::string& path, const ReplayResult& result, bool hashed);
 
 // Plays `replay` to its end in an engine of its own (none may be running) on `assets`, with
-// the game's scenes built from `content`. Throws ReplayError as ReplayPlayback does.
+// the game's scenes built from `content`, and sets every class-wide value back as it was.
+// The once-a-second hashes are checked only when the end differs, in a second play.
+// Throws ReplayError as ReplayPlayback does.
 ReplayResult PlayReplay(const Replay& replay, std::unique_ptr<Assets> assets,
                         const AssetsDef& content);
 
@@ -40,7 +42,8 @@ class ReplayPlayback : public EngineObserver {
  public:
   // Builds the battle in `engine`, which has the game's scenes registered and its store to
   // spare (the store is replaced by the recorded one). Throws ReplayError as RestoreStart does.
-  ReplayPlayback(Engine& engine, Replay replay);
+  // `everySecond`: check the recorded once-a-second hashes as well as the end.
+  ReplayPlayback(Engine& engine, Replay replay, bool everySecond = true);
   ~ReplayPlayback() override;
   ReplayPlayback(const ReplayPlayback&) = delete;
   ReplayPlayback& operator=(const ReplayPlayback&) = delete;
@@ -61,6 +64,7 @@ class ReplayPlayback : public EngineObserver {
   int frame_ = 0;    // frames run
   ReplayResult result_;
   std::optional<std::uint64_t> endHash_;
+  bool everySecond_;
 };
 
 }  // namespace korvane

@@ -6,9 +6,15 @@
 // Pointer moves while the pointer is up are left out: the game reads the pointer's position
 // only while it is held, and the event system ignores such moves, so they change nothing and
 // a mouse that wanders would otherwise fill the file.
+//
+// A battle that outgrows a replay (ReplayLimits) is recorded up to the frame after which one
+// more frame might not fit, and handed on then with the reason, so that every recording reads
+// back; the battle goes on unrecorded. A single frame with more inputs than the room kept for
+// one (thousands) would pass the caps at once: that battle's recording is dropped, on the log.
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,10 +25,15 @@ namespace korvane {
 
 class ReplayRecorder : public EngineObserver {
  public:
-  using Sink = std::function<void(const Replay&)>;
+  // The room kept for one more frame: far more inputs than a frame brings.
+  static constexpr size_t kFrameEvents = 4096;
+
+  // The replay, and "" for a whole battle or why it ends before the battle does.
+  using Sink = std::function<void(const Replay&, const std::string& cut)>;
 
   // Listens to `engine` from now until destroyed.
-  ReplayRecorder(Engine& engine, std::uint64_t contentHash, std::uint64_t seed, Sink sink);
+  ReplayRecorder(Engine& engine, std::uint64_t contentHash, std::uint64_t seed, Sink sink,
+                 ReplayLimits limits = kReplayLimits);
   ~ReplayRecorder() override;
   ReplayRecorder(const ReplayRecorder&) = delete;
   ReplayRecorder& operator=(const ReplayRecorder&) = delete;
@@ -37,11 +48,15 @@ class ReplayRecorder : public EngineObserver {
   void SceneBuilding(int index) override;
 
  private:
-  void Complete();
+  void Complete(const std::string& cut = {});
+  void Add(ReplayEvent e);
+  std::string Cut() const;  // why the recording must end after this frame, or ""
 
   Engine& engine_;
   std::uint64_t contentHash_, seed_;
   Sink sink_;
+  ReplayLimits limits_;
+  size_t bytes_ = 0;  // the most the replay so far can take, encoded
   std::optional<Replay> replay_;
   std::vector<ReplayEvent> calls_;  // since the last frame
   bool held_ = false;

@@ -4,11 +4,11 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "app/common/object_dump.h"
 #include "battle/game_manager.h"
 #include "platform/class_info.h"
+#include "platform/content_file.h"
 #include "platform/key_focus.h"
 #include "platform/settings_store.h"
 #include "platform/world.h"
@@ -46,6 +46,29 @@ std::uint64_t HashWords(std::uint64_t hash, std::initializer_list<std::uint64_t>
   return hash;
 }
 
+// A table as the game reads it, so that spacing does not count; one the game cannot read (too
+// large, nested too deep, not JSON) counts by its bytes, streamed past so that a file of any
+// size is hashed in bounded memory. Nothing here throws: the browser's build does not catch.
+std::uint64_t HashTable(const fs::path& path, std::uint64_t hash) {
+  std::ifstream in(path, std::ios::binary);
+  std::string text;
+  bool tooLarge = false;
+  char buffer[1 << 16];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    text.append(buffer, static_cast<size_t>(in.gcount()));
+    if (text.size() > kMostContentBytes) {
+      hash = Fnv1a(text, hash);
+      text.clear();
+      tooLarge = true;
+    }
+  }
+  if (!tooLarge && NestingError(text).empty()) {
+    const nlohmann::json table = nlohmann::json::parse(text, nullptr, false);
+    if (!table.is_discarded()) return Fnv1a(table.dump(), hash);
+  }
+  return Fnv1a(text, hash);
+}
+
 }  // namespace
 
 std::uint64_t ContentHash(const AssetsDef& content) {
@@ -53,15 +76,7 @@ std::uint64_t ContentHash(const AssetsDef& content) {
   CollectTables(content.content, files);
   CollectTables(content.overrides, files);
   std::uint64_t hash = Fnv1a("korvane content");
-  for (const auto& [name, path] : files) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const nlohmann::json table = nlohmann::json::parse(text.str(), nullptr, false);
-    hash = Fnv1a(name, hash);
-    // A table the game cannot read still counts, by its bytes.
-    hash = Fnv1a(table.is_discarded() ? text.str() : table.dump(), hash);
-  }
+  for (const auto& [name, path] : files) hash = HashTable(path, Fnv1a(name, hash));
   return hash;
 }
 
@@ -99,20 +114,37 @@ void CaptureStart(Engine& engine, Replay& replay) {
   replay.store = engine.store().Entries();
 }
 
-void RestoreStart(const Replay& replay, Engine& engine) {
+std::string SetClassWideValues(const Replay& replay) {
   for (const auto& [name, text] : replay.statics) {
     const size_t dot = name.find('.');
     const ClassInfo* info =
         dot == std::string::npos ? nullptr : ClassInfo::Find(name.substr(0, dot));
     const StaticInfo* s = info ? info->FindStatic(name.substr(dot + 1)) : nullptr;
-    const nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
-    if (!s) throw ReplayError("the replay sets " + name + ", which this build does not have");
+    if (!s) return "the replay sets " + name + ", which this build does not have";
+    const nlohmann::json value = NestingError(text).empty()
+                                     ? nlohmann::json::parse(text, nullptr, false)
+                                     : nlohmann::json(nlohmann::json::value_t::discarded);
     if (value.is_discarded() || !s->set(value)) {
       std::string why = "the replay's " + name;
       why += " (" + text + ") does not fit this build";
-      throw ReplayError(why);
+      return why;
     }
   }
+  return {};
+}
+
+KeptClassWideValues::KeptClassWideValues() {
+  for (const ClassInfo* info : ClassInfo::All())
+    for (const StaticInfo& s : info->statics())
+      if (!s.isReference) values_.emplace_back(&s, s.get());
+}
+
+KeptClassWideValues::~KeptClassWideValues() {
+  for (const auto& [s, value] : values_) s->set(value);
+}
+
+void RestoreStart(const Replay& replay, Engine& engine) {
+  if (std::string error = SetClassWideValues(replay); !error.empty()) throw ReplayError(error);
   SettingsStore& store = engine.store();
   store.DeleteAll();
   for (const auto& [key, value] : replay.store) store.SetInt(key, value);

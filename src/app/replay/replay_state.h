@@ -3,9 +3,14 @@
 // battle's start, taken as the battle scene is about to be built and put back before a replay
 // builds it.
 #include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/replay/replay_format.h"
 #include "platform/assets.h"
+#include "platform/class_info.h"
 #include "platform/engine.h"
 
 namespace korvane {
@@ -29,5 +34,22 @@ void CaptureStart(Engine& engine, Replay& replay);
 // the generator, the clock and the time scale set. Throws ReplayError when a class-wide value
 // is unknown to this build or does not fit.
 void RestoreStart(const Replay& replay, Engine& engine);
+// Sets the replay's class-wide values, as RestoreStart does, without throwing: the reason one
+// cannot be set, or "" once all are.
+std::string SetClassWideValues(const Replay& replay);
+
+// Every class-wide plain value as it is when this is made, set back as it goes: a replay played
+// beside the game leaves none of its own behind (its level would open the real game's battle).
+// References are not kept: they point into the engine, whose objects clear them as they go.
+class KeptClassWideValues {
+ public:
+  KeptClassWideValues();
+  ~KeptClassWideValues();
+  KeptClassWideValues(const KeptClassWideValues&) = delete;
+  KeptClassWideValues& operator=(const KeptClassWideValues&) = delete;
+
+ private:
+  std::vector<std::pair<const StaticInfo*, nlohmann::json>> values_;
+};
 
 }  // namespace korvane

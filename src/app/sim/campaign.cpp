@@ -78,8 +78,10 @@ void Campaign::WaitForScene(int index) {
   bot_.Wait(1);
 }
 
+// The title shows at the game's start; a return from a battle opens the map.
 void Campaign::PastTitle() {
   if (engine_.world().Find("TitleNotice")) bot_.Tap("TitleNotice");
+  if (engine_.world().Find("MapBack")) bot_.Tap("MapBack");
 }
 
 void Campaign::Shop(LevelResult& result, int levelsWon) {

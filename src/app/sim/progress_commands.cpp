@@ -5,6 +5,7 @@
 #include "platform/engine.h"
 #include "platform/saved_text.h"
 #include "platform/settings_store.h"
+#include "scenes/progress_limits.h"
 
 namespace korvane {
 
@@ -12,9 +13,13 @@ nlohmann::json ExportProgressCommand(Engine& engine) {
   return {{"progress", EncodeProgress(engine.store().Entries())}};
 }
 
-void ImportProgressCommand(Engine& engine, std::string_view code) {
-  const std::string fault = ImportProgressCode(engine.store(), engine.erasedProgress(), code);
+nlohmann::json ImportProgressCommand(Engine& engine, std::string_view code) {
+  std::string adjusted;
+  const std::string fault = ImportProgressCode(engine.store(), engine.erasedProgress(), code,
+                                               ContentProgressLimits(engine.assets()), &adjusted);
   if (!fault.empty()) throw ScriptError("progress import: " + fault + "; the store is unchanged");
+  if (adjusted.empty()) return nullptr;
+  return {{"adjusted", adjusted}};
 }
 
 void RestoreProgressCommand(Engine& engine) {

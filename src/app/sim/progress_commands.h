@@ -7,9 +7,10 @@ namespace korvane {
 
 class Engine;
 
-nlohmann::json ExportProgressCommand(Engine& engine);               // {"progress": CODE}
-void ImportProgressCommand(Engine& engine, std::string_view code);  // ScriptError when refused
-void RestoreProgressCommand(Engine& engine);                        // ScriptError when none
+nlohmann::json ExportProgressCommand(Engine& engine);  // {"progress": CODE}
+// ScriptError when refused; {"adjusted": what the limits of play changed}, or null for nothing.
+nlohmann::json ImportProgressCommand(Engine& engine, std::string_view code);
+void RestoreProgressCommand(Engine& engine);           // ScriptError when none
 nlohmann::json ErasedProgressCommand(Engine& engine);  // {"erasedProgress": CODE or null}
 
 }  // namespace korvane

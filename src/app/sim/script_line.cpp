@@ -22,7 +22,10 @@ bool ParseWhole(const std::string& word, T& out) {
 }  // namespace
 
 ScriptLine::ScriptLine(std::string_view text) {
-  size_t i = 0;
+  if (text.size() > kMostLineBytes)
+    throw ScriptError("the line is longer than the " + std::to_string(kMostLineBytes) +
+                      " characters a line may have");
+  size_t i = 0, end = 0;
   while (true) {
     while (i < text.size() && Blank(text[i])) ++i;
     if (i == text.size() || text[i] == '#') break;
@@ -49,8 +52,9 @@ ScriptLine::ScriptLine(std::string_view text) {
     }
     if (quoted) throw ScriptError("a double quote is not closed");
     words_.push_back(std::move(word));
-    text_.assign(text.substr(0, i));
+    end = i;
   }
+  text_.assign(text.substr(0, end));
 }
 
 std::string_view ScriptLine::RawFrom(size_t i) const {

@@ -16,9 +16,13 @@ class ScriptError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The longest line a script may have: a progress code or a JSON value fits many times over.
+inline constexpr size_t kMostLineBytes = 1 << 16;
+
 class ScriptLine {
  public:
-  explicit ScriptLine(std::string_view text);  // throws ScriptError on an unclosed quote
+  // Throws ScriptError on an unclosed quote or a line longer than kMostLineBytes.
+  explicit ScriptLine(std::string_view text);
 
   size_t size() const { return words_.size(); }
   const std::string& operator[](size_t i) const { return words_[i]; }

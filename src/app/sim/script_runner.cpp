@@ -15,6 +15,7 @@
 #include "app/sim/progress_commands.h"
 #include "platform/behaviour.h"
 #include "platform/class_info.h"
+#include "platform/content_file.h"
 #include "platform/event_log.h"
 #include "platform/game_object.h"
 #include "platform/key_focus.h"
@@ -107,6 +108,9 @@ bool InPlay(const GameObject& o) {
 }
 
 nlohmann::json ParseJsonValue(std::string_view raw) {
+  // Printed and compared recursively later, like a content table's values.
+  if (const std::string deep = NestingError(raw); !deep.empty())
+    throw ScriptError("the value " + deep);
   nlohmann::json value = nlohmann::json::parse(raw, nullptr, false);
   if (value.is_discarded()) throw ScriptError("the value " + std::string(raw) + " is not JSON");
   return value;
@@ -132,7 +136,11 @@ void ScriptRunner::Execute(std::string_view text) {
       {"progress export", "", 0, 0, false,
        [](ScriptRunner& r, const Args&) { r.Print(ExportProgressCommand(r.engine_)); }},
       {"progress import", "CODE", 1, kRestOfLine, false,
-       [](ScriptRunner& r, const Args& a) { ImportProgressCommand(r.engine_, a.RawFrom(0)); }},
+       [](ScriptRunner& r, const Args& a) {
+         if (const nlohmann::json adjusted = ImportProgressCommand(r.engine_, a.RawFrom(0));
+             !adjusted.is_null())
+           r.Print(adjusted);
+       }},
       {"progress restore", "", 0, 0, false,
        [](ScriptRunner& r, const Args&) { RestoreProgressCommand(r.engine_); }},
       {"progress erased", "", 0, 0, false,
@@ -185,6 +193,11 @@ void ScriptRunner::Execute(std::string_view text) {
          r.engine_.input().SetStick(at);
        }},
       {"focus", "", 0, 0, true, [](ScriptRunner& r, const Args&) { r.Focus(); }},
+      {"wheel", "DX DY", 2, 2, true,
+       [](ScriptRunner& r, const Args& a) {
+         r.engine_.input().QueueWheel({ParseFloat(a[0], "DX"), ParseFloat(a[1], "DY")});
+         r.host_.RunFrames(1);
+       }},
       {"call", "CLASS METHOD [INT] [on NAME]", 2, 5, true,
        [](ScriptRunner& r, const Args& a) { r.Call(a); }},
       {"place", "NAME X Y", 3, 3, true, [](ScriptRunner& r, const Args& a) { r.Place(a); }},
@@ -255,9 +268,27 @@ void ScriptRunner::Execute(std::string_view text) {
   engine_.store().Commit();
 }
 
+namespace {
+
+// The next line, without its end; a line past kMostLineBytes is cut one character after it,
+// which is enough for ScriptLine to refuse it, so that a line of any length is read in bounded
+// memory and time. False at the end of the script.
+bool ReadLine(std::istream& in, std::string& line) {
+  line.clear();
+  std::streambuf& bytes = *in.rdbuf();
+  for (int c = bytes.sbumpc(); c != std::char_traits<char>::eof(); c = bytes.sbumpc()) {
+    if (c == '\n') return true;
+    line.push_back(static_cast<char>(c));
+    if (line.size() > kMostLineBytes) return true;
+  }
+  return !line.empty();
+}
+
+}  // namespace
+
 int ScriptRunner::Run(std::istream& script, std::ostream& errors) {
   std::string text;
-  for (int number = 1; std::getline(script, text); ++number) {
+  for (int number = 1; ReadLine(script, text); ++number) {
     try {
       Execute(text);
     } catch (const std::exception& e) {
@@ -334,9 +365,18 @@ Behaviour* ScriptRunner::NamedBehaviour(const std::string& name, const ClassInfo
 }
 
 void ScriptRunner::Place(const Args& a) {
+  // Far past the field (about 20 units wide), and near enough that the drawing order the game
+  // works out from a point's screen position fits an int at any screen size the runner takes.
+  constexpr float kMost = 10000;
+  const auto coordinate = [](const std::string& word, const char* what) {
+    const float v = ParseFloat(word, what);
+    if (std::abs(v) > kMost)
+      throw ScriptError(std::string(what) + " must be from -10000 to 10000, not " + Quoted(word));
+    return v;
+  };
   GameObject* o = FirstNamed(engine_.world(), a[0]);
   if (!o) throw ScriptError("no object named " + Quoted(a[0]) + " in the scene");
-  o->SetPosition({ParseFloat(a[1], "X"), ParseFloat(a[2], "Y"), o->position().z});
+  o->SetPosition({coordinate(a[1], "X"), coordinate(a[2], "Y"), o->position().z});
 }
 
 void ScriptRunner::RecordCalls(const std::string& onOff) {

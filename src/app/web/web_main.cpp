@@ -51,24 +51,28 @@
 namespace korvane {
 namespace {
 
-constexpr const char* kCanvas = "#canvas";
+constexpr const char* kCanvas = "#canvas";  // the world, at the detail of its pictures
+constexpr const char* kUiCanvas = "#ui";    // over it, the UI at the device's pixels
 constexpr const char* kContent = "/content";
 constexpr const char* kAtlasIndex = "/art/atlas.json";
 constexpr const char* kWorker = "worker.js";
 constexpr int kReferenceWidth = 1280, kReferenceHeight = 720;
+// The most UI buffer pixels per CSS pixel: measured by bench/web/fps.mjs (docs/performance.md).
+constexpr double kMaxPixelRatio = 3;
 // Outside the game's screen, the colour of the page around the canvas (index.html's
 // background), so a page of another shape shows no black bars.
 constexpr Color32 kEdge{58, 46, 38, 255};
 
 struct WebGame {
   std::unique_ptr<Assets> assets;  // until the engine takes them
-  std::unique_ptr<WebGlRenderer> renderer;
+  std::unique_ptr<WebGlRenderer> renderer, uiRenderer;
   std::unique_ptr<Engine> engine;
   FixedStep step;
   double lastFrameMs = -1;
-  int bufferW = 0, bufferH = 0;
+  int bufferW = 0, bufferH = 0, uiBufferW = 0, uiBufferH = 0;
   double cssW = 1, cssH = 1;
-  Letterbox box;
+  Letterbox box, uiBox;  // the screen in each canvas's buffer; the pointer maps through `box`
+  bool split = false;    // the UI is drawn finer than the world, on a canvas of its own
   bool touchHeld = false, mouseHeld = false;
   int touch = 0;      // the identifier of the touch that is the pointer
   std::string scene;  // the scene the page was last told of
@@ -76,9 +80,10 @@ struct WebGame {
   int startSteps = 0, pagesDecoded = 0;
   worker_handle worker = 0;                    // the page's worker (page_worker.cpp)
   float pictureScale = 1;                      // the zoom the web atlas's pictures were made at
-  GlyphFonts fonts;                            // until the renderer takes them
-  std::vector<WebGlRenderer::PageFile> pages;  // likewise
+  GlyphFonts fonts;                            // for the renderers
+  std::vector<WebGlRenderer::PageFile> pages;  // likewise; the pixels until they hold them
   std::vector<RgbaImage> staging;              // each page's pixels as the worker's bands come in
+  std::vector<bool> decoding;                  // a page's decoding asked for and not yet in
 };
 
 WebGame& game() {
@@ -90,9 +95,29 @@ void ListenForInput();
 
 // ---- Start-up ----
 
-// The drawing buffer is the canvas's size in device pixels, but never finer than the detail
-// the pictures carry (the game's screen at the web atlas's zoom) nor coarser than CSS pixels: a
-// phone at ratio 3 would otherwise fill nine times the pixels for nothing.
+// A canvas's buffer at `ratio` times its CSS size, resized when that changes, and the screen
+// letterboxed into it.
+void SizeBuffer(const char* canvas, double ratio, int screenW, int screenH, const WebGame& g,
+                int& bufferW, int& bufferH, Letterbox& box) {
+  const int w = std::max(1, static_cast<int>(std::lround(g.cssW * ratio)));
+  const int h = std::max(1, static_cast<int>(std::lround(g.cssH * ratio)));
+  if (w != bufferW || h != bufferH) {
+    bufferW = w;
+    bufferH = h;
+    emscripten_set_canvas_element_size(canvas, w, h);
+  }
+  box = Letterbox::Fit(static_cast<float>(screenW), static_cast<float>(screenH),
+                       static_cast<float>(w), static_cast<float>(h));
+}
+
+// The two canvases cover the same CSS rectangle. The world's buffer is the canvas's size in
+// device pixels, but never finer than the detail the pictures carry (the game's screen at the
+// web atlas's zoom) nor coarser than CSS pixels: its fill is most of a frame's cost, and a
+// phone at ratio 3 would otherwise fill nine times the pixels for nothing. The UI's buffer
+// follows the device's pixels up to kMaxPixelRatio, so texts, drawn from distance fields, are
+// as sharp as the screen; it holds the HUD and the panels, a small part of a battle's fill.
+// Where it would be no finer than the world's, the world's canvas draws the UI too: a second
+// WebGL context costs a frame more than its pixels do.
 void MeasureCanvas(WebGame& g) {
   emscripten_get_element_css_size(kCanvas, &g.cssW, &g.cssH);
   g.cssW = std::max(g.cssW, 1.0);
@@ -105,18 +130,13 @@ void MeasureCanvas(WebGame& g) {
     ScreenForWindow(kReferenceWidth, kReferenceHeight, static_cast<float>(g.cssW),
                     static_cast<float>(g.cssH), screenW, screenH);
   }
-  const double art = g.pictureScale;
-  const double ratio = std::min(emscripten_get_device_pixel_ratio(),
-                                std::max({1.0, screenW * art / g.cssW, screenH * art / g.cssH}));
-  const int w = std::max(1, static_cast<int>(std::lround(g.cssW * ratio)));
-  const int h = std::max(1, static_cast<int>(std::lround(g.cssH * ratio)));
-  if (w != g.bufferW || h != g.bufferH) {
-    g.bufferW = w;
-    g.bufferH = h;
-    emscripten_set_canvas_element_size(kCanvas, w, h);
-  }
-  g.box = Letterbox::Fit(static_cast<float>(screenW), static_cast<float>(screenH),
-                         static_cast<float>(w), static_cast<float>(h));
+  const double device = emscripten_get_device_pixel_ratio(), art = g.pictureScale;
+  const double world =
+      std::min(device, std::max({1.0, screenW * art / g.cssW, screenH * art / g.cssH}));
+  SizeBuffer(kCanvas, world, screenW, screenH, g, g.bufferW, g.bufferH, g.box);
+  const double ui = std::min(device, kMaxPixelRatio);
+  g.split = ui > world * 1.01;
+  if (g.split) SizeBuffer(kUiCanvas, ui, screenW, screenH, g, g.uiBufferW, g.uiBufferH, g.uiBox);
 }
 
 // The page's worker decodes the atlas pages and answers a band of rows at a time
@@ -138,24 +158,31 @@ void OnPageBand(char* data, int size, void* arg) {
   const std::size_t full = row * static_cast<std::size_t>(std::max(image.height, 0));
   if (size < 12 || w <= 0 || y < 0 || w != image.width || (size - 12) % row != 0 ||
       at != image.pixels.size() || at + static_cast<std::size_t>(size - 12) > full) {
-    const std::filesystem::path& png = g.renderer ? g.renderer->pagePng(index) : g.pages[index].png;
-    Log::Write("korvane: " + png.generic_string() + ": cannot be read as a PNG");
+    Log::Write("korvane: " + g.pages[index].png.generic_string() + ": cannot be read as a PNG");
     std::abort();
   }
   const auto* band = reinterpret_cast<const std::uint8_t*>(data);
   image.pixels.insert(image.pixels.end(), band + 12, band + size);
   if (image.pixels.size() < full) return;
+  auto pixels = std::make_shared<const RgbaImage>(std::move(image));
+  image = {};
+  g.decoding[index] = false;
   if (g.renderer) {
-    g.renderer->SetPixels(index, std::move(image));
+    // A context restored asks for its pages again; the other one has them still.
+    g.renderer->SetPixels(index, pixels);
+    if (g.uiRenderer) g.uiRenderer->SetPixels(index, pixels);
   } else {
-    g.pages[index].pixels = std::move(image);
+    g.pages[index].pixels = std::move(pixels);
     ++g.pagesDecoded;
   }
-  image = {};
 }
 
-void DecodePageOnWorker(std::size_t index, const std::filesystem::path& png) {
-  std::ifstream in(png, std::ios::binary);
+// Once at a time per page: both contexts lost together ask for every page twice.
+void DecodePageOnWorker(std::size_t index) {
+  WebGame& g = game();
+  if (g.decoding[index]) return;
+  g.decoding[index] = true;
+  std::ifstream in(g.pages[index].png, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   emscripten_call_worker(game().worker, "korvane_decode_png", bytes.data(),
                          static_cast<int>(bytes.size()), OnPageBand,
@@ -193,7 +220,8 @@ void StartUpStep(void*) {
   } else if (step == 4) {
     g.worker = emscripten_create_worker(kWorker);
     g.staging.resize(g.pages.size());
-    for (std::size_t i = 0; i < g.pages.size(); ++i) DecodePageOnWorker(i, g.pages[i].png);
+    g.decoding.resize(g.pages.size());
+    for (std::size_t i = 0; i < g.pages.size(); ++i) DecodePageOnWorker(i);
   } else if (step == 5) {
     SynthesiseSoundsOnWorker(std::string(kContent) + "/sounds", g.worker);
   } else if (g.pagesDecoded == static_cast<int>(g.pages.size())) {
@@ -321,17 +349,28 @@ void ListenForInput() {
 
 // ---- The frame ----
 
+// The UI's own renderer, when the device's pixels are first finer than the world's: made with
+// the pages' pixels while start-up still holds them, or else with their decoding asked again.
+void MakeUiRenderer(WebGame& g) {
+  g.uiRenderer =
+      std::make_unique<WebGlRenderer>(kUiCanvas, true, g.fonts, g.pages, DecodePageOnWorker);
+  for (std::size_t i = 0; i < g.pages.size(); ++i)
+    if (!g.pages[i].pixels) DecodePageOnWorker(i);
+}
+
 EM_BOOL OnAnimationFrame(double nowMs, void*) {
   WebGame& g = game();
   // Held upright the game is covered by the "turn your phone" notice; with its context lost it
   // cannot be seen. Either way it waits, and the time away is not owed afterwards. Covered, a
   // battle being fought pauses as a hidden page's does, so turned back it shows the pause panel.
-  if (web::PageCovered() || g.renderer->contextLost()) {
+  if (web::PageCovered() || g.renderer->contextLost() ||
+      (g.uiRenderer && g.uiRenderer->contextLost())) {
     if (web::PageCovered()) PauseBattleWhileAway(*g.engine);
     g.lastFrameMs = -1;
     return EM_TRUE;
   }
   MeasureCanvas(g);
+  if (g.split && !g.uiRenderer) MakeUiRenderer(g);
   const double elapsed = g.lastFrameMs < 0 ? 0 : (nowMs - g.lastFrameMs) / 1000;
   g.lastFrameMs = nowMs;
   const int frames = g.step.Advance(elapsed);
@@ -342,7 +381,11 @@ EM_BOOL OnAnimationFrame(double nowMs, void*) {
     web::PageScene(g.scene);
   }
   if (const std::string words = g.battleEnd.Next(); !words.empty()) web::PageAnnounce(words);
-  g.renderer->Draw(g.engine->drawList(), g.box, g.bufferW, g.bufferH, kEdge);
+  const DrawList& list = g.engine->drawList();
+  g.renderer->Draw(list, 0, g.split ? 0 : 1, g.box, g.bufferW, g.bufferH, kEdge);
+  // Unsplit again (the page moved to another screen), the UI's canvas is left clear.
+  if (g.uiRenderer)
+    g.uiRenderer->Draw(list, 1, g.split ? 1 : 0, g.uiBox, g.uiBufferW, g.uiBufferH, {0, 0, 0, 0});
   return EM_TRUE;
 }
 
@@ -365,10 +408,12 @@ using korvane::game;
 extern "C" EMSCRIPTEN_KEEPALIVE void korvane_start() {
   korvane::WebGame& g = game();
   if (g.engine) return;
-  g.renderer = std::make_unique<korvane::WebGlRenderer>(
-      korvane::kCanvas, std::move(g.fonts), std::move(g.pages),
-      [](std::size_t page) { korvane::DecodePageOnWorker(page, game().renderer->pagePng(page)); });
+  g.renderer = std::make_unique<korvane::WebGlRenderer>(korvane::kCanvas, false, g.fonts, g.pages,
+                                                        korvane::DecodePageOnWorker);
   korvane::MeasureCanvas(g);
+  if (g.split) korvane::MakeUiRenderer(g);
+  // The renderers hold the pixels until each has made its textures of them.
+  for (korvane::WebGlRenderer::PageFile& page : g.pages) page.pixels.reset();
   korvane::EngineDef def;
   korvane::ScreenForWindow(korvane::kReferenceWidth, korvane::kReferenceHeight,
                            static_cast<float>(g.bufferW), static_cast<float>(g.bufferH),

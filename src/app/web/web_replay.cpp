@@ -7,6 +7,7 @@
 #include "app/replay/replay_playback.h"
 #include "app/replay/replay_recorder.h"
 #include "app/replay/replay_state.h"
+#include "platform/log.h"
 
 namespace korvane {
 
@@ -32,7 +33,8 @@ std::unique_ptr<ReplayRecorder>& recorder() {
 
 void RecordBattlesToLocalStorage(Engine& engine, const AssetsDef& content, std::uint64_t seed) {
   recorder() = std::make_unique<ReplayRecorder>(
-      engine, ContentHash(content), seed, [](const Replay& replay) {
+      engine, ContentHash(content), seed, [](const Replay& replay, const std::string& cut) {
+        if (!cut.empty()) Log::Write("korvane: the last battle's replay ends early: " + cut);
         const std::string bytes = EncodeReplay(replay);
         StoreBase64(kLastBattleKey, reinterpret_cast<const unsigned char*>(bytes.data()),
                     static_cast<int>(bytes.size()));
@@ -41,11 +43,14 @@ void RecordBattlesToLocalStorage(Engine& engine, const AssetsDef& content, std::
 
 std::string PlayReplayForPage(std::string_view bytes, std::unique_ptr<Assets> assets,
                               const AssetsDef& content) {
-  // Refusals are answered without throwing: the page's build does not catch.
+  // Refusals are answered without throwing: the page's build does not catch. The class-wide
+  // values tried here and those the battle sets are put back for the game that starts later.
+  const KeptClassWideValues kept;
   Replay replay;
   std::string error = TryDecodeReplay(bytes, replay);
   if (error.empty() && replay.contentHash != ContentHash(content))
     error = "the replay was recorded with other content";
+  if (error.empty()) error = SetClassWideValues(replay);
   if (!error.empty()) return nlohmann::json{{"error", error}}.dump();
   return ReplayResultLine("page", PlayReplay(replay, std::move(assets), content),
                           !replay.hashes.empty());

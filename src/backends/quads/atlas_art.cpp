@@ -14,6 +14,7 @@
 
 #include "platform/assets.h"
 #include "platform/content_reader.h"
+#include "platform/settings_store.h"
 
 namespace korvane {
 
@@ -28,10 +29,20 @@ RgbaImage ReadPng(const std::filesystem::path& file) {
   return image;
 }
 
+// Made in memory and saved as the settings store saves itself, so that a full disk or a failed
+// write is an error and never a cut picture under the name (stb's own file writer checks no
+// write).
 void WritePng(const std::filesystem::path& file, const RgbaImage& image) {
-  if (!stbi_write_png(file.c_str(), image.width, image.height, 4, image.pixels.data(),
-                      image.width * 4))
-    throw std::runtime_error(file.generic_string() + ": cannot be written");
+  std::string png;
+  const auto append = [](void* to, void* data, int size) {
+    static_cast<std::string*>(to)->append(static_cast<const char*>(data),
+                                          static_cast<size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.pixels.data(),
+                              image.width * 4))
+    throw std::runtime_error(file.generic_string() + ": cannot be written (no picture made)");
+  if (const std::string error = ReplaceFileAtomically(file.string(), png); !error.empty())
+    throw std::runtime_error(file.generic_string() + ": cannot be written: " + error);
 }
 
 namespace {

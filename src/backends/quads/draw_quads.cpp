@@ -75,22 +75,20 @@ void AppendPicture(const DrawItem& item, std::vector<Quad>& out) {
   out.push_back(q);
 }
 
-// Bytes beyond ASCII show as '?', once per UTF-8 character.
-char Shown(unsigned char byte) {
-  return byte < 0x80 ? static_cast<char>(byte) : '?';
-}
-bool Continues(unsigned char byte) {
-  return (byte & 0xC0) == 0x80;
+// A character the font does not hold shows as '?'.
+const Glyph* Shown(const GlyphFont& font, char32_t& c) {
+  if (const Glyph* g = font.Find(c)) return g;
+  c = '?';
+  return font.Find(c);
 }
 
 float LineWidth(std::string_view line, const GlyphFont& font) {
   float width = 0;
-  char previous = 0;
-  for (unsigned char byte : line) {
-    if (Continues(byte)) continue;
-    const char ch = Shown(byte);
-    if (const Glyph* g = font.Find(ch)) width += g->xadvance + font.Kerning(previous, ch);
-    previous = ch;
+  char32_t previous = 0;
+  for (size_t at = 0; at < line.size();) {
+    char32_t c = NextCharacter(line, at);
+    if (const Glyph* g = Shown(font, c)) width += g->xadvance + font.Kerning(previous, c);
+    previous = c;
   }
   return width;
 }
@@ -116,14 +114,13 @@ void AppendText(const DrawItem& item, const GlyphFonts& fonts, int fontPage,
     float pen = item.align == Text::Align::Left    ? -halfW
                 : item.align == Text::Align::Right ? halfW - width
                                                    : -width / 2;
-    char previous = 0;
-    for (unsigned char byte : line) {
-      if (Continues(byte)) continue;
-      const char ch = Shown(byte);
-      const Glyph* g = font->Find(ch);
+    char32_t previous = 0;
+    for (size_t at = 0; at < line.size();) {
+      char32_t c = NextCharacter(line, at);
+      const Glyph* g = Shown(*font, c);
       if (!g) continue;
-      pen += font->Kerning(previous, ch) * k;
-      previous = ch;
+      pen += font->Kerning(previous, c) * k;
+      previous = c;
       if (g->w > 0 && g->h > 0) {
         const float left = pen + g->xoff * k, top = baseline - g->yoff * k;
         Quad q = frame.Rect(left, top - static_cast<float>(g->h) * k,
@@ -142,14 +139,22 @@ void AppendText(const DrawItem& item, const GlyphFonts& fonts, int fontPage,
   }
 }
 
-// The glyphs from `first` on drawn again in the outline colour at eight points around each,
-// ahead of them; the outline fades with the text.
-void AppendOutline(const DrawItem& item, size_t first, std::vector<Quad>& out) {
+// The glyphs from `first` on given their outline, which fades with the text: read from the
+// distance field by the backend, or drawn again in the outline colour at eight points around
+// each, ahead of them.
+void AppendOutline(const DrawItem& item, size_t first, Outlines outlines, std::vector<Quad>& out) {
   const size_t glyphs = out.size() - first;
   const float d = std::max(1.5f, item.fontSize * 0.08f), e = d * 0.7071f;
-  const Vec2 around[8] = {{d, 0}, {-d, 0}, {0, d}, {0, -d}, {e, e}, {-e, e}, {e, -e}, {-e, -e}};
   Color32 color = item.outline;
   color.a = static_cast<std::uint8_t>(color.a * item.color.a / 255);
+  if (outlines == Outlines::FromField) {
+    for (size_t i = first; i < out.size(); ++i) {
+      out[i].outline = color;
+      out[i].outlineWidth = d;
+    }
+    return;
+  }
+  const Vec2 around[8] = {{d, 0}, {-d, 0}, {0, d}, {0, -d}, {e, e}, {-e, e}, {e, -e}, {-e, -e}};
   for (const Vec2 offset : around)
     for (size_t i = 0; i < glyphs; ++i) {
       Quad q = out[first + i];
@@ -174,11 +179,11 @@ QuadBounds::QuadBounds(const Quad& q)
 }
 
 void AppendQuads(const DrawItem& item, const GlyphFonts& fonts, int fontPage,
-                 std::vector<Quad>& out) {
+                 std::vector<Quad>& out, Outlines outlines) {
   if (item.kind == DrawItem::Kind::Text) {
     const size_t first = out.size();
     AppendText(item, fonts, fontPage, out);
-    if (item.outline.a > 0) AppendOutline(item, first, out);
+    if (item.outline.a > 0) AppendOutline(item, first, outlines, out);
   } else {
     AppendPicture(item, out);
   }

@@ -3,7 +3,9 @@
 // quad (cut by its fill fraction, mirrored by a negative size, turned about the item's centre);
 // a text is one quad per glyph from the glyph page; a picture-less image is a plain rectangle,
 // and a picture without pixels a rectangle in kMissingPictureColor.
-// The SDL renderer and the software rasteriser draw the same quads, so they agree.
+// Every renderer draws the same quads, so they agree. A renderer that reads the glyph page as a
+// distance field draws a text's outline from it; the desktop's, which reads coverage, draws
+// each glyph again around itself.
 #include <array>
 #include <vector>
 
@@ -21,7 +23,12 @@ struct Quad {
   std::array<Vec2, 4> texel;
   Color32 color;
   bool opaque = false;  // every pixel it shows is opaque: drawn without blending
+  // A glyph's outline read from its field: this colour, this many screen pixels wide round it.
+  Color32 outline{0, 0, 0, 0};
+  float outlineWidth = 0;
 };
+
+enum class Outlines { FromField, AsCopies };
 
 // The smallest upright rectangle holding a quad, in screen pixels.
 struct QuadBounds {
@@ -34,6 +41,6 @@ inline constexpr Color32 kMissingPictureColor{255, 0, 255, 255};
 
 // Appends the item's quads to `out`; glyphs use texture page `fontPage`.
 void AppendQuads(const DrawItem& item, const GlyphFonts& fonts, int fontPage,
-                 std::vector<Quad>& out);
+                 std::vector<Quad>& out, Outlines outlines = Outlines::AsCopies);
 
 }  // namespace korvane

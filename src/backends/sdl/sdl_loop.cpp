@@ -105,6 +105,12 @@ void OnEvent(const SDL_Event& e, SdlWindow& window, Engine& engine, const SdlLoo
     case SDL_CONTROLLERAXISMOTION:
       s.pads.OnEvent(e, input);
       break;
+    case SDL_MOUSEWHEEL: {
+      const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      input.QueueWheel(
+          {flip * static_cast<float>(e.wheel.x), flip * static_cast<float>(e.wheel.y)});
+      break;
+    }
     case SDL_KEYDOWN:
       if (const char* key = FocusKey(e.key.keysym)) {
         // Held, an arrow repeats, so the battle's cursor glides; a press does not.

@@ -16,8 +16,24 @@ RgbaImage BlankScreen(int width, int height) {
 
 void SoftwareRenderer::Draw(const DrawList& list, RgbaImage& target) {
   quads_.clear();
-  for (const DrawItem& item : list.items()) AppendQuads(item, art_.fonts, art_.fontPage(), quads_);
+  for (const DrawItem& item : list.items())
+    AppendQuads(item, art_.fonts, art_.fontPage(), quads_, Outlines::FromField);
   for (const Quad& q : quads_) DrawQuad(q, target);
+}
+
+float SoftwareRenderer::Inside(const RgbaImage& page, float u, float v) const {
+  u -= 0.5f;
+  v -= 0.5f;
+  const float fu = std::floor(u), fv = std::floor(v);
+  const auto alpha = [&](float x, float y) {
+    const int cx = std::clamp(static_cast<int>(x), 0, page.width - 1);
+    const int cy = std::clamp(static_cast<int>(y), 0, page.height - 1);
+    return static_cast<float>(page.At(cx, cy)[3]) / 255;
+  };
+  const float wu = u - fu, wv = v - fv;
+  const float top = alpha(fu, fv) * (1 - wu) + alpha(fu + 1, fv) * wu;
+  const float bottom = alpha(fu, fv + 1) * (1 - wu) + alpha(fu + 1, fv + 1) * wu;
+  return art_.fonts.Inside(top * (1 - wv) + bottom * wv);
 }
 
 void SoftwareRenderer::DrawQuad(const Quad& q, RgbaImage& target) const {
@@ -42,6 +58,12 @@ void SoftwareRenderer::DrawQuad(const Quad& q, RgbaImage& target) const {
   const Vec2 t0{q.texel[0].x * k, q.texel[0].y * k};
   const Vec2 du{(q.texel[1].x - q.texel[0].x) * k, (q.texel[1].y - q.texel[0].y) * k};
   const Vec2 dv{(q.texel[3].x - q.texel[0].x) * k, (q.texel[3].y - q.texel[0].y) * k};
+  // A glyph's page holds distances, which are read between texels and turned into coverage
+  // over one screen pixel at the size the glyph is drawn, and into its outline.
+  const bool field = page && q.page == art_.fontPage();
+  const float pixelsPerTexel =
+      field ? std::hypot(e1.x, e1.y) / std::max(std::hypot(du.x, du.y), 1e-6f) : 1;
+  const float outlineWidth = std::min(q.outlineWidth, art_.fonts.WidestOutline() * pixelsPerTexel);
 
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) {
@@ -50,7 +72,19 @@ void SoftwareRenderer::DrawQuad(const Quad& q, RgbaImage& target) const {
       const float t = (e1.x * py - e1.y * px) / det;
       if (s < 0 || s >= 1 || t < 0 || t >= 1) continue;
       float r = q.color.r, g = q.color.g, b = q.color.b, a = q.color.a;
-      if (page) {
+      if (field) {
+        // The glyph over its own outline, as straight alpha.
+        const float inside =
+            Inside(*page, t0.x + s * du.x + t * dv.x, t0.y + s * du.y + t * dv.y) * pixelsPerTexel;
+        const float glyph = std::clamp(inside + 0.5f, 0.0f, 1.0f) * a / 255;
+        const float around = std::clamp(inside + outlineWidth + 0.5f, 0.0f, 1.0f) *
+                             static_cast<float>(q.outline.a) / 255 * (1 - glyph);
+        const float shown = std::max(glyph + around, 1e-6f);
+        r = (r * glyph + static_cast<float>(q.outline.r) * around) / shown;
+        g = (g * glyph + static_cast<float>(q.outline.g) * around) / shown;
+        b = (b * glyph + static_cast<float>(q.outline.b) * around) / shown;
+        a = (glyph + around) * 255;
+      } else if (page) {
         const int u = std::clamp(static_cast<int>(std::floor(t0.x + s * du.x + t * dv.x)), 0,
                                  page->width - 1);
         const int v = std::clamp(static_cast<int>(std::floor(t0.y + s * du.y + t * dv.y)), 0,

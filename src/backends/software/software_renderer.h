@@ -1,7 +1,7 @@
 #pragma once
 // Draws a draw list into an RGBA image with no window: the same quads the SDL renderer draws,
-// sampled nearest, blended with straight alpha over opaque black. For screenshots without a
-// display and for checking frames in tests.
+// pictures sampled nearest, glyphs read from their distance field, blended with straight alpha
+// over opaque black. For screenshots without a display and for checking frames in tests.
 #include <vector>
 
 #include "backends/quads/atlas_art.h"
@@ -20,6 +20,9 @@ class SoftwareRenderer {
   void DrawQuad(const Quad& quad, RgbaImage& target) const;
 
  private:
+  // How far inside a glyph's outline the font page's point (u, v) lies, in page pixels.
+  float Inside(const RgbaImage& page, float u, float v) const;
+
   AtlasArt art_;
   std::vector<Quad> quads_;
 };

@@ -9,14 +9,16 @@ LocalStorageSavedText::LocalStorageSavedText(std::string key) : key_(std::move(k
   if (web::StorageAvailable()) text_ = web::StorageGet(key_);
 }
 
-void LocalStorageSavedText::Write(std::string_view text) {
+std::string LocalStorageSavedText::Write(std::string_view text) {
   text_ = text;
   if (text.empty()) {
     web::StorageRemove(key_);
-  } else if (!web::StorageSet(key_, text_)) {
-    Log::Write("settings: could not save local storage entry " + key_ +
-               " (the browser refused the write); it is kept in memory for this run only");
+    return {};
   }
+  if (web::StorageSet(key_, text_)) return {};
+  Log::Write("settings: could not save local storage entry " + key_ +
+             " (the browser refused the write); it is kept in memory for this run only");
+  return "the browser refused the write";
 }
 
 }  // namespace korvane

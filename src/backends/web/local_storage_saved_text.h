@@ -11,7 +11,7 @@ class LocalStorageSavedText : public SavedText {
  public:
   explicit LocalStorageSavedText(std::string key);  // reads the entry if present
   std::string Read() const override { return text_; }
-  void Write(std::string_view text) override;  // a refused write is logged; kept for the run
+  std::string Write(std::string_view text) override;  // a refused write is logged; kept for the run
 
  private:
   std::string key_, text_;

@@ -50,35 +50,54 @@ int LocalStorageSettingsStore::GetInt(std::string_view key) const {
 
 void LocalStorageSettingsStore::SetInt(std::string_view key, int value) {
   values_.SetInt(key, value);
-  changed_ = true;
+  changed_ = newChange_ = true;
 }
 
 void LocalStorageSettingsStore::DeleteAll() {
   values_.DeleteAll();
-  changed_ = true;
+  changed_ = newChange_ = true;
 }
 
 std::vector<std::pair<std::string, int>> LocalStorageSettingsStore::Entries() const {
   return values_.Entries();
 }
 
+// As the file's store: a failed save stays to be done, tried again at the next change or once
+// in kRetryCommits commits; a failure is logged when it first happens or changes.
 void LocalStorageSettingsStore::Commit() {
   if (!changed_ || !available_) return;
-  changed_ = false;
-  const std::vector<std::pair<std::string, int>> entries = values_.Entries();
-  std::string why;
-  if (!web::StorageOwned()) {
-    why = "another tab has the progress";
-  } else if (!web::StorageSet(std::string(kJournal), SettingsFileText(entries))) {
-    why = "the browser refused the write";
-  } else if (!Apply(entries)) {
-    why = "the browser refused a write; the journal finishes it at the next start";
-  } else {
-    web::StorageRemove(std::string(kJournal));
+  if (!newChange_ && ++idleCommits_ < kRetryCommits) return;
+  newChange_ = false;
+  idleCommits_ = 0;
+  const std::string why = Save();
+  if (why.empty()) {
+    changed_ = false;
+    problem_.clear();
+    return;
   }
-  if (!why.empty())
+  if (why != problem_)
     Log::Write("settings: could not save the progress in local storage (" + why +
-               "); the change is kept in memory for this run only");
+               "); kept in memory until it can be saved");
+  problem_ = why;
+}
+
+// Room for the journal and for every entry that is new or changed is asked for first, so a
+// commit that cannot fit writes nothing: the entries, or an earlier journal, stay as they were.
+// Once the journal is written it is the store; entries that then fail to land leave it in place.
+std::string LocalStorageSettingsStore::Save() {
+  if (!web::StorageOwned()) return "another tab has the progress";
+  const std::vector<std::pair<std::string, int>> entries = values_.Entries();
+  const std::string journal = SettingsFileText(entries);
+  std::size_t room = kJournal.size() + journal.size();
+  for (const auto& [key, value] : entries) {
+    const std::string storageKey = StorageKey(key);
+    const std::string text = std::to_string(value);
+    if (web::StorageGet(storageKey) != text) room += storageKey.size() + text.size();
+  }
+  if (!web::StorageRoom(room)) return "the browser's storage is full";
+  if (!web::StorageSet(std::string(kJournal), journal)) return "the browser refused the write";
+  if (Apply(entries)) web::StorageRemove(std::string(kJournal));
+  return {};
 }
 
 // Brings the entries in line with `entries`; false when storage refused a write.
@@ -104,24 +123,33 @@ bool LocalStorageSettingsStore::Apply(const std::vector<std::pair<std::string, i
   return whole;
 }
 
-// A journal left by a page closed in mid-commit holds the whole store as it was to be: the
-// entries are brought in line with it before they are read.
-void LocalStorageSettingsStore::FinishJournal(const std::string& stamp) {
+// A journal left by a page closed in mid-commit holds the whole store as it was to be, and
+// while it exists it is the store: the entries are brought in line with it, and where storage
+// refuses that, the game plays on from the journal's entries and keeps it for the next start.
+// Returns whether the journal's entries are the store's.
+bool LocalStorageSettingsStore::FinishJournal(const std::string& stamp) {
   const std::string journal(kJournal);
-  if (!web::StorageHas(journal)) return;
+  if (!web::StorageHas(journal)) return false;
   SettingsEntries entries;
   const std::string fault = ParseSettingsFile(web::StorageGet(journal), entries);
-  if (fault.empty()) {
-    if (Apply({entries.begin(), entries.end()})) web::StorageRemove(journal);
-    return;
+  if (!fault.empty()) {
+    ReportDamaged(journal, fault,
+                  web::StorageKeepAside(journal, std::string(kDamagedPrefix) + "journal/" + stamp));
+    return false;
   }
-  ReportDamaged(journal, fault,
-                web::StorageKeepAside(journal, std::string(kDamagedPrefix) + "journal/" + stamp));
+  if (Apply({entries.begin(), entries.end()})) {
+    web::StorageRemove(journal);
+    return false;
+  }
+  for (const auto& [key, value] : entries) values_.SetInt(key, value);
+  Log::Write("settings: an unfinished save's journal cannot be finished; it is kept and played");
+  return true;
 }
 
 void LocalStorageSettingsStore::Load() {
   available_ = web::StorageAvailable();
   if (!available_) {
+    problem_ = "the browser offers no local storage";
     Log::Write("settings: the browser offers no local storage; progress is kept for this run only");
     return;
   }
@@ -129,7 +157,7 @@ void LocalStorageSettingsStore::Load() {
   for (const web::OddKey& odd :
        web::StorageSetAsideOddKeys(kPrefix, std::string(kDamagedPrefix) + "odd-key/" + stamp))
     ReportDamaged(odd.shown, "the key holds characters no store writes", odd.aside);
-  FinishJournal(stamp);
+  const bool fromJournal = FinishJournal(stamp);
   for (const std::string& storageKey : web::StorageKeys(kPrefix)) {
     const std::string text = web::StorageGet(storageKey);
     std::string key;
@@ -140,7 +168,7 @@ void LocalStorageSettingsStore::Load() {
     } else if (!ParseValue(text, value)) {
       fault = "the value is not a 32-bit whole number";
     } else {
-      values_.SetInt(key, value);
+      if (!fromJournal) values_.SetInt(key, value);
       continue;
     }
     const std::string aside = web::StorageKeepAside(

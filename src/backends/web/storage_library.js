@@ -91,6 +91,19 @@ mergeInto(LibraryManager.library, {
       return 0;
     }
   },
+  // A probe of that size, removed again: when it fits, what it stood for fits after it.
+  korvane_storage_room__deps: ['$korvaneStorage'],
+  korvane_storage_room: function(characters) {
+    try {
+      if (!korvaneStorage.owned()) return 0;
+      localStorage.setItem('korvane-room', 'x'.repeat(characters));
+      return 1;
+    } catch (e) {
+      return 0;
+    } finally {
+      try { localStorage.removeItem('korvane-room'); } catch (e) {}
+    }
+  },
   korvane_storage_remove__deps: ['$korvaneStorage'],
   korvane_storage_remove: function(key) {
     try { if (korvaneStorage.owned()) localStorage.removeItem(UTF8ToString(key)); } catch (e) {}

@@ -11,6 +11,7 @@ char* korvane_storage_set_aside_odd_keys(const char* prefix, const char* base);
 int korvane_storage_has(const char* key);
 char* korvane_storage_get(const char* key);
 int korvane_storage_set(const char* key, const char* value);
+int korvane_storage_room(double characters);
 void korvane_storage_remove(const char* key);
 char* korvane_storage_keep_aside(const char* key, const char* base);
 void korvane_audio_add_clip(const char* name, const float* samples, int count, int rate);
@@ -76,6 +77,10 @@ std::string StorageGet(const std::string& key) {
 }
 bool StorageSet(const std::string& key, const std::string& value) {
   return korvane_storage_set(key.c_str(), value.c_str()) != 0;
+}
+
+bool StorageRoom(std::size_t characters) {
+  return korvane_storage_room(static_cast<double>(characters)) != 0;
 }
 void StorageRemove(const std::string& key) {
   korvane_storage_remove(key.c_str());

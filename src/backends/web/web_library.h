@@ -23,6 +23,9 @@ bool StorageHas(const std::string& key);
 // megabyte as "?".
 std::string StorageGet(const std::string& key);
 bool StorageSet(const std::string& key, const std::string& value);  // false when refused
+// Whether `characters` more (keys and values together) fit in storage now: a probe entry that
+// size is written and removed again, so that a commit is refused before it writes anything.
+bool StorageRoom(std::size_t characters);
 void StorageRemove(const std::string& key);
 // Moves the entry to a free name `base` or `base-n` and returns it; "" when refused.
 std::string StorageKeepAside(const std::string& key, const std::string& base);

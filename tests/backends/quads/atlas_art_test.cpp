@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -96,8 +97,8 @@ TEST_F(RawAtlasTest, DamagedPagesAreRefusedNamingTheFile) {
 }
 
 TEST_F(RawAtlasTest, AnIndexWithoutItsRawPagesIsRefused) {
-  const std::string fonts =
-      R"("fontPage": "font-0.png", "rawFontPage": "font-0.rgba", "fonts": {})";
+  const std::string fonts = R"("fontPage": "font-0.png", "rawFontPage": "font-0.rgba", )"
+                            R"("fontField": {"onEdge": 128, "perPixel": 32}, "fonts": {})";
   const std::string use = R"("pageUse": [{"scene": "", "whenDrawn": false}])";
   Write("atlas-0.rgba", RawPageHeader(1, 1) + "abcd");
   Write("font-0.rgba", RawPageHeader(1, 1) + "abcd");
@@ -107,7 +108,9 @@ TEST_F(RawAtlasTest, AnIndexWithoutItsRawPagesIsRefused) {
     const char* says;
   } cases[] = {
       // An index written without --raw-pages, as the web build's is.
-      {R"({"pages": ["atlas-0.png"], "fontPage": "font-0.png", "fonts": {}, )" + use + "}",
+      {R"({"pages": ["atlas-0.png"], "fontPage": "font-0.png", "fonts": {}, )"
+       R"("fontField": {"onEdge": 128, "perPixel": 32}, )" +
+           use + "}",
        "atlas.json", "/rawPages"},
       {R"({"pages": ["atlas-0.png"], "rawPages": ["atlas-0.rgba", "atlas-0.rgba"], )" + use + ", " +
            fonts + "}",
@@ -117,7 +120,8 @@ TEST_F(RawAtlasTest, AnIndexWithoutItsRawPagesIsRefused) {
       {R"({"pages": ["atlas-0.png"], "rawPages": ["atlas-1.rgba"], )" + use + ", " + fonts + "}",
        "atlas-1.rgba", "cannot be read"},
       {R"({"pages": ["atlas-0.png"], "rawPages": ["atlas-0.rgba"], )" + use +
-           R"(, "fontPage": "font-0.png", "rawFontPage": "font-1.rgba", "fonts": {}})",
+           R"(, "fontPage": "font-0.png", "rawFontPage": "font-1.rgba", "fonts": {}, )"
+           R"("fontField": {"onEdge": 128, "perPixel": 32}})",
        "font-1.rgba", "cannot be read"},
   };
   for (const auto& c : cases) {
@@ -134,7 +138,8 @@ std::array<double, 3> Widened565(const std::uint8_t* bytes) {
 }
 
 // What the art build writes for the desktop must be what it writes for every build; a 16-bit
-// page, the same colours rounded to 5-6-5 (each channel within a step of 5 or 6 bits).
+// page, the same colours rounded to 5-6-5 (each channel within a step of 5 or 6 bits); the
+// glyph page, the coverage its distance field gives at the field's size.
 TEST(BuiltRawAtlas, EveryRawPageHoldsThePixelsOfItsPng) {
   const fs::path index = BuiltContentDir() / "art/atlas.json";
   const RawAtlas atlas = LoadRawAtlas(index);
@@ -150,6 +155,17 @@ TEST(BuiltRawAtlas, EveryRawPageHoldsThePixelsOfItsPng) {
     const RawPage& raw = atlas.pages[i];
     ASSERT_EQ(raw.width(), png.width);
     ASSERT_EQ(raw.height(), png.height);
+    if (i + 1 == pngs.size()) {
+      int wrong = 0;
+      for (int y = 0; y < png.height; ++y)
+        for (int x = 0; x < png.width; ++x) {
+          const float inside = atlas.fonts.Inside(png.At(x, y)[3] / 255.0f);
+          const float coverage = std::clamp(inside + 0.5f, 0.0f, 1.0f) * 255;
+          wrong += std::fabs(raw.Row(y)[x * 4 + 3] - coverage) > 0.5f ? 1 : 0;
+        }
+      EXPECT_EQ(wrong, 0);
+      continue;
+    }
     if (!raw.rgb565()) {
       EXPECT_EQ(std::memcmp(raw.Row(0), png.pixels.data(), png.pixels.size()), 0);
       continue;
@@ -157,7 +173,8 @@ TEST(BuiltRawAtlas, EveryRawPageHoldsThePixelsOfItsPng) {
     int wrong = 0;
     for (int y = 0; y < png.height; ++y)
       for (int x = 0; x < png.width; ++x) {
-        const std::array<double, 3> back = Widened565(raw.Row(y) + x * 2);
+        const std::array<double, 3> back =
+            Widened565(raw.Row(y) + static_cast<std::ptrdiff_t>(x) * 2);
         const std::uint8_t* p = png.At(x, y);
         const double steps[3] = {255.0 / 31, 255.0 / 63, 255.0 / 31};
         bool off = false;

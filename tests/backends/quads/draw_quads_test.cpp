@@ -130,15 +130,14 @@ TEST(DrawQuads, PlainRectangleAndMissingPictureHaveNoTexture) {
 }
 
 // One face, 10 px high (ascent 8, descent -2): "A" is 5 x 8 at (100, 200) in the page and
-// advances 6; the pair "AA" is kerned by -1.
+// advances 6; the pair "AA" is kerned by -1. It holds no '?'.
 GlyphFonts Fonts() {
   GlyphFont f;
-  f.name = "regular10";
+  f.name = "regular";
   f.pixelHeight = 10;
   f.ascent = 8;
   f.descent = -2;
-  f.glyphs['A' - GlyphFont::kFirst] = {100, 200, 5, 8, 0, -8, 6};
-  f.glyphs[' ' - GlyphFont::kFirst] = {0, 0, 0, 0, 0, 0, 3};
+  f.glyphs = {{' ', {0, 0, 0, 0, 0, 0, 3}}, {'A', {100, 200, 5, 8, 0, -8, 6}}};
   f.kerning = {{'A', 'A', -1}};
   GlyphFonts fonts;
   fonts.fonts.push_back(f);
@@ -157,7 +156,8 @@ DrawItem TextItem(const char* text, Text::Align align) {
 }
 
 // An outline is each glyph drawn first in the outline colour at eight points around it, as
-// faded as the text, and then the glyph itself on top.
+// faded as the text, and then the glyph itself on top; or, read from the field, the glyph's
+// own quad with the outline's colour and width.
 TEST(DrawQuads, AnOutlinedTextDrawsItsGlyphsAroundThemFirst) {
   const GlyphFonts fonts = Fonts();
   DrawItem item = TextItem("AA", Text::Align::Center);
@@ -182,6 +182,18 @@ TEST(DrawQuads, AnOutlinedTextDrawsItsGlyphsAroundThemFirst) {
     farthest = std::max(farthest, std::max(std::fabs(dx), std::fabs(dy)));
   }
   EXPECT_LE(farthest, 1.61f);  // 8 % of the 20 px size, at least 1.5 px
+
+  // A renderer that reads distance fields draws the outline from each glyph's own quad.
+  std::vector<Quad> fromField;
+  AppendQuads(item, fonts, 7, fromField, Outlines::FromField);
+  ASSERT_EQ(fromField.size(), plain.size());
+  for (size_t i = 0; i < plain.size(); ++i) {
+    ExpectNear(fromField[i].corner[0], plain[i].corner[0], "the glyph itself");
+    EXPECT_EQ(fromField[i].color, item.color);
+    EXPECT_EQ(fromField[i].outline, (Color32{20, 10, 0, 128}));
+    EXPECT_FLOAT_EQ(fromField[i].outlineWidth, 1.6f);
+  }
+  EXPECT_EQ(plain[0].outline.a, 0) << "a text without an outline has none";
 }
 
 TEST(DrawQuads, TextLinesAreKernedAlignedAndCentred) {
@@ -212,6 +224,39 @@ TEST(DrawQuads, TextLinesAreKernedAlignedAndCentred) {
       ExpectNear(quads[i].texel[0], {100, 208}, c.text);
       EXPECT_EQ(quads[i].page, 7);
     }
+  }
+}
+
+// A text is UTF-8: a character beyond ASCII that the font holds is drawn, one it does not
+// hold is its '?', and a byte that begins no character is one '?'.
+TEST(DrawQuads, TextsAreReadAsUtf8) {
+  GlyphFonts fonts = Fonts();
+  std::vector<GlyphFont::Entry>& glyphs = fonts.fonts[0].glyphs;
+  glyphs.insert(glyphs.begin() + 1, {'?', {300, 0, 5, 8, 0, -8, 6}});
+  glyphs.push_back({U'\u00e9', {200, 0, 5, 8, 0, -8, 6}});  // é
+  glyphs.push_back({U'\u0416', {400, 0, 5, 8, 0, -8, 6}});  // Ж
+  glyphs.push_back({U'\U0001F600', {500, 0, 5, 8, 0, -8, 6}});
+  const struct {
+    const char* text;
+    std::vector<float> pageX;  // of each glyph drawn
+  } cases[] = {
+      {"A\xC3\xA9", {100, 200}},
+      {"\xD0\x96\xF0\x9F\x98\x80", {400, 500}},
+      {"\xE4\xB8\xAD", {300}},  // 中, not held
+      {"A\xFF"
+       "A",
+       {100, 300, 100}},  // a stray byte
+      {"\xC3"
+       "A",
+       {300, 100}},                    // a character cut short
+      {"A\xE4\xB8", {100, 300, 300}},  // cut short at the end: each byte alone
+  };
+  for (const auto& c : cases) {
+    std::vector<Quad> quads;
+    AppendQuads(TextItem(c.text, Text::Align::Left), fonts, 7, quads);
+    std::vector<float> pageX(quads.size());
+    for (size_t i = 0; i < quads.size(); ++i) pageX[i] = quads[i].texel[0].x;
+    EXPECT_EQ(pageX, c.pageX) << c.text;
   }
 }
 

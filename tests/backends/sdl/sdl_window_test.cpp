@@ -66,7 +66,8 @@ class SdlWindowTest : public testing::Test {
       "rawPages": ["shared.rgba", "menu.rgba", "battle.rgba", "band.rgba"],
       "pageUse": [{"scene": "", "whenDrawn": false}, {"scene": "Menu", "whenDrawn": false},
                   {"scene": "Battle", "whenDrawn": false}, {"scene": "Battle", "whenDrawn": true}],
-      "fontPage": "font.png", "rawFontPage": "font.rgba", "fonts": {}})";
+      "fontPage": "font.png", "rawFontPage": "font.rgba",
+      "fontField": {"onEdge": 128, "perPixel": 32}, "fonts": {}})";
     window_ = std::make_unique<SdlWindow>(SdlWindowDef{"test", kScreen, kScreen, false, {}},
                                           LoadRawAtlas(dir_ / "atlas.json"));
     canvas_ = engine_.world().Create("Canvas");

@@ -38,7 +38,8 @@ class FittedArt : public testing::Test {
     const fs::path out = dir_ / name;
     fs::create_directories(out);
     std::string command = std::string(KORVANE_BINARY_DIR) + "/tools/art/korvane-atlas --out " +
-                          out.string() + " --font=regular32=" + kFont + ":32 --raw-pages";
+                          out.string() + " --font=regular=" + kFont + ":32 --raw-pages --glyphs " +
+                          KORVANE_SOURCE_DIR + "/content/art/glyphs.json";
     if (!pages.empty()) {
       std::ofstream(out / "pages.json") << pages;
       command += " --groups " + (out / "pages.json").string();

@@ -186,7 +186,9 @@ class TextContrast : public ::testing::Test {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine_.Frame();
   }
+  // The title shows at the game's first start only; a menu built again opens its main screen.
   void PastTheTitle() {
+    if (!engine_.world().Find("TitleNotice")) return;
     const Vec2 anywhere{640, 360};
     engine_.input().QueuePointer({PointerEvent::Kind::Down, anywhere});
     engine_.Frame();
@@ -219,6 +221,17 @@ TEST_F(TextContrast, EveryMenuTextReadsAndEveryMenuPictureIsOnAMenuPage) {
        }},
       {"heroes", [](Menu& m) { m.HeroUpgrade(); }},
       {"credits", [](Menu& m) { m.ToCredit(); }},
+      {"erase notice",
+       [](Menu&) {
+         Engine::Get().store().SetInt("coin", 100);
+         Engine::Get().input().QueueKey("D");
+       }},
+      {"campaign end",
+       [](Menu& m) {
+         m.ToLevelSelect();
+         for (GameObject* o : Engine::Get().world().objects())
+           if (o->name == "CampaignEndShade") o->SetActive(true);
+       }},
       {"loading",
        [](Menu& m) {
          m.ToLevelSelect();
