@@ -20,6 +20,9 @@ class Input {
   // Backends and the headless runner queue what happened since the last frame.
   void QueuePointer(PointerEvent e) { queued_.push_back(e); }
   void QueueKey(std::string key) { queuedKeys_.push_back(std::move(key)); }
+  // A gamepad's stick as it is held, each axis -1..1, y up; {0, 0} at rest or with no pad.
+  void SetStick(Vec2 stick) { stick_ = stick; }
+  Vec2 stick() const { return stick_; }
   // A mouse wheel's turn in notches: x to the right, y away from the player.
   void QueueWheel(Vec2 notches) {
     queuedWheel_.x += notches.x;
@@ -43,6 +46,7 @@ class Input {
   std::vector<std::string> queuedKeys_, frameKeys_;
   bool wentDown_ = false, wentUp_ = false, held_ = false;
   Vec2 position_;
+  Vec2 stick_;
   Vec2 queuedWheel_, wheel_;
 };
 

@@ -18,6 +18,7 @@
 #include "scenes/audio_object.h"
 #include "scenes/battle_parts.h"
 #include "scenes/escape_key.h"
+#include "scenes/key_focus_frames.h"
 
 namespace korvane {
 
@@ -117,6 +118,7 @@ void BuildBattleScene(Engine& engine, const AssetsDef& contentDef) {
   BuildHudOverlays(s, *s.gameManager, *s.uiManager, hud, pictures);
   BuildTutorial(s);
   BuildScenery(s, pictures, rigsDoc.root(), layoutDoc.root(), layout);
+  BuildKeyFocus(world, pictures, true);
   engine.animations().CheckParts(world);
 }
 

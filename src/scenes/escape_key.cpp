@@ -1,5 +1,7 @@
 #include "scenes/escape_key.h"
 
+#include <cmath>
+
 #include "battle/game_manager.h"
 #include "menu/menu.h"
 #include "platform/engine.h"
@@ -11,13 +13,34 @@ KORVANE_DEFINE_CLASS(EscapeKey) {
   c.Field("menu", &EscapeKey::menu);
 }
 
+namespace {
+
+// One step back, as the open screen's close or back button goes: the briefing, the credits or
+// a shop, else the map. The campaign's end is left by its own button only.
+void BackOut(Menu& menu) {
+  if (menu.campaignEnd->activeSelf()) return;
+  if (menu.battleInfo->activeSelf()) {
+    menu.Exit(3);
+    menu.ScrollAgain();
+  } else if (menu.creditPanel->activeSelf()) {
+    menu.Exit(4);
+  } else if (menu.transparentPanel->activeSelf()) {
+    // The shop slid in lies nearer its shown place than the other.
+    const bool upgrades =
+        std::fabs(menu.updatePanel->position().y) < std::fabs(menu.heroPanel->position().y);
+    menu.Exit(upgrades ? 0 : 1);
+  } else if (menu.roadMap->activeSelf()) {
+    menu.LeaveMap();
+  }
+}
+
+}  // namespace
+
 void EscapeKey::OnFrame() {
   Engine& engine = Engine::Get();
   if (!engine.input().KeyWentDown("escape")) return;
   if (menu) {
-    if (menu->roadMap->activeSelf() && !menu->battleInfo->activeSelf() &&
-        !menu->transparentPanel->activeSelf() && !menu->campaignEnd->activeSelf())
-      menu->LeaveMap();
+    BackOut(*menu);
   } else if (GameManager* gm = GameManager::instance) {
     if (gm->pausePanel->activeSelf())
       gm->Pause(2);

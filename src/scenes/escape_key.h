@@ -1,9 +1,9 @@
 #pragma once
 // The desktop's Escape key, on one object of each scene. In a battle it toggles the pause panel
 // the way its buttons do, while the battle runs or is paused (not over the tutorial or the end
-// notice, whose time also stands still). On the menu it leaves the level map back to the main
-// screen, as the map's back button does, unless a briefing, a panel or the campaign's end is open
-// over the map.
+// notice, whose time also stands still). On the menu it backs out one step, as the open
+// screen's close or back button does: a briefing, the credits or a shop closes, else the level
+// map goes back to the main screen; not while the campaign's end is shown.
 #include "platform/behaviour.h"
 
 namespace korvane {

@@ -23,6 +23,7 @@
 #include "scenes/audio_object.h"
 #include "scenes/button_click.h"
 #include "scenes/escape_key.h"
+#include "scenes/key_focus_frames.h"
 #include "scenes/menu_builder.h"
 #include "scenes/progress_buttons.h"
 #include "scenes/save_notice.h"
@@ -76,6 +77,7 @@ void MenuBuilder::Build() {
   BuildTitleNotice();
   BuildSaveNotice(ui_, {250, 720 - 36});  // the sky left of the coins
   BuildEraseNotice();
+  BuildKeyFocus(engine_.world(), engine_.assets(), false);
 }
 
 void MenuBuilder::BuildMainScreen() {

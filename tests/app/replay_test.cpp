@@ -24,6 +24,7 @@
 #include "battle/game_manager.h"
 #include "menu/menu.h"
 #include "platform/engine.h"
+#include "platform/key_focus.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/settings_store.h"
@@ -163,6 +164,31 @@ TEST(ReplayTest, ABotBattleEndsAsRecordedAndOtherInputsDoNot) {
   EXPECT_FALSE(diverged.same());
   EXPECT_GT(diverged.firstDifferentFrame, 0);
   EXPECT_EQ(diverged.firstDifferentFrame % kReplayHashEvery, 0);
+}
+
+// The keys and the stick reach the rules as pointer input, and the replay keeps that input:
+// played back, the focus's keys are not pressed a second time.
+TEST(ReplayTest, ABattlePlayedByKeysAndTheStickEndsAsRecorded) {
+  std::string script = "store set Tutorial 1\nscene load 1\nseconds 4\n";
+  for (const char* line : {"key tab", "key tab", "key tab", "key space"})
+    script += std::string(line) + "\n";
+  for (int i = 0; i < 8; ++i) script += "key up\n";
+  script +=
+      "key space\nseconds 1\nkey space\nstick 0.7 0.7\nframes 20\nkey enter\n"
+      "stick 0 0\nseconds 1\nkey escape\nkey tab\nkey enter\nframes 30\n";
+  const std::vector<Replay> battles = Record(script);
+  ASSERT_FALSE(battles.empty());
+  int presses = 0;
+  for (const Replay& battle : battles) {
+    for (const ReplayEvent& e : battle.events) {
+      EXPECT_FALSE(e.kind == ReplayEvent::Kind::Key && KeyFocus::Handles(e.name)) << e.name;
+      presses += e.kind == ReplayEvent::Kind::PointerDown ? 1 : 0;
+    }
+    const ReplayResult result = Play(battle);
+    EXPECT_TRUE(result.same()) << HexHash(result.endHash) << " " << HexHash(result.recordedHash);
+    EXPECT_EQ(result.firstDifferentFrame, -1);
+  }
+  EXPECT_GE(presses, 3) << "grabs made by keys and the pad are recorded as presses";
 }
 
 TEST(ReplayTest, TheContentHashSeesEveryTableAndNotItsSpacing) {

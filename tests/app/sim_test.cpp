@@ -495,6 +495,12 @@ TEST_F(ScenarioTest, BadLinesAreRefusedWithAMessage) {
       {"static set Probe.level " + std::string(65, '['),
        "the value nests deeper than 64 levels at line 1, column 65"},
       {"dump a b", "usage: dump [FILTER]"},
+      {"pad x",
+       R"("x" is no gamepad button the game uses (a, b, start, dpup, dpdown, dpleft, dpright, )"
+       "leftshoulder, rightshoulder)"},
+      {"stick 0 1.5", "each axis of the stick is from -1 to 1"},
+      {"stick 0", "usage: stick X Y"},
+      {"focus", "the scene has no key focus"},
   };
   for (const auto& [line, message] : cases) EXPECT_EQ(ErrorOf(line), message) << line;
 }

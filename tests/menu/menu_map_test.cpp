@@ -107,13 +107,14 @@ TEST_F(MapTest, TheBattleReplacesTheMenuHalfASecondAfterLoadingHolds) {
   EXPECT_EQ(korvane::Menu::level, 7) << "the chosen level goes with the battle";
 }
 
-// On the desktop Escape leaves the map back to the title screen, but not from a briefing.
-TEST_F(MapTest, EscapeLeavesTheMapButNotAnOpenBriefing) {
+// On the desktop Escape backs out one step: an open briefing closes, then the map leaves for
+// the title screen.
+TEST_F(MapTest, EscapeClosesAnOpenBriefingThenLeavesTheMap) {
   StartAt("PlayButton");
   Tap("Marker0");
   Key("escape");
-  EXPECT_TRUE(Shown("RoadMap")) << "the briefing is open";
-  Tap("BriefingClose");
+  EXPECT_TRUE(Shown("RoadMap")) << "the map stays under the briefing";
+  EXPECT_FALSE(Shown("BattleButton")) << "the briefing closed";
   Key("escape");
   EXPECT_FALSE(Shown("RoadMap"));
   EXPECT_FALSE(Shown("SmallPanel"));

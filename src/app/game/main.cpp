@@ -184,7 +184,12 @@ bool OpenDisplay() {
       SDL_Quit();
     }
   }
-  if (why.empty()) return true;
+  if (why.empty()) {
+    // Gamepads are a help, not a need: without them the keyboard and the pointer play.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+      std::cerr << "korvane: no gamepads (" << SDL_GetError() << ")\n";
+    return true;
+  }
   std::cerr << "korvane: no display found (" << why
             << ").\nOn a machine without a screen, try: xvfb-run ./play\n";
   return false;

@@ -1,6 +1,7 @@
 #include "app/replay/replay_recorder.h"
 
 #include "app/replay/replay_state.h"
+#include "platform/key_focus.h"
 #include "platform/log.h"
 #include "scenes/battle_scene.h"
 
@@ -91,6 +92,8 @@ void ReplayRecorder::FrameRun() {
     Add(std::move(e));
   }
   for (const std::string& key : input.frameKeys()) {
+    // The focus's keys are kept as the pointer input they made, above.
+    if (KeyFocus::Handles(key)) continue;
     ReplayEvent e;
     e.frame = frame;
     e.kind = ReplayEvent::Kind::Key;

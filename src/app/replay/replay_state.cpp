@@ -7,7 +7,9 @@
 
 #include "app/common/object_dump.h"
 #include "battle/game_manager.h"
+#include "platform/class_info.h"
 #include "platform/content_file.h"
+#include "platform/key_focus.h"
 #include "platform/settings_store.h"
 #include "platform/state_hasher.h"
 #include "platform/timed_calls.h"
@@ -84,7 +86,8 @@ std::uint64_t StateHash(Engine& engine) {
   const World& world = engine.world();
   StateHasher hasher;
   for (const GameObject* o : world.objects()) {
-    if (o->destroyed() || o->isTemplate() || world.IsPersistent(o)) continue;
+    if (o->destroyed() || o->isTemplate() || world.IsPersistent(o) || o->tag == KeyFocus::kFrameTag)
+      continue;
     TellObject(*o, hasher, TimedCalls::CallOrder::Latest);
   }
   const Random::State random = engine.random().state();

@@ -17,10 +17,13 @@
 #include "platform/class_info.h"
 #include "platform/content_file.h"
 #include "platform/event_log.h"
+#include "platform/game_object.h"
+#include "platform/key_focus.h"
 #include "platform/log.h"
 #include "platform/scene_manager.h"
 #include "platform/settings_store.h"
 #include "platform/text_entry.h"
+#include "platform/world.h"
 
 namespace korvane {
 
@@ -193,6 +196,24 @@ void ScriptRunner::Execute(std::string_view text) {
          r.engine_.input().QueueKey(a[0]);
          r.host_.RunFrames(1);
        }},
+      {"pad", "BUTTON", 1, 1, true,
+       [](ScriptRunner& r, const Args& a) {
+         const std::string_view key = KeyFocus::KeyOfPadButton(a[0]);
+         if (key.empty())
+           throw ScriptError(Quoted(a[0]) +
+                             " is no gamepad button the game uses (a, b, start, dpup, dpdown, "
+                             "dpleft, dpright, leftshoulder, rightshoulder)");
+         r.engine_.input().QueueKey(std::string(key));
+         r.host_.RunFrames(1);
+       }},
+      {"stick", "X Y", 2, 2, true,
+       [](ScriptRunner& r, const Args& a) {
+         const Vec2 at{ParseFloat(a[0], "X"), ParseFloat(a[1], "Y")};
+         if (std::fabs(at.x) > 1 || std::fabs(at.y) > 1)
+           throw ScriptError("each axis of the stick is from -1 to 1");
+         r.engine_.input().SetStick(at);
+       }},
+      {"focus", "", 0, 0, true, [](ScriptRunner& r, const Args&) { r.Focus(); }},
       {"wheel", "DX DY", 2, 2, true,
        [](ScriptRunner& r, const Args& a) {
          r.engine_.input().QueueWheel({ParseFloat(a[0], "DX"), ParseFloat(a[1], "DY")});
@@ -413,6 +434,19 @@ void ScriptRunner::SetField(const Args& a) {
 void ScriptRunner::Dump(const Args& a) {
   for (const GameObject* o : engine_.world().objects())
     if (InPlay(*o) && (a.size() == 0 || MatchesDumpFilter(*o, a[0]))) Print(DumpObject(*o));
+}
+
+void ScriptRunner::Focus() {
+  const KeyFocus* focus = nullptr;
+  for (GameObject* o : engine_.world().objects())
+    if (auto* f = o->GetComponent<KeyFocus>(); f && !o->destroyed()) focus = f;
+  if (!focus) throw ScriptError("the scene has no key focus");
+  const GameObject* on = focus->focused();
+  const Vec2 at = focus->cursorPoint();
+  Print({{"focused", on ? nlohmann::json(on->name) : nlohmann::json(nullptr)},
+         {"showing", focus->showing()},
+         {"cursor", {at.x, at.y}},
+         {"grabbing", focus->grabbing()}});
 }
 
 void ScriptRunner::Events() {

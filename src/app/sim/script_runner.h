@@ -43,6 +43,7 @@ class ScriptRunner {
   void RecordCalls(const std::string& onOff);
   void SetField(const Args& a);
   void Dump(const Args& a);
+  void Focus();
   void Events();
   void Print(const nlohmann::json& j);
 

@@ -292,10 +292,32 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
   return EM_TRUE;
 }
 
+// The keys that move the focus and the cursor (platform/key_focus.h), by their names; null
+// for the others.
+const char* FocusKey(const EmscriptenKeyboardEvent& e) {
+  static constexpr struct {
+    const char* code;
+    const char* key;
+  } kKeys[] = {{"ArrowLeft", "left"},   {"ArrowRight", "right"}, {"ArrowUp", "up"},
+               {"ArrowDown", "down"},   {"Space", "space"},      {"Enter", "enter"},
+               {"NumpadEnter", "enter"}};
+  if (std::strcmp(e.code, "Tab") == 0) return e.shiftKey ? "shift+tab" : "tab";
+  for (const auto& k : kKeys)
+    if (std::strcmp(e.code, k.code) == 0) return k.key;
+  return nullptr;
+}
+
 // The keys the desktop has, named as the game checks them.
 EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void*) {
   WebGame& g = game();
-  if (!g.engine || e->repeat) return EM_FALSE;
+  if (!g.engine) return EM_FALSE;
+  if (const char* key = FocusKey(*e)) {
+    // Held, an arrow repeats, so the battle's cursor glides; a press does not. Handled here,
+    // the keys neither scroll the page nor leave the canvas.
+    if (!e->repeat || std::strncmp(e->code, "Arrow", 5) == 0) g.engine->input().QueueKey(key);
+    return EM_TRUE;
+  }
+  if (e->repeat) return EM_FALSE;
   if (std::strcmp(e->code, "KeyD") == 0) {
     g.engine->input().QueueKey("D");
   } else if (std::strcmp(e->code, "Escape") == 0) {

@@ -2,6 +2,7 @@
 
 #include "backends/common/displayed_frame.h"
 #include "backends/common/fixed_step.h"
+#include "backends/sdl/sdl_gamepads.h"
 #include "backends/sdl/sdl_text_entry.h"
 #include "platform/draw_list.h"
 #include "platform/engine.h"
@@ -17,7 +18,32 @@ struct LoopState {
   bool mouseHeld = false;
   bool fingerHeld = false;
   SDL_FingerID finger = 0;  // the primary touch while fingerHeld
+  SdlGamepads pads;
 };
+
+// The keys that move the focus and the cursor (platform/key_focus.h), by their names; null
+// for the others. Enter with Alt is the full screen's.
+const char* FocusKey(const SDL_Keysym& k) {
+  switch (k.sym) {
+    case SDLK_LEFT:
+      return "left";
+    case SDLK_RIGHT:
+      return "right";
+    case SDLK_UP:
+      return "up";
+    case SDLK_DOWN:
+      return "down";
+    case SDLK_TAB:
+      return (k.mod & KMOD_SHIFT) ? "shift+tab" : "tab";
+    case SDLK_SPACE:
+      return "space";
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return (k.mod & KMOD_ALT) ? nullptr : "enter";
+    default:
+      return nullptr;
+  }
+}
 
 void Queue(Input& input, PointerEvent::Kind kind, Vec2 at) {
   input.QueuePointer({kind, at});
@@ -73,6 +99,12 @@ void OnEvent(const SDL_Event& e, SdlWindow& window, Engine& engine, const SdlLoo
       Queue(input, kind, at);
       break;
     }
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERAXISMOTION:
+      s.pads.OnEvent(e, input);
+      break;
     case SDL_MOUSEWHEEL: {
       const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
       input.QueueWheel(
@@ -80,6 +112,14 @@ void OnEvent(const SDL_Event& e, SdlWindow& window, Engine& engine, const SdlLoo
       break;
     }
     case SDL_KEYDOWN:
+      if (const char* key = FocusKey(e.key.keysym)) {
+        // Held, an arrow repeats, so the battle's cursor glides; a press does not.
+        const SDL_Keycode sym = e.key.keysym.sym;
+        const bool arrow =
+            sym == SDLK_LEFT || sym == SDLK_RIGHT || sym == SDLK_UP || sym == SDLK_DOWN;
+        if (!e.key.repeat || arrow) input.QueueKey(key);
+        break;
+      }
       if (e.key.repeat) break;
       switch (e.key.keysym.sym) {
         case SDLK_d:
@@ -88,16 +128,8 @@ void OnEvent(const SDL_Event& e, SdlWindow& window, Engine& engine, const SdlLoo
         case SDLK_ESCAPE:
           input.QueueKey("escape");
           break;
-        case SDLK_RETURN:
+        case SDLK_RETURN:  // with Alt: FocusKey took Enter alone
         case SDLK_KP_ENTER:
-          if (e.key.keysym.mod & KMOD_ALT) window.ToggleFullscreen();
-          break;
-        case SDLK_LEFT:
-          input.QueueKey("left");
-          break;
-        case SDLK_RIGHT:
-          input.QueueKey("right");
-          break;
         case SDLK_F11:
           window.ToggleFullscreen();
           break;

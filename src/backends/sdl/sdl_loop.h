@@ -7,10 +7,12 @@
 // Input: the left mouse button and the first finger down are the one pointer (the mouse
 // events SDL makes up from touches are dropped, so a tap counts once). SDL has already brought
 // mouse and finger positions to the virtual screen; y is turned to point up. Keys: D is queued
-// as "D" (the name the menu checks), Escape as "escape"; F11 and Alt+Enter toggle fullscreen;
-// F12 takes a screenshot of the window. A window that loses focus or is minimised tells the
-// game (onAway). While the game takes typed text, the keyboard types into it
-// (sdl_text_entry.h). The window's close button (or SIGINT/SIGTERM) ends the loop.
+// as "D" (the name the menu checks), Escape as "escape", the focus's keys by their names
+// ("left", "tab", "shift+tab", "enter", "space", ...; held arrows repeat); F11 and Alt+Enter
+// toggle fullscreen; F12 takes a screenshot of the window. Gamepads: sdl_gamepads.h. A window that
+// loses focus or is minimised tells the game (onAway). While the game takes typed text, the
+// keyboard types into it (sdl_text_entry.h). The window's close button (or SIGINT/SIGTERM) ends the
+// loop.
 #include <functional>
 
 #include "backends/sdl/sdl_window.h"

@@ -31,8 +31,9 @@ bool SdlTextEntry::OnEvent(const SDL_Event& e, Engine& engine) {
   } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
     engine.input().QueueKey("return");
   } else {
-    // Letters type into the entry (as text input); the rest, Escape and F-keys, stay the game's.
-    return key >= SDLK_a && key <= SDLK_z;
+    // Letters and the space type into the entry (as text input), so the space presses no
+    // focused button; the rest, Escape, the arrows, Tab and F-keys, stay the game's.
+    return (key >= SDLK_a && key <= SDLK_z) || key == SDLK_SPACE;
   }
   return true;
 }
