@@ -561,10 +561,13 @@ class SimProgramTest : public testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  // Runs korvane-sim with `args`, `input` on standard input.
+  // Runs korvane-sim with `args`, `input` on standard input. A run that names no --settings
+  // keeps its store in the test's folder, not in the player's own data folder, where parallel
+  // tests would refuse each other as a second window.
   Outcome Sim(const std::string& args, const std::string& input = "") {
     std::ofstream(dir_ / "stdin") << input;
-    const std::string command = std::string("'") + KORVANE_SIM_PATH + "' " + args + " < '" +
+    const std::string command = "KORVANE_SETTINGS='" + (dir_ / "own-settings.txt").string() +
+                                "' '" + KORVANE_SIM_PATH + "' " + args + " < '" +
                                 (dir_ / "stdin").string() + "' > '" + (dir_ / "stdout").string() +
                                 "' 2> '" + (dir_ / "stderr").string() + "'";
     const int status = std::system(command.c_str());
