@@ -9,7 +9,7 @@
 // how many pass 20 ms (goal: p99 at most 20 ms, no periodic slow frame).
 // Build the site first (scripts/build-web.sh); run: node bench/web/fps.mjs
 import {launchChromium, phone, serveSite} from '../../tests/web/site.mjs';
-import {framesPerSecond, intoFirstBattle, openAndStart, rect, status, tapElement, touchDrag, waitFor} from '../../tests/web/page.mjs';
+import {framesPerSecond, intoBattle, intoFirstBattle, openAndStart} from '../../tests/web/page.mjs';
 
 const rate = Number(process.env.KORVANE_CPU_RATE || 4);
 const rounds = Number(process.env.KORVANE_ROUNDS || 3);
@@ -63,22 +63,7 @@ await page.addInitScript(() => {
   localStorage.setItem('korvane/level', '19');
 });
 await openAndStart(page, origin);
-await tapElement(page, 'TitleNotice');
-await tapElement(page, 'PlayButton');
-// The map scrolls: dragged along until the last level's marker is on the screen.
-const onScreen = (r) => r && r.x >= 0 && r.x + r.width <= phone.viewport.width && r.y >= 0 &&
-  r.y + r.height <= phone.viewport.height;
-for (let drags = 0; drags < 20 && !onScreen(await rect(page, 'Marker19')); ++drags) {
-  const r = await waitFor(page, 'the last marker', () => rect(page, 'Marker19'));
-  const to = {x: phone.viewport.width / 2, y: phone.viewport.height / 2};
-  const dx = Math.max(-300, Math.min(300, to.x - (r.x + r.width / 2)));
-  const dy = Math.max(-150, Math.min(150, to.y - (r.y + r.height / 2)));
-  await touchDrag(page, to, {x: to.x + dx, y: to.y + dy});
-  await page.waitForTimeout(300);
-}
-await tapElement(page, 'Marker19');
-await tapElement(page, 'BattleButton');
-await waitFor(page, 'the battle', async () => (await status(page)).scene === 'Battle');
+await intoBattle(page, 19);
 const cdp = await context.newCDPSession(page);
 await cdp.send('Emulation.setCPUThrottlingRate', {rate});
 await page.waitForTimeout(4000);

@@ -6,7 +6,7 @@
 // Goals: at least 50 at 1x and 30 at 4x.
 // Build the site first (scripts/build-web.sh); run: node bench/web/nogl_fps.mjs
 import {launchChromium, phone, serveSite} from '../../tests/web/site.mjs';
-import {framesPerSecond, openAndStart, status, tapElement, waitFor} from '../../tests/web/page.mjs';
+import {framesPerSecond, intoBattle, openAndStart, status} from '../../tests/web/page.mjs';
 
 const rounds = Number(process.env.KORVANE_ROUNDS || 3);
 const rates = [1, 4];
@@ -25,11 +25,7 @@ for (let round = 0; round < rounds; ++round) {
       localStorage.setItem('korvane/level', '19');
     });
     await openAndStart(page, origin);
-    await tapElement(page, 'TitleNotice');
-    await tapElement(page, 'PlayButton');
-    await tapElement(page, 'Marker19');
-    await tapElement(page, 'BattleButton');
-    await waitFor(page, 'the battle', async () => (await status(page)).scene === 'Battle');
+    await intoBattle(page, 19);
     const cdp = await context.newCDPSession(page);
     await cdp.send('Emulation.setCPUThrottlingRate', {rate});
     await page.waitForTimeout(4000);  // the buffer's size settles

@@ -43,13 +43,17 @@ export async function openAndStart(page, origin) {
   await waitFor(page, 'the menu', async () => (await status(page)).scene === 'Menu');
 }
 
-export async function intoFirstBattle(page) {
+// Into the battle of the level at `index` (0-based) from the title, through its marker: the map
+// opens with the newest open level in view.
+export async function intoBattle(page, index) {
   await tapElement(page, 'TitleNotice');
   await tapElement(page, 'PlayButton');
-  await tapElement(page, 'Marker0');
+  await tapElement(page, `Marker${index}`);
   await tapElement(page, 'BattleButton');
   await waitFor(page, 'the battle', async () => (await status(page)).scene === 'Battle');
 }
+
+export const intoFirstBattle = (page) => intoBattle(page, 0);
 
 export const unitsInBattle = async (page) => (await dump(page, 'GameManager'))[0].behaviours.GameManager.unitInBattle;
 
