@@ -24,7 +24,10 @@ namespace {
 
 using namespace korvane;
 
-Replay RecordedAtTheCaps(const AssetsDef& content) {
+// A level-1 battle recorded while `play` drives it; `ended()` tells it when a cap has ended the
+// recording. A recording still open when `play` returns is finished there.
+template <class Play>
+Replay Recorded(const AssetsDef& content, Play&& play) {
   std::optional<Replay> out;
   Menu::level = 0;
   HeadlessHost host;
@@ -33,27 +36,25 @@ Replay RecordedAtTheCaps(const AssetsDef& content) {
   ReplayRecorder recorder(host.engine(), ContentHash(content), 1,
                           [&](const Replay& r, const std::string&) { out = r; });
   host.engine().LoadSceneNow(kBattleSceneIndex);
-  Input& input = host.engine().input();
-  input.QueuePointer({PointerEvent::Kind::Down, {640, 250}});
-  for (int frame = 0; !out; ++frame) {
-    input.QueuePointer({PointerEvent::Kind::Move, {640 + static_cast<float>(frame % 97), 250}});
-    host.RunFrames(1);
-  }
+  play(host, [&] { return out.has_value(); });
+  if (!out) recorder.Finish();
   return *out;
 }
 
+// A pointer held down and moved every frame until a cap ends the recording.
+Replay RecordedAtTheCaps(const AssetsDef& content) {
+  return Recorded(content, [](HeadlessHost& host, const auto& ended) {
+    Input& input = host.engine().input();
+    input.QueuePointer({PointerEvent::Kind::Down, {640, 250}});
+    for (int frame = 0; !ended(); ++frame) {
+      input.QueuePointer({PointerEvent::Kind::Move, {640 + static_cast<float>(frame % 97), 250}});
+      host.RunFrames(1);
+    }
+  });
+}
+
 Replay RecordedBotBattle(const AssetsDef& content) {
-  std::optional<Replay> out;
-  Menu::level = 0;
-  HeadlessHost host;
-  RegisterGameScenes(host.engine(), {content.content.string(), content.overrides.string()});
-  host.engine().store().SetInt("Tutorial", 1);
-  ReplayRecorder recorder(host.engine(), ContentHash(content), 1,
-                          [&](const Replay& r, const std::string&) { out = r; });
-  host.engine().LoadSceneNow(kBattleSceneIndex);
-  Autoplay(host).PlayBattle(300);
-  recorder.Finish();
-  return *out;
+  return Recorded(content, [](HeadlessHost& host, const auto&) { Autoplay(host).PlayBattle(300); });
 }
 
 void Check(benchmark::State& state, const Replay& replay, const AssetsDef& content) {
