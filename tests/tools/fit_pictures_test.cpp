@@ -1,4 +1,4 @@
-#include "fit_pictures.h"
+#include "art/fit_pictures.h"
 
 #include <gtest/gtest.h>
 
