@@ -69,8 +69,8 @@ cmake --build build/web/wasm -j4
 site=build/web/site
 rm -rf "$site"
 mkdir -p "$site"
-out=build/web/wasm/src/app/web
-cp "$out"/index.{js,wasm,data} "$out"/worker.{js,wasm} "$site/"
+out=build/web/wasm/src
+cp "$out"/app/web/index.{js,wasm,data} "$out"/backends/web/worker.{js,wasm} "$site/"
 # Without closure (Debian ships none) emscripten keeps the runtime's local names: Debian's terser
 # shortens them, a quarter of the JavaScript. A second binaryen pass run to a fixed point takes
 # another 1 % off the game's module.

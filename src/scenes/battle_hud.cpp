@@ -8,9 +8,9 @@
 #include "platform/named_calls.h"
 #include "platform/ui_elements.h"
 #include "platform/ui_events.h"
+#include "presentation/button_click.h"
 #include "presentation/fade_in.h"
 #include "scenes/battle_parts.h"
-#include "scenes/button_click.h"
 #include "scenes/menu_scene.h"
 
 namespace korvane {

@@ -14,8 +14,8 @@
 #include "platform/game_object.h"
 #include "platform/ui_elements.h"
 #include "platform/world.h"
+#include "presentation/button_click.h"
 #include "scenes/battle_scene.h"
-#include "scenes/button_click.h"
 #include "scenes/menu_scene.h"
 
 namespace korvane {

@@ -8,6 +8,7 @@
 #include "battle/game_manager.h"
 #include "battle/object_pooling.h"
 #include "battle/ui_manager.h"
+#include "menu/escape_key.h"
 #include "menu/menu.h"
 #include "platform/animator.h"
 #include "platform/log.h"
@@ -17,7 +18,6 @@
 #include "platform/world.h"
 #include "scenes/audio_object.h"
 #include "scenes/battle_parts.h"
-#include "scenes/escape_key.h"
 #include "scenes/key_focus_frames.h"
 
 namespace korvane {

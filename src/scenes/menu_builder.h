@@ -12,6 +12,7 @@
 
 namespace korvane {
 
+class Menu;
 class ShopNote;
 
 inline constexpr int kUpgradeTypes = progress_keys::kUpgradeKinds;

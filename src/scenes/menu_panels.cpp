@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "menu/loading_bar.h"
 #include "menu/loading_routine.h"
 #include "menu/menu.h"
 #include "menu/notice.h"
@@ -18,10 +19,9 @@
 #include "platform/scene_manager.h"
 #include "platform/ui_elements.h"
 #include "platform/ui_events.h"
+#include "presentation/button_click.h"
 #include "presentation/scale_background.h"
 #include "scenes/audio_object.h"
-#include "scenes/button_click.h"
-#include "scenes/escape_key.h"
 #include "scenes/menu_builder.h"
 #include "scenes/progress_buttons.h"
 

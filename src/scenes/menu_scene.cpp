@@ -5,12 +5,15 @@
 #include <string_view>
 #include <vector>
 
+#include "menu/escape_key.h"
 #include "menu/level_map_view.h"
+#include "menu/loading_bar.h"
 #include "menu/loading_routine.h"
 #include "menu/menu.h"
 #include "menu/notice.h"
 #include "menu/progress_keys.h"
 #include "menu/progress_panel.h"
+#include "menu/scroll_lock.h"
 #include "menu/tutorial.h"
 #include "platform/animator.h"
 #include "platform/game_object.h"
@@ -19,35 +22,15 @@
 #include "platform/ui_elements.h"
 #include "platform/ui_events.h"
 #include "platform/world.h"
+#include "presentation/button_click.h"
 #include "presentation/scale_background.h"
 #include "scenes/audio_object.h"
-#include "scenes/button_click.h"
-#include "scenes/escape_key.h"
 #include "scenes/key_focus_frames.h"
 #include "scenes/menu_builder.h"
 #include "scenes/progress_buttons.h"
 #include "scenes/save_notice.h"
 
 namespace korvane {
-
-KORVANE_DEFINE_CLASS(ScrollLock) {
-  c.Method("Lock", &ScrollLock::Lock);
-  c.Field("scroll", &ScrollLock::scroll);
-}
-
-void ScrollLock::Lock() {
-  scroll->enabled = false;
-}
-
-KORVANE_DEFINE_CLASS(LoadingBar) {
-  c.Field("fill", &LoadingBar::fill);
-}
-
-void LoadingBar::OnFrame() {
-  const AsyncLoad* load = menu->battleLoad();
-  const float progress = load ? load->progress() / LoadingRoutine::kHeldProgress : 0;
-  fill->fillAmount = std::clamp(progress, 0.0f, 1.0f);
-}
 
 void MenuBuilder::Build() {
   Camera& camera = engine_.camera();

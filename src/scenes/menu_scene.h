@@ -9,26 +9,14 @@
 #include <vector>
 
 #include "platform/assets.h"
-#include "platform/behaviour.h"
 #include "platform/engine.h"
 #include "platform/ui_elements.h"
 #include "platform/ui_events.h"
 
 namespace korvane {
 
-class Menu;
-
 inline constexpr int kMenuSceneIndex = 0;
 inline constexpr float kMenuOrthographicSize = 5;  // 10 world units tall: 72 px per unit on 720
-
-// Holds the map still while a briefing is open; the briefing's close button lets it scroll
-// again through Menu.ScrollAgain.
-class ScrollLock : public Behaviour {
-  KORVANE_CLASS(ScrollLock)
- public:
-  ScrollRect* scroll = nullptr;
-  void Lock();
-};
 
 // Reference pixels (of the 1280x720 screen) to screen pixels: the reference screen fitted
 // inside the screen, as both scenes' canvases are scaled.
@@ -36,16 +24,6 @@ float ReferenceFitScale(const Camera& camera);
 
 // The outline around light texts in both scenes: dark enough for 4.5:1 against white.
 inline constexpr Color32 kTextOutline{52, 32, 20, 255};
-
-// Fills the loading screen's bar with the battle load's progress; the load holds at 0.9 while
-// its activation waits, which shows as a full bar.
-class LoadingBar : public Behaviour {
-  KORVANE_CLASS(LoadingBar)
- public:
-  Image* fill = nullptr;
-  const Menu* menu = nullptr;
-  void OnFrame() override;
-};
 
 // Lays out UI elements on a canvas of the 1280x720 reference screen, scaled to fit inside the
 // screen and centred, so nothing is cut off on a screen of any shape; backdrops and shades are

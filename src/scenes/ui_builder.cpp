@@ -6,7 +6,7 @@
 #include "platform/ui_elements.h"
 #include "platform/ui_events.h"
 #include "platform/world.h"
-#include "scenes/button_click.h"
+#include "presentation/button_click.h"
 #include "scenes/menu_scene.h"
 
 namespace korvane {

@@ -1,8 +1,8 @@
-// The build lists its sources rather than globbing them: every .cpp of src/ is in a list of
-// CMakeLists.txt, src/app/CMakeLists.txt or, for the browser's entry point and backend,
-// src/app/web/CMakeLists.txt, and every benchmark in bench/CMakeLists.txt, so a new file cannot
-// be left out of the build unnoticed. Test files are still found by folder, one binary per
-// tests/ folder.
+// The build lists its sources rather than globbing them: every .cpp of src/ is listed by the
+// CMakeLists.txt of its own folder, and every benchmark by bench/CMakeLists.txt, so a new file
+// cannot be left out of the build unnoticed. A file is found by its path from the list's
+// folder, so a file of the same name in another folder's list does not count. Test files are
+// still found by folder, one binary per tests/ folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,22 +19,42 @@ std::string Read(const std::filesystem::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-TEST(BuildLists, EverySourceFileIsListed) {
-  const std::filesystem::path root = KORVANE_SOURCE_DIR;
+// Whether `lists` names `source` (a path from the list's folder) as one word of a source list.
+bool Lists(const std::string& lists, const std::string& source) {
+  const std::string escaped =
+      std::regex_replace(source, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
+  return std::regex_search(lists, std::regex("(^|[\\s(])" + escaped + "(\\s|\\))"));
+}
+
+TEST(BuildLists, AFileIsListedByItsPathFromTheList) {
   const struct {
-    const char* folder;
-    std::string lists;
-  } kFolders[] = {
-      {"src", Read(root / "CMakeLists.txt") + Read(root / "src/app/CMakeLists.txt") +
-                  Read(root / "src/app/web/CMakeLists.txt")},
-      {"bench", Read(root / "bench/CMakeLists.txt")},
+    const char* lists;
+    const char* source;
+    bool listed;
+  } kCases[] = {
+      {"SOURCES castle.cpp speed_switch.cpp\n", "speed_switch.cpp", true},
+      {"add_executable(worker page_worker.cpp)", "page_worker.cpp", true},
+      {"SOURCES ../scenes/speed_switch.cpp\n", "speed_switch.cpp", false},
+      {"SOURCES fast_speed_switch.cpp\n", "speed_switch.cpp", false},
+      {"SOURCES speed_switchXcpp\n", "speed_switch.cpp", false},
+      {"SOURCES game/main.cpp\n", "game/main.cpp", true},
   };
-  for (const auto& [folder, lists] : kFolders)
+  for (const auto& c : kCases) EXPECT_EQ(Lists(c.lists, c.source), c.listed) << c.lists;
+}
+
+TEST(BuildLists, EverySourceFileIsListedInItsFolder) {
+  const std::filesystem::path root = KORVANE_SOURCE_DIR;
+  for (const char* folder : {"src", "bench"})
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
       if (entry.path().extension() != ".cpp") continue;
+      // The nearest CMakeLists.txt above the file lists it.
+      std::filesystem::path dir = entry.path().parent_path();
+      while (!std::filesystem::exists(dir / "CMakeLists.txt") && dir != root)
+        dir = dir.parent_path();
       const std::string relative = std::filesystem::relative(entry.path(), root).generic_string();
-      const std::regex word("(^|[\\s/])" + entry.path().filename().string() + "(\\s|\\))");
-      EXPECT_TRUE(std::regex_search(lists, word)) << relative << " is in no list";
+      const std::string fromList = std::filesystem::relative(entry.path(), dir).generic_string();
+      EXPECT_TRUE(Lists(Read(dir / "CMakeLists.txt"), fromList))
+          << relative << " is not in " << std::filesystem::relative(dir / "CMakeLists.txt", root);
     }
 }
 

@@ -63,6 +63,19 @@ TEST(FolderDependencies, IncludesFollowTheOneWayRule) {
   EXPECT_GT(checked, 0) << "the scan found the includes";
 }
 
+// scenes/ assembles the scenes: a behaviour lives in the folder whose rules it serves, so no
+// class of scenes/ is a behaviour or has a class table.
+TEST(FolderDependencies, ScenesHoldNoBehaviours) {
+  const std::regex behaviour(R"re(KORVANE_(DEFINE_)?CLASS\(|:\s*public\s+Behaviour\b)re");
+  const int scanned = ScanLines(
+      KORVANE_SOURCE_DIR "/src", [](const std::string& folder) { return folder == "scenes"; },
+      [&](const std::string& file, int number, const std::string& line) {
+        EXPECT_FALSE(std::regex_search(line, behaviour))
+            << "src/" << file << ":" << number << " defines a behaviour in scenes/: " << line;
+      });
+  EXPECT_GT(scanned, 0) << "the scan found the scenes' files";
+}
+
 // The engine's internals (platform/*_internal.h) serve the platform's own files and the tests:
 // the game, the entry points, the backends, the benchmarks and the tools see only the public
 // headers (docs/engine-face.md).

@@ -1,4 +1,4 @@
-#include "font_atlas.h"
+#include "art/font_atlas.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

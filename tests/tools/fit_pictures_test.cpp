@@ -1,7 +1,8 @@
-#include "fit_pictures.h"
+#include "art/fit_pictures.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <stdexcept>
 
 namespace korvane::art {
@@ -15,13 +16,18 @@ Image Filled(int w, int h, Pixel colour) {
   return image;
 }
 
+// Where pixel (x, y) starts in the picture's bytes.
+std::ptrdiff_t Offset(const Image& image, int x, int y) {
+  return (std::ptrdiff_t{y} * image.width + x) * 4;
+}
+
 void Set(Image& image, int x, int y, Pixel colour) {
-  std::copy(colour.begin(), colour.end(), image.rgba.begin() + (y * image.width + x) * 4);
+  std::copy(colour.begin(), colour.end(), image.rgba.begin() + Offset(image, x, y));
 }
 
 Pixel At(const Image& image, int x, int y) {
   Pixel p;
-  std::copy_n(image.rgba.begin() + (y * image.width + x) * 4, 4, p.begin());
+  std::copy_n(image.rgba.begin() + Offset(image, x, y), 4, p.begin());
   return p;
 }
 

@@ -1,4 +1,4 @@
-#include "rgb565.h"
+#include "art/rgb565.h"
 
 #include <gtest/gtest.h>
 

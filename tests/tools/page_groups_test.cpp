@@ -1,4 +1,4 @@
-#include "page_groups.h"
+#include "art/page_groups.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

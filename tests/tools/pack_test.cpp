@@ -1,4 +1,4 @@
-#include "pack.h"
+#include "art/pack.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "scenes/button_click.h"
+#include "presentation/button_click.h"
 
 #include "platform/assets.h"
 #include "platform/engine.h"

@@ -1,4 +1,4 @@
-#include "scenes/escape_key.h"
+#include "menu/escape_key.h"
 
 #include <cmath>
 
