@@ -32,8 +32,8 @@ class Walker : public korvane::Behaviour {
 }  // namespace
 
 KORVANE_DEFINE_CLASS(Walker) {
-  c.Method("Spawn", &Walker::Spawn);
-  c.Method("Sort", &Walker::Sort);
+  KORVANE_METHOD(c, Spawn);
+  KORVANE_METHOD(c, Sort);
 }
 
 namespace {

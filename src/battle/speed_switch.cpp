@@ -7,9 +7,9 @@
 namespace korvane {
 
 KORVANE_DEFINE_CLASS(SpeedSwitch) {
-  c.Method("Toggle", &SpeedSwitch::Toggle);
-  c.Field("label", &SpeedSwitch::label);
-  c.Field("speed", &SpeedSwitch::speed);
+  KORVANE_METHOD(c, Toggle);
+  KORVANE_FIELD(c, label);
+  KORVANE_FIELD(c, speed);
 }
 
 void SpeedSwitch::OnStart() {

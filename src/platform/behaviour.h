@@ -14,6 +14,7 @@
 
 #include "platform/class_info.h"
 #include "platform/component.h"
+#include "platform/method_name.h"
 
 namespace korvane {
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/math.h"
+#include "platform/method_name.h"
 
 namespace korvane {
 

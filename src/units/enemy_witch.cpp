@@ -30,7 +30,7 @@ void EnemyController::FindEnemy() {
   const auto scan = [this](const std::vector<GameObject*>& pool) {
     for (GameObject* ally : pool) {
       if (!ally->activeInHierarchy() || !Wounded(*ally->GetComponent<EnemyController>())) continue;
-      Invoke("StartRescure", kCastDelay);
+      Invoke(KORVANE_METHOD_NAME(EnemyController::StartRescure), kCastDelay);
       rescureTarget = ally;
     }
   };

@@ -13,20 +13,20 @@
 namespace korvane {
 
 KORVANE_DEFINE_CLASS(PlayerArmy) {
-  c.Method("MoveComplete", &PlayerArmy::MoveComplete);
-  c.Field("canMove", &PlayerArmy::canMove);
-  c.Field("hitCol", &PlayerArmy::hitCol);
-  c.Field("obj", &PlayerArmy::obj);
-  c.Field("selectedArrow", &PlayerArmy::selectedArrow);
-  c.Field("heldHighlight", &PlayerArmy::heldHighlight);
-  c.Field("speed", &PlayerArmy::speed);
-  c.Field("effect", &PlayerArmy::effect);
+  KORVANE_METHOD(c, MoveComplete);
+  KORVANE_FIELD(c, canMove);
+  KORVANE_FIELD(c, hitCol);
+  KORVANE_FIELD(c, obj);
+  KORVANE_FIELD(c, selectedArrow);
+  KORVANE_FIELD(c, heldHighlight);
+  KORVANE_FIELD(c, speed);
+  KORVANE_FIELD(c, effect);
 }
 
 namespace {
 
 int ArcherMask() {
-  static const int mask = LayerMask({"Archer"});
+  static constexpr int mask = LayerMask({kLayerArcher});
   return mask;
 }
 
@@ -96,7 +96,7 @@ void PlayerArmy::Move(PlayerController& held, bool turn) {
   if (turn) held.Face(to.x > unit.position().x);
   held.anim->Play(held.MoveState());
   Engine::Get().tweens().MoveTo(&unit, to, Distance(unit.position(), to) / speed, Ease::Linear,
-                                gameObject(), "MoveComplete");
+                                gameObject(), KORVANE_METHOD_NAME(PlayerArmy::MoveComplete));
 }
 
 void PlayerArmy::Merge(PlayerController& held, PlayerController& twin) {

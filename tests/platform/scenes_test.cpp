@@ -23,7 +23,7 @@ int Chooser::level = 0;
 }  // namespace
 
 KORVANE_DEFINE_CLASS(Chooser) {
-  c.Static("level", &Chooser::level);
+  KORVANE_STATIC(c, level);
 }
 
 namespace {

@@ -92,7 +92,7 @@ std::vector<FieldEnemy> ReadEnemies(Engine& engine) {
 }
 
 int ArcherMask() {
-  static const int mask = LayerMask({"Archer"});
+  static constexpr int mask = LayerMask({kLayerArcher});
   return mask;
 }
 
