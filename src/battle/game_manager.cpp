@@ -7,6 +7,7 @@
 #include "battle/ui_manager.h"
 #include "menu/menu.h"
 #include "menu/progress_keys.h"
+#include "menu/scene_names.h"
 #include "platform/ads.h"
 #include "platform/animator.h"
 #include "platform/engine.h"
@@ -115,8 +116,8 @@ void GameManager::OnStart() {
   ui.SetTotalUnit(totalUnit);
   unitInBattle = 0;
   ui.SetUnitInBattle(0);
-  ShowSwitch(store.GetInt("music"), musicSpr, &UIManager::SetMusicSpr);
-  ShowSwitch(store.GetInt("sound"), soundSpr, &UIManager::SetSoundSpr);
+  ShowSwitch(store.GetInt(progress_keys::kMusic), musicSpr, &UIManager::SetMusicSpr);
+  ShowSwitch(store.GetInt(progress_keys::kSound), soundSpr, &UIManager::SetSoundSpr);
 
   AudioChannel& music = *Audio::instance->source2;
   music.clip = Audio::instance->bgAudio[0];
@@ -160,7 +161,7 @@ void GameManager::ToMenu() {
   if (win && Menu::level + 1 == static_cast<int>(levels.size())) Menu::level = Menu::level + 1;
   Engine::Get().time().timeScale = 1;
   Audio::instance->source2->Stop();
-  Engine::Get().scenes().Load("Menu");
+  Engine::Get().scenes().Load(kMenuSceneName);
 }
 
 // After the last level there is no next one to build: the player goes back to the map.
@@ -192,7 +193,7 @@ void GameManager::Pause(int index) {
       break;
     case 3:
       engine.time().timeScale = 1;
-      engine.scenes().Load(0);
+      engine.scenes().Load(kMenuSceneIndex);
       break;
     default:
       break;
@@ -201,7 +202,7 @@ void GameManager::Pause(int index) {
 
 void GameManager::MusicAndSound(int index) {
   if (index != 0 && index != 1) return;
-  const char* key = index == 0 ? "music" : "sound";
+  const std::string_view key = index == 0 ? progress_keys::kMusic : progress_keys::kSound;
   const std::vector<const Picture*>& pictures = index == 0 ? musicSpr : soundSpr;
   AudioChannel& channel = index == 0 ? *Audio::instance->source2 : *Audio::instance->source;
   void (UIManager::*show)(const Picture*) =

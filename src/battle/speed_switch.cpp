@@ -1,5 +1,6 @@
 #include "battle/speed_switch.h"
 
+#include "menu/progress_keys.h"
 #include "platform/engine.h"
 #include "platform/settings_store.h"
 #include "platform/ui_elements.h"
@@ -13,13 +14,13 @@ KORVANE_DEFINE_CLASS(SpeedSwitch) {
 }
 
 void SpeedSwitch::OnStart() {
-  speed = Engine::Get().store().GetInt(kKey) == 2 ? 2 : 1;
+  speed = Engine::Get().store().GetInt(progress_keys::kGameSpeed) == 2 ? 2 : 1;
   Show();
 }
 
 void SpeedSwitch::Toggle() {
   speed = speed == 2 ? 1 : 2;
-  Engine::Get().store().SetInt(kKey, speed);
+  Engine::Get().store().SetInt(progress_keys::kGameSpeed, speed);
   Show();
 }
 

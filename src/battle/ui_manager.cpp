@@ -144,7 +144,7 @@ void UIManager::SlotSystem() {
   // No part of the game writes "totalslot"; a hand-edited value is kept inside the row, so
   // the mana tint never walks outside it.
   const long long boundary =
-      static_cast<long long>(Engine::Get().store().GetInt("totalslot")) + kFixedSlots;
+      static_cast<long long>(Engine::Get().store().GetInt(progress_keys::kTotalSlot)) + kFixedSlots;
   totalSlot =
       static_cast<int>(std::clamp<long long>(boundary, 0, static_cast<long long>(slots.size())));
   for (size_t i = 0; i < slots.size(); ++i) {

@@ -5,6 +5,7 @@
 
 #include "menu/erased_progress.h"
 #include "menu/progress_keys.h"
+#include "menu/scene_names.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/saved_text.h"
@@ -77,7 +78,7 @@ void Type(std::string& typed, const std::string& text) {
 
 void Rebuild() {
   Engine::Get().textEntry().Close();
-  Engine::Get().scenes().Load("Menu");
+  Engine::Get().scenes().Load(kMenuSceneName);
 }
 
 }  // namespace

@@ -18,4 +18,6 @@ consteval std::string_view MethodNameOf(M /*method*/, std::string_view qualified
 
 }  // namespace korvane
 
-#define KORVANE_METHOD_NAME(Class_method) ::korvane::MethodNameOf(&Class_method, #Class_method)
+// &(Class::Method) would not form a pointer to the member, so the argument stands bare.
+#define KORVANE_METHOD_NAME(Class_method) \
+  ::korvane::MethodNameOf(&Class_method, #Class_method)  // NOLINT(bugprone-macro-parentheses)

@@ -1,5 +1,6 @@
 #include "presentation/game_audio.h"
 
+#include "menu/progress_keys.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/settings_store.h"
@@ -43,8 +44,8 @@ bool ApplySoundSwitch(int stored, AudioChannel& channel) {
 
 void Audio::OnStart() {
   SettingsStore& store = Engine::Get().store();
-  ApplySoundSwitch(store.GetInt("music"), *source2);
-  ApplySoundSwitch(store.GetInt("sound"), *source);
+  ApplySoundSwitch(store.GetInt(progress_keys::kMusic), *source2);
+  ApplySoundSwitch(store.GetInt(progress_keys::kSound), *source);
   if (source->isPlaying()) source->Stop();
 }
 

@@ -126,7 +126,7 @@ void EnemyController::ContAttack() {
 
 // Called on every physics step of the overlap; the enemy witch is engaged here too.
 void EnemyController::CastleTouched(Collider2D* other) {
-  if (other->gameObject()->tag != "castle") return;
+  if (other->gameObject()->tag != Castle::kTag) return;
   CancelInvoke(KORVANE_METHOD_NAME(EnemyController::Attack));
   castle = other->gameObject();
   attack = true;

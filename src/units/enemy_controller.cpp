@@ -91,11 +91,26 @@ void EnemyController::OnCreate() {
   instance = this;
   anim = gameObject()->GetComponent<Animator>();
   if (index != kSheildman) spr = gameObject()->GetComponent<SpriteRenderer>();
-  const bool rigged = index == kSheildman || index == kBoss;
-  const std::string kind = "enemy" + std::to_string(index);
-  moveState_ = rigged ? "walk" : kind + "move";
-  attackState_ = rigged ? "attack1" : kind + "attack";
-  deathState_ = index == kSheildman ? "death" : index == kBoss ? "die" : kind + "die";
+  moveState_ = StateName(index, Act::Move);
+  attackState_ = StateName(index, Act::Attack);
+  deathState_ = StateName(index, Act::Die);
+}
+
+std::string EnemyController::StateName(int index, Act act) {
+  if (index == kSheildman || index == kBoss) {
+    switch (act) {
+      case Act::Move:
+        return "walk";
+      case Act::Attack:
+        return "attack1";
+      case Act::Die:
+        return index == kSheildman ? "death" : "die";
+      case Act::Spell:
+        return {};
+    }
+  }
+  static constexpr const char* kActs[] = {"move", "attack", "die", "spell"};
+  return "enemy" + std::to_string(index) + kActs[static_cast<int>(act)];
 }
 
 void EnemyController::OnActivate() {

@@ -51,7 +51,7 @@ void EnemyController::Rescure() {
     else if (tx < x)
       FaceLeft();
   }
-  anim->Play("enemy2spell");
+  anim->Play(StateName(kEnemyWitch, Act::Spell));
 }
 
 // The heal is a share of the health the ally has, so a dying ally below 0 sinks further.

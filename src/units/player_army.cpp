@@ -1,5 +1,6 @@
 #include "units/player_army.h"
 
+#include "battle/castle.h"
 #include "battle/game_manager.h"
 #include "battle/ui_manager.h"
 #include "platform/animator.h"
@@ -83,7 +84,7 @@ void PlayerArmy::Release() {
     else if (held->index == found->index)
       Move(*held, true);
   } else if (held) {
-    Move(*held, heldObject.tag != "castle");
+    Move(*held, heldObject.tag != Castle::kTag);
   }
   if (heldObject.layer == kLayerDefault) heldObject.layer = kLayerArcher;
 }

@@ -94,7 +94,7 @@ void PlayerController::OnCreate() {
   swordDameLevel = progress_keys::UpgradeLevel(store, progress_keys::kSwordUpgrade);
   archerDameLevel = progress_keys::UpgradeLevel(store, progress_keys::kArcherUpgrade);
   witchRescureLevel = progress_keys::UpgradeLevel(store, progress_keys::kWitchUpgrade);
-  healthBar = gameObject()->FindChild("healthbar");
+  healthBar = gameObject()->FindChild(kHealthBarName);
 }
 
 void PlayerController::OnActivate() {
@@ -143,17 +143,21 @@ namespace {
 const std::string kHeroStates[] = {"walk", "attack", "Idle", "death1"};
 }  // namespace
 
-const std::string& PlayerController::State(Act act) {
+std::string PlayerController::StateName(int index, int level, Act act) {
   static_assert(std::size(kHeroStates) == kActs);
+  if (index >= kKnight) return kHeroStates[act];
+  static const char* const kKinds[] = {"archer", "sword", "witch"};
+  static const char* const kSuffixes[kActs][3] = {{"move", "move", "move"},
+                                                  {"shoot", "attack", "spell"},
+                                                  {"idle", "idle", "idle"},
+                                                  {"die", "die", "die"}};
+  return kKinds[index] + std::to_string(level) + kSuffixes[act][index];
+}
+
+const std::string& PlayerController::State(Act act) {
   if (IsHero()) return kHeroStates[act];
   if (statesLevel_ != unitLevel) {
-    static const char* const kKinds[] = {"archer", "sword", "witch"};
-    static const char* const kSuffixes[kActs][3] = {{"move", "move", "move"},
-                                                    {"shoot", "attack", "spell"},
-                                                    {"idle", "idle", "idle"},
-                                                    {"die", "die", "die"}};
-    const std::string stem = kKinds[index] + std::to_string(unitLevel);
-    for (int a = 0; a < kActs; ++a) states_[a] = stem + kSuffixes[a][index];
+    for (int a = 0; a < kActs; ++a) states_[a] = StateName(index, unitLevel, static_cast<Act>(a));
     statesLevel_ = unitLevel;
   }
   return states_[act];
