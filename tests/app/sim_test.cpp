@@ -49,12 +49,12 @@ class Probe : public Behaviour {
   }
   void Explode() { throw std::runtime_error("content/levels.json: /0/waves: expected an array"); }
   void Arm() {
-    InvokeRepeating("Bump", 0.5f, 2);
-    Invoke("Shout", 3);
+    InvokeRepeating(KORVANE_METHOD_NAME(Probe::Bump), 0.5f, 2);
+    Invoke(KORVANE_METHOD_NAME(Probe::Shout), 3);
   }
   void Glide() {  // bumps itself when it arrives
     Engine::Get().tweens().MoveTo(gameObject(), {5, 0, 0}, 0.05f, Ease::Linear, gameObject(),
-                                  "Bump");
+                                  KORVANE_METHOD_NAME(Probe::Bump));
   }
 };
 int Probe::level = 0;
