@@ -35,9 +35,10 @@ class Marcher : public korvane::Behaviour {
     if (!o->GetComponent<korvane::Collider2D>()) return;
     auto& physics = korvane::Engine::Get().physics();
     const korvane::Vec3 p = o->position();
-    physics.OverlapCircleAll({p.x, p.y}, 5, korvane::LayerMask({"enemy"}), hitCol);
+    physics.OverlapCircleAll({p.x, p.y}, 5, korvane::LayerMask({korvane::kLayerEnemy}), hitCol);
     if (!hitCol.empty()) ++found;
-    if (physics.Raycast({p.x, p.y}, {}, 0, korvane::LayerMask({"Archer"})).collider) ++found;
+    if (physics.Raycast({p.x, p.y}, {}, 0, korvane::LayerMask({korvane::kLayerArcher})).collider)
+      ++found;
   }
   void OnTriggerEnter(korvane::Collider2D*) override { ++touches; }
   void OnTriggerStay(korvane::Collider2D*) override { ++touches; }

@@ -32,8 +32,8 @@ class Walker : public korvane::Behaviour {
 }  // namespace
 
 KORVANE_DEFINE_CLASS(Walker) {
-  c.Method("Spawn", &Walker::Spawn);
-  c.Method("Sort", &Walker::Sort);
+  KORVANE_METHOD(c, Spawn);
+  KORVANE_METHOD(c, Sort);
 }
 
 namespace {
@@ -49,9 +49,10 @@ void BuildScene(korvane::Engine& engine, int pool) {
       engine.world().Create("healthBar", o);
       auto* w = o->AddComponent<Walker>();
       // Cadences from 0.1 s to 2 s, as the spawners and sorters use, so some are due each frame.
-      w->InvokeRepeating("Spawn", 0.1f * static_cast<float>(i % 20),
+      w->InvokeRepeating(KORVANE_METHOD_NAME(Walker::Spawn), 0.1f * static_cast<float>(i % 20),
                          0.1f + 0.1f * static_cast<float>(i % 20));
-      w->InvokeRepeating("Sort", 0.05f * static_cast<float>(i % 7), 0.1f);
+      w->InvokeRepeating(KORVANE_METHOD_NAME(Walker::Sort), 0.05f * static_cast<float>(i % 7),
+                         0.1f);
       if (i < pool) o->SetActive(false);
     }
   });

@@ -11,8 +11,8 @@ namespace korvane {
 Castle* Castle::instance = nullptr;
 
 KORVANE_DEFINE_CLASS(Castle) {
-  c.Static("instance", &Castle::instance);
-  c.Field("health", &Castle::health);
+  KORVANE_STATIC(c, instance);
+  KORVANE_FIELD(c, health);
 }
 
 Castle::~Castle() {

@@ -1,6 +1,8 @@
 #pragma once
 // The player's castle: placed at the left edge, mid-height, when the battle starts, with its
 // health from the castle upgrade level. Enemies strike it through Castle::instance.
+#include <string_view>
+
 #include "platform/behaviour.h"
 
 namespace korvane {
@@ -8,6 +10,8 @@ namespace korvane {
 class Castle : public Behaviour {
   KORVANE_CLASS(Castle)
  public:
+  // The castle object's tag, by which units and enemies tell it from everything else.
+  static constexpr std::string_view kTag = "castle";
   static Castle* instance;
   float health = 1;
 

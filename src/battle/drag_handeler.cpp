@@ -12,8 +12,8 @@ GameObject* DragHandeler::itemBeingDragged = nullptr;
 std::string DragHandeler::unit1;
 
 KORVANE_DEFINE_CLASS(DragHandeler) {
-  c.Static("itemBeingDragged", &DragHandeler::itemBeingDragged);
-  c.Static("unit1", &DragHandeler::unit1);
+  KORVANE_STATIC(c, itemBeingDragged);
+  KORVANE_STATIC(c, unit1);
 }
 
 void DragHandeler::OnBeginDrag(const PointerEventData&) {

@@ -19,7 +19,7 @@
 namespace korvane {
 
 KORVANE_DEFINE_CLASS(DropHint) {
-  c.Field("shownFor", &DropHint::shownFor);
+  KORVANE_FIELD(c, shownFor);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "battle/ui_manager.h"
 #include "menu/menu.h"
 #include "menu/progress_keys.h"
+#include "menu/scene_names.h"
 #include "platform/ads.h"
 #include "platform/animator.h"
 #include "platform/engine.h"
@@ -23,47 +24,47 @@ namespace korvane {
 GameManager* GameManager::instance = nullptr;
 
 KORVANE_DEFINE_CLASS(GameManager) {
-  c.Static("instance", &GameManager::instance);
-  c.Method("ToMenu", &GameManager::ToMenu);
-  c.Method("RetryNext", &GameManager::RetryNext);
-  c.Method("Pause", &GameManager::Pause);
-  c.Method("MusicAndSound", &GameManager::MusicAndSound);
-  c.Method("CoutDown", &GameManager::CoutDown);
-  c.Method("GenGoblin", &GameManager::GenGoblin);
-  c.Method("GenSkeleton", &GameManager::GenSkeleton);
-  c.Method("GenWitch", &GameManager::GenWitch);
-  c.Method("GenBoss", &GameManager::GenBoss);
-  c.Field("win", &GameManager::win);
-  c.Field("levels", &GameManager::levels);
-  c.Field("castleDestroyEff", &GameManager::castleDestroyEff);
-  c.Field("witchEff", &GameManager::witchEff);
-  c.Field("witchEffEnemy", &GameManager::witchEffEnemy);
-  c.Field("finishGameNotice", &GameManager::finishGameNotice);
-  c.Field("totalUnit", &GameManager::totalUnit);
-  c.Field("unitInBattle", &GameManager::unitInBattle);
-  c.Field("totalKilled", &GameManager::totalKilled);
-  c.Field("totalKill", &GameManager::totalKill);
-  c.Field("enemyPerWaves", &GameManager::enemyPerWaves);
-  c.Field("hero", &GameManager::hero);
-  c.Field("castleHp", &GameManager::castleHp);
-  c.Field("armySize", &GameManager::armySize);
-  c.Field("manaFillSpeed", &GameManager::manaFillSpeed);
-  c.Field("fillMinused", &GameManager::fillMinused);
-  c.Field("swordDame", &GameManager::swordDame);
-  c.Field("archerDame", &GameManager::archerDame);
-  c.Field("wizadRescurePercent", &GameManager::wizadRescurePercent);
-  c.Field("coinReward", &GameManager::coinReward);
-  c.Field("currentWave", &GameManager::currentWave);
-  c.Field("totalEnemy", &GameManager::totalEnemy);
-  c.Field("nextWave", &GameManager::nextWave);
-  c.Field("killPerWave", &GameManager::killPerWave);
-  c.Field("coutDownObj", &GameManager::coutDownObj);
-  c.Field("boss", &GameManager::boss);
-  c.Field("waveAnim", &GameManager::waveAnim);
-  c.Field("totalAnim", &GameManager::totalAnim);
-  c.Field("pausePanel", &GameManager::pausePanel);
-  c.Field("musicSpr", &GameManager::musicSpr);
-  c.Field("soundSpr", &GameManager::soundSpr);
+  KORVANE_STATIC(c, instance);
+  KORVANE_METHOD(c, ToMenu);
+  KORVANE_METHOD(c, RetryNext);
+  KORVANE_METHOD(c, Pause);
+  KORVANE_METHOD(c, MusicAndSound);
+  KORVANE_METHOD(c, CoutDown);
+  KORVANE_METHOD(c, GenGoblin);
+  KORVANE_METHOD(c, GenSkeleton);
+  KORVANE_METHOD(c, GenWitch);
+  KORVANE_METHOD(c, GenBoss);
+  KORVANE_FIELD(c, win);
+  KORVANE_FIELD(c, levels);
+  KORVANE_FIELD(c, castleDestroyEff);
+  KORVANE_FIELD(c, witchEff);
+  KORVANE_FIELD(c, witchEffEnemy);
+  KORVANE_FIELD(c, finishGameNotice);
+  KORVANE_FIELD(c, totalUnit);
+  KORVANE_FIELD(c, unitInBattle);
+  KORVANE_FIELD(c, totalKilled);
+  KORVANE_FIELD(c, totalKill);
+  KORVANE_FIELD(c, enemyPerWaves);
+  KORVANE_FIELD(c, hero);
+  KORVANE_FIELD(c, castleHp);
+  KORVANE_FIELD(c, armySize);
+  KORVANE_FIELD(c, manaFillSpeed);
+  KORVANE_FIELD(c, fillMinused);
+  KORVANE_FIELD(c, swordDame);
+  KORVANE_FIELD(c, archerDame);
+  KORVANE_FIELD(c, wizadRescurePercent);
+  KORVANE_FIELD(c, coinReward);
+  KORVANE_FIELD(c, currentWave);
+  KORVANE_FIELD(c, totalEnemy);
+  KORVANE_FIELD(c, nextWave);
+  KORVANE_FIELD(c, killPerWave);
+  KORVANE_FIELD(c, coutDownObj);
+  KORVANE_FIELD(c, boss);
+  KORVANE_FIELD(c, waveAnim);
+  KORVANE_FIELD(c, totalAnim);
+  KORVANE_FIELD(c, pausePanel);
+  KORVANE_FIELD(c, musicSpr);
+  KORVANE_FIELD(c, soundSpr);
 }
 
 GameManager::~GameManager() {
@@ -115,8 +116,8 @@ void GameManager::OnStart() {
   ui.SetTotalUnit(totalUnit);
   unitInBattle = 0;
   ui.SetUnitInBattle(0);
-  ShowSwitch(store.GetInt("music"), musicSpr, &UIManager::SetMusicSpr);
-  ShowSwitch(store.GetInt("sound"), soundSpr, &UIManager::SetSoundSpr);
+  ShowSwitch(store.GetInt(progress_keys::kMusic), musicSpr, &UIManager::SetMusicSpr);
+  ShowSwitch(store.GetInt(progress_keys::kSound), soundSpr, &UIManager::SetSoundSpr);
 
   AudioChannel& music = *Audio::instance->source2;
   music.clip = Audio::instance->bgAudio[0];
@@ -133,7 +134,7 @@ void GameManager::OnStart() {
   totalKill = 0;
   nextWave = false;
   genedGoblin = genedSkeleton = genedWitch = genedBoss = 0;
-  InvokeRepeating("CoutDown", 0, 1);
+  InvokeRepeating(KORVANE_METHOD_NAME(GameManager::CoutDown), 0, 1);
 }
 
 // The cleared wave's spawners stop with it: one still waiting for its first tick would
@@ -142,11 +143,14 @@ void GameManager::OnStart() {
 void GameManager::OnFrame() {
   if (nextWave) {
     nextWave = false;
-    for (const char* spawner : {"GenGoblin", "GenBoss", "GenSkeleton", "GenWitch"})
+    for (std::string_view spawner :
+         {KORVANE_METHOD_NAME(GameManager::GenGoblin), KORVANE_METHOD_NAME(GameManager::GenBoss),
+          KORVANE_METHOD_NAME(GameManager::GenSkeleton),
+          KORVANE_METHOD_NAME(GameManager::GenWitch)})
       CancelInvoke(spawner);
     if (!win) coutDownObj->SetActive(true);
     timeBetweenWave = 4;
-    InvokeRepeating("CoutDown", 0, 1);
+    InvokeRepeating(KORVANE_METHOD_NAME(GameManager::CoutDown), 0, 1);
   }
   UIManager::instance->FillMana();
 }
@@ -157,7 +161,7 @@ void GameManager::ToMenu() {
   if (win && Menu::level + 1 == static_cast<int>(levels.size())) Menu::level = Menu::level + 1;
   Engine::Get().time().timeScale = 1;
   Audio::instance->source2->Stop();
-  Engine::Get().scenes().Load("Menu");
+  Engine::Get().scenes().Load(kMenuSceneName);
 }
 
 // After the last level there is no next one to build: the player goes back to the map.
@@ -189,7 +193,7 @@ void GameManager::Pause(int index) {
       break;
     case 3:
       engine.time().timeScale = 1;
-      engine.scenes().Load(0);
+      engine.scenes().Load(kMenuSceneIndex);
       break;
     default:
       break;
@@ -198,7 +202,7 @@ void GameManager::Pause(int index) {
 
 void GameManager::MusicAndSound(int index) {
   if (index != 0 && index != 1) return;
-  const char* key = index == 0 ? "music" : "sound";
+  const std::string_view key = index == 0 ? progress_keys::kMusic : progress_keys::kSound;
   const std::vector<const Picture*>& pictures = index == 0 ? musicSpr : soundSpr;
   AudioChannel& channel = index == 0 ? *Audio::instance->source2 : *Audio::instance->source;
   void (UIManager::*show)(const Picture*) =
@@ -216,15 +220,15 @@ void GameManager::CoutDown() {
   timeBetweenWave = timeBetweenWave - 1;
   UIManager::instance->CoutDown(timeBetweenWave);
   if (timeBetweenWave != 0) return;
-  CancelInvoke("CoutDown");
+  CancelInvoke(KORVANE_METHOD_NAME(GameManager::CoutDown));
   coutDownObj->SetActive(false);
   killPerWave = 0;
   genedGoblin = genedSkeleton = genedWitch = genedBoss = 0;
   enemyPerWaves = wave().size();
-  InvokeRepeating("GenGoblin", 0, 2);
-  InvokeRepeating("GenBoss", 0, 2);
-  InvokeRepeating("GenSkeleton", 5, 2);
-  InvokeRepeating("GenWitch", 10, 2);
+  InvokeRepeating(KORVANE_METHOD_NAME(GameManager::GenGoblin), 0, 2);
+  InvokeRepeating(KORVANE_METHOD_NAME(GameManager::GenBoss), 0, 2);
+  InvokeRepeating(KORVANE_METHOD_NAME(GameManager::GenSkeleton), 5, 2);
+  InvokeRepeating(KORVANE_METHOD_NAME(GameManager::GenWitch), 10, 2);
 }
 
 Vec3 GameManager::SpawnPosition() const {
@@ -240,7 +244,7 @@ Vec3 GameManager::SpawnPosition() const {
 
 // A spawn counts only when an enemy reached the field: with its pool empty, the spawner
 // tries again at its next tick, so the wave's kills can still add up to its size.
-void GameManager::GenPooled(const char* method, int Wave::*count, int& gened,
+void GameManager::GenPooled(std::string_view method, int Wave::*count, int& gened,
                             GameObject* (ObjectPooling::*get)(Vec3 posSpawn)) {
   if (gened >= wave().*count) {
     CancelInvoke(method);
@@ -250,20 +254,23 @@ void GameManager::GenPooled(const char* method, int Wave::*count, int& gened,
 }
 
 void GameManager::GenGoblin() {
-  GenPooled("GenGoblin", &Wave::goblin, genedGoblin, &ObjectPooling::GetGoblin);
+  GenPooled(KORVANE_METHOD_NAME(GameManager::GenGoblin), &Wave::goblin, genedGoblin,
+            &ObjectPooling::GetGoblin);
 }
 
 void GameManager::GenSkeleton() {
-  GenPooled("GenSkeleton", &Wave::sheleman, genedSkeleton, &ObjectPooling::GetSheildmain);
+  GenPooled(KORVANE_METHOD_NAME(GameManager::GenSkeleton), &Wave::sheleman, genedSkeleton,
+            &ObjectPooling::GetSheildmain);
 }
 
 void GameManager::GenWitch() {
-  GenPooled("GenWitch", &Wave::witch, genedWitch, &ObjectPooling::GetEnemyWitch);
+  GenPooled(KORVANE_METHOD_NAME(GameManager::GenWitch), &Wave::witch, genedWitch,
+            &ObjectPooling::GetEnemyWitch);
 }
 
 void GameManager::GenBoss() {
   if (genedBoss >= wave().boss) {
-    CancelInvoke("GenBoss");
+    CancelInvoke(KORVANE_METHOD_NAME(GameManager::GenBoss));
     return;
   }
   Log::Write("gen a boss");

@@ -3,6 +3,7 @@
 // countdown and the four spawners, and the battle screen's button operations. One per battle
 // scene; everyone reaches it through GameManager::instance.
 #include <nlohmann/json.hpp>
+#include <string_view>
 #include <vector>
 
 #include "platform/behaviour.h"
@@ -102,7 +103,7 @@ class GameManager : public Behaviour {
  private:
   Vec3 SpawnPosition() const;
   // One spawner tick of a pooled kind; `get` takes a free enemy to the spot, or finds none.
-  void GenPooled(const char* method, int Wave::*count, int& gened,
+  void GenPooled(std::string_view method, int Wave::*count, int& gened,
                  GameObject* (ObjectPooling::*get)(Vec3 posSpawn));
 };
 

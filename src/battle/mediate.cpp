@@ -7,9 +7,9 @@ GameObject* Mediate::mediateOject = nullptr;
 float Mediate::angles = 0;
 
 KORVANE_DEFINE_CLASS(Mediate) {
-  c.Static("mediateUnitLevel", &Mediate::mediateUnitLevel);
-  c.Static("mediateOject", &Mediate::mediateOject);
-  c.Static("angles", &Mediate::angles);
+  KORVANE_STATIC(c, mediateUnitLevel);
+  KORVANE_STATIC(c, mediateOject);
+  KORVANE_STATIC(c, angles);
 }
 
 }  // namespace korvane

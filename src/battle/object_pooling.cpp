@@ -11,22 +11,22 @@ namespace korvane {
 ObjectPooling* ObjectPooling::instance = nullptr;
 
 KORVANE_DEFINE_CLASS(ObjectPooling) {
-  c.Static("instance", &ObjectPooling::instance);
-  c.Field("arrow", &ObjectPooling::arrow);
-  c.Field("archer", &ObjectPooling::archer);
-  c.Field("sword", &ObjectPooling::sword);
-  c.Field("witch", &ObjectPooling::witch);
-  c.Field("goblin", &ObjectPooling::goblin);
-  c.Field("sheildman", &ObjectPooling::sheildman);
-  c.Field("enemyWitch", &ObjectPooling::enemyWitch);
-  c.Field("pooledArrow", &ObjectPooling::pooledArrow);
-  c.Field("pooledAcher", &ObjectPooling::pooledAcher);
-  c.Field("pooledSword", &ObjectPooling::pooledSword);
-  c.Field("pooledWitch", &ObjectPooling::pooledWitch);
-  c.Field("pooledGoblin", &ObjectPooling::pooledGoblin);
-  c.Field("pooledSheildman", &ObjectPooling::pooledSheildman);
-  c.Field("pooledEnemyWitch", &ObjectPooling::pooledEnemyWitch);
-  c.Field("enemy", &ObjectPooling::enemy);
+  KORVANE_STATIC(c, instance);
+  KORVANE_FIELD(c, arrow);
+  KORVANE_FIELD(c, archer);
+  KORVANE_FIELD(c, sword);
+  KORVANE_FIELD(c, witch);
+  KORVANE_FIELD(c, goblin);
+  KORVANE_FIELD(c, sheildman);
+  KORVANE_FIELD(c, enemyWitch);
+  KORVANE_FIELD(c, pooledArrow);
+  KORVANE_FIELD(c, pooledAcher);
+  KORVANE_FIELD(c, pooledSword);
+  KORVANE_FIELD(c, pooledWitch);
+  KORVANE_FIELD(c, pooledGoblin);
+  KORVANE_FIELD(c, pooledSheildman);
+  KORVANE_FIELD(c, pooledEnemyWitch);
+  KORVANE_FIELD(c, enemy);
 }
 
 ObjectPooling::~ObjectPooling() {

@@ -1,7 +1,6 @@
 #include "battle/slot.h"
 
 #include <algorithm>
-#include <string_view>
 #include <vector>
 
 #include "battle/drag_handeler.h"
@@ -15,6 +14,7 @@
 #include "platform/game_object.h"
 #include "platform/ui_elements.h"
 #include "units/player_controller.h"
+#include "units/unit_kind.h"
 
 namespace korvane {
 
@@ -22,38 +22,28 @@ KORVANE_DEFINE_CLASS(Slot) {}
 
 namespace {
 
-enum class Kind { Archer, Sword, Witch, None };
-
-// An icon's kind is in its picture's name, tested in this order.
-Kind KindOf(std::string_view picture) {
-  if (picture.find("cher") != std::string_view::npos) return Kind::Archer;
-  if (picture.find("word") != std::string_view::npos) return Kind::Sword;
-  if (picture.find("witch") != std::string_view::npos) return Kind::Witch;
-  return Kind::None;
-}
-
-const std::vector<const Picture*>* PicturesOf(Kind kind) {
+const std::vector<const Picture*>* PicturesOf(UnitKind kind) {
   const UnitManager& tables = *UnitManager::instance;
   switch (kind) {
-    case Kind::Archer:
+    case UnitKind::Archer:
       return &tables.archerSprite;
-    case Kind::Sword:
+    case UnitKind::Sword:
       return &tables.swordSprite;
-    case Kind::Witch:
+    case UnitKind::Witch:
       return &tables.witchSprite;
     default:
       return nullptr;
   }
 }
 
-GameObject* TakeFromPool(Kind kind) {
+GameObject* TakeFromPool(UnitKind kind) {
   ObjectPooling& pools = *ObjectPooling::instance;
   switch (kind) {
-    case Kind::Archer:
+    case UnitKind::Archer:
       return pools.GetAcher();
-    case Kind::Sword:
+    case UnitKind::Sword:
       return pools.GetSword();
-    case Kind::Witch:
+    case UnitKind::Witch:
       return pools.GetWitch();
     default:
       return nullptr;
@@ -75,7 +65,7 @@ GameObject* Slot::item() const {
 
 void Slot::OnDrop(const PointerEventData& e) {
   GameObject& dragged = *Mediate::mediateOject;
-  if (gameObject()->name != "Background" && !Upgrade(dragged)) return;
+  if (gameObject()->name != kFieldName && !Upgrade(dragged)) return;
   Field(dragged, e.position);
 }
 
@@ -86,7 +76,7 @@ bool Slot::Upgrade(GameObject& dragged) {
   if (!held || held == &dragged) return false;
   Image& heldImage = *held->GetComponent<Image>();
   if (!heldImage.sprite || heldImage.sprite->name != DragHandeler::unit1) return false;
-  const std::vector<const Picture*>* pictures = PicturesOf(KindOf(DragHandeler::unit1));
+  const std::vector<const Picture*>* pictures = PicturesOf(UnitKindOfPicture(DragHandeler::unit1));
   UnitManager& target = *held->GetComponent<UnitManager>();
   const int level = target.unitLevel + 1;
   if (!pictures || level >= static_cast<int>(pictures->size())) return false;
@@ -113,7 +103,7 @@ void Slot::Field(GameObject& dragged, Vec2 screen) {
     GameManager& gm = *GameManager::instance;
     const int cap = gm.level().unitPerLevel;
     if (gm.unitInBattle < cap && gm.totalUnit > 0) {
-      GameObject* unit = TakeFromPool(KindOf(DragHandeler::unit1));
+      GameObject* unit = TakeFromPool(UnitKindOfPicture(DragHandeler::unit1));
       // With the kind's pool all on the field the drop changes nothing at all.
       if (!unit) return;
       unit->SetPosition({p.x, p.y, 0});

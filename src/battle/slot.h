@@ -2,6 +2,8 @@
 // A drop target: a slot of the row (its child at index 1 is the icon it holds) or the
 // field-wide target "Background". A drop on a twin icon raises that icon's level; a drop over
 // the field deploys a unit of the dragged icon's kind and level, within the level's limits.
+#include <string_view>
+
 #include "platform/behaviour.h"
 #include "platform/ui_events.h"
 
@@ -12,6 +14,8 @@ class GameObject;
 class Slot : public Behaviour, public IDropHandler {
   KORVANE_CLASS(Slot)
  public:
+  static constexpr std::string_view kFieldName = "Background";  // the field-wide target's object
+
   Slot() = default;
   Slot(const Slot&) = default;
 

@@ -1,5 +1,6 @@
 #include "battle/speed_switch.h"
 
+#include "menu/progress_keys.h"
 #include "platform/engine.h"
 #include "platform/settings_store.h"
 #include "platform/ui_elements.h"
@@ -7,19 +8,19 @@
 namespace korvane {
 
 KORVANE_DEFINE_CLASS(SpeedSwitch) {
-  c.Method("Toggle", &SpeedSwitch::Toggle);
-  c.Field("label", &SpeedSwitch::label);
-  c.Field("speed", &SpeedSwitch::speed);
+  KORVANE_METHOD(c, Toggle);
+  KORVANE_FIELD(c, label);
+  KORVANE_FIELD(c, speed);
 }
 
 void SpeedSwitch::OnStart() {
-  speed = Engine::Get().store().GetInt(kKey) == 2 ? 2 : 1;
+  speed = Engine::Get().store().GetInt(progress_keys::kGameSpeed) == 2 ? 2 : 1;
   Show();
 }
 
 void SpeedSwitch::Toggle() {
   speed = speed == 2 ? 1 : 2;
-  Engine::Get().store().SetInt(kKey, speed);
+  Engine::Get().store().SetInt(progress_keys::kGameSpeed, speed);
   Show();
 }
 

@@ -14,8 +14,6 @@ class Text;
 class SpeedSwitch : public Behaviour {
   KORVANE_CLASS(SpeedSwitch)
  public:
-  static constexpr const char* kKey = "gameSpeed";  // 2 for 2x; anything else is 1x
-
   Text* label = nullptr;  // shows "1x" or "2x"
   int speed = 1;
 

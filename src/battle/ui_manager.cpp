@@ -20,43 +20,43 @@ namespace korvane {
 UIManager* UIManager::instance = nullptr;
 
 KORVANE_DEFINE_CLASS(UIManager) {
-  c.Static("instance", &UIManager::instance);
-  c.Method("SlotSystem", &UIManager::SlotSystem);
-  c.Method("FillMana", &UIManager::FillMana);
-  c.Method("CheckMana", &UIManager::CheckMana);
-  c.Method("SetWinNotice", &UIManager::SetWinNotice);
-  c.Method("SetLoseNotice", &UIManager::SetLoseNotice);
-  c.Method("SetBackGround", &UIManager::SetBackGround);
-  c.Field("slots", &UIManager::slots);
-  c.Field("slotLock", &UIManager::slotLock);
-  c.Field("slotUnlock", &UIManager::slotUnlock);
-  c.Field("wave", &UIManager::wave);
-  c.Field("unitInBattle", &UIManager::unitInBattle);
-  c.Field("totalUnit", &UIManager::totalUnit);
-  c.Field("castleHealthBar", &UIManager::castleHealthBar);
-  c.Field("noticeBoard", &UIManager::noticeBoard);
-  c.Field("arrow", &UIManager::arrow);
-  c.Field("doiCanh", &UIManager::doiCanh);
-  c.Field("noticeText", &UIManager::noticeText);
-  c.Field("retryOrNextLevel", &UIManager::retryOrNextLevel);
-  c.Field("coinsEarned", &UIManager::coinsEarned);
-  c.Field("stars", &UIManager::stars);
-  c.Field("starFull", &UIManager::starFull);
-  c.Field("starEmpty", &UIManager::starEmpty);
-  c.Field("levelText", &UIManager::levelText);
-  c.Field("winNotice", &UIManager::winNotice);
-  c.Field("loseNotice", &UIManager::loseNotice);
-  c.Field("manaStatus", &UIManager::manaStatus);
-  c.Field("fillSpeedIndex", &UIManager::fillSpeedIndex);
-  c.Field("countDown", &UIManager::countDown);
-  c.Field("sound", &UIManager::sound);
-  c.Field("music", &UIManager::music);
-  c.Field("bgMid", &UIManager::bgMid);
-  c.Field("bgMidSpr", &UIManager::bgMidSpr);
-  c.Field("bgBehind", &UIManager::bgBehind);
-  c.Field("bgBehindSpr", &UIManager::bgBehindSpr);
-  c.Field("bgInfont", &UIManager::bgInfont);
-  c.Field("bgInfrontSpr", &UIManager::bgInfrontSpr);
+  KORVANE_STATIC(c, instance);
+  KORVANE_METHOD(c, SlotSystem);
+  KORVANE_METHOD(c, FillMana);
+  KORVANE_METHOD(c, CheckMana);
+  KORVANE_METHOD(c, SetWinNotice);
+  KORVANE_METHOD(c, SetLoseNotice);
+  KORVANE_METHOD(c, SetBackGround);
+  KORVANE_FIELD(c, slots);
+  KORVANE_FIELD(c, slotLock);
+  KORVANE_FIELD(c, slotUnlock);
+  KORVANE_FIELD(c, wave);
+  KORVANE_FIELD(c, unitInBattle);
+  KORVANE_FIELD(c, totalUnit);
+  KORVANE_FIELD(c, castleHealthBar);
+  KORVANE_FIELD(c, noticeBoard);
+  KORVANE_FIELD(c, arrow);
+  KORVANE_FIELD(c, doiCanh);
+  KORVANE_FIELD(c, noticeText);
+  KORVANE_FIELD(c, retryOrNextLevel);
+  KORVANE_FIELD(c, coinsEarned);
+  KORVANE_FIELD(c, stars);
+  KORVANE_FIELD(c, starFull);
+  KORVANE_FIELD(c, starEmpty);
+  KORVANE_FIELD(c, levelText);
+  KORVANE_FIELD(c, winNotice);
+  KORVANE_FIELD(c, loseNotice);
+  KORVANE_FIELD(c, manaStatus);
+  KORVANE_FIELD(c, fillSpeedIndex);
+  KORVANE_FIELD(c, countDown);
+  KORVANE_FIELD(c, sound);
+  KORVANE_FIELD(c, music);
+  KORVANE_FIELD(c, bgMid);
+  KORVANE_FIELD(c, bgMidSpr);
+  KORVANE_FIELD(c, bgBehind);
+  KORVANE_FIELD(c, bgBehindSpr);
+  KORVANE_FIELD(c, bgInfont);
+  KORVANE_FIELD(c, bgInfrontSpr);
 }
 
 UIManager::~UIManager() {
@@ -144,7 +144,7 @@ void UIManager::SlotSystem() {
   // No part of the game writes "totalslot"; a hand-edited value is kept inside the row, so
   // the mana tint never walks outside it.
   const long long boundary =
-      static_cast<long long>(Engine::Get().store().GetInt("totalslot")) + kFixedSlots;
+      static_cast<long long>(Engine::Get().store().GetInt(progress_keys::kTotalSlot)) + kFixedSlots;
   totalSlot =
       static_cast<int>(std::clamp<long long>(boundary, 0, static_cast<long long>(slots.size())));
   for (size_t i = 0; i < slots.size(); ++i) {

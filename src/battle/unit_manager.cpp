@@ -9,13 +9,13 @@ namespace korvane {
 UnitManager* UnitManager::instance = nullptr;
 
 KORVANE_DEFINE_CLASS(UnitManager) {
-  c.Static("instance", &UnitManager::instance);
-  c.Method("ChangeUnitType", &UnitManager::ChangeUnitType);
-  c.Field("unitSprite", &UnitManager::unitSprite);
-  c.Field("archerSprite", &UnitManager::archerSprite);
-  c.Field("swordSprite", &UnitManager::swordSprite);
-  c.Field("witchSprite", &UnitManager::witchSprite);
-  c.Field("unitLevel", &UnitManager::unitLevel);
+  KORVANE_STATIC(c, instance);
+  KORVANE_METHOD(c, ChangeUnitType);
+  KORVANE_FIELD(c, unitSprite);
+  KORVANE_FIELD(c, archerSprite);
+  KORVANE_FIELD(c, swordSprite);
+  KORVANE_FIELD(c, witchSprite);
+  KORVANE_FIELD(c, unitLevel);
 }
 
 UnitManager::~UnitManager() {

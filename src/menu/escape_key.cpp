@@ -10,7 +10,7 @@
 namespace korvane {
 
 KORVANE_DEFINE_CLASS(EscapeKey) {
-  c.Field("menu", &EscapeKey::menu);
+  KORVANE_FIELD(c, menu);
 }
 
 namespace {

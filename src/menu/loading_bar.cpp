@@ -9,7 +9,7 @@
 namespace korvane {
 
 KORVANE_DEFINE_CLASS(LoadingBar) {
-  c.Field("fill", &LoadingBar::fill);
+  KORVANE_FIELD(c, fill);
 }
 
 void LoadingBar::OnFrame() {

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "menu/scene_names.h"
 #include "platform/engine.h"
 #include "platform/scene_manager.h"
 
@@ -10,7 +11,7 @@ namespace korvane {
 Resume LoadingRoutine::Step() {
   switch (state_) {
     case State::Begin:
-      handle_ = Engine::Get().scenes().LoadAsync(kBattleScene);
+      handle_ = Engine::Get().scenes().LoadAsync(kBattleSceneIndex);
       if (handle_) handle_->allowSceneActivation = false;
       state_ = State::Poll;
       return Poll();

@@ -14,7 +14,6 @@ class AsyncLoad;
 class LoadingRoutine : public Routine {
  public:
   enum class State { Begin, Poll, AfterWait, Ended };
-  static constexpr int kBattleScene = 1;
   static constexpr float kHeldProgress = 0.9f;
   static constexpr float kActivationDelay = 0.5f;  // seconds of game time
 

@@ -10,6 +10,7 @@
 #include "menu/menu.h"
 #include "menu/notice.h"
 #include "menu/progress_keys.h"
+#include "menu/scene_names.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/scene_manager.h"
@@ -26,7 +27,7 @@ void Menu::OnStart() {
   const int before = engine.scenes().previousIndex();
   if (before < 0) return;
   titleNotice->Complete();
-  if (before != LoadingRoutine::kBattleScene) return;
+  if (before != kBattleSceneIndex) return;
   const int levels = static_cast<int>(towerLevel.size());
   mapView->focus = std::clamp(level, 0, levels - 1);
   ToLevelSelect();

@@ -5,14 +5,14 @@
 namespace korvane {
 
 KORVANE_DEFINE_CLASS(Notice) {
-  c.Method("Complete", &Notice::Complete);
-  c.Field("noticeComplete", &Notice::noticeComplete);
+  KORVANE_METHOD(c, Complete);
+  KORVANE_FIELD(c, noticeComplete);
 }
 
 void Notice::ShowFor(float seconds) {
   gameObject()->SetActive(true);
-  CancelInvoke("Complete");
-  Invoke("Complete", seconds);
+  CancelInvoke(KORVANE_METHOD_NAME(Notice::Complete));
+  Invoke(KORVANE_METHOD_NAME(Notice::Complete), seconds);
 }
 
 void Notice::Complete() {

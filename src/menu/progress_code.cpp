@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "menu/progress_keys.h"
 #include "platform/settings_store.h"
 
 namespace korvane {
@@ -33,6 +34,8 @@ constexpr std::array<std::string_view, 20> kKnownKeys = {
     "manalevel", "swordlevel", "archerlevel", "witchlevel",  "hero0",
     "hero1",     "hero2",      "hero3",       "usehero0",    "usehero1",
     "usehero2",  "usehero3",   "music",       "sound",       "totalslot"};
+static_assert(std::all_of(kKnownKeys.begin(), kKnownKeys.end(), progress_keys::IsStoreKey),
+              "every key the code lists is a key of the store (progress_keys.h)");
 
 constexpr int kCheckSymbols = 4;
 constexpr std::size_t kGroup = 5;  // characters between dashes
@@ -321,39 +324,27 @@ struct Range {
   int low, high;
 };
 
-// The hero index of "hero<i>" or "usehero<i>" as the game spells it (decimal, no leading zero),
-// or -1 for any other key.
-long long HeroIndex(std::string_view key) {
-  const std::size_t digits = key.starts_with("usehero") ? 7 : key.starts_with("hero") ? 4 : 0;
-  if (digits == 0 || key.size() == digits || key.size() > digits + 9) return -1;
-  if (key[digits] == '0' && key.size() > digits + 1) return -1;
-  long long index = 0;
-  for (const char d : key.substr(digits)) {
-    if (d < '0' || d > '9') return -1;
-    index = index * 10 + (d - '0');
-  }
-  return index;
-}
-
 }  // namespace
 
 std::string KeepWithinLimits(ProgressEntries& entries, const ProgressLimits& limits) {
-  const Range ranges[] = {{"level", 0, std::max(limits.levels, 0)},
-                          {"coin", 0, INT_MAX},
-                          {"castlelevel", 0, 9},
-                          {"armysizelevel", 0, 9},
-                          {"manalevel", 0, 9},
-                          {"swordlevel", 0, 9},
-                          {"archerlevel", 0, 9},
-                          {"witchlevel", 0, 9},
-                          {"music", 0, 1},
-                          {"sound", 0, 1},
-                          {"Tutorial", 0, 1}};
+  namespace keys = progress_keys;
+  const int top = keys::kTopUpgradeLevel;
+  const Range ranges[] = {{keys::kLevel, 0, std::max(limits.levels, 0)},
+                          {keys::kCoin, 0, INT_MAX},
+                          {keys::kUpgrade[keys::kCastleUpgrade], 0, top},
+                          {keys::kUpgrade[keys::kArmySizeUpgrade], 0, top},
+                          {keys::kUpgrade[keys::kManaUpgrade], 0, top},
+                          {keys::kUpgrade[keys::kSwordUpgrade], 0, top},
+                          {keys::kUpgrade[keys::kArcherUpgrade], 0, top},
+                          {keys::kUpgrade[keys::kWitchUpgrade], 0, top},
+                          {keys::kMusic, 0, 1},
+                          {keys::kSound, 0, 1},
+                          {keys::kTutorial, 0, 1}};
   std::string said;
   const auto note = [&said](const std::string& key) { said += (said.empty() ? "" : ", ") + key; };
   ProgressEntries kept;
   for (auto [key, value] : entries) {
-    const long long hero = HeroIndex(key);
+    const long long hero = keys::HeroIndex(key);
     if (hero >= limits.heroes) {  // the shop sells no such hero
       note(key);
       continue;
@@ -367,8 +358,9 @@ std::string KeepWithinLimits(ProgressEntries& entries, const ProgressLimits& lim
   // Play equips only an owned hero, and only one: the first such stays equipped.
   bool equipped = false;
   for (auto& [key, value] : kept) {
-    if (!key.starts_with("usehero") || value != 1) continue;
-    const std::string hero = "hero" + key.substr(7);
+    if (!key.starts_with(keys::kUseHeroFamily) || value != 1) continue;
+    const std::string hero =
+        std::string(keys::kHeroFamily) + key.substr(keys::kUseHeroFamily.size());
     const auto owned = std::find_if(
         kept.begin(), kept.end(), [&](const auto& e) { return e.first == hero && e.second == 1; });
     if (!equipped && owned != kept.end()) {

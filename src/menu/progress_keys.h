@@ -1,6 +1,8 @@
 #pragma once
-// The settings-store keys the menu reads and writes. "Tutorial" is the only capitalised one.
+// Every settings-store key the game reads and writes, owned here; the other folders and the
+// progress code use these. "Tutorial" and "gameSpeed" are the only ones not in lower case.
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -11,6 +13,10 @@ namespace korvane::progress_keys {
 inline constexpr std::string_view kLevel = "level";
 inline constexpr std::string_view kCoin = "coin";
 inline constexpr std::string_view kTutorial = "Tutorial";
+inline constexpr std::string_view kMusic = "music";          // 0 on, 1 off
+inline constexpr std::string_view kSound = "sound";          // 0 on, 1 off
+inline constexpr std::string_view kTotalSlot = "totalslot";  // unlocked slots; nothing writes it
+inline constexpr std::string_view kGameSpeed = "gameSpeed";  // 2 for 2x; anything else is 1x
 
 // The kinds of upgrade, in the upgrade panel's order.
 enum UpgradeKind : int {
@@ -35,11 +41,41 @@ inline int UpgradeLevel(const SettingsStore& store, int type) {
 }
 
 // Hero families: the index in decimal, no padding ("hero2", "usehero2").
+inline constexpr std::string_view kHeroFamily = "hero";
+inline constexpr std::string_view kUseHeroFamily = "usehero";
 inline std::string Hero(int index) {
-  return "hero" + std::to_string(index);
+  return std::string(kHeroFamily) + std::to_string(index);
 }
 inline std::string UseHero(int index) {
-  return "usehero" + std::to_string(index);
+  return std::string(kUseHeroFamily) + std::to_string(index);
+}
+
+// The keys with a name of their own; with the hero families, every key there is.
+inline constexpr std::string_view kNamedKeys[] = {
+    kLevel,      kCoin,       kTutorial,   kMusic,      kSound,      kTotalSlot, kGameSpeed,
+    kUpgrade[0], kUpgrade[1], kUpgrade[2], kUpgrade[3], kUpgrade[4], kUpgrade[5]};
+static_assert(std::size(kNamedKeys) == 7 + kUpgradeKinds, "every upgrade key is listed");
+
+// The hero index of a key of either hero family as the families spell it, or -1 for any other
+// key.
+constexpr long long HeroIndex(std::string_view key) {
+  const std::size_t digits = key.starts_with(kUseHeroFamily) ? kUseHeroFamily.size()
+                             : key.starts_with(kHeroFamily)  ? kHeroFamily.size()
+                                                             : 0;
+  if (digits == 0 || key.size() == digits || key.size() > digits + 9) return -1;
+  if (key[digits] == '0' && key.size() > digits + 1) return -1;
+  long long index = 0;
+  for (const char d : key.substr(digits)) {
+    if (d < '0' || d > '9') return -1;
+    index = index * 10 + (d - '0');
+  }
+  return index;
+}
+
+// Whether the game reads or writes `key`: one of the named keys or a hero family's.
+constexpr bool IsStoreKey(std::string_view key) {
+  return std::find(std::begin(kNamedKeys), std::end(kNamedKeys), key) != std::end(kNamedKeys) ||
+         HeroIndex(key) >= 0;
 }
 
 }  // namespace korvane::progress_keys

@@ -5,6 +5,7 @@
 
 #include "menu/erased_progress.h"
 #include "menu/progress_keys.h"
+#include "menu/scene_names.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/saved_text.h"
@@ -16,25 +17,25 @@
 namespace korvane {
 
 KORVANE_DEFINE_CLASS(ProgressPanel) {
-  c.Method("ShowExport", &ProgressPanel::ShowExport);
-  c.Method("StartImport", &ProgressPanel::StartImport);
-  c.Method("Paste", &ProgressPanel::Paste);
-  c.Method("Clear", &ProgressPanel::Clear);
-  c.Method("Restore", &ProgressPanel::Restore);
-  c.Method("Confirm", &ProgressPanel::Confirm);
-  c.Method("CloseBoard", &ProgressPanel::CloseBoard);
-  c.Field("restoreButton", &ProgressPanel::restoreButton);
-  c.Field("board", &ProgressPanel::board);
-  c.Field("boardTitle", &ProgressPanel::boardTitle);
-  c.Field("codeText", &ProgressPanel::codeText);
-  c.Field("messageText", &ProgressPanel::messageText);
-  c.Field("detailText", &ProgressPanel::detailText);
-  c.Field("confirmButton", &ProgressPanel::confirmButton);
-  c.Field("confirmCaption", &ProgressPanel::confirmCaption);
-  c.Field("pasteButton", &ProgressPanel::pasteButton);
-  c.Field("clearButton", &ProgressPanel::clearButton);
-  c.Field("levelCount", &ProgressPanel::levelCount);
-  c.Field("heroCount", &ProgressPanel::heroCount);
+  KORVANE_METHOD(c, ShowExport);
+  KORVANE_METHOD(c, StartImport);
+  KORVANE_METHOD(c, Paste);
+  KORVANE_METHOD(c, Clear);
+  KORVANE_METHOD(c, Restore);
+  KORVANE_METHOD(c, Confirm);
+  KORVANE_METHOD(c, CloseBoard);
+  KORVANE_FIELD(c, restoreButton);
+  KORVANE_FIELD(c, board);
+  KORVANE_FIELD(c, boardTitle);
+  KORVANE_FIELD(c, codeText);
+  KORVANE_FIELD(c, messageText);
+  KORVANE_FIELD(c, detailText);
+  KORVANE_FIELD(c, confirmButton);
+  KORVANE_FIELD(c, confirmCaption);
+  KORVANE_FIELD(c, pasteButton);
+  KORVANE_FIELD(c, clearButton);
+  KORVANE_FIELD(c, levelCount);
+  KORVANE_FIELD(c, heroCount);
 }
 
 namespace {
@@ -77,7 +78,7 @@ void Type(std::string& typed, const std::string& text) {
 
 void Rebuild() {
   Engine::Get().textEntry().Close();
-  Engine::Get().scenes().Load("Menu");
+  Engine::Get().scenes().Load(kMenuSceneName);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 namespace korvane {
 
 KORVANE_DEFINE_CLASS(ScrollLock) {
-  c.Method("Lock", &ScrollLock::Lock);
-  c.Field("scroll", &ScrollLock::scroll);
+  KORVANE_METHOD(c, Lock);
+  KORVANE_FIELD(c, scroll);
 }
 
 void ScrollLock::Lock() {

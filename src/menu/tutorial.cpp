@@ -8,12 +8,12 @@
 namespace korvane {
 
 KORVANE_DEFINE_CLASS(Tutorial) {
-  c.Method("Next", &Tutorial::Next);
-  c.Method("Skip", &Tutorial::Skip);
-  c.Field("tut1", &Tutorial::tut1);
-  c.Field("tut2", &Tutorial::tut2);
-  c.Field("next", &Tutorial::next);
-  c.Field("skip", &Tutorial::skip);
+  KORVANE_METHOD(c, Next);
+  KORVANE_METHOD(c, Skip);
+  KORVANE_FIELD(c, tut1);
+  KORVANE_FIELD(c, tut2);
+  KORVANE_FIELD(c, next);
+  KORVANE_FIELD(c, skip);
 }
 
 // Any nonzero stored value counts as seen.

@@ -14,6 +14,7 @@
 
 #include "platform/class_info.h"
 #include "platform/component.h"
+#include "platform/method_name.h"
 
 namespace korvane {
 
@@ -38,6 +39,7 @@ class Behaviour : public Component {
   virtual void OnTriggerStay(Collider2D* /*other*/) {}
 
   // Timed calls on game time; never run inside the request. A destroyed object asks in vain.
+  // Game code names the method with KORVANE_METHOD_NAME(Class::Method) (method_name.h).
   void Invoke(std::string_view method, float delay);
   void InvokeRepeating(std::string_view method, float delay, float period);
   void CancelInvoke(std::string_view method);  // drops every pending call of that name

@@ -5,8 +5,9 @@
 // all of these, and copies of templates use the field list to re-point references.
 //
 //   KORVANE_CLASS(GameManager) inside the class body;
-//   KORVANE_DEFINE_CLASS(GameManager) { c.Method("CoutDown", &GameManager::CoutDown); ... }
-//   in the .cpp file, where `c` is a ClassBuilder<GameManager>.
+//   KORVANE_DEFINE_CLASS(GameManager) { KORVANE_METHOD(c, CoutDown); ... }
+//   in the .cpp file, where `c` is a ClassBuilder<GameManager>. The macros register a member
+//   under its own name, so the name is spelled once and a misspelt one does not compile.
 #include <cstddef>
 #include <cstring>
 #include <functional>
@@ -99,6 +100,7 @@ class ClassInfo {
 template <class T>
 class ClassBuilder {
  public:
+  using Class = T;
   explicit ClassBuilder(ClassInfo& info) : info_(info) {
     // A hook the class does not override is named through Behaviour itself.
     using Hook = void (Behaviour::*)(Collider2D*);
@@ -206,3 +208,11 @@ class ClassBuilder {
     return info;                                                                  \
   }                                                                               \
   void T::Describe([[maybe_unused]] ::korvane::ClassBuilder<T>& c)
+
+// A member of the class being described, registered under its own name.
+#define KORVANE_METHOD(builder, member) \
+  (builder).Method(#member, &std::remove_reference_t<decltype(builder)>::Class::member)
+#define KORVANE_FIELD(builder, member) \
+  (builder).Field(#member, &std::remove_reference_t<decltype(builder)>::Class::member)
+#define KORVANE_STATIC(builder, member) \
+  (builder).Static(#member, &std::remove_reference_t<decltype(builder)>::Class::member)

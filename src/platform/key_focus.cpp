@@ -14,8 +14,8 @@
 namespace korvane {
 
 KORVANE_DEFINE_CLASS(KeyFocus) {
-  c.Field("ring", &KeyFocus::ring);
-  c.Field("cursor", &KeyFocus::cursor);
+  KORVANE_FIELD(c, ring);
+  KORVANE_FIELD(c, cursor);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/math.h"
+#include "platform/method_name.h"
 
 namespace korvane {
 
@@ -28,7 +29,8 @@ class Tweens {
   Tweens& operator=(const Tweens&) = delete;
   // Moves `obj` from where it stands now to the world point `target` in `seconds` of game time;
   // at the end it stands exactly on `target` and `method` (none when empty) is called on the
-  // behaviours of `completionObject`. A move of 0 seconds ends at the next tween step.
+  // behaviours of `completionObject` (game code names it with KORVANE_METHOD_NAME). A move of
+  // 0 seconds ends at the next tween step.
   void MoveTo(GameObject* obj, Vec3 target, float seconds, Ease ease, GameObject* completionObject,
               std::string_view method);
   void Advance(float dt);  // one tween step

@@ -9,8 +9,8 @@
 namespace korvane {
 
 KORVANE_DEFINE_CLASS(ButtonClick) {
-  c.Method("Click", &ButtonClick::Click);
-  c.Field("clip", &ButtonClick::clip);
+  KORVANE_METHOD(c, Click);
+  KORVANE_FIELD(c, clip);
 }
 
 void ButtonClick::Click() {

@@ -9,7 +9,7 @@
 namespace korvane {
 
 KORVANE_DEFINE_CLASS(FadeIn) {
-  c.Field("frames", &FadeIn::frames);
+  KORVANE_FIELD(c, frames);
 }
 
 void FadeIn::MakeRoom() {

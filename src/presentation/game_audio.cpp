@@ -1,5 +1,6 @@
 #include "presentation/game_audio.h"
 
+#include "menu/progress_keys.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/settings_store.h"
@@ -10,15 +11,15 @@ namespace korvane {
 Audio* Audio::instance = nullptr;
 
 KORVANE_DEFINE_CLASS(Audio) {
-  c.Static("instance", &Audio::instance);
-  c.Field("source", &Audio::source);
-  c.Field("source2", &Audio::source2);
-  c.Field("finishClip", &Audio::finishClip);
-  c.Field("bgAudio", &Audio::bgAudio);
-  c.Field("swordClip", &Audio::swordClip);
-  c.Field("archerClip", &Audio::archerClip);
-  c.Field("deadClip", &Audio::deadClip);
-  c.Field("witchClip", &Audio::witchClip);
+  KORVANE_STATIC(c, instance);
+  KORVANE_FIELD(c, source);
+  KORVANE_FIELD(c, source2);
+  KORVANE_FIELD(c, finishClip);
+  KORVANE_FIELD(c, bgAudio);
+  KORVANE_FIELD(c, swordClip);
+  KORVANE_FIELD(c, archerClip);
+  KORVANE_FIELD(c, deadClip);
+  KORVANE_FIELD(c, witchClip);
 }
 
 // The survivor lives as long as the engine; a later engine must not find it.
@@ -43,8 +44,8 @@ bool ApplySoundSwitch(int stored, AudioChannel& channel) {
 
 void Audio::OnStart() {
   SettingsStore& store = Engine::Get().store();
-  ApplySoundSwitch(store.GetInt("music"), *source2);
-  ApplySoundSwitch(store.GetInt("sound"), *source);
+  ApplySoundSwitch(store.GetInt(progress_keys::kMusic), *source2);
+  ApplySoundSwitch(store.GetInt(progress_keys::kSound), *source);
   if (source->isPlaying()) source->Stop();
 }
 

@@ -11,9 +11,9 @@
 namespace korvane {
 
 KORVANE_DEFINE_CLASS(YSorter) {
-  c.Method("AutoSort", &YSorter::AutoSort);
-  c.Field("maxY", &YSorter::maxY);
-  c.Field("minY", &YSorter::minY);
+  KORVANE_METHOD(c, AutoSort);
+  KORVANE_FIELD(c, maxY);
+  KORVANE_FIELD(c, minY);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "battle/game_manager.h"
+#include "battle/slot.h"
 #include "battle/ui_manager.h"
 #include "battle/unit_manager.h"
 #include "platform/animator.h"
@@ -65,7 +66,7 @@ void BuildHud(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& 
 
   // The deployment field: from its left fraction of the width to the right edge, between its
   // bottom and top fractions of the height.
-  s.field = world.Create("Background", s.canvas);
+  s.field = world.Create(std::string(Slot::kFieldName), s.canvas);
   auto* fieldRect = s.field->AddComponent<RectTransform>();
   fieldRect->pivot = {0, 0};
   fieldRect->size = {width * (1 - layout.fieldLeft),

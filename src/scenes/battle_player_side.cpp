@@ -28,6 +28,11 @@ namespace korvane {
 
 namespace {
 
+// The order a unit's animator lists its states in, idle first.
+constexpr PlayerController::Act kStateOrder[] = {PlayerController::kIdle, PlayerController::kMove,
+                                                 PlayerController::kAction,
+                                                 PlayerController::kDeath};
+
 // Each level of a unit kind is a pool of its own; more than a few would be a slip in the file.
 constexpr int kMostUnitLevels = 10;
 
@@ -96,7 +101,7 @@ SpriteRenderer* Dress(World& world, Assets& pictures, const Figure& f) {
   GameObject* back = world.Create("healthbar_back", shadow->gameObject());
   back->SetLocalPosition({-0.6f, f.barHeight, 0});
   back->AddComponent<SpriteRenderer>()->picture = pictures.GetPicture("healthbar_back");
-  GameObject* bar = world.Create("healthbar", f.root);
+  GameObject* bar = world.Create(std::string(PlayerController::kHealthBarName), f.root);
   bar->SetLocalPosition({-0.6f, f.barHeight, 0});
   auto* fill = bar->AddComponent<SpriteRenderer>();
   fill->picture = pictures.GetPicture("healthbar_fill");
@@ -113,12 +118,9 @@ void PooledUnit(BattleScene& s, GameObject* root, int index, const char* kind,
   auto* sprite = root->AddComponent<SpriteRenderer>();
   sprite->picture = pictures.GetPicture(std::string(kind) + "0");
   auto* anim = root->AddComponent<Animator>();
-  static constexpr const char* kSuffixes[][4] = {{"idle", "move", "shoot", "die"},
-                                                 {"idle", "move", "attack", "die"},
-                                                 {"idle", "move", "spell", "die"}};
   for (int level = 0; level < levels; ++level)
-    for (const char* suffix : kSuffixes[index])
-      anim->AddState(kind + std::to_string(level) + suffix);
+    for (PlayerController::Act act : kStateOrder)
+      anim->AddState(PlayerController::StateName(index, level, act));
   SpriteRenderer* shadow = Dress(world, pictures, {root, Pair(table, "collider"), 2.8f});
   auto* unit = root->AddComponent<PlayerController>();
   unit->index = index;
@@ -175,9 +177,11 @@ void BuildHero(BattleScene& s, GameObject* hero, const ContentReader& entry,
   hero->SetLocalScale({-scale, scale, 0});  // drawn facing left, standing facing the enemies
 
   auto* anim = hero->AddComponent<Animator>();
-  anim->entryState = "Idle";
-  for (const char* state : {"Idle", "walk", "attack", "death1"})
-    anim->AddState(state, rig + "_" + state);
+  anim->entryState = PlayerController::StateName(index, 0, PlayerController::kIdle);
+  for (PlayerController::Act act : kStateOrder) {
+    const std::string state = PlayerController::StateName(index, 0, act);
+    anim->AddState(state, std::string(rig).append("_").append(state));
+  }
   SpriteRenderer* shadow = Dress(world, pictures, {hero, Pair(table, "collider"), 2.3f});
   const std::vector<RigPart> parts = BuildRig(world, hero, rigs.Object(rig), pictures);
   for (const char* dead : {"eyeD1", "eyeD2"})

@@ -123,10 +123,11 @@ void BuildBattleScene(Engine& engine, const AssetsDef& contentDef) {
 }
 
 void RegisterBattleScene(Engine& engine, AssetsDef content) {
-  engine.scenes().Register(kBattleSceneIndex, "Battle", [&engine, content = std::move(content)] {
-    BuildBattleScene(engine, content);
-    CheckCallsByName(engine.world());  // a misspelt name stops the game, as bad content does
-  });
+  engine.scenes().Register(
+      kBattleSceneIndex, std::string(kBattleSceneName), [&engine, content = std::move(content)] {
+        BuildBattleScene(engine, content);
+        CheckCallsByName(engine.world());  // a misspelt name stops the game, as bad content does
+      });
 }
 
 }  // namespace korvane

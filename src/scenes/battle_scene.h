@@ -7,6 +7,7 @@
 // Both run while the scene is being built, so no hook has run yet and templates may change.
 #include <vector>
 
+#include "menu/scene_names.h"
 #include "platform/assets.h"
 #include "platform/engine.h"
 
@@ -18,7 +19,6 @@ class ObjectPooling;
 class UIManager;
 class UnitManager;
 
-inline constexpr int kBattleSceneIndex = 1;
 inline constexpr float kBattleOrthographicSize =
     4.5f;  // 9 world units tall: a unit is ~60 px on 720
 

@@ -137,6 +137,14 @@ std::vector<const Picture*> Pictures(Assets& pictures,
   return out;
 }
 
+namespace {
+std::string LayerNameList() {
+  std::string list;
+  for (const LayerName& l : kLayerNames) list += (list.empty() ? "" : ", ") + std::string(l.name);
+  return list;
+}
+}  // namespace
+
 // The pairs of layers whose colliders meet, by name.
 std::vector<std::pair<int, int>> ReadMeetingLayers(const ContentReader& physics) {
   const ContentReader meet = physics.Array("meet");
@@ -147,7 +155,7 @@ std::vector<std::pair<int, int>> ReadMeetingLayers(const ContentReader& physics)
     for (size_t k = 0; k < 2; ++k) {
       const ContentReader name = pair.At(k);
       layers[k] = NameToLayer(name.AsString());
-      if (layers[k] < 0) name.Fail("a layer name (Default, Archer or enemy)");
+      if (layers[k] < 0) name.Fail("a layer name (" + LayerNameList() + ")");
     }
     pairs.emplace_back(layers[0], layers[1]);
   }

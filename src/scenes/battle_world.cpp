@@ -60,7 +60,7 @@ void BuildCastle(BattleScene& s, GameManager& gm, Assets& pictures, const Conten
   World& world = *s.world;
   const Camera& camera = s.engine->camera();
   s.castle = world.Create("Castle");
-  s.castle->tag = "castle";
+  s.castle->tag = Castle::kTag;
   s.castle->SetLocalScale({layout.castleScale, layout.castleScale, 1});
   auto* castleSprite = s.castle->AddComponent<SpriteRenderer>();
   castleSprite->picture = pictures.GetPicture("castle");

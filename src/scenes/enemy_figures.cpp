@@ -10,6 +10,7 @@
 #include "scenes/battle_parts.h"
 #include "scenes/rig.h"
 #include "units/enemy_controller.h"
+#include "units/player_controller.h"
 
 namespace korvane {
 
@@ -22,7 +23,7 @@ GameObject* HealthBar(World& world, GameObject* figure, const SpriteRenderer& sh
   GameObject* back = world.Create("healthbar_back", shadow.gameObject());
   back->SetLocalPosition({layout.barX, height, 0});
   back->AddComponent<SpriteRenderer>()->picture = pictures.GetPicture("healthbar_back");
-  GameObject* bar = world.Create("healthbar", figure);
+  GameObject* bar = world.Create(std::string(PlayerController::kHealthBarName), figure);
   bar->SetLocalPosition({layout.barX, height, 0});
   bar->SetLocalScale({layout.barFillScale.x, layout.barFillScale.y, 0});
   auto* fill = bar->AddComponent<SpriteRenderer>();
@@ -31,9 +32,10 @@ GameObject* HealthBar(World& world, GameObject* figure, const SpriteRenderer& sh
   return bar;
 }
 
-// A template root on the layer "enemy" with its trigger collider, animator and controller.
+// A template root on the layer "enemy" with its trigger collider, animator and controller. A
+// rigged kind's states play the clips named `rig` + "_" + state; a one-picture kind's play none.
 EnemyController* EnemyFigure(GameObject* root, int index, float scale, Vec2 colliderSize,
-                             std::initializer_list<std::pair<const char*, const char*>> states) {
+                             const std::string& rig = {}) {
   root->layer = kLayerEnemy;
   const bool facesRight = index == EnemyController::kSheildman || index == EnemyController::kBoss;
   root->SetLocalScale({facesRight ? scale : -scale, scale, 0});
@@ -42,7 +44,12 @@ EnemyController* EnemyFigure(GameObject* root, int index, float scale, Vec2 coll
   collider->size = colliderSize;
   collider->offset = {0, colliderSize.y * 0.5f};
   auto* anim = root->AddComponent<Animator>();
-  for (const auto& [state, clip] : states) anim->AddState(state, clip);
+  using Act = EnemyController::Act;
+  for (Act act : {Act::Move, Act::Attack, Act::Die, Act::Spell}) {
+    if (act == Act::Spell && index != EnemyController::kEnemyWitch) continue;
+    const std::string state = EnemyController::StateName(index, act);
+    anim->AddState(state, rig.empty() ? std::string() : std::string(rig).append("_").append(state));
+  }
   auto* enemy = root->AddComponent<EnemyController>();
   enemy->index = index;
   enemy->attackRange = 1;
@@ -62,16 +69,7 @@ GameObject* SingleSpriteEnemy(World& world, Assets& pictures, const char* name, 
       index == EnemyController::kEnemyWitch ? layout.enemyWitch : layout.goblin;
   GameObject* root = world.CreateTemplate(name);
   root->AddComponent<SpriteRenderer>()->picture = pictures.GetPicture(picture);
-  const std::string kind = "enemy" + std::to_string(index);
-  const std::string move = kind + "move", attack = kind + "attack", die = kind + "die",
-                    spell = kind + "spell";
-  EnemyController* enemy =
-      index == EnemyController::kEnemyWitch
-          ? EnemyFigure(
-                root, index, layout.enemyScale, own.collider,
-                {{move.c_str(), ""}, {attack.c_str(), ""}, {die.c_str(), ""}, {spell.c_str(), ""}})
-          : EnemyFigure(root, index, layout.enemyScale, own.collider,
-                        {{move.c_str(), ""}, {attack.c_str(), ""}, {die.c_str(), ""}});
+  EnemyController* enemy = EnemyFigure(root, index, layout.enemyScale, own.collider);
   enemy->rescurePercent = rescurePercent;
   enemy->shadowSpr = Shadow(world, root, pictures, "shadow");
   enemy->healthBar = HealthBar(world, root, *enemy->shadowSpr, pictures, layout, own.barHeight);
@@ -82,9 +80,8 @@ GameObject* SingleSpriteEnemy(World& world, Assets& pictures, const char* name, 
 GameObject* Sheildman(World& world, Assets& pictures, const ContentReader& rigs,
                       const BattleLayout& layout) {
   GameObject* root = world.CreateTemplate("sheildman");
-  EnemyController* e = EnemyFigure(
-      root, EnemyController::kSheildman, layout.enemyScale, layout.sheildman.collider,
-      {{"walk", "sheildman_walk"}, {"attack1", "sheildman_attack1"}, {"death", "sheildman_death"}});
+  EnemyController* e = EnemyFigure(root, EnemyController::kSheildman, layout.enemyScale,
+                                   layout.sheildman.collider, "sheildman");
   e->shadowSpr = Shadow(world, root, pictures, "shadow");
   const ContentReader rig = rigs.Object("shieldman");
   const std::vector<RigPart> parts = BuildRig(world, root, rig, pictures);
@@ -113,8 +110,7 @@ GameObject* Boss(World& world, Assets& pictures, const ContentReader& rigs, cons
                  const BattleLayout& layout) {
   GameObject* root = world.CreateTemplate(name);
   EnemyController* e =
-      EnemyFigure(root, EnemyController::kBoss, layout.enemyScale, layout.boss.collider,
-                  {{"walk", "boss_walk"}, {"attack1", "boss_attack1"}, {"die", "boss_die"}});
+      EnemyFigure(root, EnemyController::kBoss, layout.enemyScale, layout.boss.collider, "boss");
   e->shadowSpr = Shadow(world, root, pictures, "shadow_big");
   const ContentReader rig = rigs.Object(name);
   const std::vector<RigPart> parts = BuildRig(world, root, rig, pictures);

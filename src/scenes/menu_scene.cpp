@@ -220,10 +220,11 @@ void BuildMenuScene(Engine& engine, const AssetsDef& content, MenuHost host) {
 void RegisterMenuScene(Engine& engine, AssetsDef content, MenuHost host) {
   // Refused content stops the game before its first scene, not in the middle of a run.
   ReadMenuTables(Assets(content));
-  engine.scenes().Register(kMenuSceneIndex, "Menu", [&engine, content = std::move(content), host] {
-    BuildMenuScene(engine, content, host);
-    CheckCallsByName(engine.world());  // a misspelt name stops the game, as bad content does
-  });
+  engine.scenes().Register(
+      kMenuSceneIndex, std::string(kMenuSceneName), [&engine, content = std::move(content), host] {
+        BuildMenuScene(engine, content, host);
+        CheckCallsByName(engine.world());  // a misspelt name stops the game, as bad content does
+      });
 }
 
 }  // namespace korvane

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "menu/scene_names.h"
 #include "platform/assets.h"
 #include "platform/engine.h"
 #include "platform/ui_elements.h"
@@ -15,7 +16,6 @@
 
 namespace korvane {
 
-inline constexpr int kMenuSceneIndex = 0;
 inline constexpr float kMenuOrthographicSize = 5;  // 10 world units tall: 72 px per unit on 720
 
 // Reference pixels (of the 1280x720 screen) to screen pixels: the reference screen fitted

@@ -14,11 +14,11 @@
 namespace korvane {
 
 KORVANE_DEFINE_CLASS(Arrow) {
-  c.Field("spr", &Arrow::spr);
-  c.Field("angle", &Arrow::angle);
-  c.Field("arrowLevel", &Arrow::arrowLevel);
-  c.Field("dame", &Arrow::dame);
-  c.Field("parent", &Arrow::parent);
+  KORVANE_FIELD(c, spr);
+  KORVANE_FIELD(c, angle);
+  KORVANE_FIELD(c, arrowLevel);
+  KORVANE_FIELD(c, dame);
+  KORVANE_FIELD(c, parent);
 }
 
 void Arrow::OnCreate() {

@@ -35,14 +35,14 @@ void LoseTarget(EnemyController& e) {
   e.FaceLeft();
   e.attack = false;
   e.randomMove = true;
-  e.Invoke("ContAttack", kWanderPause);
+  e.Invoke(KORVANE_METHOD_NAME(EnemyController::ContAttack), kWanderPause);
 }
 
 }  // namespace
 
 // A unit is claimed by one enemy at a time. Anything else on the layer is passed over.
 GameObject* EnemyController::FindPlayer(Vec3 center, float radius) {
-  static const int kArcherMask = LayerMask({"Archer"});
+  static constexpr int kArcherMask = LayerMask({kLayerArcher});
   Engine::Get().physics().OverlapCircleAll({center.x, center.y}, radius, kArcherMask, hitCol);
   for (Collider2D* c : hitCol) {
     auto* unit = c->gameObject()->GetComponent<PlayerController>();
@@ -60,7 +60,7 @@ void EnemyController::Attack() {
     attack = false;
     return;
   }
-  CancelInvoke("Attack");
+  CancelInvoke(KORVANE_METHOD_NAME(EnemyController::Attack));
   attack = true;
 }
 
@@ -121,13 +121,13 @@ void EnemyController::GiveDame() {
 
 void EnemyController::ContAttack() {
   randomMove = false;
-  InvokeRepeating("Attack", 0, kSearchAgain);
+  InvokeRepeating(KORVANE_METHOD_NAME(EnemyController::Attack), 0, kSearchAgain);
 }
 
 // Called on every physics step of the overlap; the enemy witch is engaged here too.
 void EnemyController::CastleTouched(Collider2D* other) {
-  if (other->gameObject()->tag != "castle") return;
-  CancelInvoke("Attack");
+  if (other->gameObject()->tag != Castle::kTag) return;
+  CancelInvoke(KORVANE_METHOD_NAME(EnemyController::Attack));
   castle = other->gameObject();
   attack = true;
   if (!isDie) PlayAttack();

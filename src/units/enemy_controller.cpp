@@ -24,63 +24,63 @@ namespace korvane {
 EnemyController* EnemyController::instance = nullptr;
 
 KORVANE_DEFINE_CLASS(EnemyController) {
-  c.Static("instance", &EnemyController::instance);
-  c.Method("DisAppear", &EnemyController::DisAppear);
-  c.Method("Attack", &EnemyController::Attack);
-  c.Method("CheckDame", &EnemyController::CheckDame);
-  c.Method("GiveDame", &EnemyController::GiveDame);
-  c.Method("ContAttack", &EnemyController::ContAttack);
-  c.Method("FindEnemy", &EnemyController::FindEnemy);
-  c.Method("StartRescure", &EnemyController::StartRescure);
-  c.Method("Rescure", &EnemyController::Rescure);
-  c.Method("Rescure1", &EnemyController::Rescure1);
-  c.Field("index", &EnemyController::index);
-  c.Field("anim", &EnemyController::anim);
-  c.Field("spr", &EnemyController::spr);
-  c.Field("hitCol", &EnemyController::hitCol);
-  c.Field("target", &EnemyController::target);
-  c.Field("healthBar", &EnemyController::healthBar);
-  c.Field("rootHealth", &EnemyController::rootHealth);
-  c.Field("curretnHealth", &EnemyController::curretnHealth);
-  c.Field("isDie", &EnemyController::isDie);
-  c.Field("skeletonDie", &EnemyController::skeletonDie);
-  c.Field("attackRange", &EnemyController::attackRange);
-  c.Field("attack", &EnemyController::attack);
-  c.Field("randomMove", &EnemyController::randomMove);
-  c.Field("rescure", &EnemyController::rescure);
-  c.Field("targetName", &EnemyController::targetName);
-  c.Field("rescurePercent", &EnemyController::rescurePercent);
-  c.Field("randomDir", &EnemyController::randomDir);
-  c.Field("getHitObj", &EnemyController::getHitObj);
-  c.Field("castle", &EnemyController::castle);
-  c.Field("rescureTarget", &EnemyController::rescureTarget);
-  c.Field("witchIsAttack", &EnemyController::witchIsAttack);
-  c.Field("shadowSpr", &EnemyController::shadowSpr);
-  c.Field("hip", &EnemyController::hip);
-  c.Field("body", &EnemyController::body);
-  c.Field("armR", &EnemyController::armR);
-  c.Field("sword", &EnemyController::sword);
-  c.Field("armL", &EnemyController::armL);
-  c.Field("sheild", &EnemyController::sheild);
-  c.Field("head", &EnemyController::head);
-  c.Field("headAlive", &EnemyController::headAlive);
-  c.Field("legL", &EnemyController::legL);
-  c.Field("legR", &EnemyController::legR);
-  c.Field("bodySpr", &EnemyController::bodySpr);
-  c.Field("handRSpr", &EnemyController::handRSpr);
-  c.Field("swordSpr", &EnemyController::swordSpr);
-  c.Field("handLSpr", &EnemyController::handLSpr);
-  c.Field("sheildSpr", &EnemyController::sheildSpr);
-  c.Field("healdSpr", &EnemyController::healdSpr);
-  c.Field("eyeLSpr", &EnemyController::eyeLSpr);
-  c.Field("legLSpr", &EnemyController::legLSpr);
-  c.Field("legRSpr", &EnemyController::legRSpr);
-  c.Field("Club", &EnemyController::Club);
-  c.Field("jaw", &EnemyController::jaw);
-  c.Field("eyeAngry", &EnemyController::eyeAngry);
-  c.Field("eyeDead", &EnemyController::eyeDead);
-  c.Field("skirt", &EnemyController::skirt);
-  c.Field("skirtUpper", &EnemyController::skirtUpper);
+  KORVANE_STATIC(c, instance);
+  KORVANE_METHOD(c, DisAppear);
+  KORVANE_METHOD(c, Attack);
+  KORVANE_METHOD(c, CheckDame);
+  KORVANE_METHOD(c, GiveDame);
+  KORVANE_METHOD(c, ContAttack);
+  KORVANE_METHOD(c, FindEnemy);
+  KORVANE_METHOD(c, StartRescure);
+  KORVANE_METHOD(c, Rescure);
+  KORVANE_METHOD(c, Rescure1);
+  KORVANE_FIELD(c, index);
+  KORVANE_FIELD(c, anim);
+  KORVANE_FIELD(c, spr);
+  KORVANE_FIELD(c, hitCol);
+  KORVANE_FIELD(c, target);
+  KORVANE_FIELD(c, healthBar);
+  KORVANE_FIELD(c, rootHealth);
+  KORVANE_FIELD(c, curretnHealth);
+  KORVANE_FIELD(c, isDie);
+  KORVANE_FIELD(c, skeletonDie);
+  KORVANE_FIELD(c, attackRange);
+  KORVANE_FIELD(c, attack);
+  KORVANE_FIELD(c, randomMove);
+  KORVANE_FIELD(c, rescure);
+  KORVANE_FIELD(c, targetName);
+  KORVANE_FIELD(c, rescurePercent);
+  KORVANE_FIELD(c, randomDir);
+  KORVANE_FIELD(c, getHitObj);
+  KORVANE_FIELD(c, castle);
+  KORVANE_FIELD(c, rescureTarget);
+  KORVANE_FIELD(c, witchIsAttack);
+  KORVANE_FIELD(c, shadowSpr);
+  KORVANE_FIELD(c, hip);
+  KORVANE_FIELD(c, body);
+  KORVANE_FIELD(c, armR);
+  KORVANE_FIELD(c, sword);
+  KORVANE_FIELD(c, armL);
+  KORVANE_FIELD(c, sheild);
+  KORVANE_FIELD(c, head);
+  KORVANE_FIELD(c, headAlive);
+  KORVANE_FIELD(c, legL);
+  KORVANE_FIELD(c, legR);
+  KORVANE_FIELD(c, bodySpr);
+  KORVANE_FIELD(c, handRSpr);
+  KORVANE_FIELD(c, swordSpr);
+  KORVANE_FIELD(c, handLSpr);
+  KORVANE_FIELD(c, sheildSpr);
+  KORVANE_FIELD(c, healdSpr);
+  KORVANE_FIELD(c, eyeLSpr);
+  KORVANE_FIELD(c, legLSpr);
+  KORVANE_FIELD(c, legRSpr);
+  KORVANE_FIELD(c, Club);
+  KORVANE_FIELD(c, jaw);
+  KORVANE_FIELD(c, eyeAngry);
+  KORVANE_FIELD(c, eyeDead);
+  KORVANE_FIELD(c, skirt);
+  KORVANE_FIELD(c, skirtUpper);
 }
 
 EnemyController::~EnemyController() {
@@ -91,11 +91,26 @@ void EnemyController::OnCreate() {
   instance = this;
   anim = gameObject()->GetComponent<Animator>();
   if (index != kSheildman) spr = gameObject()->GetComponent<SpriteRenderer>();
-  const bool rigged = index == kSheildman || index == kBoss;
-  const std::string kind = "enemy" + std::to_string(index);
-  moveState_ = rigged ? "walk" : kind + "move";
-  attackState_ = rigged ? "attack1" : kind + "attack";
-  deathState_ = index == kSheildman ? "death" : index == kBoss ? "die" : kind + "die";
+  moveState_ = StateName(index, Act::Move);
+  attackState_ = StateName(index, Act::Attack);
+  deathState_ = StateName(index, Act::Die);
+}
+
+std::string EnemyController::StateName(int index, Act act) {
+  if (index == kSheildman || index == kBoss) {
+    switch (act) {
+      case Act::Move:
+        return "walk";
+      case Act::Attack:
+        return "attack1";
+      case Act::Die:
+        return index == kSheildman ? "death" : "die";
+      case Act::Spell:
+        return {};
+    }
+  }
+  static constexpr const char* kActs[] = {"move", "attack", "die", "spell"};
+  return "enemy" + std::to_string(index) + kActs[static_cast<int>(act)];
 }
 
 void EnemyController::OnActivate() {
@@ -107,11 +122,11 @@ void EnemyController::OnActivate() {
   castle = nullptr;
   if (index == kEnemyWitch) {
     witchIsAttack = false;
-    InvokeRepeating("FindEnemy", 0, 3);
-    InvokeRepeating("Rescure", 0, 1.5f);
+    InvokeRepeating(KORVANE_METHOD_NAME(EnemyController::FindEnemy), 0, 3);
+    InvokeRepeating(KORVANE_METHOD_NAME(EnemyController::Rescure), 0, 1.5f);
   } else {
-    InvokeRepeating("Attack", 0, 3);
-    InvokeRepeating("CheckDame", 0.1f, 1.5f);
+    InvokeRepeating(KORVANE_METHOD_NAME(EnemyController::Attack), 0, 3);
+    InvokeRepeating(KORVANE_METHOD_NAME(EnemyController::CheckDame), 0.1f, 1.5f);
   }
 }
 
@@ -122,12 +137,12 @@ void EnemyController::OnDeactivate() {
   targetName.clear();
   isDie = false;
   if (index == kEnemyWitch) {
-    CancelInvoke("FindEnemy");
-    CancelInvoke("Rescure");
+    CancelInvoke(KORVANE_METHOD_NAME(EnemyController::FindEnemy));
+    CancelInvoke(KORVANE_METHOD_NAME(EnemyController::Rescure));
   } else {
-    CancelInvoke("Attack");
-    CancelInvoke("CheckDame");
-    CancelInvoke("ContAttack");
+    CancelInvoke(KORVANE_METHOD_NAME(EnemyController::Attack));
+    CancelInvoke(KORVANE_METHOD_NAME(EnemyController::CheckDame));
+    CancelInvoke(KORVANE_METHOD_NAME(EnemyController::ContAttack));
   }
 }
 

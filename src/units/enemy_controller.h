@@ -28,6 +28,13 @@ class EnemyController : public Behaviour {
   static constexpr float kChaseSpeed = 0.5f;      // world units per second
   static constexpr float kStrikeOffset = 0.75f;   // the striking spot beside the target
 
+  // What an enemy does, each shown by an animator state of its own; only the witch casts.
+  enum class Act { Move, Attack, Die, Spell };
+  // The state that shows `act` for the kind `index`: "enemy" + index + act ("enemy2spell") for
+  // the one-picture kinds, their rig's names ("walk", "attack1", "death" or "die") for the
+  // rigged ones, which cast nothing.
+  static std::string StateName(int index, Act act);
+
   static EnemyController* instance;
 
   int index = 0;

@@ -30,7 +30,7 @@ void EnemyController::FindEnemy() {
   const auto scan = [this](const std::vector<GameObject*>& pool) {
     for (GameObject* ally : pool) {
       if (!ally->activeInHierarchy() || !Wounded(*ally->GetComponent<EnemyController>())) continue;
-      Invoke("StartRescure", kCastDelay);
+      Invoke(KORVANE_METHOD_NAME(EnemyController::StartRescure), kCastDelay);
       rescureTarget = ally;
     }
   };
@@ -51,7 +51,7 @@ void EnemyController::Rescure() {
     else if (tx < x)
       FaceLeft();
   }
-  anim->Play("enemy2spell");
+  anim->Play(StateName(kEnemyWitch, Act::Spell));
 }
 
 // The heal is a share of the health the ally has, so a dying ally below 0 sinks further.

@@ -49,7 +49,7 @@ void PlayerController::Shoot() {
   arrow->SetLocalScale(p.x < t.x ? Vec3{0.3f, 0.3f, 0} : Vec3{-0.3f, 0.3f, 0});
   // The end point is where the target stands now; the arrow does not follow it.
   Engine::Get().tweens().MoveTo(arrow, t, Distance(p, t) / kArrowSpeed, Ease::Linear, gameObject(),
-                                "ShootComplete");
+                                KORVANE_METHOD_NAME(PlayerController::ShootComplete));
 }
 
 // Puts away the arrow fired last, which may not be the one whose flight just ended; after a

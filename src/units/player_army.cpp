@@ -1,5 +1,6 @@
 #include "units/player_army.h"
 
+#include "battle/castle.h"
 #include "battle/game_manager.h"
 #include "battle/ui_manager.h"
 #include "platform/animator.h"
@@ -13,20 +14,20 @@
 namespace korvane {
 
 KORVANE_DEFINE_CLASS(PlayerArmy) {
-  c.Method("MoveComplete", &PlayerArmy::MoveComplete);
-  c.Field("canMove", &PlayerArmy::canMove);
-  c.Field("hitCol", &PlayerArmy::hitCol);
-  c.Field("obj", &PlayerArmy::obj);
-  c.Field("selectedArrow", &PlayerArmy::selectedArrow);
-  c.Field("heldHighlight", &PlayerArmy::heldHighlight);
-  c.Field("speed", &PlayerArmy::speed);
-  c.Field("effect", &PlayerArmy::effect);
+  KORVANE_METHOD(c, MoveComplete);
+  KORVANE_FIELD(c, canMove);
+  KORVANE_FIELD(c, hitCol);
+  KORVANE_FIELD(c, obj);
+  KORVANE_FIELD(c, selectedArrow);
+  KORVANE_FIELD(c, heldHighlight);
+  KORVANE_FIELD(c, speed);
+  KORVANE_FIELD(c, effect);
 }
 
 namespace {
 
 int ArcherMask() {
-  static const int mask = LayerMask({"Archer"});
+  static constexpr int mask = LayerMask({kLayerArcher});
   return mask;
 }
 
@@ -83,7 +84,7 @@ void PlayerArmy::Release() {
     else if (held->index == found->index)
       Move(*held, true);
   } else if (held) {
-    Move(*held, heldObject.tag != "castle");
+    Move(*held, heldObject.tag != Castle::kTag);
   }
   if (heldObject.layer == kLayerDefault) heldObject.layer = kLayerArcher;
 }
@@ -96,7 +97,7 @@ void PlayerArmy::Move(PlayerController& held, bool turn) {
   if (turn) held.Face(to.x > unit.position().x);
   held.anim->Play(held.MoveState());
   Engine::Get().tweens().MoveTo(&unit, to, Distance(unit.position(), to) / speed, Ease::Linear,
-                                gameObject(), "MoveComplete");
+                                gameObject(), KORVANE_METHOD_NAME(PlayerArmy::MoveComplete));
 }
 
 void PlayerArmy::Merge(PlayerController& held, PlayerController& twin) {

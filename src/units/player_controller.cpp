@@ -22,64 +22,64 @@ namespace korvane {
 PlayerController* PlayerController::instance = nullptr;
 
 KORVANE_DEFINE_CLASS(PlayerController) {
-  c.Static("instance", &PlayerController::instance);
-  c.Method("PlayShoot", &PlayerController::PlayShoot);
-  c.Method("Shoot", &PlayerController::Shoot);
-  c.Method("ShootComplete", &PlayerController::ShootComplete);
-  c.Method("LocateEnemy", &PlayerController::LocateEnemy);
-  c.Method("PlayAttack", &PlayerController::PlayAttack);
-  c.Method("GiveDame", &PlayerController::GiveDame);
-  c.Method("AttackWitch", &PlayerController::AttackWitch);
-  c.Method("ContAttack", &PlayerController::ContAttack);
-  c.Method("LocatePlayer", &PlayerController::LocatePlayer);
-  c.Method("PlayRescure", &PlayerController::PlayRescure);
-  c.Method("Rescure", &PlayerController::Rescure);
-  c.Method("RunDone", &PlayerController::RunDone);
-  c.Method("DisAppear", &PlayerController::DisAppear);
-  c.Field("index", &PlayerController::index);
-  c.Field("unitLevel", &PlayerController::unitLevel);
-  c.Field("anim", &PlayerController::anim);
-  c.Field("spr", &PlayerController::spr);
-  c.Field("shootRange", &PlayerController::shootRange);
-  c.Field("hitCol", &PlayerController::hitCol);
-  c.Field("arrow", &PlayerController::arrow);
-  c.Field("shootTarget", &PlayerController::shootTarget);
-  c.Field("attackTarget", &PlayerController::attackTarget);
-  c.Field("rescureTarget", &PlayerController::rescureTarget);
-  c.Field("angle", &PlayerController::angle);
-  c.Field("angleDegre", &PlayerController::angleDegre);
-  c.Field("swordDameLevel", &PlayerController::swordDameLevel);
-  c.Field("archerDameLevel", &PlayerController::archerDameLevel);
-  c.Field("witchRescureLevel", &PlayerController::witchRescureLevel);
-  c.Field("health", &PlayerController::health);
-  c.Field("swordDame", &PlayerController::swordDame);
-  c.Field("witchRescure", &PlayerController::witchRescure);
-  c.Field("rootHealth", &PlayerController::rootHealth);
-  c.Field("currentHealth", &PlayerController::currentHealth);
-  c.Field("healthBar", &PlayerController::healthBar);
-  c.Field("beingAttack", &PlayerController::beingAttack);
-  c.Field("shadowSpr", &PlayerController::shadowSpr);
-  c.Field("nameIndex", &PlayerController::nameIndex);
-  c.Field("bodySpr", &PlayerController::bodySpr);
-  c.Field("handRSpr", &PlayerController::handRSpr);
-  c.Field("swordSpr", &PlayerController::swordSpr);
-  c.Field("handLSpr", &PlayerController::handLSpr);
-  c.Field("sheildSpr", &PlayerController::sheildSpr);
-  c.Field("healdSpr", &PlayerController::healdSpr);
-  c.Field("helmetSpr", &PlayerController::helmetSpr);
-  c.Field("eyeLSpr", &PlayerController::eyeLSpr);
-  c.Field("eyeRSpr", &PlayerController::eyeRSpr);
-  c.Field("eyeD1Spr", &PlayerController::eyeD1Spr);
-  c.Field("eyeD2Spr", &PlayerController::eyeD2Spr);
-  c.Field("legL", &PlayerController::legL);
-  c.Field("legR", &PlayerController::legR);
-  c.Field("armL", &PlayerController::armL);
-  c.Field("armR", &PlayerController::armR);
-  c.Field("scarf", &PlayerController::scarf);
-  c.Field("band", &PlayerController::band);
-  c.Field("bandBack1", &PlayerController::bandBack1);
-  c.Field("bandBack2", &PlayerController::bandBack2);
-  c.Field("beingMoved", &PlayerController::beingMoved);
+  KORVANE_STATIC(c, instance);
+  KORVANE_METHOD(c, PlayShoot);
+  KORVANE_METHOD(c, Shoot);
+  KORVANE_METHOD(c, ShootComplete);
+  KORVANE_METHOD(c, LocateEnemy);
+  KORVANE_METHOD(c, PlayAttack);
+  KORVANE_METHOD(c, GiveDame);
+  KORVANE_METHOD(c, AttackWitch);
+  KORVANE_METHOD(c, ContAttack);
+  KORVANE_METHOD(c, LocatePlayer);
+  KORVANE_METHOD(c, PlayRescure);
+  KORVANE_METHOD(c, Rescure);
+  KORVANE_METHOD(c, RunDone);
+  KORVANE_METHOD(c, DisAppear);
+  KORVANE_FIELD(c, index);
+  KORVANE_FIELD(c, unitLevel);
+  KORVANE_FIELD(c, anim);
+  KORVANE_FIELD(c, spr);
+  KORVANE_FIELD(c, shootRange);
+  KORVANE_FIELD(c, hitCol);
+  KORVANE_FIELD(c, arrow);
+  KORVANE_FIELD(c, shootTarget);
+  KORVANE_FIELD(c, attackTarget);
+  KORVANE_FIELD(c, rescureTarget);
+  KORVANE_FIELD(c, angle);
+  KORVANE_FIELD(c, angleDegre);
+  KORVANE_FIELD(c, swordDameLevel);
+  KORVANE_FIELD(c, archerDameLevel);
+  KORVANE_FIELD(c, witchRescureLevel);
+  KORVANE_FIELD(c, health);
+  KORVANE_FIELD(c, swordDame);
+  KORVANE_FIELD(c, witchRescure);
+  KORVANE_FIELD(c, rootHealth);
+  KORVANE_FIELD(c, currentHealth);
+  KORVANE_FIELD(c, healthBar);
+  KORVANE_FIELD(c, beingAttack);
+  KORVANE_FIELD(c, shadowSpr);
+  KORVANE_FIELD(c, nameIndex);
+  KORVANE_FIELD(c, bodySpr);
+  KORVANE_FIELD(c, handRSpr);
+  KORVANE_FIELD(c, swordSpr);
+  KORVANE_FIELD(c, handLSpr);
+  KORVANE_FIELD(c, sheildSpr);
+  KORVANE_FIELD(c, healdSpr);
+  KORVANE_FIELD(c, helmetSpr);
+  KORVANE_FIELD(c, eyeLSpr);
+  KORVANE_FIELD(c, eyeRSpr);
+  KORVANE_FIELD(c, eyeD1Spr);
+  KORVANE_FIELD(c, eyeD2Spr);
+  KORVANE_FIELD(c, legL);
+  KORVANE_FIELD(c, legR);
+  KORVANE_FIELD(c, armL);
+  KORVANE_FIELD(c, armR);
+  KORVANE_FIELD(c, scarf);
+  KORVANE_FIELD(c, band);
+  KORVANE_FIELD(c, bandBack1);
+  KORVANE_FIELD(c, bandBack2);
+  KORVANE_FIELD(c, beingMoved);
 }
 
 PlayerController::~PlayerController() {
@@ -94,18 +94,18 @@ void PlayerController::OnCreate() {
   swordDameLevel = progress_keys::UpgradeLevel(store, progress_keys::kSwordUpgrade);
   archerDameLevel = progress_keys::UpgradeLevel(store, progress_keys::kArcherUpgrade);
   witchRescureLevel = progress_keys::UpgradeLevel(store, progress_keys::kWitchUpgrade);
-  healthBar = gameObject()->FindChild("healthbar");
+  healthBar = gameObject()->FindChild(kHealthBarName);
 }
 
 void PlayerController::OnActivate() {
   if (index == kArcher) {
-    InvokeRepeating("PlayShoot", 0, kPeriod);
+    InvokeRepeating(KORVANE_METHOD_NAME(PlayerController::PlayShoot), 0, kPeriod);
   } else if (index == kWitch) {
-    InvokeRepeating("LocatePlayer", 0, kPeriod);
-    InvokeRepeating("PlayRescure", 0.1f, kPeriod);
+    InvokeRepeating(KORVANE_METHOD_NAME(PlayerController::LocatePlayer), 0, kPeriod);
+    InvokeRepeating(KORVANE_METHOD_NAME(PlayerController::PlayRescure), 0.1f, kPeriod);
   } else {
-    InvokeRepeating("LocateEnemy", 0, kPeriod);
-    InvokeRepeating("PlayAttack", 0.1f, kPeriod);
+    InvokeRepeating(KORVANE_METHOD_NAME(PlayerController::LocateEnemy), 0, kPeriod);
+    InvokeRepeating(KORVANE_METHOD_NAME(PlayerController::PlayAttack), 0.1f, kPeriod);
   }
   rootHealth = currentHealth =
       IsHero() ? kHeroHealth : health[static_cast<size_t>(unitLevel)].health;
@@ -116,13 +116,13 @@ void PlayerController::OnActivate() {
 // A pending one-shot "AttackWitch" is left to run on the unit that is off the field.
 void PlayerController::OnDeactivate() {
   if (index == kArcher) {
-    CancelInvoke("PlayShoot");
+    CancelInvoke(KORVANE_METHOD_NAME(PlayerController::PlayShoot));
   } else if (index == kWitch) {
-    CancelInvoke("LocatePlayer");
-    CancelInvoke("PlayRescure");
+    CancelInvoke(KORVANE_METHOD_NAME(PlayerController::LocatePlayer));
+    CancelInvoke(KORVANE_METHOD_NAME(PlayerController::PlayRescure));
   } else {
-    CancelInvoke("LocateEnemy");
-    CancelInvoke("PlayAttack");
+    CancelInvoke(KORVANE_METHOD_NAME(PlayerController::LocateEnemy));
+    CancelInvoke(KORVANE_METHOD_NAME(PlayerController::PlayAttack));
   }
 }
 
@@ -143,17 +143,21 @@ namespace {
 const std::string kHeroStates[] = {"walk", "attack", "Idle", "death1"};
 }  // namespace
 
-const std::string& PlayerController::State(Act act) {
+std::string PlayerController::StateName(int index, int level, Act act) {
   static_assert(std::size(kHeroStates) == kActs);
+  if (index >= kKnight) return kHeroStates[act];
+  static const char* const kKinds[] = {"archer", "sword", "witch"};
+  static const char* const kSuffixes[kActs][3] = {{"move", "move", "move"},
+                                                  {"shoot", "attack", "spell"},
+                                                  {"idle", "idle", "idle"},
+                                                  {"die", "die", "die"}};
+  return kKinds[index] + std::to_string(level) + kSuffixes[act][index];
+}
+
+const std::string& PlayerController::State(Act act) {
   if (IsHero()) return kHeroStates[act];
   if (statesLevel_ != unitLevel) {
-    static const char* const kKinds[] = {"archer", "sword", "witch"};
-    static const char* const kSuffixes[kActs][3] = {{"move", "move", "move"},
-                                                    {"shoot", "attack", "spell"},
-                                                    {"idle", "idle", "idle"},
-                                                    {"die", "die", "die"}};
-    const std::string stem = kKinds[index] + std::to_string(unitLevel);
-    for (int a = 0; a < kActs; ++a) states_[a] = stem + kSuffixes[a][index];
+    for (int a = 0; a < kActs; ++a) states_[a] = StateName(index, unitLevel, static_cast<Act>(a));
     statesLevel_ = unitLevel;
   }
   return states_[act];
@@ -257,12 +261,12 @@ GameObject* PlayerController::Query(Vec3 center, float radius, int layerMask) {
 }
 
 GameObject* PlayerController::FindEnemy(Vec3 center, float radius) {
-  static const int kMask = LayerMask({"enemy"});
+  static constexpr int kMask = LayerMask({kLayerEnemy});
   return Query(center, radius, kMask);
 }
 
 GameObject* PlayerController::FindPlayer(Vec3 center, float radius) {
-  static const int kMask = LayerMask({"Archer"});
+  static constexpr int kMask = LayerMask({kLayerArcher});
   return Query(center, radius, kMask);
 }
 

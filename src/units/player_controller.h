@@ -10,6 +10,7 @@
 //   random_move.cpp        RandomMove, RunDone
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/behaviour.h"
@@ -41,6 +42,8 @@ class PlayerController : public Behaviour {
  public:
   // Kinds; heroes are 3 (the knight, whose fall is not counted), 4 and 5 (drawn at 0.4).
   static constexpr int kArcher = 0, kSword = 1, kWitch = 2, kKnight = 3, kSamurai = 5;
+  // The child whose horizontal scale shows the health left, on both sides' figures.
+  static constexpr std::string_view kHealthBarName = "healthbar";
   static constexpr float kSearchRadius = 20;     // world units around the unit
   static constexpr float kPeriod = 1.5f;         // seconds between searches
   static constexpr float kStrikeOffset = 0.75f;  // the striking spot beside the target
@@ -133,6 +136,11 @@ class PlayerController : public Behaviour {
   // Facing by kind: kinds 0 to 2 are drawn facing right, heroes facing left.
   void Face(bool right);
   void FaceTarget(Vec3 target);  // equal x leaves the facing as it is
+  // What a unit does, each shown by an animator state of its own.
+  enum Act { kMove, kAction, kIdle, kDeath, kActs };
+  // The state that shows `act` for the kind `index` at `level`: kind, level and act joined
+  // ("archer2shoot") for the pooled kinds, the rig's names ("walk", "death1") for heroes.
+  static std::string StateName(int index, int level, Act act);
   // This unit's states for its kind and current level.
   const std::string& MoveState() { return State(kMove); }
   const std::string& ActionState() { return State(kAction); }
@@ -140,7 +148,6 @@ class PlayerController : public Behaviour {
   const std::string& DeathState() { return State(kDeath); }
 
  private:
-  enum Act { kMove, kAction, kIdle, kDeath, kActs };
   const std::string& State(Act act);
   GameObject* Query(Vec3 center, float radius, int layerMask);
   void SortDrawing();

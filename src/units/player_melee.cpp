@@ -24,7 +24,7 @@ void PlayerController::LocateEnemy() {
   attackTarget = FindEnemy(p, kSearchRadius);
   if (!attackTarget) return;
   if (attackTarget->GetComponent<EnemyController>()->index == EnemyController::kEnemyWitch)
-    Invoke("AttackWitch", 2);
+    Invoke(KORVANE_METHOD_NAME(PlayerController::AttackWitch), 2);
   const Vec3 t = attackTarget->position();
   if (Distance(p, t) >= shootRange) {
     RandomMove();
@@ -71,7 +71,7 @@ void PlayerController::AttackWitch() {
 }
 
 void PlayerController::ContAttack() {
-  InvokeRepeating("LocateEnemy", 0, kPeriod);
+  InvokeRepeating(KORVANE_METHOD_NAME(PlayerController::LocateEnemy), 0, kPeriod);
 }
 
 }  // namespace korvane

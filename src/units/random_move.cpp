@@ -32,7 +32,8 @@ void PlayerController::RandomMove() {
   const auto r = [&random] { return random.Range(0.0f, 2.0f); };
   const auto s = [&random] { return random.Range(-2.0f, 2.0f); };
   const auto step = [&](Vec3 to) {
-    engine.tweens().MoveTo(&self, to, kStepSeconds, Ease::Linear, &self, "RunDone");
+    engine.tweens().MoveTo(&self, to, kStepSeconds, Ease::Linear, &self,
+                           KORVANE_METHOD_NAME(PlayerController::RunDone));
   };
 
   const bool right = p.x < t.x;

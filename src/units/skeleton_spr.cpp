@@ -6,15 +6,15 @@
 namespace korvane {
 
 KORVANE_DEFINE_CLASS(SkeletonSpr) {
-  c.Field("head", &SkeletonSpr::head);
-  c.Field("headAlive", &SkeletonSpr::headAlive);
-  c.Field("body", &SkeletonSpr::body);
-  c.Field("handL", &SkeletonSpr::handL);
-  c.Field("sheild", &SkeletonSpr::sheild);
-  c.Field("handR", &SkeletonSpr::handR);
-  c.Field("sword", &SkeletonSpr::sword);
-  c.Field("legL", &SkeletonSpr::legL);
-  c.Field("rightL", &SkeletonSpr::rightL);
+  KORVANE_FIELD(c, head);
+  KORVANE_FIELD(c, headAlive);
+  KORVANE_FIELD(c, body);
+  KORVANE_FIELD(c, handL);
+  KORVANE_FIELD(c, sheild);
+  KORVANE_FIELD(c, handR);
+  KORVANE_FIELD(c, sword);
+  KORVANE_FIELD(c, legL);
+  KORVANE_FIELD(c, rightL);
 }
 
 void SkeletonSpr::OnFrame() {

@@ -12,6 +12,7 @@
 #include "app/replay/replay_playback.h"
 #include "backends/common/displayed_frame.h"
 #include "battle/speed_switch.h"
+#include "menu/progress_keys.h"
 #include "platform/settings_store.h"
 #include "platform/ui_elements.h"
 #include "platform/world.h"
@@ -36,8 +37,8 @@ struct Played {
 
 Played PlayAt(Replay replay, int speed) {
   for (auto& [key, value] : replay.store)
-    if (key == SpeedSwitch::kKey) value = speed;
-  replay.store.emplace_back(SpeedSwitch::kKey, speed);
+    if (key == progress_keys::kGameSpeed) value = speed;
+  replay.store.emplace_back(progress_keys::kGameSpeed, speed);
   Menu::level = 0;
   HeadlessHost host(Def(&replay));
   RegisterGameScenes(host.engine(), {DefaultContentDir()});
@@ -65,7 +66,7 @@ Played PlayAt(Replay replay, int speed) {
     RunDisplayedFrame(engine, hooks);
     ++run.displayed;
   }
-  EXPECT_EQ(engine.store().GetInt(SpeedSwitch::kKey), speed);
+  EXPECT_EQ(engine.store().GetInt(progress_keys::kGameSpeed), speed);
   return run;
 }
 
@@ -114,14 +115,14 @@ TEST(GameSpeedTest, TheSwitchTogglesTheSpeedAndKeepsItInTheStore) {
   auto* speed = engine.world().Find("speedSwitch")->GetComponent<SpeedSwitch>();
   speed->Toggle();
   EXPECT_EQ(engine.framesPerDisplay(), 2);
-  EXPECT_EQ(engine.store().GetInt(SpeedSwitch::kKey), 2);
+  EXPECT_EQ(engine.store().GetInt(progress_keys::kGameSpeed), 2);
   EXPECT_EQ(speed->label->text, "2x");
   EXPECT_EQ(host.RunDisplayedFrames(3), 6);
 
   engine.LoadSceneNow(1);  // the next battle
   EXPECT_EQ(engine.framesPerDisplay(), 2) << "the next battle starts at 2x";
   engine.world().Find("speedSwitch")->GetComponent<SpeedSwitch>()->Toggle();
-  EXPECT_EQ(engine.store().GetInt(SpeedSwitch::kKey), 1);
+  EXPECT_EQ(engine.store().GetInt(progress_keys::kGameSpeed), 1);
   engine.LoadSceneNow(0);
   EXPECT_EQ(engine.framesPerDisplay(), 1) << "the menu runs at 1x";
 }

@@ -250,9 +250,9 @@ TEST(ReplayTest, TheStateHashSeesWhatTheDumpShows) {
     EXPECT_EQ(StateHash(engine), base);
   }
   ASSERT_FALSE(engine.timedCalls().Pending(&gm, "CoutDown"));
-  gm.Invoke("CoutDown", 100);
+  gm.Invoke(KORVANE_METHOD_NAME(GameManager::CoutDown), 100);
   EXPECT_NE(StateHash(engine), base) << "a timed call";
-  gm.CancelInvoke("CoutDown");
+  gm.CancelInvoke(KORVANE_METHOD_NAME(GameManager::CoutDown));
   EXPECT_EQ(StateHash(engine), base);
   const std::uint64_t again = StateHash(engine);
   engine.random().Range(0, 10);

@@ -49,29 +49,29 @@ class Probe : public Behaviour {
   }
   void Explode() { throw std::runtime_error("content/levels.json: /0/waves: expected an array"); }
   void Arm() {
-    InvokeRepeating("Bump", 0.5f, 2);
-    Invoke("Shout", 3);
+    InvokeRepeating(KORVANE_METHOD_NAME(Probe::Bump), 0.5f, 2);
+    Invoke(KORVANE_METHOD_NAME(Probe::Shout), 3);
   }
   void Glide() {  // bumps itself when it arrives
     Engine::Get().tweens().MoveTo(gameObject(), {5, 0, 0}, 0.05f, Ease::Linear, gameObject(),
-                                  "Bump");
+                                  KORVANE_METHOD_NAME(Probe::Bump));
   }
 };
 int Probe::level = 0;
 
 KORVANE_DEFINE_CLASS(Probe) {
-  c.Method("Bump", &Probe::Bump);
-  c.Method("Add", &Probe::Add);
-  c.Method("Shout", &Probe::Shout);
-  c.Method("Explode", &Probe::Explode);
-  c.Method("Arm", &Probe::Arm);
-  c.Method("Glide", &Probe::Glide);
-  c.Field("bumps", &Probe::bumps);
-  c.Field("added", &Probe::added);
-  c.Field("speed", &Probe::speed);
-  c.Field("started", &Probe::started);
-  c.Field("target", &Probe::target);
-  c.Static("level", &Probe::level);
+  KORVANE_METHOD(c, Bump);
+  KORVANE_METHOD(c, Add);
+  KORVANE_METHOD(c, Shout);
+  KORVANE_METHOD(c, Explode);
+  KORVANE_METHOD(c, Arm);
+  KORVANE_METHOD(c, Glide);
+  KORVANE_FIELD(c, bumps);
+  KORVANE_FIELD(c, added);
+  KORVANE_FIELD(c, speed);
+  KORVANE_FIELD(c, started);
+  KORVANE_FIELD(c, target);
+  KORVANE_STATIC(c, level);
 }
 
 // Writes down the pointer events and the D key of every frame, with the frame's number.
@@ -106,7 +106,7 @@ class Warden : public Behaviour {
 };
 
 KORVANE_DEFINE_CLASS(Warden) {
-  c.Field("entered", &Warden::entered);
+  KORVANE_FIELD(c, entered);
 }
 
 // Registered, but no scene has one.
@@ -117,7 +117,7 @@ class Lonely : public Behaviour {
 };
 
 KORVANE_DEFINE_CLASS(Lonely) {
-  c.Method("Ping", &Lonely::Ping);
+  KORVANE_METHOD(c, Ping);
 }
 
 class Gauge : public ComponentT<Gauge> {

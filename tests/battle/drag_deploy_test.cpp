@@ -5,9 +5,23 @@
 
 #include "../units/player_fixture.h"
 #include "battle/drag_handeler.h"
+#include "units/unit_kind.h"
 
 namespace korvane::testing {
 namespace {
+
+// The word of the kind is found anywhere in the name, archer first; a picture of no kind deploys
+// nothing, in the game, the bot and the tests alike.
+TEST(UnitKindTest, AKindIsTheFirstKindWordInThePictureName) {
+  struct Case {
+    const char* picture;
+    UnitKind kind;
+  };
+  const Case cases[] = {{"icon_archer2", UnitKind::Archer}, {"icon_sword0", UnitKind::Sword},
+                        {"icon_witch9", UnitKind::Witch},   {"sword_archer", UnitKind::Archer},
+                        {"icon_knight", UnitKind::None},    {"", UnitKind::None}};
+  for (const Case& c : cases) EXPECT_EQ(UnitKindOfPicture(c.picture), c.kind) << c.picture;
+}
 
 class DragDeployTest : public PlayerSideTest {
  protected:

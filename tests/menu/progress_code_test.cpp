@@ -11,6 +11,7 @@
 #include <string>
 
 #include "menu/erased_progress.h"
+#include "menu/progress_keys.h"
 #include "platform/saved_text.h"
 #include "platform/settings_store.h"
 
@@ -351,6 +352,21 @@ TEST(ErasedProgress, NothingIsReplacedUnlessWhatItReplacesLasts) {
   EXPECT_EQ(korvane::RestoreErasedProgress(store, aside), "");
   EXPECT_EQ(store.Entries(), mine);
   EXPECT_FALSE(korvane::HasErasedProgress(aside));
+}
+
+// The store's keys are the named ones and the hero families with an index as the game spells
+// it; the progress code's own key list is held to them when it is compiled.
+TEST(ProgressKeysTest, StoreKeysAreTheNamedOnesAndTheHeroFamilies) {
+  struct Case {
+    const char* key;
+    bool known;
+  };
+  const Case cases[] = {{"music", true},      {"gameSpeed", true}, {"totalslot", true},
+                        {"witchlevel", true}, {"hero0", true},     {"usehero12", true},
+                        {"Music", false},     {"hero", false},     {"hero01", false},
+                        {"usehero2x", false}, {"", false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(korvane::progress_keys::IsStoreKey(c.key), c.known) << c.key;
 }
 
 }  // namespace

@@ -32,9 +32,9 @@ bool Settings::muted = false;
 KORVANE_DEFINE_CLASS(StayOnly) {}
 KORVANE_DEFINE_CLASS(InheritsStay) {}
 KORVANE_DEFINE_CLASS(Settings) {
-  c.Static("level", &Settings::level);
-  c.Static("angle", &Settings::angle);
-  c.Static("muted", &Settings::muted);
+  KORVANE_STATIC(c, level);
+  KORVANE_STATIC(c, angle);
+  KORVANE_STATIC(c, muted);
 }
 
 namespace {

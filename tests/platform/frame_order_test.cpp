@@ -60,9 +60,9 @@ class FrameOrderTest : public EngineTest {
   }
   // A timed call, a tween and an animation callback, each due in the coming frame.
   void AskForTimedWork() {
-    a->Invoke("Tick", 0);
+    a->Invoke(KORVANE_METHOD_NAME(Probe::Tick), 0);
     engine.tweens().MoveTo(a->gameObject(), {1, 0, 0}, 0, korvane::Ease::Linear, a->gameObject(),
-                           "Tock");
+                           KORVANE_METHOD_NAME(Probe::Tock));
     a->gameObject()->GetComponent<korvane::Animator>()->Play("hit");
   }
   // Asks for one of each kind of work, to be done in the coming frame.

@@ -223,14 +223,15 @@ TEST_F(GameObjectTest, FindReturnsTheFirstActiveSceneObjectOfThatName) {
   EXPECT_EQ(world().Find("Tower"), nullptr);
 }
 
-TEST(LayersTest, LayerTableAndMasksByName) {
+TEST(LayersTest, LayerTableByNameAndMasksByNumber) {
   struct Case {
     const char* name;
     int layer;
   };
   const Case cases[] = {{"Default", 0}, {"Archer", 9}, {"enemy", 10}, {"Enemy", -1}, {"", -1}};
   for (const Case& c : cases) EXPECT_EQ(korvane::NameToLayer(c.name), c.layer) << c.name;
-  EXPECT_EQ(korvane::LayerMask({"Archer", "enemy", "Enemy"}), (1 << 9) | (1 << 10));
+  EXPECT_EQ(korvane::LayerMask({korvane::kLayerArcher, korvane::kLayerEnemy}),
+            (1 << 9) | (1 << 10));
   EXPECT_EQ(korvane::LayerMask({}), 0);
 }
 

@@ -237,12 +237,12 @@ TEST_F(LifecycleTest, DestroyedObjectTakesNoFurtherPartAtOnce) {
       if (!victim) return;
       world().Destroy(victim);
       EXPECT_TRUE(victim->destroyed());
-      victim->GetComponent<Probe>()->Invoke("Tick", 0);
+      victim->GetComponent<Probe>()->Invoke(KORVANE_METHOD_NAME(Probe::Tick), 0);
       victim = nullptr;
     };
     victim = AddProbe(world(), "Victim")->gameObject();
     AddProbe(world(), "Child", victim);
-    victim->GetComponent<Probe>()->InvokeRepeating("Tick", 0, 0.1f);
+    victim->GetComponent<Probe>()->InvokeRepeating(KORVANE_METHOD_NAME(Probe::Tick), 0, 0.1f);
   });
   Journal().clear();
   engine.Frame();

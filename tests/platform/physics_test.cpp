@@ -19,8 +19,8 @@
 namespace korvane {
 namespace {
 
-const int kEnemies = LayerMask({"enemy"});
-const int kArchers = LayerMask({"Archer"});
+const int kEnemies = LayerMask({kLayerEnemy});
+const int kArchers = LayerMask({kLayerArcher});
 
 // Writes down every trigger callback it gets, and runs an optional reaction after it.
 class TriggerLog : public Behaviour {
@@ -218,8 +218,9 @@ TEST_F(PhysicsTest, LayerMasksSelectLayers) {
   Circle("rock", {0, 0, 0}, 1, kLayerDefault);
   EXPECT_EQ(CircleNames({0, 0}, 1, kEnemies), (Names{"goblin"}));
   EXPECT_EQ(CircleNames({0, 0}, 1, kArchers), (Names{"archer"}));
-  EXPECT_EQ(CircleNames({0, 0}, 1, LayerMask({"Archer", "enemy"})), (Names{"archer", "goblin"}));
-  EXPECT_EQ(CircleNames({0, 0}, 1, LayerMask({"Default"})), (Names{"rock"}));
+  EXPECT_EQ(CircleNames({0, 0}, 1, LayerMask({kLayerArcher, kLayerEnemy})),
+            (Names{"archer", "goblin"}));
+  EXPECT_EQ(CircleNames({0, 0}, 1, LayerMask({kLayerDefault})), (Names{"rock"}));
   EXPECT_TRUE(CircleNames({0, 0}, 1, 0).empty());
   EXPECT_EQ(physics().OverlapPoint({0, 0}, kEnemies)->gameObject()->name, "goblin");
 }
@@ -611,7 +612,7 @@ TEST_F(PhysicsTest, OnlyMeetingLayersGetCallbacksAndANewSceneMeetsAllAgain) {
   build();
   engine_.physics().MeetOnly({{kLayerEnemy, kLayerDefault}});
   EXPECT_EQ(Step(), (Names{"arrow enter goblin"}));
-  EXPECT_EQ(CircleNames({0, 0}, 2, LayerMask({"Archer"})), (Names{"archer"}))
+  EXPECT_EQ(CircleNames({0, 0}, 2, LayerMask({kLayerArcher})), (Names{"archer"}))
       << "queries see every layer";
   archer->layer = kLayerEnemy;
   EXPECT_EQ(Step(), (Names{"arrow stay goblin", "arrow enter archer"}))

@@ -12,11 +12,11 @@ void Note(std::string line) {
 }
 
 KORVANE_DEFINE_CLASS(Probe) {
-  c.Method("Tick", &Probe::Tick);
-  c.Method("Tock", &Probe::Tock);
-  c.Method("Ping", &Probe::Ping);
-  c.Field("label", &Probe::label);
-  c.Field("target", &Probe::target);
+  KORVANE_METHOD(c, Tick);
+  KORVANE_METHOD(c, Tock);
+  KORVANE_METHOD(c, Ping);
+  KORVANE_FIELD(c, label);
+  KORVANE_FIELD(c, target);
 }
 
 namespace {

@@ -64,9 +64,9 @@ TEST_F(RoutinesTest, ZeroSecondsWaitsForTheNextStepInsteadOfRunningAgainAtOnce) 
 }
 
 TEST_F(RoutinesTest, RoutinesAndTimedCallsDueTogetherRunInTheOrderTheyWereAskedFor) {
-  owner->Invoke("Tick", 0.5f);
+  owner->Invoke(KORVANE_METHOD_NAME(Probe::Tick), 0.5f);
   Run("r", {Resume::After(0.5f), Resume::Ended()});
-  owner->Invoke("Tock", 0.5f);
+  owner->Invoke(KORVANE_METHOD_NAME(Probe::Tock), 0.5f);
   Frames(31);
   EXPECT_EQ(Journal(), (Lines{"r@0", "owner.Tick", "r@30", "owner.Tock"}));
 }

@@ -23,7 +23,7 @@ int Chooser::level = 0;
 }  // namespace
 
 KORVANE_DEFINE_CLASS(Chooser) {
-  c.Static("level", &Chooser::level);
+  KORVANE_STATIC(c, level);
 }
 
 namespace {
@@ -64,7 +64,8 @@ TEST_F(ScenesTest, LoadsTakeEffectAtTheEndOfTheFrame) {
     GameObject* old = world().Find("Menu");
     old->GetComponent<Probe>()->onFrame = [&](Probe& p) {
       c.load();
-      p.Invoke("Tick", 0);  // the rest of the frame still runs in the old scene
+      p.Invoke(KORVANE_METHOD_NAME(Probe::Tick),
+               0);  // the rest of the frame still runs in the old scene
       EXPECT_EQ(engine.scenes().currentName(), "Menu");
     };
 
@@ -110,7 +111,7 @@ TEST_F(ScenesTest, PersistentObjectsAndClassWideValuesSurviveASceneChange) {
   Probe* keeper = AddProbe(world(), "Music");
   AddProbe(world(), "Speaker", keeper->gameObject());
   keeper->quiet = true;
-  keeper->InvokeRepeating("Tick", 0.1f, 0.1f);
+  keeper->InvokeRepeating(KORVANE_METHOD_NAME(Probe::Tick), 0.1f, 0.1f);
   world().MarkPersistent(keeper->gameObject()->child(0));  // marks its root
   Chooser::level = 7;
   Journal().clear();

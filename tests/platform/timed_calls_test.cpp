@@ -32,7 +32,7 @@ TEST_F(TimedCallsTest, DelayZeroRunsLaterInTheSameFrameNeverInsideTheRequest) {
   Probe* a = Build({"A"})[0];
   a->onFrame = [&](Probe& p) {
     if (frame() != 2) return;
-    p.Invoke("Tick", 0);
+    p.Invoke(KORVANE_METHOD_NAME(Probe::Tick), 0);
     Note("asked");
   };
   Frames(3);
@@ -43,23 +43,24 @@ TEST_F(TimedCallsTest, DelayZeroRunsLaterInTheSameFrameNeverInsideTheRequest) {
 TEST_F(TimedCallsTest, CallAskedForDuringTheTimedCallStepRunsInTheNextFrame) {
   Probe* a = Build({"A"})[0];
   a->onTick = [](Probe& p) {
-    if (p.tickFrames.size() < 3) p.Invoke("Tick", 0);
+    if (p.tickFrames.size() < 3) p.Invoke(KORVANE_METHOD_NAME(Probe::Tick), 0);
   };
-  a->Invoke("Tick", 0);  // between frames: the coming frame's step
+  a->Invoke(KORVANE_METHOD_NAME(Probe::Tick), 0);  // between frames: the coming frame's step
   Frames(5);
   EXPECT_EQ(a->tickFrames, (TickFrames{0, 1, 2}));
 }
 
 TEST_F(TimedCallsTest, CallsDueAtTheSameTimeRunInTheOrderTheyWereAskedFor) {
   auto p = Build({"A", "B", "C"});
-  p[1]->Invoke("Tock", 0.5f);
-  p[0]->Invoke("Tock", 0.5f);
-  p[2]->InvokeRepeating("Tock", 0.5f, 1);
-  p[0]->Invoke("Tick", 0.25f);
+  p[1]->Invoke(KORVANE_METHOD_NAME(Probe::Tock), 0.5f);
+  p[0]->Invoke(KORVANE_METHOD_NAME(Probe::Tock), 0.5f);
+  p[2]->InvokeRepeating(KORVANE_METHOD_NAME(Probe::Tock), 0.5f, 1);
+  p[0]->Invoke(KORVANE_METHOD_NAME(Probe::Tick), 0.25f);
   Frames(31);
   EXPECT_EQ(Journal(), (Lines{"A.Tick", "B.Tock", "A.Tock", "C.Tock"}));
   // The repeat keeps its place from its first request against a later one due at 1.5 s.
-  p[1]->Invoke("Tock", 1.5f - static_cast<float>(engine.time().seconds()));
+  p[1]->Invoke(KORVANE_METHOD_NAME(Probe::Tock),
+               1.5f - static_cast<float>(engine.time().seconds()));
   Frames(60);
   EXPECT_EQ(Journal(), (Lines{"A.Tick", "B.Tock", "A.Tock", "C.Tock", "C.Tock", "B.Tock"}));
 }
@@ -72,7 +73,7 @@ TEST_F(TimedCallsTest, RepeatKeepsItsCadenceOverTenMinutesWithoutDrift) {
   const Case cases[] = {{0.1f, 6}, {0.125f, 7.5}, {1.0f / 3, 20}, {0.7f, 42}};
   auto probes = Build({"a", "b", "c", "d"});
   for (size_t i = 0; i < std::size(cases); ++i)
-    probes[i]->InvokeRepeating("Tick", cases[i].period, cases[i].period);
+    probes[i]->InvokeRepeating(KORVANE_METHOD_NAME(Probe::Tick), cases[i].period, cases[i].period);
 
   constexpr int kTenMinutes = 36000;
   Frames(kTenMinutes);
@@ -91,19 +92,20 @@ TEST_F(TimedCallsTest, RepeatKeepsItsCadenceOverTenMinutesWithoutDrift) {
 
 TEST_F(TimedCallsTest, CancelInvokeDropsEveryPendingCallOfThatNameOnThatBehaviour) {
   auto p = Build({"A", "B", "C"});
-  p[0]->Invoke("Tick", 0.5f);
-  p[0]->InvokeRepeating("Tick", 0.2f, 0.2f);
-  p[0]->Invoke("Tock", 0.5f);
-  p[1]->InvokeRepeating("Tick", 0.2f, 0.2f);
-  p[2]->InvokeRepeating("Tick", 0.1f, 0.1f);
+  p[0]->Invoke(KORVANE_METHOD_NAME(Probe::Tick), 0.5f);
+  p[0]->InvokeRepeating(KORVANE_METHOD_NAME(Probe::Tick), 0.2f, 0.2f);
+  p[0]->Invoke(KORVANE_METHOD_NAME(Probe::Tock), 0.5f);
+  p[1]->InvokeRepeating(KORVANE_METHOD_NAME(Probe::Tick), 0.2f, 0.2f);
+  p[2]->InvokeRepeating(KORVANE_METHOD_NAME(Probe::Tick), 0.1f, 0.1f);
   p[2]->onTick = [](Probe& c) {
-    if (c.tickFrames.size() == 3) c.CancelInvoke("Tick");  // a repeat ending itself
+    if (c.tickFrames.size() == 3)
+      c.CancelInvoke(KORVANE_METHOD_NAME(Probe::Tick));  // a repeat ending itself
   };
   Frames(5);
 
-  p[0]->CancelInvoke("Tick");
-  EXPECT_FALSE(p[0]->IsInvoking("Tick"));
-  EXPECT_TRUE(p[0]->IsInvoking("Tock"));
+  p[0]->CancelInvoke(KORVANE_METHOD_NAME(Probe::Tick));
+  EXPECT_FALSE(p[0]->IsInvoking(KORVANE_METHOD_NAME(Probe::Tick)));
+  EXPECT_TRUE(p[0]->IsInvoking(KORVANE_METHOD_NAME(Probe::Tock)));
   Frames(60);
   EXPECT_TRUE(p[0]->tickFrames.empty());
   EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "A.Tock"), 1);
@@ -115,8 +117,8 @@ TEST_F(TimedCallsTest, TimeScaleZeroFreezesThemWhilePerFrameStepsGoOn) {
   Probe* a = Build({"A"})[0];
   int frameSteps = 0;
   a->onFrame = [&](Probe&) { ++frameSteps; };
-  a->Invoke("Tick", 0.5f);  // due at frame 30 of game time
-  a->InvokeRepeating("Tock", 0.1f, 0.1f);
+  a->Invoke(KORVANE_METHOD_NAME(Probe::Tick), 0.5f);  // due at frame 30 of game time
+  a->InvokeRepeating(KORVANE_METHOD_NAME(Probe::Tock), 0.1f, 0.1f);
   Frames(10);
   engine.time().timeScale = 0;
   Journal().clear();
@@ -131,11 +133,11 @@ TEST_F(TimedCallsTest, TimeScaleZeroFreezesThemWhilePerFrameStepsGoOn) {
 
 TEST_F(TimedCallsTest, CallsSurviveDeactivationAndEndWithDestroy) {
   Probe* a = Build({"A"})[0];
-  a->InvokeRepeating("Tick", 0.1f, 0.1f);
+  a->InvokeRepeating(KORVANE_METHOD_NAME(Probe::Tick), 0.1f, 0.1f);
   Frames(7);
   a->gameObject()->SetActive(false);
   Frames(12);
-  EXPECT_TRUE(a->IsInvoking("Tick"));
+  EXPECT_TRUE(a->IsInvoking(KORVANE_METHOD_NAME(Probe::Tick)));
   EXPECT_EQ(a->tickFrames, (TickFrames{6, 12, 18}));
 
   engine.world().Destroy(a->gameObject());
@@ -187,22 +189,23 @@ std::pair<Lines, size_t> CallsAmongCancelledOnes(bool cancelled) {
   engine.LoadSceneNow(0);
   Journal().clear();
   for (int f = 0; f < 90; ++f) {
-    if (f % 7 == 0) p[1]->Invoke("Tick", 0.1f);
-    if (f % 5 == 0) p[2]->Invoke("Tock", 0.1f);
-    if (f % 3 == 0) p[2]->Invoke("Tick", 0.05f);
-    if (f == 3) p[3]->InvokeRepeating("Tick", 0.05f, 1.0f / 12);
+    if (f % 7 == 0) p[1]->Invoke(KORVANE_METHOD_NAME(Probe::Tick), 0.1f);
+    if (f % 5 == 0) p[2]->Invoke(KORVANE_METHOD_NAME(Probe::Tock), 0.1f);
+    if (f % 3 == 0) p[2]->Invoke(KORVANE_METHOD_NAME(Probe::Tick), 0.05f);
+    if (f == 3) p[3]->InvokeRepeating(KORVANE_METHOD_NAME(Probe::Tick), 0.05f, 1.0f / 12);
     if (cancelled) {
-      p[0]->Invoke("Tick", 0.1f);
-      p[0]->InvokeRepeating("Tock", 0.05f, 0.05f);
+      p[0]->Invoke(KORVANE_METHOD_NAME(Probe::Tick), 0.1f);
+      p[0]->InvokeRepeating(KORVANE_METHOD_NAME(Probe::Tock), 0.05f, 0.05f);
       if (f % 2 == 1) {
-        p[0]->CancelInvoke("Tick");
-        p[0]->CancelInvoke("Tock");
+        p[0]->CancelInvoke(KORVANE_METHOD_NAME(Probe::Tick));
+        p[0]->CancelInvoke(KORVANE_METHOD_NAME(Probe::Tock));
       }
     }
     engine.Frame();
     Note("-");
   }
-  EXPECT_FALSE(p[0]->IsInvoking("Tick") || p[0]->IsInvoking("Tock"));
+  EXPECT_FALSE(p[0]->IsInvoking(KORVANE_METHOD_NAME(Probe::Tick)) ||
+               p[0]->IsInvoking(KORVANE_METHOD_NAME(Probe::Tock)));
   return {Journal(), engine.timedCalls().pendingCount()};
 }
 }  // namespace

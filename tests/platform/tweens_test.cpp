@@ -62,7 +62,8 @@ class TweensTest : public EngineTest {
 TEST_F(TweensTest, MoveFollowsItsCurveAndEndsExactlyOnTheTargetCallingBackOnce) {
   Probe* archer = Thing("archer");
   GameObject* arrow = Thing("arrow", {1, 1, 0})->gameObject();
-  tweens().MoveTo(arrow, {3, 2, 0}, 0.5f, Ease::OutBack, archer->gameObject(), "Tick");
+  tweens().MoveTo(arrow, {3, 2, 0}, 0.5f, Ease::OutBack, archer->gameObject(),
+                  KORVANE_METHOD_NAME(Probe::Tick));
   Frames(15);
   const float k = korvane::EaseValue(Ease::OutBack, 0.5f);
   EXPECT_FLOAT_EQ(arrow->position().x, 1 + 2 * k);
@@ -79,11 +80,12 @@ TEST_F(TweensTest, MoveFollowsItsCurveAndEndsExactlyOnTheTargetCallingBackOnce) 
 TEST_F(TweensTest, NewerMoveReplacesTheRunningOneWhichNeverCompletes) {
   Probe* unit = Thing("unit");
   GameObject* o = unit->gameObject();
-  tweens().MoveTo(o, {2, 0, 0}, 2, Ease::Linear, o, "Tock");
+  tweens().MoveTo(o, {2, 0, 0}, 2, Ease::Linear, o, KORVANE_METHOD_NAME(Probe::Tock));
   Frames(90);  // 1.5 s: three quarters of the way
   EXPECT_FLOAT_EQ(o->position().x, 1.5f);
-  tweens().MoveTo(o, {1.5f, 4, 0}, 2, Ease::Linear, o, "Tock");
-  tweens().MoveTo(o, {1.5f, 2, 0}, 1, Ease::Linear, o, "Tick");  // two in a row: the second wins
+  tweens().MoveTo(o, {1.5f, 4, 0}, 2, Ease::Linear, o, KORVANE_METHOD_NAME(Probe::Tock));
+  tweens().MoveTo(o, {1.5f, 2, 0}, 1, Ease::Linear, o,
+                  KORVANE_METHOD_NAME(Probe::Tick));  // two in a row: the second wins
   Frames(30);
   EXPECT_FLOAT_EQ(o->position().y, 1) << "from where the object stood when the move was asked for";
   Frames(60);
@@ -106,7 +108,7 @@ TEST_F(TweensTest, EachObjectKeepsItsOwnMoveAsOthersEndAndAreReplaced) {
   EXPECT_FALSE(tweens().IsMoving(quick));
   tweens().Cancel(quick);  // points at what is now slow's move
   EXPECT_TRUE(tweens().IsMoving(slow));
-  tweens().MoveTo(walk, {2, 0, 0}, 0, Ease::Linear, walk, "Tick");
+  tweens().MoveTo(walk, {2, 0, 0}, 0, Ease::Linear, walk, KORVANE_METHOD_NAME(Probe::Tick));
   tweens().Cancel(slow);
   EXPECT_FALSE(tweens().IsMoving(slow));
   EXPECT_TRUE(tweens().IsMoving(walk));
@@ -120,7 +122,8 @@ TEST_F(TweensTest, EachObjectKeepsItsOwnMoveAsOthersEndAndAreReplaced) {
 TEST_F(TweensTest, MoveOfZeroSecondsEndsAtTheNextTweenStep) {
   Probe* army = Thing("army");
   GameObject* unit = Thing("unit", {4, 4, 0})->gameObject();
-  tweens().MoveTo(unit, {4, 4, 0}, 0, Ease::Linear, army->gameObject(), "Tick");
+  tweens().MoveTo(unit, {4, 4, 0}, 0, Ease::Linear, army->gameObject(),
+                  KORVANE_METHOD_NAME(Probe::Tick));
   EXPECT_TRUE(army->tickFrames.empty()) << "never inside the request";
   engine.Frame();
   EXPECT_EQ(army->tickFrames, (TickFrames{0}));
@@ -130,9 +133,10 @@ TEST_F(TweensTest, CompletionAskingForAMoveStartsItAtTheNextStep) {
   Probe* unit = Thing("unit");
   GameObject* o = unit->gameObject();
   unit->onTick = [o](Probe&) {
-    korvane::Engine::Get().tweens().MoveTo(o, {0, 5, 0}, 0, Ease::Linear, o, "Tock");
+    korvane::Engine::Get().tweens().MoveTo(o, {0, 5, 0}, 0, Ease::Linear, o,
+                                           KORVANE_METHOD_NAME(Probe::Tock));
   };
-  tweens().MoveTo(o, {5, 0, 0}, 0, Ease::Linear, o, "Tick");
+  tweens().MoveTo(o, {5, 0, 0}, 0, Ease::Linear, o, KORVANE_METHOD_NAME(Probe::Tick));
   engine.Frame();
   EXPECT_EQ(unit->tickFrames, (TickFrames{0}));
   EXPECT_EQ(o->position(), (Vec3{5, 0, 0}));
@@ -167,9 +171,12 @@ TEST_F(TweensTest, MovesOfObjectsSwitchedOffOrDestroyedAreDropped) {
   GameObject* hit = Thing("hit")->gameObject();
   GameObject* gone = Thing("gone")->gameObject();
   GameObject* dead = Thing("dead")->gameObject();
-  tweens().MoveTo(hit, {1, 0, 0}, 0.5f, Ease::Linear, archer->gameObject(), "Tick");
-  tweens().MoveTo(gone, {1, 0, 0}, 0.5f, Ease::Linear, archer->gameObject(), "Tick");
-  tweens().MoveTo(archer->gameObject(), {1, 0, 0}, 0.5f, Ease::Linear, dead, "Tick");
+  tweens().MoveTo(hit, {1, 0, 0}, 0.5f, Ease::Linear, archer->gameObject(),
+                  KORVANE_METHOD_NAME(Probe::Tick));
+  tweens().MoveTo(gone, {1, 0, 0}, 0.5f, Ease::Linear, archer->gameObject(),
+                  KORVANE_METHOD_NAME(Probe::Tick));
+  tweens().MoveTo(archer->gameObject(), {1, 0, 0}, 0.5f, Ease::Linear, dead,
+                  KORVANE_METHOD_NAME(Probe::Tick));
   Frames(10);
   hit->SetActive(false);
   world().Destroy(gone);
@@ -188,7 +195,8 @@ TEST_F(TweensTest, MovesOfObjectsSwitchedOffOrDestroyedAreDropped) {
 TEST_F(TweensTest, ACompletionObjectSwitchedOffIsStillCalledOnce) {
   Probe* archer = Thing("archer");
   GameObject* arrow = Thing("arrow")->gameObject();
-  tweens().MoveTo(arrow, {1, 0, 0}, 0.5f, Ease::Linear, archer->gameObject(), "Tick");
+  tweens().MoveTo(arrow, {1, 0, 0}, 0.5f, Ease::Linear, archer->gameObject(),
+                  KORVANE_METHOD_NAME(Probe::Tick));
   Frames(10);
   archer->gameObject()->SetActive(false);
   Frames(50);
@@ -198,7 +206,8 @@ TEST_F(TweensTest, ACompletionObjectSwitchedOffIsStillCalledOnce) {
 
 TEST_F(TweensTest, CancelDropsTheMoveWithoutCompletion) {
   Probe* unit = Thing("unit");
-  tweens().MoveTo(unit->gameObject(), {1, 0, 0}, 0.1f, Ease::Linear, unit->gameObject(), "Tick");
+  tweens().MoveTo(unit->gameObject(), {1, 0, 0}, 0.1f, Ease::Linear, unit->gameObject(),
+                  KORVANE_METHOD_NAME(Probe::Tick));
   Frames(2);
   tweens().Cancel(unit->gameObject());
   Frames(10);
@@ -208,7 +217,8 @@ TEST_F(TweensTest, CancelDropsTheMoveWithoutCompletion) {
 
 TEST_F(TweensTest, NothingMovesWhileGameTimeIsStopped) {
   Probe* unit = Thing("unit");
-  tweens().MoveTo(unit->gameObject(), {1, 0, 0}, 0, Ease::Linear, unit->gameObject(), "Tick");
+  tweens().MoveTo(unit->gameObject(), {1, 0, 0}, 0, Ease::Linear, unit->gameObject(),
+                  KORVANE_METHOD_NAME(Probe::Tick));
   engine.time().timeScale = 0;
   Frames(10);
   EXPECT_EQ(unit->gameObject()->position(), (Vec3{0, 0, 0}));

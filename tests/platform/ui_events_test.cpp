@@ -84,8 +84,8 @@ class ButtonTarget : public Behaviour {
   void Close() { Heard().push_back(gameObject()->name + " Close"); }
 };
 KORVANE_DEFINE_CLASS(ButtonTarget) {
-  c.Method("SelectLevel", &ButtonTarget::SelectLevel);
-  c.Method("Close", &ButtonTarget::Close);
+  KORVANE_METHOD(c, SelectLevel);
+  KORVANE_METHOD(c, Close);
 }
 
 // A canvas on a 1280x720 screen; elements are placed by their centre in screen pixels.

@@ -29,7 +29,6 @@
 #include "backends/headless/headless_host.h"
 #include "battle/game_manager.h"
 #include "battle/object_pooling.h"
-#include "battle/speed_switch.h"
 #include "battle/ui_manager.h"
 #include "menu/menu.h"
 #include "menu/progress_keys.h"
@@ -123,12 +122,10 @@ Setup MakeSetup(Random& r) {
 
 // Every way the store may differ from what the game writes, one message each.
 std::vector<std::string> StoreFaults(const SettingsStore& store, const Setup& setup) {
-  std::set<std::string> known = {std::string(keys::kLevel),
-                                 std::string(keys::kCoin),
-                                 std::string(keys::kTutorial),
-                                 "music",
-                                 "sound",
-                                 SpeedSwitch::kKey};
+  std::set<std::string> known;
+  for (std::string_view k :
+       {keys::kLevel, keys::kCoin, keys::kTutorial, keys::kMusic, keys::kSound, keys::kGameSpeed})
+    known.insert(std::string(k));
   for (std::string_view k : keys::kUpgrade) known.insert(std::string(k));
   for (int i = 0; i < kHeroes; ++i) known.insert({keys::Hero(i), keys::UseHero(i)});
   auto before = [&](const std::string& key) {
@@ -156,7 +153,7 @@ std::vector<std::string> StoreFaults(const SettingsStore& store, const Setup& se
       // Upgrades and heroes are bought in the menu; a battle only reads them.
       if (value != before(key))
         fault(key, value, ("a battle changed it from " + std::to_string(before(key))).c_str());
-    } else if (key == SpeedSwitch::kKey) {
+    } else if (key == keys::kGameSpeed) {
       if (value != 1 && value != 2) fault(key, value, "not 1 or 2");
     } else if (value != 0 && value != 1) {
       fault(key, value, "not 0 or 1");

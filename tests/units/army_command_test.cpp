@@ -48,8 +48,11 @@ class ArmyCommandTest : public PlayerSideTest {
   PlayerController& Unit(const char* icon, int level, float fx, float fy) {
     PlayerController* u = Deploy(icon, level, fx, fy);
     EXPECT_NE(u, nullptr);
-    for (const char* call :
-         {"PlayShoot", "LocateEnemy", "PlayAttack", "LocatePlayer", "PlayRescure"})
+    for (std::string_view call : {KORVANE_METHOD_NAME(PlayerController::PlayShoot),
+                                  KORVANE_METHOD_NAME(PlayerController::LocateEnemy),
+                                  KORVANE_METHOD_NAME(PlayerController::PlayAttack),
+                                  KORVANE_METHOD_NAME(PlayerController::LocatePlayer),
+                                  KORVANE_METHOD_NAME(PlayerController::PlayRescure)})
       u->CancelInvoke(call);
     return *u;
   }

@@ -212,7 +212,7 @@ TEST_F(EnemyCombatTest, EveryKindStandsAtTheCastleAndTakesOffAFixedBlow) {
     Frames(2);
     EXPECT_EQ(enemy.castle, castle.gameObject());
     EXPECT_TRUE(enemy.attack);
-    EXPECT_FALSE(enemy.IsInvoking("Attack"));
+    EXPECT_FALSE(enemy.IsInvoking(KORVANE_METHOD_NAME(EnemyController::Attack)));
     EXPECT_EQ(enemy.anim->currentState(), c.attackState);
 
     ASSERT_TRUE(RunUntil([&] { return castle.health < full; }, 180));

@@ -16,7 +16,7 @@ class EnemyTest : public BattleTest {
  protected:
   void LoadQuiet(const std::function<void(SettingsStore&)>& prepare = {}) {
     Load(1, prepare);
-    gm().CancelInvoke("CoutDown");
+    gm().CancelInvoke(KORVANE_METHOD_NAME(GameManager::CoutDown));
   }
 
   // A pooled enemy of `kind` (or a boss copy) switched on at `at`.
@@ -38,7 +38,7 @@ class EnemyTest : public BattleTest {
     o->SetPosition({at.x, at.y, 0});
     o->SetActive(true);
     auto& unit = *o->GetComponent<PlayerController>();
-    unit.CancelInvoke("PlayShoot");
+    unit.CancelInvoke(KORVANE_METHOD_NAME(PlayerController::PlayShoot));
     unit.enabled = false;
     return unit;
   }

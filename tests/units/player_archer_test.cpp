@@ -16,7 +16,7 @@ class PlayerArcherTest : public PlayerSideTest {
     LoadQuiet();
     PlayerController* archer = Deploy("icon_archer0", 0, 0.5f, 0.5f);
     EXPECT_NE(archer, nullptr);
-    archer->CancelInvoke("PlayShoot");
+    archer->CancelInvoke(KORVANE_METHOD_NAME(PlayerController::PlayShoot));
     return *archer;
   }
 };

@@ -11,6 +11,7 @@
 #include "platform/ui_events.h"
 #include "platform/world.h"
 #include "units/player_controller.h"
+#include "units/unit_kind.h"
 
 namespace korvane::testing {
 
@@ -21,7 +22,7 @@ class PlayerSideTest : public BattleTest {
   void LoadQuiet(int level = 1, const std::function<void(SettingsStore&)>& prepare = {},
                  int width = 1280, int height = 720) {
     Load(level, prepare, width, height);
-    gm().CancelInvoke("CoutDown");
+    gm().CancelInvoke(KORVANE_METHOD_NAME(GameManager::CoutDown));
     gm().coutDownObj->SetActive(false);
   }
 
@@ -74,9 +75,11 @@ class PlayerSideTest : public BattleTest {
   PlayerController* Deploy(std::string_view picture, int level, float fx, float fy) {
     FillMana(1);
     SetIcon(0, picture, level);
-    GameObject* next = picture.find("cher") != std::string_view::npos   ? pools().GetAcher()
-                       : picture.find("word") != std::string_view::npos ? pools().GetSword()
-                                                                        : pools().GetWitch();
+    const UnitKind kind = UnitKindOfPicture(picture);
+    GameObject* next = kind == UnitKind::Archer  ? pools().GetAcher()
+                       : kind == UnitKind::Sword ? pools().GetSword()
+                       : kind == UnitKind::Witch ? pools().GetWitch()
+                                                 : nullptr;
     DragIcon(Icon(0), Screen(fx, fy));
     return next && next->activeSelf() ? next->GetComponent<PlayerController>() : nullptr;
   }
@@ -86,7 +89,11 @@ class PlayerSideTest : public BattleTest {
     pooled->SetPosition(at);
     pooled->SetActive(true);
     auto& e = *pooled->GetComponent<EnemyController>();
-    for (const char* call : {"Attack", "CheckDame", "FindEnemy", "Rescure"}) e.CancelInvoke(call);
+    for (std::string_view call : {KORVANE_METHOD_NAME(EnemyController::Attack),
+                                  KORVANE_METHOD_NAME(EnemyController::CheckDame),
+                                  KORVANE_METHOD_NAME(EnemyController::FindEnemy),
+                                  KORVANE_METHOD_NAME(EnemyController::Rescure)})
+      e.CancelInvoke(call);
     e.enabled = false;
     return e;
   }

@@ -64,8 +64,8 @@ TEST_F(PlayerMeleeTest, TheStrikeNeedsExactArrivalAndALiveTarget) {
 TEST_F(PlayerMeleeTest, ABlowReachesOnlyBelowOneAndAFallenTargetSendsTheUnitIdle) {
   LoadQuiet();
   PlayerController& unit = Swordsman();
-  unit.CancelInvoke("LocateEnemy");
-  unit.CancelInvoke("PlayAttack");
+  unit.CancelInvoke(KORVANE_METHOD_NAME(PlayerController::LocateEnemy));
+  unit.CancelInvoke(KORVANE_METHOD_NAME(PlayerController::PlayAttack));
   EnemyController& goblin = StillGoblin(0, {2, 1, 0});
   unit.attackTarget = goblin.gameObject();
   Place(unit, {1, 1, 0});
@@ -86,8 +86,8 @@ TEST_F(PlayerMeleeTest, ABlowReachesOnlyBelowOneAndAFallenTargetSendsTheUnitIdle
 TEST_F(PlayerMeleeTest, AHeroNeedsSixBlowsForHealthOne) {
   LoadQuiet(1, [](SettingsStore& s) { s.SetInt("usehero1", 1); });
   PlayerController& hero = *gm().hero[1]->GetComponent<PlayerController>();
-  hero.CancelInvoke("LocateEnemy");
-  hero.CancelInvoke("PlayAttack");
+  hero.CancelInvoke(KORVANE_METHOD_NAME(PlayerController::LocateEnemy));
+  hero.CancelInvoke(KORVANE_METHOD_NAME(PlayerController::PlayAttack));
   EnemyController& goblin = StillGoblin(0, {2, 1, 0});
   hero.attackTarget = goblin.gameObject();
   Place(hero, {1.25f, 1, 0});
@@ -103,7 +103,7 @@ TEST_F(PlayerMeleeTest, AHeroNeedsSixBlowsForHealthOne) {
 TEST_F(PlayerMeleeTest, AnEngagedUnitTakesTheLastAttackerByNameAndKeepsItsTargetOtherwise) {
   LoadQuiet();
   PlayerController& unit = Swordsman();
-  unit.CancelInvoke("LocateEnemy");
+  unit.CancelInvoke(KORVANE_METHOD_NAME(PlayerController::LocateEnemy));
   EnemyController& early = StillGoblin(0, {5, 1, 0});
   EnemyController& late = StillEnemy(pools().pooledSheildman[0], {6, 1, 0});
   EnemyController& other = StillGoblin(1, {1, 1, 0});
@@ -124,7 +124,7 @@ TEST_F(PlayerMeleeTest, AnEnemyWitchFoundIsStoppedTwoSecondsLaterIfStillTheTarge
     SCOPED_TRACE(switches ? "switched to a goblin" : "kept");
     LoadQuiet();
     PlayerController& unit = Swordsman();
-    unit.CancelInvoke("LocateEnemy");
+    unit.CancelInvoke(KORVANE_METHOD_NAME(PlayerController::LocateEnemy));
     const Vec3 p = unit.gameObject()->position();
     EnemyController& witch = StillEnemy(pools().pooledEnemyWitch[0], {p.x + 2, p.y, 0});
     unit.LocateEnemy();

@@ -44,7 +44,7 @@ TEST_F(PlayerRandomMoveTest, TheStepFollowsTheTableOfDirections) {
     SCOPED_TRACE(c.name);
     LoadQuiet();
     PlayerController& archer = *Deploy("icon_archer0", 0, 0.5f, 0.5f);
-    archer.CancelInvoke("PlayShoot");
+    archer.CancelInvoke(KORVANE_METHOD_NAME(PlayerController::PlayShoot));
     GameObject& self = *archer.gameObject();
     const Vec3 p{1, AboveBottom(c.aboveBottom), 0};
     self.SetPosition(p);
@@ -77,7 +77,7 @@ TEST_F(PlayerRandomMoveTest, TheStepFollowsTheTableOfDirections) {
 TEST_F(PlayerRandomMoveTest, ATargetAtTheSameXGivesNoStep) {
   LoadQuiet();
   PlayerController& archer = *Deploy("icon_archer1", 1, 0.5f, 0.5f);
-  archer.CancelInvoke("PlayShoot");
+  archer.CancelInvoke(KORVANE_METHOD_NAME(PlayerController::PlayShoot));
   GameObject& self = *archer.gameObject();
   const Vec3 p = self.position();
   const Vec3 scale = self.localScale();
@@ -102,8 +102,8 @@ TEST_F(PlayerRandomMoveTest, EachKindStepsInItsOwnMoveStateAndReturnsToItsOwnIdl
     PlayerController& unit =
         c.hero >= 0 ? *gm().hero[static_cast<size_t>(c.hero)]->GetComponent<PlayerController>()
                     : *Deploy("icon_sword0", 0, 0.5f, 0.5f);
-    unit.CancelInvoke("LocateEnemy");
-    unit.CancelInvoke("PlayAttack");
+    unit.CancelInvoke(KORVANE_METHOD_NAME(PlayerController::LocateEnemy));
+    unit.CancelInvoke(KORVANE_METHOD_NAME(PlayerController::PlayAttack));
     const Vec3 p = unit.gameObject()->position();
     unit.attackTarget = Marker({p.x - 6, p.y, 0});
     unit.RandomMove();

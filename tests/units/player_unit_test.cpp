@@ -67,7 +67,7 @@ TEST_F(PlayerUnitTest, AtZeroHealthTheUnitDiesHidesItsBarAndFreesItsPoolPlace) {
   EXPECT_EQ(gm().unitInBattle, 0);
   EXPECT_EQ(gm().totalKilled, 1);
   EXPECT_EQ(TextOf(ui().unitInBattle), "Unit: 0/8");
-  EXPECT_FALSE(unit->IsInvoking("PlayShoot"));
+  EXPECT_FALSE(unit->IsInvoking(KORVANE_METHOD_NAME(PlayerController::PlayShoot)));
   EXPECT_EQ(pools().GetAcher(), unit->gameObject());
 }
 
@@ -118,8 +118,8 @@ TEST_F(PlayerUnitTest, OnlyTheKnightsFallIsNotCounted) {
     ASSERT_TRUE(RunUntil([&] { return !hero.gameObject()->activeSelf(); }, 120));
     EXPECT_EQ(gm().totalKilled, c.counted ? 1 : 0);
     EXPECT_EQ(gm().unitInBattle, c.counted ? -1 : 0);
-    EXPECT_FALSE(hero.IsInvoking("LocateEnemy"));
-    EXPECT_FALSE(hero.IsInvoking("PlayAttack"));
+    EXPECT_FALSE(hero.IsInvoking(KORVANE_METHOD_NAME(PlayerController::LocateEnemy)));
+    EXPECT_FALSE(hero.IsInvoking(KORVANE_METHOD_NAME(PlayerController::PlayAttack)));
   }
 }
 

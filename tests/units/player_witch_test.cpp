@@ -16,8 +16,11 @@ class PlayerWitchTest : public PlayerSideTest {
     sword = Deploy("icon_sword0", 0, 0.5f, 0.5f);
     ASSERT_TRUE(witch && archerA && archerB && sword);
     for (PlayerController* u : {witch, archerA, archerB, sword})
-      for (const char* call :
-           {"LocatePlayer", "PlayRescure", "PlayShoot", "LocateEnemy", "PlayAttack"})
+      for (std::string_view call : {KORVANE_METHOD_NAME(PlayerController::LocatePlayer),
+                                    KORVANE_METHOD_NAME(PlayerController::PlayRescure),
+                                    KORVANE_METHOD_NAME(PlayerController::PlayShoot),
+                                    KORVANE_METHOD_NAME(PlayerController::LocateEnemy),
+                                    KORVANE_METHOD_NAME(PlayerController::PlayAttack)})
         u->CancelInvoke(call);
   }
   PlayerController* witch = nullptr;

@@ -9,6 +9,7 @@
 #include "battle/castle.h"
 #include "battle/game_manager.h"
 #include "menu/menu.h"
+#include "menu/progress_keys.h"
 #include "menu/tutorial.h"
 #include "platform/game_object.h"
 #include "platform/settings_store.h"
@@ -62,7 +63,7 @@ BattleReport Autoplay::PlayBattle(double maxSeconds) {
   BattleReport report;
   report.level = Menu::level;
   const double startTime = engine_.time().seconds();
-  const int startCoins = engine_.store().GetInt("coin");
+  const int startCoins = engine_.store().GetInt(progress_keys::kCoin);
   if (Castle::instance) report.castleFull = Castle::instance->health;
   const std::int64_t lastFrame =
       engine_.time().frame() + static_cast<std::int64_t>(maxSeconds * 60);
@@ -81,7 +82,7 @@ BattleReport Autoplay::PlayBattle(double maxSeconds) {
   report.seconds = engine_.time().seconds() - startTime;
   report.castleHealth = Castle::instance ? Castle::instance->health : 0;
   report.unitsFallen = gm.totalKilled;
-  report.coinsEarned = engine_.store().GetInt("coin") - startCoins;
+  report.coinsEarned = engine_.store().GetInt(progress_keys::kCoin) - startCoins;
   return report;
 }
 

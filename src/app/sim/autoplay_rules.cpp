@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 
 #include "app/sim/autoplay.h"
 #include "battle/game_manager.h"
 #include "battle/object_pooling.h"
+#include "battle/slot.h"
 #include "battle/ui_manager.h"
 #include "battle/unit_manager.h"
 #include "platform/engine.h"
@@ -18,6 +20,7 @@
 #include "units/enemy_controller.h"
 #include "units/player_army.h"
 #include "units/player_controller.h"
+#include "units/unit_kind.h"
 
 namespace korvane {
 
@@ -36,10 +39,20 @@ constexpr float kPostX[] = {0.22f, 0.34f, 0.16f};
 // Neighbours of a kind stand apart, so that a press finds the one it means.
 constexpr float kSpread[] = {0, 0.08f, -0.08f, 0.16f, -0.16f, 0.04f, -0.04f, 0.12f, -0.12f, 0.2f};
 
-int KindOfPicture(const std::string& name) {
-  if (name.find("cher") != std::string::npos) return PlayerController::kArcher;
-  if (name.find("word") != std::string::npos) return PlayerController::kSword;
-  return PlayerController::kWitch;
+// The kind an icon deploys, numbered as the unit numbers it; -1 for a picture of no kind, which
+// the slot row would not deploy.
+int KindOfPicture(std::string_view name) {
+  switch (UnitKindOfPicture(name)) {
+    case UnitKind::Archer:
+      return PlayerController::kArcher;
+    case UnitKind::Sword:
+      return PlayerController::kSword;
+    case UnitKind::Witch:
+      return PlayerController::kWitch;
+    case UnitKind::None:
+      break;
+  }
+  return -1;
 }
 
 std::vector<Icon> ReadIcons(const UIManager& ui) {
@@ -49,6 +62,7 @@ std::vector<Icon> ReadIcons(const UIManager& ui) {
     const UnitManager* table = image->gameObject()->GetComponent<UnitManager>();
     if (!image->sprite || !table) continue;
     const int kind = KindOfPicture(image->sprite->name);
+    if (kind < 0) continue;
     const auto& pictures = kind == PlayerController::kArcher  ? table->archerSprite
                            : kind == PlayerController::kSword ? table->swordSprite
                                                               : table->witchSprite;
@@ -92,7 +106,7 @@ std::vector<FieldEnemy> ReadEnemies(Engine& engine) {
 }
 
 int ArcherMask() {
-  static const int mask = LayerMask({"Archer"});
+  static constexpr int mask = LayerMask({kLayerArcher});
   return mask;
 }
 
@@ -239,7 +253,7 @@ bool DeployWantedKind(Autoplay& bot, const BattleLook& look) {
                     std::clamp(lane + spread, 0.2f * look.height, 0.78f * look.height)};
   // Only a release over the field itself deploys.
   World& world = look.engine.world();
-  if (look.engine.ui().HitTest(target, world) != world.Find("Background")) return false;
+  if (look.engine.ui().HitTest(target, world) != world.Find(Slot::kFieldName)) return false;
   bot.Drag(pick->centre, target, kDragMoves);
   return true;
 }
