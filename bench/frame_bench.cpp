@@ -8,8 +8,8 @@
 #include "platform/behaviour.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/host/timed_calls.h"
 #include "platform/scene_manager.h"
-#include "platform/timed_calls.h"
 #include "platform/world.h"
 
 namespace {
