@@ -7,6 +7,7 @@
 
 #include "alloc_counter.h"
 #include "platform/behaviour.h"
+#include "platform/class_builder.h"
 #include "platform/engine.h"
 #include "platform/host/draw_list.h"
 #include "platform/internal/physics2d.h"

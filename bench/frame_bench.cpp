@@ -6,6 +6,7 @@
 
 #include "alloc_counter.h"
 #include "platform/behaviour.h"
+#include "platform/class_builder.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/host/timed_calls.h"

@@ -8,6 +8,7 @@
 #include "platform/engine.h"
 #include "platform/host/timed_calls.h"
 #include "platform/internal/world.h"
+#include "platform/reflect_value.h"
 
 namespace korvane {
 

@@ -3,6 +3,7 @@
 #include "battle/game_manager.h"
 #include "battle/mediate.h"
 #include "platform/check.h"
+#include "platform/class_builder.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/layers.h"

@@ -16,6 +16,7 @@
 #include "app/sim/script_runner.h"
 #include "backends/headless/headless_host.h"
 #include "platform/behaviour.h"
+#include "platform/class_builder.h"
 #include "platform/host/event_log.h"
 #include "platform/log.h"
 #include "platform/physics2d.h"

@@ -8,6 +8,7 @@
 
 #include "platform/assets.h"
 #include "platform/behaviour.h"
+#include "platform/class_builder.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/host/draw_list.h"

@@ -11,6 +11,7 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/host/timed_calls.h"
+#include "platform/reflect_value.h"
 #include "platform/state_fields.h"
 #include "platform/state_hasher.h"
 
