@@ -23,8 +23,8 @@
 
 #include "alloc_counter.h"
 #include "peak_battle.h"
-#include "platform/draw_list.h"
 #include "platform/engine.h"
+#include "platform/host/draw_list.h"
 
 namespace {
 

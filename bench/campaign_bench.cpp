@@ -63,7 +63,7 @@ void BotCampaign(benchmark::State& state) {
   std::uint64_t frames = 0, allocating = 0, levelsWon = 0, recorded = 0;
   double seconds = 0;
   for (auto _ : state) {
-    HeadlessDef def;
+    EngineDef def;
     def.assets = LoadGameAssets({DefaultContentDir(), {}});
     HeadlessHost host(std::move(def));
     RegisterGameScenes(host.engine(), {DefaultContentDir()});

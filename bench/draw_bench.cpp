@@ -7,8 +7,10 @@
 
 #include "alloc_counter.h"
 #include "platform/behaviour.h"
-#include "platform/draw_list.h"
+#include "platform/class_builder.h"
 #include "platform/engine.h"
+#include "platform/host/draw_list.h"
+#include "platform/internal/physics2d.h"
 #include "platform/layers.h"
 #include "platform/physics2d.h"
 #include "platform/scene_manager.h"
@@ -133,7 +135,7 @@ BENCHMARK(DrawListBuild)->Unit(benchmark::kMicrosecond);
 void PhysicsStep(benchmark::State& state) {
   korvane::Engine engine;
   BuildScene(engine);
-  Measure(state, engine, [&] { engine.physics().Step(engine.world()); });
+  Measure(state, engine, [&] { korvane::PhysicsStep::Run(engine.physics(), engine.world()); });
 }
 BENCHMARK(PhysicsStep)->Unit(benchmark::kMicrosecond);
 

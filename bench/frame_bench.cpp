@@ -6,10 +6,11 @@
 
 #include "alloc_counter.h"
 #include "platform/behaviour.h"
+#include "platform/class_builder.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/host/timed_calls.h"
 #include "platform/scene_manager.h"
-#include "platform/timed_calls.h"
 #include "platform/world.h"
 
 namespace {

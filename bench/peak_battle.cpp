@@ -13,7 +13,7 @@
 #include "menu/progress_keys.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
-#include "platform/event_log.h"
+#include "platform/host/event_log.h"
 #include "platform/settings_store.h"
 #include "platform/world.h"
 #include "scenes/battle_scene.h"

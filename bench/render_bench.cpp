@@ -25,7 +25,7 @@
 #include "backends/sdl/sdl_window.h"
 #include "menu/menu.h"
 #include "menu/progress_keys.h"
-#include "platform/draw_list.h"
+#include "platform/host/draw_list.h"
 #include "platform/settings_store.h"
 #include "scenes/battle_scene.h"
 #include "scenes/game_scenes.h"
@@ -51,7 +51,7 @@ struct PeakBattle {
   DrawList busiest;
 
   PeakBattle() {
-    HeadlessDef def;
+    EngineDef def;
     def.store = std::make_unique<MemorySettingsStore>();
     def.store->SetInt(progress_keys::kTutorial, 1);
     def.store->SetInt(progress_keys::UseHero(0), 1);

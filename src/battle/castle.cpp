@@ -2,6 +2,7 @@
 
 #include "battle/game_manager.h"
 #include "menu/progress_keys.h"
+#include "platform/class_builder.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/settings_store.h"

@@ -2,6 +2,7 @@
 
 #include "battle/mediate.h"
 #include "battle/unit_manager.h"
+#include "platform/class_builder.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/ui_elements.h"

@@ -10,6 +10,7 @@
 #include "battle/slot.h"
 #include "battle/ui_manager.h"
 #include "battle/unit_manager.h"
+#include "platform/class_builder.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/input.h"

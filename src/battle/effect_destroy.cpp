@@ -1,5 +1,6 @@
 #include "battle/effect_destroy.h"
 
+#include "platform/class_builder.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/particles.h"

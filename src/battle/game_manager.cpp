@@ -10,6 +10,7 @@
 #include "menu/scene_names.h"
 #include "platform/ads.h"
 #include "platform/animator.h"
+#include "platform/class_builder.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/log.h"

@@ -9,6 +9,7 @@
 #include "platform/behaviour.h"
 #include "platform/math.h"
 #include "platform/picture.h"
+#include "platform/record.h"
 
 namespace korvane {
 

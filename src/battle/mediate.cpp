@@ -1,5 +1,7 @@
 #include "battle/mediate.h"
 
+#include "platform/class_builder.h"
+
 namespace korvane {
 
 int Mediate::mediateUnitLevel = 0;

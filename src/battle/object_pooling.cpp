@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/class_builder.h"
 #include "platform/game_object.h"
 #include "platform/world.h"
 #include "units/player_controller.h"

@@ -10,6 +10,7 @@
 #include "battle/ui_manager.h"
 #include "battle/unit_manager.h"
 #include "platform/animator.h"
+#include "platform/class_builder.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/ui_elements.h"

@@ -1,6 +1,7 @@
 #include "battle/speed_switch.h"
 
 #include "menu/progress_keys.h"
+#include "platform/class_builder.h"
 #include "platform/engine.h"
 #include "platform/settings_store.h"
 #include "platform/ui_elements.h"

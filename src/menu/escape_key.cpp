@@ -4,6 +4,7 @@
 
 #include "battle/game_manager.h"
 #include "menu/menu.h"
+#include "platform/class_builder.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 

@@ -3,7 +3,7 @@
 // settings.
 #include <nlohmann/json.hpp>
 
-#include "platform/reflect_value.h"
+#include "platform/record.h"
 
 namespace korvane {
 

@@ -4,6 +4,7 @@
 
 #include "menu/menu.h"
 #include "menu/progress_keys.h"
+#include "platform/class_builder.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/settings_store.h"

@@ -4,6 +4,7 @@
 
 #include "menu/loading_routine.h"
 #include "menu/menu.h"
+#include "platform/class_builder.h"
 #include "platform/scene_manager.h"
 
 namespace korvane {

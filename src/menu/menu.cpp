@@ -3,6 +3,7 @@
 #include "menu/erased_progress.h"
 #include "menu/notice.h"
 #include "menu/progress_keys.h"
+#include "platform/class_builder.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/log.h"

@@ -1,5 +1,6 @@
 #include "menu/notice.h"
 
+#include "platform/class_builder.h"
 #include "platform/game_object.h"
 
 namespace korvane {

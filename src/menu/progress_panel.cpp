@@ -6,6 +6,7 @@
 #include "menu/erased_progress.h"
 #include "menu/progress_keys.h"
 #include "menu/scene_names.h"
+#include "platform/class_builder.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/saved_text.h"

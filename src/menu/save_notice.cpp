@@ -1,5 +1,6 @@
 #include "menu/save_notice.h"
 
+#include "platform/class_builder.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/settings_store.h"

@@ -1,5 +1,7 @@
 #include "menu/scroll_lock.h"
 
+#include "platform/class_builder.h"
+
 namespace korvane {
 
 KORVANE_DEFINE_CLASS(ScrollLock) {

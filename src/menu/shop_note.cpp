@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "menu/progress_keys.h"
+#include "platform/class_builder.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/settings_store.h"

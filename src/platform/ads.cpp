@@ -1,7 +1,7 @@
 #include "platform/ads.h"
 
 #include "platform/engine.h"
-#include "platform/event_log.h"
+#include "platform/host/event_log.h"
 
 namespace korvane {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/animator_internal.h"
 #include "platform/content_reader.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/internal/animator.h"
 #include "platform/log.h"
 #include "platform/named_calls.h"
 #include "platform/sprite_renderer.h"
@@ -52,7 +52,7 @@ Animator::Animator(const Animator& other)
       playback_(std::make_unique<Playback>(*this)) {
   // A copy set aside for later (a boss) has its room before it is ever attached.
   if (Engine::Exists() && !states.empty())
-    playback_->ReserveBindings(*Engine::Get().animations().state_);
+    playback_->ReserveBindings(*Engine::Get().animations().clips_);
 }
 
 Animator::~Animator() = default;
@@ -122,7 +122,7 @@ void Animator::Playback::Start(int index) {
   binding = BindingOf(*clip);
 }
 
-void Animator::Playback::ReserveBindings(const Animations::State& clips) {
+void Animator::Playback::ReserveBindings(const Animations::Clips& clips) {
   // Every clip of its states gets its binding at once, with room for its parts, so that a
   // state played for the first time late in a battle (a spell, a death) allocates nothing.
   // Their parts are found at their first use, as their generation is older than any. Until
@@ -157,7 +157,7 @@ KORVANE_DEFINE_TELLS_STATE(Animator)
 void Animator::OnAttach() {
   Animations& service = Engine::Get().animations();
   playback_->object = gameObject();
-  playback_->service = service.state_.get();
+  playback_->service = service.clips_.get();
   service.Add(this);
   // A pooled copy is attached as the scene is built, long before its first start in a battle.
   if (!playback_->bindingsReserved && !states.empty())
@@ -311,11 +311,11 @@ void Animator::Playback::ApplyPose() {
 
 // ---- Animations --------------------------------------------------------------------------
 
-Animations::Animations() : state_(std::make_unique<State>()) {}
+Animations::Animations() : clips_(std::make_unique<Clips>()) {}
 Animations::~Animations() = default;
 
 template <class MakeLine>
-void Animations::State::LogOnce(char kind, std::string_view a, std::string_view b,
+void Animations::Clips::LogOnce(char kind, std::string_view a, std::string_view b,
                                 MakeLine&& makeLine, bool missedCall) {
   for (const std::string& k : logged) {
     const std::string_view key = k;
@@ -349,7 +349,7 @@ void Animations::CheckParts(const World& world) const {
 }
 
 void Animations::Add(Animator* a) {
-  State& s = *state_;
+  Clips& s = *clips_;
   if (!s.listening) {
     // A destroyed object may be a part some animator holds: every animator finds its parts again.
     a->gameObject()->world().AddDestroyListener([&s](GameObject*) { ++s.generation; });
@@ -359,10 +359,10 @@ void Animations::Add(Animator* a) {
 }
 
 void Animations::Remove(Animator* a) {
-  state_->Remove(a->playback_.get());
+  clips_->Remove(a->playback_.get());
 }
 
-void Animations::State::Remove(Animator::Playback* p) {
+void Animations::Clips::Remove(Animator::Playback* p) {
   auto it = std::find(playing.begin(), playing.end(), p);
   if (it == playing.end()) return;
   if (advancing) {
@@ -374,7 +374,7 @@ void Animations::State::Remove(Animator::Playback* p) {
 }
 
 void Animations::MakeRoom(size_t more) {
-  State& s = *state_;
+  Clips& s = *clips_;
   s.playing.reserve(s.playing.size() + more);
   for (Animator::Playback* p : s.playing)
     if (p && !p->bindingsReserved && !p->self.states.empty()) p->ReserveBindings(s);
@@ -383,7 +383,7 @@ void Animations::MakeRoom(size_t more) {
 void Animations::Advance(float dt) {
   const Ticks ticks = SecondsToTicks(dt);
   if (ticks <= 0) return;
-  State& s = *state_;
+  Clips& s = *clips_;
   s.advancing = true;
   // Animators added by callbacks wait for the next frame.
   const size_t n = s.playing.size();

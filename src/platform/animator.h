@@ -99,7 +99,7 @@ class Animator : public ComponentT<Animator> {
 
  private:
   friend class Animations;
-  struct Playback;  // animator_internal.h
+  struct Playback;  // internal/animator.h
   std::unique_ptr<Playback> playback_;
 };
 
@@ -130,8 +130,8 @@ class Animations {
 
  private:
   friend class Animator;
-  struct State;  // animator_internal.h
-  std::unique_ptr<State> state_;
+  struct Clips;  // internal/animator.h
+  std::unique_ptr<Clips> clips_;
 };
 
 }  // namespace korvane

@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "platform/animator.h"
-#include "platform/animator_internal.h"
 #include "platform/assets.h"
 #include "platform/content_reader.h"
 #include "platform/engine.h"
+#include "platform/internal/animator.h"
 
 namespace korvane {
 
@@ -119,7 +119,7 @@ void Animations::AddClip(AnimationClip clip) {
   // Ticks once here rather than at every frame of every animator.
   for (AnimationEvent& e : clip.events) e.ticks = SecondsToTicks(e.time);
   clip.lengthTicks = std::max<Ticks>(SecondsToTicks(clip.length), 1);
-  State& s = *state_;
+  Clips& s = *clips_;
   auto it = s.clips.find(clip.name);
   if (it != s.clips.end()) {
     it->second = std::move(clip);
@@ -131,10 +131,10 @@ void Animations::AddClip(AnimationClip clip) {
 }
 
 const AnimationClip* Animations::FindClip(std::string_view name) const {
-  return state_->FindClip(name);
+  return clips_->FindClip(name);
 }
 
-const AnimationClip* Animations::State::FindClip(std::string_view name) const {
+const AnimationClip* Animations::Clips::FindClip(std::string_view name) const {
   auto it = clips.find(name);
   return it == clips.end() ? nullptr : &it->second;
 }

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "platform/engine.h"
-#include "platform/event_log.h"
 #include "platform/game_object.h"
+#include "platform/host/event_log.h"
 #include "platform/log.h"
 #include "platform/reflect_value.h"
 #include "platform/state_hasher.h"

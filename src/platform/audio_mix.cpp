@@ -1,4 +1,4 @@
-#include "platform/audio_mix.h"
+#include "platform/host/audio_mix.h"
 
 #include <cmath>
 

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/check.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/host/timed_calls.h"
 #include "platform/named_calls.h"
-#include "platform/timed_calls.h"
 
 namespace korvane {
 
@@ -66,6 +67,7 @@ bool Behaviour::CallMethod(std::string_view method, int arg) {
 }
 
 void Behaviour::StartRoutine(std::unique_ptr<Routine> routine) {
+  KORVANE_CHECK(routine, "pass StartRoutine the routine to run");
   if (Destroyed(*this)) return;
   auto& e = Engine::Get();
   e.timedCalls().AddRoutine(this, std::move(routine), e.time().now());

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/behaviour.h"
+#include "platform/json_fields.h"
+#include "platform/state_hasher.h"
 
 namespace korvane {
 
@@ -29,6 +31,14 @@ const FieldInfo* ClassInfo::FindField(std::string_view n) const {
   for (auto& f : fields_)
     if (f.name == n) return &f;
   return nullptr;
+}
+
+nlohmann::json StaticInfo::get() const {
+  JsonFields json;
+  json.BeginList("value");
+  tell(value, json);
+  json.End();
+  return std::move(json.json()["value"][0]);
 }
 
 nlohmann::json ClassInfo::DumpFields(const Behaviour& b) const {

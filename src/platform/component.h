@@ -3,7 +3,7 @@
 // elements, audio channels, particle effects) and the game's behaviours.
 #include <cstdint>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string_view>
 #include <type_traits>
 

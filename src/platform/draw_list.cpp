@@ -1,12 +1,12 @@
-#include "platform/draw_list.h"
+#include "platform/host/draw_list.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "platform/camera.h"
-#include "platform/draw_list_internal.h"
 #include "platform/game_object.h"
+#include "platform/internal/draw_list.h"
 #include "platform/particles.h"
 #include "platform/sprite_renderer.h"
 #include "platform/ui_events.h"
@@ -110,20 +110,20 @@ DrawItem SpriteItem(const SpriteRenderer& sprite, const Camera& camera) {
                       degrees, c, s);
 }
 
-DrawList::DrawList() : state_(std::make_unique<State>()) {}
+DrawList::DrawList() : sorting_(std::make_unique<Sorting>()) {}
 DrawList::~DrawList() = default;
-DrawList::DrawList(const DrawList& other) : state_(std::make_unique<State>(*other.state_)) {}
+DrawList::DrawList(const DrawList& other) : sorting_(std::make_unique<Sorting>(*other.sorting_)) {}
 DrawList& DrawList::operator=(const DrawList& other) {
-  *state_ = *other.state_;
+  *sorting_ = *other.sorting_;
   return *this;
 }
 
 const std::vector<DrawItem>& DrawList::items() const {
-  return state_->items;
+  return sorting_->items;
 }
 
 void DrawList::Build(const World& world, const Camera& camera) {
-  State& s = *state_;
+  Sorting& s = *sorting_;
   s.world.clear();
   const std::uint64_t pass = GameObject::NewPlacementPass();
   for (const GameObject* o : world.objects()) {
@@ -175,7 +175,7 @@ bool HidesWhatIsUnder(const DrawItem& item) {
 
 }  // namespace
 
-void DrawList::State::DropUnseen(float screenWidth, float screenHeight) {
+void DrawList::Sorting::DropUnseen(float screenWidth, float screenHeight) {
   covers.clear();
   size_t kept = items.size();
   // From the front: an item is hidden when one of the opaque rectangles before it holds it.
@@ -202,7 +202,7 @@ void DrawList::State::DropUnseen(float screenWidth, float screenHeight) {
   items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(kept));
 }
 
-void DrawList::State::AddUi(const GameObject& o) {
+void DrawList::Sorting::AddUi(const GameObject& o) {
   const size_t first = items.size();
   float centreX = 0, centreY = 0;
   if (const auto* rect = o.GetComponent<RectTransform>()) {

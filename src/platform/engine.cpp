@@ -1,20 +1,19 @@
 #include "platform/engine.h"
 
-#include <cassert>
-
 #include "platform/ads.h"
 #include "platform/animator.h"
 #include "platform/assets.h"
 #include "platform/audio.h"
-#include "platform/draw_list.h"
-#include "platform/event_log.h"
+#include "platform/check.h"
+#include "platform/host/draw_list.h"
+#include "platform/host/event_log.h"
+#include "platform/host/timed_calls.h"
+#include "platform/internal/scene_manager.h"
 #include "platform/particles.h"
 #include "platform/physics2d.h"
 #include "platform/saved_text.h"
-#include "platform/scene_manager_internal.h"
 #include "platform/settings_store.h"
 #include "platform/text_entry.h"
-#include "platform/timed_calls.h"
 #include "platform/tweens.h"
 #include "platform/ui_events.h"
 #include "platform/world.h"
@@ -48,7 +47,9 @@ Engine::Engine(EngineDef def)
       textEntry_(std::make_unique<TextEntry>()),
       random_(def.seed),
       events_(std::make_unique<EventLog>()) {
-  assert(!current && "only one engine runs at a time");
+  KORVANE_CHECK(!current, "destroy the running engine before making another: one runs at a time");
+  KORVANE_CHECK(def.screenWidth > 0 && def.screenHeight > 0,
+                "give EngineDef a screen of at least one pixel each way");
   current = this;
   camera_.SetScreenSize(def.screenWidth, def.screenHeight);
   world_ = std::make_unique<World>();
@@ -60,7 +61,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Get() {
-  assert(current && "no engine is running");
+  KORVANE_CHECK(current, "make an Engine first, or ask Engine::Exists() before Engine::Get()");
   return *current;
 }
 
@@ -69,7 +70,7 @@ bool Engine::Exists() {
 }
 
 void Engine::SwitchScene(int index) {
-  const SceneManager::State::Entry* e = scenes_->state_->Get(index);
+  const SceneManager::Registry::Entry* e = scenes_->registry_->Get(index);
   if (!e) return;
   if (observer_ && scenes_->currentIndex() >= 0) observer_->SceneLeaving(scenes_->currentIndex());
   ++scenesBuilt_;
@@ -77,8 +78,8 @@ void Engine::SwitchScene(int index) {
   physics_->MeetAll();
   framesPerDisplay_ = 1;
   if (observer_) observer_->SceneBuilding(index);
-  scenes_->state_->previous = scenes_->state_->current;
-  scenes_->state_->current = index;
+  scenes_->registry_->previous = scenes_->registry_->current;
+  scenes_->registry_->current = index;
   events_->Record("scene", {{"index", index}, {"name", e->name}});
   world_->BeginBuild();
   e->build();
@@ -115,7 +116,7 @@ void Engine::Frame() {
   time_.EndFrame();
   world_->FreeDestroyed();
   if (observer_) observer_->FrameRun();
-  scenes_->state_->EndFrame([this](int index) { SwitchScene(index); });
+  scenes_->registry_->EndFrame([this](int index) { SwitchScene(index); });
   // The frame's saves reach the disk together: a win's level and coins, or none of them.
   store_->Commit();
   ++framesRun_;

@@ -1,4 +1,4 @@
-#include "platform/event_log.h"
+#include "platform/host/event_log.h"
 
 #include <algorithm>
 

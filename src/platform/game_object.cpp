@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <numbers>
 
 #include "platform/camera.h"
+#include "platform/check.h"
 #include "platform/engine.h"
 #include "platform/exact_math.h"
+#include "platform/internal/world.h"
 #include "platform/physics2d.h"
-#include "platform/world_internal.h"
 
 namespace korvane {
 
@@ -107,7 +109,7 @@ void GameObject::SetScreenSpaceRoot(bool on) {
 bool GameObject::isTemplate() const {
   const GameObject* o = this;
   while (o->parent_) o = o->parent_;
-  return o == world_->state_->shelf;
+  return o == world_->objects_->shelf;
 }
 
 namespace {
@@ -265,6 +267,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
 }
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> c) {
+  KORVANE_CHECK(c, "pass AddComponent a component, or use AddComponent<T>() to make one");
   c->owner_ = this;
   Component* raw = c.get();
   components_.push_back(std::move(c));

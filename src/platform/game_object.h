@@ -108,14 +108,6 @@ class GameObject {
     return inScreenSpace_;
   }
   void SetScreenSpaceRoot(bool on);
-  // The placement for one pass that moves nothing: every call with the same `pass` reuses what
-  // was worked out at its first, for this object and its parents. NewPlacementPass() names a
-  // fresh pass.
-  const Placement& PlacementIn(std::uint64_t pass) const {
-    if (placementPass_ != pass) WorkOutPlacement(pass);
-    return placement_;
-  }
-  static std::uint64_t NewPlacementPass() { return ++placementPasses_; }
 
   template <class T>
   T* GetComponent() const {
@@ -135,12 +127,6 @@ class GameObject {
     GetComponents(out);
     for (auto* ch : children_) ch->GetComponentsInChildren(out, includeInactive);
   }
-  template <class T>
-  T* GetComponentInChildren(bool includeInactive = false) const {
-    std::vector<T*> found;
-    GetComponentsInChildren(found, includeInactive);
-    return found.empty() ? nullptr : found.front();
-  }
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {
     return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
@@ -158,7 +144,16 @@ class GameObject {
   friend class Collider2D;
   friend class Physics2D;
   friend class Tweens;
+  friend class DrawList;  // reads the placements
   GameObject(World& world, std::string name, std::uint64_t id);
+  // The placement for one pass that moves nothing: every call with the same `pass` reuses what
+  // was worked out at its first, for this object and its parents. NewPlacementPass() names a
+  // fresh pass.
+  const Placement& PlacementIn(std::uint64_t pass) const {
+    if (placementPass_ != pass) WorkOutPlacement(pass);
+    return placement_;
+  }
+  static std::uint64_t NewPlacementPass() { return ++placementPasses_; }
   void CollectActive(std::vector<GameObject*>& out);   // active in the hierarchy, parents first
   void CollectSubtree(std::vector<GameObject*>& out);  // every descendant, parents first
   // The flags that depend on the ancestors are worked out once after each change to any

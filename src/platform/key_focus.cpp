@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/class_builder.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/ui_elements.h"

@@ -7,12 +7,12 @@
 #include "platform/behaviour.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
-#include "platform/physics2d_internal.h"
+#include "platform/internal/physics2d.h"
 #include "platform/state_hasher.h"
 
 namespace korvane {
 
-// Colliders and queries; the shapes' geometry is in physics2d_internal.h, the step in
+// Colliders and queries; the shapes' geometry is in internal/physics2d.h, the step in
 // physics2d_step.cpp.
 
 using namespace physics2d_internal;
@@ -214,7 +214,7 @@ RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, int
   }
   const Vec2 u{direction.x / length, direction.y / length};
   float best = INFINITY;
-  for (Collider2D* c : state_->colliders) {
+  for (Collider2D* c : bodies_->colliders) {
     if (!OnLayers(*c, layerMask) || !c->takesPart()) continue;
     const WorldShape2D s = c->worldShape();
     float t = 0;

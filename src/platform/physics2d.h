@@ -173,8 +173,6 @@ class Physics2D {
   Physics2D(const Physics2D&) = delete;
   Physics2D& operator=(const Physics2D&) = delete;
 
-  void Step(World& world);  // one physics step: trigger enter and stay callbacks
-
   // Colliders overlapping the circle, on the layers in `layerMask`; `out` is cleared first.
   void OverlapCircleAll(Vec2 centre, float radius, int layerMask,
                         std::vector<Collider2D*>& out) const;
@@ -188,12 +186,6 @@ class Physics2D {
   // layer mask do not look at it.
   void MeetOnly(const std::vector<std::pair<int, int>>& layerPairs);
   void MeetAll() { layersApart_.fill(0); }
-  // Room in every buffer of the step for the colliders registered and `more` to come.
-  void MakeRoom(size_t more);
-  bool LayersMeet(int a, int b) const {
-    if (a < 0 || a >= 32 || b < 0 || b >= 32) return true;
-    return !((layersApart_[static_cast<size_t>(a)] >> b) & 1u);
-  }
   bool MeetsNoLayer(int layer) const {
     return layer >= 0 && layer < 32 &&
            layersApart_[static_cast<size_t>(layer)] == ~std::uint32_t{0};
@@ -201,9 +193,18 @@ class Physics2D {
 
  private:
   friend class Collider2D;
-  friend class GameObject;  // tells of its colliders' moves
-  // The registered colliders and the step's buffers (physics2d_internal.h).
-  struct State;
+  friend class GameObject;    // tells of its colliders' moves
+  friend class Engine;        // runs the step in its frame
+  friend struct PhysicsStep;  // the step alone, for the platform's tests and benchmarks
+  void Step(World& world);    // one physics step: trigger enter and stay callbacks
+  // Room in every buffer of the step for the colliders registered and `more` to come.
+  void MakeRoom(size_t more);
+  bool LayersMeet(int a, int b) const {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) return true;
+    return !((layersApart_[static_cast<size_t>(a)] >> b) & 1u);
+  }
+  // The registered colliders and the step's buffers (internal/physics2d.h).
+  struct Bodies;
   struct Pair;
   struct Bounds;
   void Add(Collider2D* c);
@@ -224,7 +225,7 @@ class Physics2D {
   void FindOverlaps();        // this step's overlapping pairs with a trigger, by serials
   Bounds BoundsOf(std::uint32_t index) const;
 
-  std::unique_ptr<State> state_;
+  std::unique_ptr<Bodies> bodies_;
   std::array<std::uint32_t, 32> layersApart_{};  // a bit per pair of layers that do not meet
 };
 

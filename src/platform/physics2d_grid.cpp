@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "platform/game_object.h"
+#include "platform/internal/physics2d.h"
 #include "platform/physics2d.h"
-#include "platform/physics2d_internal.h"
 
 namespace korvane {
 
@@ -34,41 +34,41 @@ void Physics2D::Moved(const GameObject& o) {
 }
 
 void Physics2D::MarkStale(Collider2D* c) {
-  State& st = *state_;
-  State::GridEntry& entry = st.entries[c->gridEntry_];
+  Bodies& st = *bodies_;
+  Bodies::GridEntry& entry = st.entries[c->gridEntry_];
   if (entry.stale) return;
   entry.stale = true;
   st.stale.push_back(c->gridEntry_);
 }
 
 bool Physics2D::FiledAsItIs(const Collider2D& c) const {
-  const State::GridEntry& entry = state_->entries[c.gridEntry_];
+  const Bodies::GridEntry& entry = bodies_->entries[c.gridEntry_];
   return entry.filedPose == c.gameObject()->poseVersion_ && SameBits(entry.filedOffset, c.offset) &&
          SameBits(entry.filedSize, c.Size());
 }
 
 void Physics2D::Unfile(std::uint32_t e) const {
-  State& st = *state_;
-  State::GridEntry& entry = st.entries[e];
+  Bodies& st = *bodies_;
+  Bodies::GridEntry& entry = st.entries[e];
   if (entry.loose) {
     std::erase(st.loose, e);
     entry.loose = false;
   }
-  if (entry.bucket == State::kNone) return;
-  if (entry.prev != State::kNone) {
+  if (entry.bucket == Bodies::kNone) return;
+  if (entry.prev != Bodies::kNone) {
     st.entries[entry.prev].next = entry.next;
   } else {
     st.buckets[entry.bucket] = entry.next;
   }
-  if (entry.next != State::kNone) st.entries[entry.next].prev = entry.prev;
-  entry.prev = entry.next = entry.bucket = State::kNone;
+  if (entry.next != Bodies::kNone) st.entries[entry.next].prev = entry.prev;
+  entry.prev = entry.next = entry.bucket = Bodies::kNone;
 }
 
 void Physics2D::FileStale() const {
-  State& st = *state_;
+  Bodies& st = *bodies_;
   for (const std::uint32_t e : st.stale) {
     Unfile(e);
-    State::GridEntry& entry = st.entries[e];
+    Bodies::GridEntry& entry = st.entries[e];
     entry.stale = false;
     const Collider2D& c = *entry.collider;
     const GameObject& o = *c.gameObject();
@@ -77,26 +77,26 @@ void Physics2D::FileStale() const {
     entry.filedOffset = c.offset;
     entry.filedSize = c.Size();
     const Vec2 extent = Extent(s);
-    const bool filed = !o.inScreenSpace() && std::fabs(s.centre.x) < State::kFarthest &&
-                       std::fabs(s.centre.y) < State::kFarthest && extent.x <= State::kMostExtent &&
-                       extent.y <= State::kMostExtent;
+    const bool filed = !o.inScreenSpace() && std::fabs(s.centre.x) < Bodies::kFarthest &&
+                       std::fabs(s.centre.y) < Bodies::kFarthest &&
+                       extent.x <= Bodies::kMostExtent && extent.y <= Bodies::kMostExtent;
     if (!filed) {
       entry.loose = true;
       st.loose.push_back(e);
       continue;
     }
     const auto bucket = static_cast<std::uint32_t>(
-        st.BucketOf(State::CellOf(s.centre.x), State::CellOf(s.centre.y)));
+        st.BucketOf(Bodies::CellOf(s.centre.x), Bodies::CellOf(s.centre.y)));
     entry.bucket = bucket;
     entry.next = st.buckets[bucket];
-    if (entry.next != State::kNone) st.entries[entry.next].prev = e;
+    if (entry.next != Bodies::kNone) st.entries[entry.next].prev = e;
     st.buckets[bucket] = e;
     st.reach = std::max({st.reach, extent.x, extent.y});
   }
   st.stale.clear();
 }
 
-void Physics2D::State::MakeGrid(size_t room) {
+void Physics2D::Bodies::MakeGrid(size_t room) {
   size_t size = 64;
   while (size < 2 * room) size *= 2;
   entries.reserve(room);

@@ -5,20 +5,20 @@
 
 #include "platform/behaviour.h"
 #include "platform/engine.h"
-#include "platform/event_log.h"
 #include "platform/game_object.h"
+#include "platform/host/event_log.h"
+#include "platform/internal/physics2d.h"
 #include "platform/physics2d.h"
-#include "platform/physics2d_internal.h"
 
 namespace korvane {
 
 using namespace physics2d_internal;
 
-Physics2D::Physics2D() : state_(std::make_unique<State>()) {}
+Physics2D::Physics2D() : bodies_(std::make_unique<Bodies>()) {}
 Physics2D::~Physics2D() = default;
 
 void Physics2D::Add(Collider2D* c) {
-  State& st = *state_;
+  Bodies& st = *bodies_;
   c->serial_ = st.nextSerial++;
   if (st.colliders.size() == st.colliders.capacity())
     st.Reserve(std::max<size_t>(64, 2 * st.colliders.size()));
@@ -30,16 +30,16 @@ void Physics2D::Add(Collider2D* c) {
     c->gridEntry_ = st.freeEntries.back();
     st.freeEntries.pop_back();
   }
-  st.entries[c->gridEntry_] = {c, State::kNone, State::kNone, State::kNone, false, false, 0, 0, {},
-                               {}};
+  st.entries[c->gridEntry_] = {
+      c, Bodies::kNone, Bodies::kNone, Bodies::kNone, false, false, 0, 0, {}, {}};
   MarkStale(c);
 }
 
 void Physics2D::MakeRoom(size_t more) {
-  state_->Reserve(state_->colliders.size() + more);
+  bodies_->Reserve(bodies_->colliders.size() + more);
 }
 
-void Physics2D::State::Reserve(size_t room) {
+void Physics2D::Bodies::Reserve(size_t room) {
   // Registered as a scene is built, with room to spare for the copies a battle makes later
   // (its bosses), so that no step ever grows a buffer: every one is sized to all colliders.
   colliders.reserve(room);
@@ -56,7 +56,7 @@ void Physics2D::State::Reserve(size_t room) {
 }
 
 void Physics2D::Remove(Collider2D* c) {
-  State& st = *state_;
+  Bodies& st = *bodies_;
   std::erase(st.colliders, c);
   std::erase(st.sweep, c);
   Unfile(c->gridEntry_);
@@ -71,13 +71,13 @@ void Physics2D::Remove(Collider2D* c) {
 }
 
 void Physics2D::ForgetOverlaps(const Collider2D* c) {
-  State& st = *state_;
+  Bodies& st = *bodies_;
   std::erase_if(st.overlaps,
                 [s = c->serial_](const Pair& p) { return p.first == s || p.second == s; });
 }
 
 void Physics2D::Step(World&) {
-  State& st = *state_;
+  Bodies& st = *bodies_;
   ++st.steps;
   st.live.clear();
   st.shapes.clear();
@@ -104,7 +104,7 @@ void Physics2D::Step(World&) {
 }
 
 Physics2D::Bounds Physics2D::BoundsOf(std::uint32_t index) const {
-  const State& st = *state_;
+  const Bodies& st = *bodies_;
   const WorldShape2D& s = st.shapes[index];
   const Vec2 e = Extent(s);
   // Far more than the exact test's rounding, which grows with the coordinates.
@@ -144,7 +144,7 @@ std::array<double, 2> Spread(const std::vector<WorldShape2D>& shapes) {
 }  // namespace
 
 void Physics2D::SortAlongAxis() {
-  State& st = *state_;
+  Bodies& st = *bodies_;
   // The sweep runs along the axis the colliders spread most along, so that its spans hold few
   // colliders: along x for one battle band, along y for bands stacked one above another. It
   // changes axis only for a clearly wider spread, so that it does not flap.
@@ -184,7 +184,7 @@ void Physics2D::SortAlongAxis() {
 }
 
 void Physics2D::FindOverlaps() {
-  State& st = *state_;
+  Bodies& st = *bodies_;
   st.found.clear();
   for (size_t k = 0; k < st.bounds.size(); ++k) {
     const Bounds& first = st.bounds[k];
@@ -204,11 +204,11 @@ void Physics2D::FindOverlaps() {
   }
   // Sorted by serials, the pairs come out in the order of the colliders' creation, which is also
   // the order of `overlaps`: one walk along it tells which pairs are new.
-  std::sort(st.found.begin(), st.found.end(), State::KeyLess);
+  std::sort(st.found.begin(), st.found.end(), Bodies::KeyLess);
   size_t seen = 0;
   for (Pair& p : st.found) {
-    while (seen < st.overlaps.size() && State::KeyLess(st.overlaps[seen], p)) ++seen;
-    p.entered = seen == st.overlaps.size() || State::KeyLess(p, st.overlaps[seen]);
+    while (seen < st.overlaps.size() && Bodies::KeyLess(st.overlaps[seen], p)) ++seen;
+    p.entered = seen == st.overlaps.size() || Bodies::KeyLess(p, st.overlaps[seen]);
   }
 }
 

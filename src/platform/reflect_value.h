@@ -3,7 +3,7 @@
 // the headless runner, and re-pointed when a template is copied. References to objects and
 // components tell the object's name and are remapped inside the copied hierarchy.
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -32,9 +32,31 @@ const std::string* ReferredName(const Component* c);
 nlohmann::json ReferenceName(const GameObject* o);
 nlohmann::json ReferenceName(const Component* c);
 
-// A value as its field tells it, as JSON.
-template <class V>
-nlohmann::json TellJson(const V& v);
+// The runner sets fields and class-wide values from JSON. The readers of the plain types are
+// out of line (reflect_value.cpp), so that a class table needs only json_fwd.hpp: each is
+// false when `j` does not hold a value of the type.
+bool ReadWhole(const nlohmann::json& j, std::int64_t& out);  // false for unsigned numbers
+bool ReadWholeUnsigned(const nlohmann::json& j, std::uint64_t& out);
+bool ReadNumber(const nlohmann::json& j, float& out);
+bool ReadNumber(const nlohmann::json& j, double& out);
+bool ReadBool(const nlohmann::json& j, bool& out);  // a whole number reads as its truth
+bool ReadText(const nlohmann::json& j, std::string& out);
+bool ReadTriple(const nlohmann::json& j, Vec3& out);
+// The length of a list, or false for anything else; then its elements.
+bool ReadListSize(const nlohmann::json& j, std::size_t& size);
+const nlohmann::json& ListElement(const nlohmann::json& j, std::size_t i);
+
+// Any other type, through its JSON conversion (a record's, KORVANE_RECORD): the caller has the
+// whole of nlohmann/json.hpp, as the conversion itself needs it.
+template <class V, class Json>
+bool ReadConverted(const Json& j, V& out) {
+  try {
+    out = j.template get<V>();
+    return true;
+  } catch (const typename Json::exception&) {
+    return false;
+  }
+}
 
 template <class V, class Enable = void>
 struct ReflectValue {
@@ -58,20 +80,15 @@ struct ReflectValue {
   static bool FromJson(const nlohmann::json& j, V& out) {
     if constexpr (std::is_integral_v<V>) {
       // Whole numbers in range only: 2.5 or true is not a level, and nothing wraps around.
-      if (!j.is_number_integer()) return false;
-      if (j.is_number_unsigned()) return Narrow(j.get<std::uint64_t>(), out);
-      return Narrow(j.get<std::int64_t>(), out);
+      if (std::int64_t w; ReadWhole(j, w)) return Narrow(w, out);
+      if (std::uint64_t w; ReadWholeUnsigned(j, w)) return Narrow(w, out);
+      return false;
     } else if constexpr (std::is_floating_point_v<V>) {
-      if (!j.is_number()) return false;
-      out = j.get<V>();
-      return true;
+      return ReadNumber(j, out);
+    } else if constexpr (std::is_same_v<V, std::string>) {
+      return ReadText(j, out);
     } else {
-      try {
-        out = j.get<V>();
-        return true;
-      } catch (const nlohmann::json::exception&) {
-        return false;
-      }
+      return ReadConverted(j, out);
     }
   }
   static void Remap(V&, const CloneMap&) {}
@@ -92,13 +109,7 @@ struct ReflectValue<Vec3> {
   static void Tell(std::string_view field, const Vec3& v, F& out) {
     out.Triple(field, v);
   }
-  static bool FromJson(const nlohmann::json& j, Vec3& out) {
-    if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() ||
-        !j[2].is_number())
-      return false;
-    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
-    return true;
-  }
+  static bool FromJson(const nlohmann::json& j, Vec3& out) { return ReadTriple(j, out); }
   static void Remap(Vec3&, const CloneMap&) {}
 };
 
@@ -120,15 +131,7 @@ struct ReflectValue<bool> {
   static void Tell(std::string_view field, const bool& v, F& out) {
     out.Bool(field, v);
   }
-  static bool FromJson(const nlohmann::json& j, bool& out) {
-    if (j.is_boolean())
-      out = j.get<bool>();
-    else if (j.is_number_integer())
-      out = j.get<long long>() != 0;
-    else
-      return false;
-    return true;
-  }
+  static bool FromJson(const nlohmann::json& j, bool& out) { return ReadBool(j, out); }
   static void Remap(bool&, const CloneMap&) {}
 };
 
@@ -180,10 +183,11 @@ struct ReflectValue<std::vector<V>> {
     out.End();
   }
   static bool FromJson(const nlohmann::json& j, std::vector<V>& out) {
-    if (!j.is_array()) return false;
-    std::vector<V> tmp(j.size());
-    for (size_t i = 0; i < j.size(); ++i)
-      if (!ReflectValue<V>::FromJson(j[i], tmp[i])) return false;
+    std::size_t size = 0;
+    if (!ReadListSize(j, size)) return false;
+    std::vector<V> tmp(size);
+    for (std::size_t i = 0; i < size; ++i)
+      if (!ReflectValue<V>::FromJson(ListElement(j, i), tmp[i])) return false;
     out = std::move(tmp);
     return true;
   }
@@ -191,28 +195,5 @@ struct ReflectValue<std::vector<V>> {
     for (auto& e : v) ReflectValue<V>::Remap(e, map);
   }
 };
-
-// A plain record of a content table, read and written as a JSON object of its fields, and
-// told field by field: KORVANE_RECORD(Wave, goblin, sheleman, witch, boss) beside the struct,
-// in its namespace.
-#define KORVANE_TELL_RECORD_FIELD(f) \
-  ::korvane::ReflectValue<std::decay_t<decltype(record.f)>>::Tell(#f, record.f, out);
-#define KORVANE_RECORD(Type, ...)                                                     \
-  NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Type, __VA_ARGS__)                               \
-  template <class F>                                                                  \
-  void TellRecord(std::string_view field, const Type& record, F& out) {               \
-    out.BeginRecord(field, true);                                                     \
-    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(KORVANE_TELL_RECORD_FIELD, __VA_ARGS__)) \
-    out.End();                                                                        \
-  }
-
-template <class V>
-nlohmann::json TellJson(const V& v) {
-  JsonFields json;
-  json.BeginList("value");
-  ReflectValue<V>::Tell({}, v, json);
-  json.End();
-  return std::move(json.json()["value"][0]);
-}
 
 }  // namespace korvane

@@ -2,50 +2,50 @@
 
 #include <algorithm>
 
+#include "platform/internal/scene_manager.h"
 #include "platform/log.h"
-#include "platform/scene_manager_internal.h"
 
 namespace korvane {
 
-SceneManager::SceneManager() : state_(std::make_unique<State>()) {}
+SceneManager::SceneManager() : registry_(std::make_unique<Registry>()) {}
 SceneManager::~SceneManager() = default;
 
 void SceneManager::Register(int buildIndex, std::string name, Builder build) {
-  std::erase_if(state_->scenes, [&](const State::Entry& e) { return e.index == buildIndex; });
-  state_->scenes.push_back({buildIndex, std::move(name), std::move(build)});
+  std::erase_if(registry_->scenes, [&](const Registry::Entry& e) { return e.index == buildIndex; });
+  registry_->scenes.push_back({buildIndex, std::move(name), std::move(build)});
 }
 
-const SceneManager::State::Entry* SceneManager::State::Get(int index) const {
+const SceneManager::Registry::Entry* SceneManager::Registry::Get(int index) const {
   for (auto& e : scenes)
     if (e.index == index) return &e;
   return nullptr;
 }
 
 bool SceneManager::Has(int buildIndex) const {
-  return state_->Get(buildIndex) != nullptr;
+  return registry_->Get(buildIndex) != nullptr;
 }
 
 int SceneManager::IndexOf(std::string_view name) const {
-  for (auto& e : state_->scenes)
+  for (auto& e : registry_->scenes)
     if (e.name == name) return e.index;
   return -1;
 }
 
 int SceneManager::currentIndex() const {
-  return state_->current;
+  return registry_->current;
 }
 
 int SceneManager::previousIndex() const {
-  return state_->previous;
+  return registry_->previous;
 }
 
 std::string SceneManager::currentName() const {
-  const State::Entry* e = state_->Get(state_->current);
+  const Registry::Entry* e = registry_->Get(registry_->current);
   return e ? e->name : std::string();
 }
 
 bool SceneManager::changePending() const {
-  return state_->requested.has_value();
+  return registry_->requested.has_value();
 }
 
 void SceneManager::Load(std::string_view name) {
@@ -54,7 +54,7 @@ void SceneManager::Load(std::string_view name) {
     Log::Write("scene load: no scene is named \"" + std::string(name) + "\"");
     return;
   }
-  state_->requested = index;
+  registry_->requested = index;
 }
 
 void SceneManager::Load(int buildIndex) {
@@ -62,11 +62,11 @@ void SceneManager::Load(int buildIndex) {
     Log::Write("scene load: no scene has build index " + std::to_string(buildIndex));
     return;
   }
-  state_->requested = buildIndex;
+  registry_->requested = buildIndex;
 }
 
 void SceneManager::ReloadCurrent() {
-  Load(state_->current);
+  Load(registry_->current);
 }
 
 AsyncLoad* SceneManager::LoadAsync(int buildIndex) {
@@ -74,13 +74,13 @@ AsyncLoad* SceneManager::LoadAsync(int buildIndex) {
     Log::Write("scene load: no scene has build index " + std::to_string(buildIndex));
     return nullptr;
   }
-  state_->finished.reset();
-  state_->async = std::make_unique<AsyncLoad>();
-  state_->async->index_ = buildIndex;
-  return state_->async.get();
+  registry_->finished.reset();
+  registry_->async = std::make_unique<AsyncLoad>();
+  registry_->async->index_ = buildIndex;
+  return registry_->async.get();
 }
 
-bool SceneManager::State::EndFrame(const std::function<void(int)>& switchTo) {
+bool SceneManager::Registry::EndFrame(const std::function<void(int)>& switchTo) {
   std::optional<int> target = requested;
   if (async && !async->done_) {
     AsyncLoad& a = *async;

@@ -53,8 +53,8 @@ class SceneManager {
 
  private:
   friend class Engine;  // runs the frame-end step and builds the scene switched to
-  struct State;         // scene_manager_internal.h
-  std::unique_ptr<State> state_;
+  struct Registry;      // internal/scene_manager.h
+  std::unique_ptr<Registry> registry_;
 };
 
 }  // namespace korvane

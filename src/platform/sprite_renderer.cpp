@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/draw_list.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/host/draw_list.h"
 #include "platform/state_hasher.h"
 
 namespace korvane {

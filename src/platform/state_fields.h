@@ -1,10 +1,9 @@
 #pragma once
 // An object's state told field by field to whoever reads it: `dump` builds its JSON from it
-// (JsonFields), and the replay's state hash feeds the same fields straight into its hasher,
-// building nothing. One telling for both, so that what a dump shows and what a replay checks
-// cannot drift apart.
+// (JsonFields, json_fields.h), and the replay's state hash feeds the same fields straight into its
+// hasher, building nothing. One telling for both, so that what a dump shows and what a replay
+// checks cannot drift apart.
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,34 +74,5 @@ class StateFields {
   void T::HashState(::korvane::StateHasher& out) const { \
     Tell(out);                                           \
   }
-
-// Builds the JSON of what is told: records as objects (a second record of one name becomes
-// "Name#2", "Name#3" ...), lists as arrays.
-class JsonFields final : public StateFields {
- public:
-  JsonFields();
-  nlohmann::json& json() { return root_; }
-
-  void Bool(std::string_view field, bool value) override;
-  void Int(std::string_view field, std::int64_t value) override;
-  void Number(std::string_view field, double value) override;
-  void Text(std::string_view field, std::string_view value) override;
-  void Null(std::string_view field) override;
-  void BeginRecord(std::string_view field, bool keptEmpty) override;
-  void BeginList(std::string_view field) override;
-  void End() override;
-
- private:
-  struct Open {
-    nlohmann::json* value;
-    std::string key;  // in its parent record; empty in a list
-    bool keptEmpty;
-  };
-  nlohmann::json& Put(std::string_view field, nlohmann::json value);
-
-  nlohmann::json root_;
-  std::vector<Open> open_;
-  std::string lastKey_;  // the key the last field went in under
-};
 
 }  // namespace korvane

@@ -1,11 +1,11 @@
-#include "platform/timed_calls.h"
+#include "platform/host/timed_calls.h"
 
 #include <algorithm>
 
 #include "platform/behaviour.h"
 #include "platform/class_info.h"
+#include "platform/internal/timed_calls.h"
 #include "platform/state_hasher.h"
-#include "platform/timed_calls_internal.h"
 
 namespace korvane {
 
@@ -17,26 +17,26 @@ bool DueLater(const A& a, const B& b) {
 }
 }  // namespace
 
-TimedCalls::State::State() {
+TimedCalls::Queue::Queue() {
   slots.reserve(512);
   freeSlots.reserve(512);
   calls.reserve(512);
   routines.reserve(32);
 }
 
-TimedCalls::TimedCalls() : state_(std::make_unique<State>()) {}
+TimedCalls::TimedCalls() : queue_(std::make_unique<Queue>()) {}
 TimedCalls::~TimedCalls() = default;
 
 size_t TimedCalls::pendingCount() const {
-  return state_->pending;
+  return queue_->pending;
 }
 
 size_t TimedCalls::routineCount() const {
-  return state_->routines.size();
+  return queue_->routines.size();
 }
 
 void TimedCalls::Add(Behaviour* target, const MethodInfo* method, Ticks due, Ticks period) {
-  State& s = *state_;
+  Queue& s = *queue_;
   std::uint32_t slot = 0;
   if (s.freeSlots.empty()) {
     slot = static_cast<std::uint32_t>(s.slots.size());
@@ -45,15 +45,15 @@ void TimedCalls::Add(Behaviour* target, const MethodInfo* method, Ticks due, Tic
     slot = s.freeSlots.back();
     s.freeSlots.pop_back();
   }
-  s.slots[slot] = {target, method, due, period, State::kNone, target->firstCall_};
-  if (target->firstCall_ != State::kNone) s.slots[target->firstCall_].prev = slot;
+  s.slots[slot] = {target, method, due, period, Queue::kNone, target->firstCall_};
+  if (target->firstCall_ != Queue::kNone) s.slots[target->firstCall_].prev = slot;
   target->firstCall_ = slot;
   ++s.pending;
   s.calls.push_back({due, s.nextSeq++, slot});
-  std::push_heap(s.calls.begin(), s.calls.end(), DueLater<State::Due, State::Due>);
+  std::push_heap(s.calls.begin(), s.calls.end(), DueLater<Queue::Due, Queue::Due>);
 }
 
-void TimedCalls::State::Drop(std::uint32_t slot) {
+void TimedCalls::Queue::Drop(std::uint32_t slot) {
   Call& c = slots[slot];
   if (c.prev != kNone) {
     slots[c.prev].next = c.next;
@@ -65,7 +65,7 @@ void TimedCalls::State::Drop(std::uint32_t slot) {
   --pending;
 }
 
-void TimedCalls::State::PopDropped() {
+void TimedCalls::Queue::PopDropped() {
   while (!calls.empty() && !slots[calls.front().slot].target) {
     std::pop_heap(calls.begin(), calls.end(), DueLater<Due, Due>);
     freeSlots.push_back(calls.back().slot);
@@ -74,8 +74,8 @@ void TimedCalls::State::PopDropped() {
 }
 
 void TimedCalls::Cancel(const Behaviour* target, std::string_view method) {
-  State& s = *state_;
-  for (std::uint32_t slot = target->firstCall_; slot != State::kNone;) {
+  Queue& s = *queue_;
+  for (std::uint32_t slot = target->firstCall_; slot != Queue::kNone;) {
     const std::uint32_t next = s.slots[slot].next;
     if (s.slots[slot].method->name == method) s.Drop(slot);
     slot = next;
@@ -83,16 +83,16 @@ void TimedCalls::Cancel(const Behaviour* target, std::string_view method) {
 }
 
 bool TimedCalls::Pending(const Behaviour* target, std::string_view method) const {
-  const State& s = *state_;
-  for (std::uint32_t slot = target->firstCall_; slot != State::kNone; slot = s.slots[slot].next)
+  const Queue& s = *queue_;
+  for (std::uint32_t slot = target->firstCall_; slot != Queue::kNone; slot = s.slots[slot].next)
     if (s.slots[slot].method->name == method) return true;
   return false;
 }
 
 template <class Fields>
-void TimedCalls::State::TellPendingOf(const Behaviour* target, Fields& out, CallOrder order) const {
-  const State& s = *this;
-  const auto tell = [&](const State::Call& c) {
+void TimedCalls::Queue::TellPendingOf(const Behaviour* target, Fields& out, CallOrder order) const {
+  const Queue& s = *this;
+  const auto tell = [&](const Queue::Call& c) {
     out.BeginRecord({}, true);
     out.Text("class", target->TypeName());
     out.Text("method", c.method->name);
@@ -103,29 +103,29 @@ void TimedCalls::State::TellPendingOf(const Behaviour* target, Fields& out, Call
   // Each new call goes to the front of its target's list, so the list is the latest asked for
   // first; turned round and sorted stably by due time it is the heap's order.
   if (order == CallOrder::Latest) {
-    for (std::uint32_t slot = target->firstCall_; slot != State::kNone; slot = s.slots[slot].next)
+    for (std::uint32_t slot = target->firstCall_; slot != Queue::kNone; slot = s.slots[slot].next)
       tell(s.slots[slot]);
     return;
   }
-  std::vector<const State::Call*> calls;
-  for (std::uint32_t slot = target->firstCall_; slot != State::kNone; slot = s.slots[slot].next)
+  std::vector<const Queue::Call*> calls;
+  for (std::uint32_t slot = target->firstCall_; slot != Queue::kNone; slot = s.slots[slot].next)
     calls.push_back(&s.slots[slot]);
   std::reverse(calls.begin(), calls.end());
   std::stable_sort(calls.begin(), calls.end(),
-                   [](const State::Call* a, const State::Call* b) { return a->due < b->due; });
-  for (const State::Call* c : calls) tell(*c);
+                   [](const Queue::Call* a, const Queue::Call* b) { return a->due < b->due; });
+  for (const Queue::Call* c : calls) tell(*c);
 }
 
 void TimedCalls::TellPendingOf(const Behaviour* target, StateFields& out, CallOrder order) const {
-  state_->TellPendingOf(target, out, order);
+  queue_->TellPendingOf(target, out, order);
 }
 
 void TimedCalls::TellPendingOf(const Behaviour* target, StateHasher& out, CallOrder order) const {
-  state_->TellPendingOf(target, out, order);
+  queue_->TellPendingOf(target, out, order);
 }
 
 void TimedCalls::AddRoutine(Behaviour* owner, std::unique_ptr<Routine> routine, Ticks now) {
-  State& s = *state_;
+  Queue& s = *queue_;
   // Listed (empty) while its first resumption runs, so that Destroy can reach it meanwhile.
   const std::uint64_t seq = s.nextSeq++;
   s.routines.push_back({owner, nullptr, now, seq});
@@ -133,7 +133,7 @@ void TimedCalls::AddRoutine(Behaviour* owner, std::unique_ptr<Routine> routine, 
   s.Resumed(seq, std::move(routine), first, now);
 }
 
-void TimedCalls::State::Resumed(std::uint64_t seq, std::unique_ptr<Routine> routine, Resume r,
+void TimedCalls::Queue::Resumed(std::uint64_t seq, std::unique_ptr<Routine> routine, Resume r,
                                 Ticks now) {
   auto it = std::find_if(routines.begin(), routines.end(),
                          [&](const RoutineSlot& s) { return s.seq == seq; });
@@ -149,23 +149,23 @@ void TimedCalls::State::Resumed(std::uint64_t seq, std::unique_ptr<Routine> rout
 }
 
 void TimedCalls::Forget(const Behaviour* target) {
-  State& s = *state_;
-  while (target->firstCall_ != State::kNone) s.Drop(target->firstCall_);
-  std::erase_if(s.routines, [&](const State::RoutineSlot& r) { return r.owner == target; });
+  Queue& s = *queue_;
+  while (target->firstCall_ != Queue::kNone) s.Drop(target->firstCall_);
+  std::erase_if(s.routines, [&](const Queue::RoutineSlot& r) { return r.owner == target; });
 }
 
 void TimedCalls::RunDue(Ticks now) {
-  State& s = *state_;
+  Queue& s = *queue_;
   // Only calls and routines that existed when the step began take part in it. A call asked
   // for meanwhile is due no earlier than now, so it sorts after every older call due now:
   // once one is at the front, nothing older is due.
   const std::uint64_t limit = s.nextSeq;
   for (;;) {
     s.PopDropped();
-    const State::Due* next = nullptr;
+    const Queue::Due* next = nullptr;
     if (!s.calls.empty() && s.calls.front().seq < limit && s.calls.front().due <= now)
       next = &s.calls.front();
-    State::RoutineSlot* nextRoutine = nullptr;
+    Queue::RoutineSlot* nextRoutine = nullptr;
     for (auto& r : s.routines)
       if (r.routine && r.seq < limit && r.due <= now && (!nextRoutine || DueLater(*nextRoutine, r)))
         nextRoutine = &r;
@@ -175,11 +175,11 @@ void TimedCalls::RunDue(Ticks now) {
       Behaviour* target = s.slots[slot].target;
       const MethodInfo* method = s.slots[slot].method;
       // Rescheduled or removed before the call, which may ask for or cancel calls itself.
-      std::pop_heap(s.calls.begin(), s.calls.end(), DueLater<State::Due, State::Due>);
+      std::pop_heap(s.calls.begin(), s.calls.end(), DueLater<Queue::Due, Queue::Due>);
       if (s.slots[slot].period > 0) {
         s.calls.back().due += s.slots[slot].period;
         s.slots[slot].due = s.calls.back().due;
-        std::push_heap(s.calls.begin(), s.calls.end(), DueLater<State::Due, State::Due>);
+        std::push_heap(s.calls.begin(), s.calls.end(), DueLater<Queue::Due, Queue::Due>);
       } else {
         s.calls.pop_back();
         s.Drop(slot);

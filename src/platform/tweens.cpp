@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "platform/game_object.h"
+#include "platform/internal/tweens.h"
 #include "platform/named_calls.h"
-#include "platform/tweens_internal.h"
 #include "platform/world.h"
 
 namespace korvane {
@@ -25,8 +25,8 @@ float EaseValue(Ease ease, float t) {
 }
 
 // Room for the units of a crowd each walking somewhere.
-Tweens::Tweens() : state_(std::make_unique<State>()) {
-  state_->moves.reserve(64);
+Tweens::Tweens() : moves_(std::make_unique<Moves>()) {
+  moves_->moves.reserve(64);
 }
 
 Tweens::~Tweens() = default;
@@ -34,13 +34,13 @@ Tweens::~Tweens() = default;
 void Tweens::MoveTo(GameObject* obj, Vec3 target, float seconds, Ease ease,
                     GameObject* completionObject, std::string_view method) {
   if (!obj || obj->destroyed()) return;
-  State& s = *state_;
+  Moves& s = *moves_;
   if (!s.listening) {
     obj->world().AddDestroyListener([&s](GameObject* o) { s.Forget(o); });
     s.listening = true;
   }
   Cancel(obj);
-  State::Move m;
+  Moves::Move m;
   m.object = obj;
   m.from = obj->position();
   m.to = target;
@@ -57,11 +57,11 @@ void Tweens::MoveTo(GameObject* obj, Vec3 target, float seconds, Ease ease,
 
 void Tweens::Advance(float dt) {
   const Ticks ticks = SecondsToTicks(dt);
-  State& s = *state_;
+  Moves& s = *moves_;
   s.advancing = true;
   const size_t n = s.moves.size();
   for (size_t i = 0; i < n; ++i) {
-    State::Move& m = s.moves[i];
+    Moves::Move& m = s.moves[i];
     if (!m.live) continue;
     GameObject& obj = *m.object;
     // A switched-off object drops its move, so that a pooled object taken out again does not
@@ -92,28 +92,28 @@ void Tweens::Advance(float dt) {
 }
 
 bool Tweens::IsMoving(const GameObject* obj) const {
-  return state_->MoveOf(obj) != nullptr;
+  return moves_->MoveOf(obj) != nullptr;
 }
 
 void Tweens::Cancel(GameObject* obj) {
-  if (State::Move* m = state_->MoveOf(obj)) m->live = false;
+  if (Moves::Move* m = moves_->MoveOf(obj)) m->live = false;
 }
 
 // An object has at most one live move, at the place it was told; a place an ended move or
 // another object's holds now is no move of its own.
-Tweens::State::Move* Tweens::State::MoveOf(const GameObject* obj) {
+Tweens::Moves::Move* Tweens::Moves::MoveOf(const GameObject* obj) {
   if (!obj || obj->tweenMove_ >= moves.size()) return nullptr;
   Move& m = moves[obj->tweenMove_];
   return m.live && m.object == obj ? &m : nullptr;
 }
 
-void Tweens::State::Compact() {
+void Tweens::Moves::Compact() {
   std::erase_if(moves, [](const Move& m) { return !m.live; });
   for (size_t i = 0; i < moves.size(); ++i)
     moves[i].object->tweenMove_ = static_cast<std::uint32_t>(i);
 }
 
-void Tweens::State::Forget(GameObject* obj) {
+void Tweens::Moves::Forget(GameObject* obj) {
   for (Move& m : moves) {
     if (m.object == obj) m.live = false;
     if (m.completion == obj) m.completion = nullptr;

@@ -38,8 +38,8 @@ class Tweens {
   void Cancel(GameObject* obj);  // drops its move; no completion
 
  private:
-  struct State;  // tweens_internal.h
-  std::unique_ptr<State> state_;
+  struct Moves;  // internal/tweens.h
+  std::unique_ptr<Moves> moves_;
 };
 
 }  // namespace korvane

@@ -4,12 +4,12 @@
 
 #include "platform/behaviour.h"
 #include "platform/game_object.h"
+#include "platform/internal/ui_events.h"
 #include "platform/log.h"
 #include "platform/named_calls.h"
 #include "platform/reflect_value.h"
 #include "platform/state_fields.h"
 #include "platform/ui_elements.h"
-#include "platform/ui_events_internal.h"
 #include "platform/world.h"
 
 namespace korvane {
@@ -191,7 +191,7 @@ GameObject* HitTestWorld(Vec2 screen, World& world) {
 }
 }  // namespace
 
-EventSystem::EventSystem() : state_(std::make_unique<State>()) {}
+EventSystem::EventSystem() : gesture_(std::make_unique<Gesture>()) {}
 EventSystem::~EventSystem() = default;
 
 GameObject* EventSystem::HitTest(Vec2 screen, World& world) const {
@@ -199,37 +199,37 @@ GameObject* EventSystem::HitTest(Vec2 screen, World& world) const {
 }
 
 bool EventSystem::dragging() const {
-  return state_->dragging;
+  return gesture_->dragging;
 }
 
 void EventSystem::Process(const Input& input, World& world) {
   // A button switched off, or made not interactable, under a resting pointer loses its highlight.
-  if (state_->hovered) {
-    const Button* b = state_->hovered->GetComponent<Button>();
-    if (!b || !b->interactable || !state_->hovered->activeInHierarchy()) state_->Hover(nullptr);
+  if (gesture_->hovered) {
+    const Button* b = gesture_->hovered->GetComponent<Button>();
+    if (!b || !b->interactable || !gesture_->hovered->activeInHierarchy()) gesture_->Hover(nullptr);
   }
   for (const PointerEvent& e : input.frameEvents()) {
     switch (e.kind) {
       case PointerEvent::Kind::Down:
-        state_->Down(e.position, world);
+        gesture_->Down(e.position, world);
         break;
       case PointerEvent::Kind::Move:
-        state_->Move(e.position, world);
+        gesture_->Move(e.position, world);
         break;
       case PointerEvent::Kind::Up:
-        state_->Up(e.position, world);
+        gesture_->Up(e.position, world);
         break;
     }
   }
 }
 
-void EventSystem::State::Listen(World& world) {
+void EventSystem::Gesture::Listen(World& world) {
   if (listening == &world) return;
   listening = &world;
   world.AddDestroyListener([this](GameObject* o) { Forget(o); });
 }
 
-void EventSystem::State::Down(Vec2 p, World& world) {
+void EventSystem::Gesture::Down(Vec2 p, World& world) {
   Listen(world);
   // A press ends the highlight: a finger's touch shows none, and a mouse's returns as it moves.
   Hover(nullptr);
@@ -246,7 +246,7 @@ void EventSystem::State::Down(Vec2 p, World& world) {
                                [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
 }
 
-void EventSystem::State::Move(Vec2 p, World& world) {
+void EventSystem::Gesture::Move(Vec2 p, World& world) {
   if (!pressed) {
     Listen(world);
     GameObject* button = Nearest(HitTestWorld(p, world), Handles<Button>);
@@ -270,7 +270,7 @@ void EventSystem::State::Move(Vec2 p, World& world) {
   Deliver<IDragHandler>(dragTarget, [&](IDragHandler& h) { h.OnDrag(data); });
 }
 
-void EventSystem::State::Up(Vec2 p, World& world) {
+void EventSystem::Gesture::Up(Vec2 p, World& world) {
   if (!pressed) return;
   data.delta = {p.x - data.position.x, p.y - data.position.y};
   data.position = p;
@@ -288,7 +288,7 @@ void EventSystem::State::Up(Vec2 p, World& world) {
   EndGesture();
 }
 
-void EventSystem::State::EndGesture() {
+void EventSystem::Gesture::EndGesture() {
   if (dragging)
     Deliver<IEndDragHandler>(dragTarget, [&](IEndDragHandler& h) { h.OnEndDrag(data); });
   pressed = dragging = clickEligible = false;
@@ -296,7 +296,7 @@ void EventSystem::State::EndGesture() {
   data.pointerDrag = nullptr;
 }
 
-void EventSystem::State::Hover(GameObject* button) {
+void EventSystem::Gesture::Hover(GameObject* button) {
   if (button == hovered) return;
   if (hovered)
     if (auto* b = hovered->GetComponent<Button>()) b->highlighted = false;
@@ -304,7 +304,7 @@ void EventSystem::State::Hover(GameObject* button) {
   if (hovered) hovered->GetComponent<Button>()->highlighted = true;
 }
 
-void EventSystem::State::Forget(const GameObject* destroyed) {
+void EventSystem::Gesture::Forget(const GameObject* destroyed) {
   if (destroyed == hovered) hovered = nullptr;
   if (destroyed == clickTarget) clickTarget = nullptr;
   if (destroyed == dragTarget) {

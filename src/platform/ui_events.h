@@ -129,8 +129,8 @@ class EventSystem {
   bool dragging() const;
 
  private:
-  struct State;  // ui_events_internal.h
-  std::unique_ptr<State> state_;
+  struct Gesture;  // internal/ui_events.h
+  std::unique_ptr<Gesture> gesture_;
 };
 
 }  // namespace korvane

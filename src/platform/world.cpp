@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "platform/behaviour.h"
+#include "platform/check.h"
 #include "platform/class_info.h"
 #include "platform/engine.h"
-#include "platform/timed_calls.h"
-#include "platform/world_internal.h"
+#include "platform/host/timed_calls.h"
+#include "platform/internal/world.h"
+#include "platform/reflect_value.h"
 
 namespace korvane {
 
@@ -33,8 +35,8 @@ class PairCloneMap : public CloneMap {
 };
 }  // namespace
 
-World::World() : state_(std::make_unique<State>(*this)) {
-  State& s = *state_;
+World::World() : objects_(std::make_unique<Objects>(*this)) {
+  Objects& s = *objects_;
   s.owned.reserve(1024);
   s.order.reserve(1024);
   s.behaving.reserve(1024);
@@ -46,20 +48,20 @@ World::World() : state_(std::make_unique<State>(*this)) {
 
 World::~World() {
   // Children first, so no object outlives its parent's bookkeeping.
-  for (auto it = state_->owned.rbegin(); it != state_->owned.rend(); ++it)
+  for (auto it = objects_->owned.rbegin(); it != objects_->owned.rend(); ++it)
     if (!(*it)->destroyed_)
       for (auto& c : (*it)->components_) c->OnDetach();
 }
 
 const std::vector<GameObject*>& World::objects() const {
-  return state_->order;
+  return objects_->order;
 }
 
 bool World::building() const {
-  return state_->building;
+  return objects_->building;
 }
 
-GameObject* World::State::NewObject(std::string name, GameObject* parent) {
+GameObject* World::Objects::NewObject(std::string name, GameObject* parent) {
   auto obj = std::unique_ptr<GameObject>(new GameObject(world, std::move(name), nextId++));
   GameObject* raw = obj.get();
   owned.push_back(std::move(obj));
@@ -71,12 +73,12 @@ GameObject* World::State::NewObject(std::string name, GameObject* parent) {
   return raw;
 }
 
-World::SubtreeList::SubtreeList(World& w) : items(w.state_->TakeList()), world_(w) {}
+World::SubtreeList::SubtreeList(World& w) : items(w.objects_->TakeList()), world_(w) {}
 World::SubtreeList::~SubtreeList() {
-  --world_.state_->listDepth;
+  --world_.objects_->listDepth;
 }
 
-std::vector<GameObject*>& World::State::TakeList() {
+std::vector<GameObject*>& World::Objects::TakeList() {
   if (listDepth == lists.size()) lists.emplace_back();
   std::vector<GameObject*>& list = lists[listDepth++];
   list.clear();
@@ -84,15 +86,15 @@ std::vector<GameObject*>& World::State::TakeList() {
 }
 
 GameObject* World::Create(std::string name, GameObject* parent) {
-  return state_->NewObject(std::move(name), parent);
+  return objects_->NewObject(std::move(name), parent);
 }
 
 GameObject* World::CreateTemplate(std::string name) {
-  return state_->NewObject(std::move(name), state_->shelf);
+  return objects_->NewObject(std::move(name), objects_->shelf);
 }
 
-GameObject* World::State::CopyTree(const GameObject& original, GameObject* parent,
-                                   ObjectPairs& objs, ComponentPairs& comps, Prepared* into) {
+GameObject* World::Objects::CopyTree(const GameObject& original, GameObject* parent,
+                                     ObjectPairs& objs, ComponentPairs& comps, Prepared* into) {
   GameObject* copy = nullptr;
   if (!into) {
     copy = NewObject(original.name, parent);
@@ -128,7 +130,7 @@ GameObject* World::State::CopyTree(const GameObject& original, GameObject* paren
   return copy;
 }
 
-GameObject* World::State::Copy(const GameObject& original, Prepared* into) {
+GameObject* World::Objects::Copy(const GameObject& original, Prepared* into) {
   if (!into)
     if (GameObject* prepared = TakePrepared(original)) return prepared;
   ObjectPairs objs;
@@ -147,15 +149,15 @@ GameObject* World::State::Copy(const GameObject& original, Prepared* into) {
 }
 
 void World::PrepareCopies(const GameObject& original, int count) {
-  State& s = *state_;
+  Objects& s = *objects_;
   for (int i = 0; i < count; ++i)
-    s.Copy(original, &s.prepared.emplace_back(State::Prepared{&original, {}}));
+    s.Copy(original, &s.prepared.emplace_back(Objects::Prepared{&original, {}}));
 }
 
 size_t World::MakeRoomForPrepared() {
-  State& s = *state_;
+  Objects& s = *objects_;
   size_t objects = 0, components = 0;
-  for (const State::Prepared& p : s.prepared) {
+  for (const Objects::Prepared& p : s.prepared) {
     objects += p.objects.size();
     for (const auto& o : p.objects) components += o->components_.size();
   }
@@ -166,7 +168,7 @@ size_t World::MakeRoomForPrepared() {
   return components;
 }
 
-GameObject* World::State::TakePrepared(const GameObject& original) {
+GameObject* World::Objects::TakePrepared(const GameObject& original) {
   auto it = std::find_if(prepared.begin(), prepared.end(),
                          [&](const Prepared& p) { return p.original == &original; });
   if (it == prepared.end()) return nullptr;
@@ -186,7 +188,7 @@ GameObject* World::State::TakePrepared(const GameObject& original) {
   return copy;
 }
 
-void World::State::Awaken(GameObject* copy) {
+void World::Objects::Awaken(GameObject* copy) {
   if (building || !copy->activeInHierarchy()) return;
   SubtreeList now(world);
   copy->CollectActive(now.items);
@@ -195,22 +197,24 @@ void World::State::Awaken(GameObject* copy) {
 }
 
 GameObject* World::Instantiate(const GameObject& original) {
-  GameObject* copy = state_->Copy(original);
-  state_->Awaken(copy);
+  KORVANE_CHECK(!original.destroyed(), "instantiate a template or an object still in play");
+  GameObject* copy = objects_->Copy(original);
+  objects_->Awaken(copy);
   return copy;
 }
 
 GameObject* World::Instantiate(const GameObject& original, Vec3 position, float rotation) {
-  GameObject* copy = state_->Copy(original);
+  KORVANE_CHECK(!original.destroyed(), "instantiate a template or an object still in play");
+  GameObject* copy = objects_->Copy(original);
   // Placed before its hooks run, so its creation and activation see where it stands.
   copy->SetLocalPosition(position);
   copy->SetRotation(rotation);
-  state_->Awaken(copy);
+  objects_->Awaken(copy);
   return copy;
 }
 
 void World::OnComponentAdded(GameObject* obj, Component* c) {
-  State& s = *state_;
+  Objects& s = *objects_;
   c->OnAttach();
   if (c->isBehaviour() && !obj->behaving_) {
     obj->behaving_ = true;
@@ -223,7 +227,7 @@ void World::OnComponentAdded(GameObject* obj, Component* c) {
   s.BringUp(c);
 }
 
-void World::State::BringUp(Component* c) {
+void World::Objects::BringUp(Component* c) {
   if (!c->created_) {
     c->created_ = true;
     if (Behaviour* b = AsBehaviour(c)) unstarted.push_back(b);
@@ -236,13 +240,13 @@ void World::State::BringUp(Component* c) {
   }
 }
 
-void World::State::Enable(GameObject* obj) {
+void World::Objects::Enable(GameObject* obj) {
   // Components that a hook adds meanwhile are brought up by AddComponent itself.
   const size_t n = obj->components_.size();
   for (size_t i = 0; i < n && obj->activeInHierarchy(); ++i) BringUp(obj->components_[i].get());
 }
 
-void World::State::Disable(GameObject* obj) {
+void World::Objects::Disable(GameObject* obj) {
   auto& comps = obj->components_;
   for (size_t i = 0; i < comps.size(); ++i) {
     Component* c = comps[i].get();
@@ -253,19 +257,19 @@ void World::State::Disable(GameObject* obj) {
 }
 
 void World::OnActiveChanged(GameObject* obj, bool nowActive) {
-  if (state_->building) return;
+  if (objects_->building) return;
   if (nowActive)
-    state_->Enable(obj);
+    objects_->Enable(obj);
   else
-    state_->Disable(obj);
+    objects_->Disable(obj);
 }
 
 void World::BeginBuild() {
-  state_->building = true;
+  objects_->building = true;
 }
 
 void World::EndBuild() {
-  State& s = *state_;
+  Objects& s = *objects_;
   s.building = false;
   // Objects created by these hooks are appended and so are reached by this loop too.
   for (size_t i = 0; i < s.order.size(); ++i) {
@@ -276,7 +280,7 @@ void World::EndBuild() {
 }
 
 void World::RunStarts() {
-  State& s = *state_;
+  Objects& s = *objects_;
   if (std::none_of(s.unstarted.begin(), s.unstarted.end(),
                    [](Behaviour* b) { return b->enabled && b->gameObject()->activeInHierarchy(); }))
     return;
@@ -298,7 +302,7 @@ void World::RunStarts() {
 void World::RunFrames() {
   // Objects created during the pass have not started, so the pass ends where it began. A
   // behaviour added to an older object during the pass shifts the list, so the pass goes by id.
-  const std::vector<GameObject*>& behaving = state_->behaving;
+  const std::vector<GameObject*>& behaving = objects_->behaving;
   if (behaving.empty()) return;
   const std::uint64_t lastId = behaving.back()->id_;
   std::uint64_t doneId = 0;
@@ -318,7 +322,7 @@ void World::RunFrames() {
   }
 }
 
-void World::State::Release(GameObject* obj) {
+void World::Objects::Release(GameObject* obj) {
   for (auto& c : obj->components_) {
     if (Behaviour* b = AsBehaviour(c.get())) {
       Engine::Get().timedCalls().Forget(b);
@@ -330,7 +334,7 @@ void World::State::Release(GameObject* obj) {
 }
 
 void World::Destroy(GameObject* obj) {
-  State& s = *state_;
+  Objects& s = *objects_;
   if (!obj || obj->destroyed_ || obj == s.shelf) return;
   SubtreeList all(*this), wasActive(*this);
   obj->CollectSubtree(all.items);
@@ -350,7 +354,7 @@ void World::Destroy(GameObject* obj) {
 
 void World::MarkPersistent(GameObject* obj) {
   GameObject* r = obj->root();
-  std::vector<GameObject*>& persistent = state_->persistent;
+  std::vector<GameObject*>& persistent = objects_->persistent;
   if (std::find(persistent.begin(), persistent.end(), r) == persistent.end())
     persistent.push_back(r);
 }
@@ -358,18 +362,18 @@ void World::MarkPersistent(GameObject* obj) {
 bool World::IsPersistent(const GameObject* obj) const {
   const GameObject* r = obj;
   while (r->parent_) r = r->parent_;
-  const std::vector<GameObject*>& persistent = state_->persistent;
+  const std::vector<GameObject*>& persistent = objects_->persistent;
   return std::find(persistent.begin(), persistent.end(), r) != persistent.end();
 }
 
 GameObject* World::Find(std::string_view name) const {
-  for (auto* o : state_->order)
+  for (auto* o : objects_->order)
     if (!o->destroyed_ && o->name == name && o->activeInHierarchy()) return o;
   return nullptr;
 }
 
 void World::ClearScene() {
-  State& s = *state_;
+  Objects& s = *objects_;
   std::vector<GameObject*> roots;
   for (auto* o : s.order)
     if (!o->parent_ && !o->destroyed_ && !IsPersistent(o)) roots.push_back(o);
@@ -380,7 +384,7 @@ void World::ClearScene() {
 }
 
 void World::FreeDestroyed() {
-  State& s = *state_;
+  Objects& s = *objects_;
   if (!s.anyDestroyed) return;
   s.anyDestroyed = false;
   std::erase_if(s.order, [](GameObject* o) { return o->destroyed_; });
@@ -389,7 +393,7 @@ void World::FreeDestroyed() {
 }
 
 void World::AddDestroyListener(std::function<void(GameObject*)> listener) {
-  state_->destroyListeners.push_back(std::move(listener));
+  objects_->destroyListeners.push_back(std::move(listener));
 }
 
 }  // namespace korvane

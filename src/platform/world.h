@@ -64,9 +64,9 @@ class World {
   void OnActiveChanged(GameObject* obj, bool nowActive);
   void OnComponentAdded(GameObject* obj, Component* c);
 
-  class SubtreeList;  // world_internal.h
-  struct State;       // world_internal.h
-  std::unique_ptr<State> state_;
+  class SubtreeList;  // internal/world.h
+  struct Objects;     // internal/world.h
+  std::unique_ptr<Objects> objects_;
 };
 
 }  // namespace korvane

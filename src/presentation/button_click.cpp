@@ -1,6 +1,7 @@
 #include "presentation/button_click.h"
 
 #include "platform/assets.h"
+#include "platform/class_builder.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/world.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/class_builder.h"
 #include "platform/game_object.h"
 #include "platform/ui_elements.h"
 

@@ -1,6 +1,7 @@
 #include "presentation/game_audio.h"
 
 #include "menu/progress_keys.h"
+#include "platform/class_builder.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/settings_store.h"

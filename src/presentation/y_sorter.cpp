@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/class_builder.h"
 #include "platform/game_object.h"
 #include "platform/routines.h"
 #include "platform/sprite_renderer.h"

@@ -16,6 +16,7 @@
 #include "menu/scroll_lock.h"
 #include "menu/tutorial.h"
 #include "platform/animator.h"
+#include "platform/class_builder.h"
 #include "platform/game_object.h"
 #include "platform/named_calls.h"
 #include "platform/scene_manager.h"

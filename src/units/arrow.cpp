@@ -2,6 +2,8 @@
 
 #include "battle/game_manager.h"
 #include "battle/mediate.h"
+#include "platform/check.h"
+#include "platform/class_builder.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/layers.h"
@@ -22,7 +24,8 @@ KORVANE_DEFINE_CLASS(Arrow) {
 }
 
 void Arrow::OnCreate() {
-  spr = gameObject()->GetComponent<SpriteRenderer>();
+  spr = KORVANE_FOUND(gameObject()->GetComponent<SpriteRenderer>(),
+                      "give the arrow a SpriteRenderer: it flies until it leaves the screen");
 }
 
 void Arrow::OnActivate() {
@@ -41,7 +44,11 @@ void Arrow::OnTriggerEnter(Collider2D* other) {
   if (hit.layer != kLayerEnemy || !enemy) return;
   Audio& audio = *Audio::instance;
   audio.PlayOneShot(audio.archerClip, 1);
-  const int level = parent->GetComponent<PlayerController>()->archerDameLevel;
+  const GameObject* archer =
+      KORVANE_FOUND(parent, "set the arrow's parent to the archer that fires it before it flies");
+  const int level = KORVANE_FOUND(archer->GetComponent<PlayerController>(),
+                                  "fire arrows only from an object with a PlayerController")
+                        ->archerDameLevel;
   enemy->curretnHealth =
       enemy->curretnHealth - GameManager::instance->archerDame[static_cast<size_t>(level)];
   gameObject()->SetActive(false);

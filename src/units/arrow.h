@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/behaviour.h"
+#include "platform/record.h"
 
 namespace korvane {
 

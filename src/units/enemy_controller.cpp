@@ -9,6 +9,7 @@
 #include "menu/menu.h"
 #include "menu/progress_keys.h"
 #include "platform/animator.h"
+#include "platform/class_builder.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/math.h"

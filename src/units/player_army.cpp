@@ -4,6 +4,7 @@
 #include "battle/game_manager.h"
 #include "battle/ui_manager.h"
 #include "platform/animator.h"
+#include "platform/class_builder.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/layers.h"

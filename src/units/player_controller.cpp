@@ -8,6 +8,7 @@
 #include "battle/ui_manager.h"
 #include "menu/progress_keys.h"
 #include "platform/animator.h"
+#include "platform/class_builder.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/layers.h"

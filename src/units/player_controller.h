@@ -16,6 +16,7 @@
 #include "platform/behaviour.h"
 #include "platform/math.h"
 #include "platform/physics2d.h"
+#include "platform/record.h"
 
 namespace korvane {
 

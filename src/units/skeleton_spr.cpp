@@ -1,5 +1,6 @@
 #include "units/skeleton_spr.h"
 
+#include "platform/class_builder.h"
 #include "platform/game_object.h"
 #include "platform/sprite_renderer.h"
 

@@ -47,8 +47,8 @@ class Game {
   HeadlessHost& host() { return host_; }
 
  private:
-  static HeadlessDef Def(std::uint64_t seed) {
-    HeadlessDef def;
+  static EngineDef Def(std::uint64_t seed) {
+    EngineDef def;
     def.seed = seed;
     return def;
   }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/class_builder.h"
 #include "platform/class_info.h"
 
 namespace korvane {

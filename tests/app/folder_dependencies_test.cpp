@@ -1,5 +1,6 @@
 // The folders depend one way: app -> scenes -> the game folders -> platform, and backends ->
-// platform. Every #include of src/ is read and checked against what its folder may reach.
+// platform. Every #include of src/ is read and checked against what its folder may reach. (The
+// engine's internal and host headers are kept from the game by the build: docs/engine-face.md.)
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -74,42 +75,6 @@ TEST(FolderDependencies, ScenesHoldNoBehaviours) {
             << "src/" << file << ":" << number << " defines a behaviour in scenes/: " << line;
       });
   EXPECT_GT(scanned, 0) << "the scan found the scenes' files";
-}
-
-// The engine's internals (platform/*_internal.h) serve the platform's own files and the tests:
-// the game, the entry points, the backends, the benchmarks and the tools see only the public
-// headers (docs/engine-face.md).
-TEST(FolderDependencies, OnlyThePlatformIncludesEngineInternals) {
-  const std::regex internal(R"re(^\s*#include "platform/\w+_internal\.h")re");
-  int scanned = 0;
-  for (const char* root : {"src", "bench", "tools"}) {
-    scanned += ScanLines(
-        std::filesystem::path(KORVANE_SOURCE_DIR) / root,
-        [&](const std::string& folder) {
-          return std::string(root) != "src" || folder != "platform";
-        },
-        [&](const std::string& file, int number, const std::string& line) {
-          EXPECT_FALSE(std::regex_search(line, internal))
-              << root << "/" << file << ":" << number << " reaches an engine internal: " << line;
-        });
-  }
-  EXPECT_GT(scanned, 0) << "the scan found the files";
-}
-
-// Some public headers face the host of the engine, not the game: what a backend draws or mixes,
-// the timed-call step behind Behaviour::Invoke, the event log the runner reads.
-TEST(FolderDependencies, GameCodeIncludesNoHostHeaders) {
-  const std::set<std::string> game = {"battle", "units", "menu", "presentation", "scenes"};
-  const std::regex host(
-      R"re(^\s*#include "platform/(draw_list|audio_mix|timed_calls|event_log)\.h")re");
-  const int scanned = ScanLines(
-      KORVANE_SOURCE_DIR "/src", [&](const std::string& folder) { return game.count(folder) > 0; },
-      [&](const std::string& file, int number, const std::string& line) {
-        EXPECT_FALSE(std::regex_search(line, host))
-            << "src/" << file << ":" << number
-            << " reaches a header of the engine's host: " << line;
-      });
-  EXPECT_GT(scanned, 0) << "the scan found the game's files";
 }
 
 }  // namespace

@@ -17,8 +17,8 @@
 
 namespace korvane {
 
-inline HeadlessDef Def(const Replay* from = nullptr) {
-  HeadlessDef def;
+inline EngineDef Def(const Replay* from = nullptr) {
+  EngineDef def;
   def.seed = from ? from->seed : 9;
   if (from) {
     def.screenWidth = from->screenWidth;

@@ -7,7 +7,7 @@
 #include "../fixtures/battle/battle_fixture.h"
 #include "battle/away_pause.h"
 #include "platform/ads.h"
-#include "platform/event_log.h"
+#include "platform/host/event_log.h"
 #include "platform/scene_manager.h"
 #include "platform/ui_events.h"
 #include "presentation/game_audio.h"

@@ -8,8 +8,8 @@
 
 #include "platform/assets.h"
 #include "platform/engine.h"
-#include "platform/event_log.h"
 #include "platform/game_object.h"
+#include "platform/host/event_log.h"
 #include "platform/settings_store.h"
 #include "platform/world.h"
 

@@ -1,6 +1,9 @@
 // The per-class table: methods called by name, fields shown by dumps, class-wide values.
 #include "platform/class_info.h"
 
+#include <nlohmann/json.hpp>
+
+#include "platform/class_builder.h"
 #include "platform/world.h"
 #include "probe.h"
 

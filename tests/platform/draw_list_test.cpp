@@ -1,4 +1,4 @@
-#include "platform/draw_list.h"
+#include "platform/host/draw_list.h"
 
 #include <gtest/gtest.h>
 
@@ -408,11 +408,12 @@ TEST_F(DrawListTest, SteadyFramesReuseTheListsStorage) {
   for (int i = 0; i < 20; ++i)
     Element("icon" + std::to_string(i), canvas, {10.0f * i, 0, 0}, {8, 8})->AddComponent<Image>();
   std::vector<SpriteRenderer*> sprites;
+  sprites.reserve(100);
   for (int i = 0; i < 100; ++i) sprites.push_back(Sprite("unit", {0.05f * i, 0, 0}, 0));
   Build();
   const DrawItem* storage = list_.items().data();
   const size_t capacity = list_.items().capacity();
-  for (int frame = 0; frame < 10; ++frame) {
+  for (size_t frame = 0; frame < 10; ++frame) {
     for (size_t i = 0; i < sprites.size(); ++i)
       sprites[i]->sortingOrder = static_cast<int>((i * 7 + frame * 13) % 50);
     EXPECT_EQ(Build().size(), 120u);

@@ -1,5 +1,6 @@
 // The order of one frame, and what still runs while the time scale is 0.
 #include "platform/animator.h"
+#include "platform/class_builder.h"
 #include "platform/physics2d.h"
 #include "platform/routines.h"
 #include "platform/scene_manager.h"

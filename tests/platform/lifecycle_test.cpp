@@ -2,9 +2,9 @@
 // copies of templates and Destroy.
 #include <algorithm>
 
+#include "platform/host/timed_calls.h"
 #include "platform/physics2d.h"
 #include "platform/scene_manager.h"
-#include "platform/timed_calls.h"
 #include "platform/world.h"
 #include "probe.h"
 

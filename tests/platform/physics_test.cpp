@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <set>
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/internal/physics2d.h"
 #include "platform/layers.h"
 #include "platform/physics2d.h"
 #include "platform/scene_manager.h"
@@ -77,7 +79,7 @@ class PhysicsTest : public testing::Test {
   }
   std::vector<std::string> Step() {
     log_.clear();
-    physics().Step(engine_.world());
+    PhysicsStep::Run(physics(), engine_.world());
     return log_;
   }
   Physics2D& physics() { return engine_.physics(); }
@@ -577,7 +579,7 @@ TEST_F(PhysicsTest, QueriesThroughTheGridAnswerAsATestOfEveryCollider) {
     all[pick(random)]->gameObject()->SetActive(round % 2 == 0);
     if (round % 7 == 3) {
       all[pick(random)]->offset = {3, 1};
-      physics().Step(engine_.world());
+      PhysicsStep::Run(physics(), engine_.world());
     }
     for (int q = 0; q < 20; ++q) {
       const Vec2 centre{field(random), field(random)};

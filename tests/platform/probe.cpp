@@ -1,5 +1,6 @@
 #include "probe.h"
 
+#include "platform/class_builder.h"
 #include "platform/world.h"
 
 std::vector<std::string>& Journal() {

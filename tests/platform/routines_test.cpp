@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "platform/timed_calls.h"
+#include "platform/host/timed_calls.h"
 #include "platform/world.h"
 #include "probe.h"
 

@@ -2,7 +2,9 @@
 // persistent objects and class-wide values across a change, and the asynchronous load.
 #include <algorithm>
 #include <map>
+#include <nlohmann/json.hpp>
 
+#include "platform/class_builder.h"
 #include "platform/class_info.h"
 #include "platform/scene_manager.h"
 #include "platform/world.h"

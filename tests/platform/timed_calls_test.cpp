@@ -1,6 +1,6 @@
 // Timed calls by method name: when they run, in which order, how repeats keep their cadence,
 // cancelling, time scale 0, deactivation and Destroy, and names that are not registered.
-#include "platform/timed_calls.h"
+#include "platform/host/timed_calls.h"
 
 #include <algorithm>
 #include <cmath>

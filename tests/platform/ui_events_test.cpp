@@ -8,9 +8,10 @@
 
 #include "platform/assets.h"
 #include "platform/behaviour.h"
-#include "platform/draw_list.h"
+#include "platform/class_builder.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/host/draw_list.h"
 #include "platform/log.h"
 #include "platform/settings_store.h"
 #include "platform/ui_elements.h"

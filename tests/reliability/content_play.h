@@ -47,7 +47,7 @@ inline std::optional<std::string> Play(const std::filesystem::path& content,
                                        const std::filesystem::path& overrides,
                                        double battleSeconds) {
   constexpr int kMenuFrames = 30;
-  HeadlessDef def;
+  EngineDef def;
   def.store = std::make_unique<MemorySettingsStore>();
   for (const auto& [key, value] : {std::pair<const char*, int>{"Tutorial", 1},
                                    {"level", 19},

@@ -81,7 +81,7 @@ using korvane::reliability::Win;
                               Shared& shared, unsigned seed) {
   ::alarm(60);  // never outlives a parent that failed to kill it
   std::mt19937 random(seed);
-  korvane::HeadlessDef def;
+  korvane::EngineDef def;
   def.seed = seed;
   def.store = std::make_unique<korvane::FileSettingsStore>(file.string());
   def.assets = std::move(assets);

@@ -191,7 +191,7 @@ class Battle {
   Battle(std::uint64_t seed, const SoakRun& run) : seed_(seed), run_(run), r_(seed) {
     setup_ = MakeSetup(r_);
     Log::Clear();
-    HeadlessDef def;
+    EngineDef def;
     def.seed = seed;
     def.store = std::make_unique<MemorySettingsStore>();
     for (const auto& [k, v] : setup_.store) def.store->SetInt(k, v);

@@ -85,7 +85,7 @@ void WaitFor(const std::atomic<int>& phase, int value) {
   ::prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY);  // strace is a sibling, not a parent
   ::alarm(60);
   const std::string file = (folder / "settings.txt").string();
-  korvane::HeadlessDef def;
+  korvane::EngineDef def;
   def.store = std::make_unique<korvane::FileSettingsStore>(file);
   def.erasedProgress = std::make_unique<korvane::FileSavedText>(korvane::ErasedProgressPath(file));
   def.assets = std::move(assets);

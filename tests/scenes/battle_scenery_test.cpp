@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../units/player_fixture.h"
-#include "platform/draw_list.h"
+#include "platform/host/draw_list.h"
 #include "platform/physics2d.h"
 #include "platform/sprite_renderer.h"
 #include "platform/ui_events.h"

@@ -10,6 +10,7 @@
 #include <regex>
 #include <string>
 
+#include "platform/class_builder.h"
 #include "platform/class_info.h"
 
 namespace korvane {

@@ -60,7 +60,7 @@ TEST_P(ContentReferences, AMissingReferenceRefusesTheBattleNamingIt) {
   doc[json::json_pointer(c.pointer)] = json::parse(c.value);
   std::ofstream(overrides / c.file) << doc.dump();
 
-  HeadlessDef def;
+  EngineDef def;
   def.assets = std::make_unique<Assets>(AssetsDef{content, overrides});
   std::string error;
   ASSERT_TRUE(def.assets->LoadAtlasIndex(KORVANE_BINARY_DIR "/art/atlas.json", error)) << error;

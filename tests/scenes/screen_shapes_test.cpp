@@ -8,9 +8,9 @@
 #include <string>
 
 #include "menu/menu.h"
-#include "platform/draw_list.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/host/draw_list.h"
 #include "platform/settings_store.h"
 #include "platform/ui_elements.h"
 #include "platform/world.h"

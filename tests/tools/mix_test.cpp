@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio_mix.h"
+#include "platform/host/audio_mix.h"
 #include "synth/definition.h"
 #include "synth/synth.h"
 

@@ -6,7 +6,7 @@
 
 #include "../fixtures/battle/battle_fixture.h"
 #include "battle/object_pooling.h"
-#include "platform/event_log.h"
+#include "platform/host/event_log.h"
 #include "platform/world.h"
 #include "units/player_controller.h"
 

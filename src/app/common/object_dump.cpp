@@ -1,6 +1,9 @@
 #include "app/common/object_dump.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/behaviour.h"
+#include "platform/json_fields.h"
 
 namespace korvane {
 

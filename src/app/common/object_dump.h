@@ -10,9 +10,10 @@
 #include "platform/class_info.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/host/timed_calls.h"
+#include "platform/reflect_value.h"
 #include "platform/state_fields.h"
 #include "platform/state_hasher.h"
-#include "platform/timed_calls.h"
 
 namespace korvane {
 

@@ -5,7 +5,7 @@
 #include "backends/software/software_renderer.h"
 #include "platform/assets.h"
 #include "platform/content_reader.h"
-#include "platform/draw_list.h"
+#include "platform/host/draw_list.h"
 
 namespace korvane {
 

@@ -29,7 +29,7 @@
 #include "battle/away_pause.h"
 #include "menu/menu.h"
 #include "platform/behaviour.h"
-#include "platform/event_log.h"
+#include "platform/host/event_log.h"
 #include "platform/log.h"
 #include "platform/saved_text.h"
 #include "platform/scene_manager.h"

@@ -9,10 +9,10 @@
 #include "battle/game_manager.h"
 #include "platform/class_info.h"
 #include "platform/content_file.h"
+#include "platform/host/timed_calls.h"
 #include "platform/key_focus.h"
 #include "platform/settings_store.h"
 #include "platform/state_hasher.h"
-#include "platform/timed_calls.h"
 #include "platform/world.h"
 
 namespace korvane {

@@ -38,7 +38,7 @@ int main(int argc, char** argv) try {
   try {
     if (replay->parsed()) return korvane::RunReplay(replayPath, options, std::cout, std::cerr);
     const korvane::ScreenSize screen = options.screen();
-    korvane::HeadlessDef def;
+    korvane::EngineDef def;
     def.screenWidth = screen.width;
     def.screenHeight = screen.height;
     def.seed = options.seed;

@@ -5,20 +5,7 @@
 
 namespace korvane {
 
-namespace {
-EngineDef ToEngineDef(HeadlessDef def) {
-  EngineDef e;
-  e.screenWidth = def.screenWidth;
-  e.screenHeight = def.screenHeight;
-  e.seed = def.seed;
-  e.store = std::move(def.store);
-  e.assets = std::move(def.assets);
-  e.erasedProgress = std::move(def.erasedProgress);
-  return e;
-}
-}  // namespace
-
-HeadlessHost::HeadlessHost(HeadlessDef def) : engine_(ToEngineDef(std::move(def))) {}
+HeadlessHost::HeadlessHost(EngineDef def) : engine_(std::move(def)) {}
 
 void HeadlessHost::RunFrames(int count) {
   for (int i = 0; i < count; ++i) {

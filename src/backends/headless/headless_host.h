@@ -5,21 +5,13 @@
 #include <memory>
 #include <string>
 
+// With the types a caller needs to fill EngineDef's store, assets and erased progress.
 #include "platform/assets.h"
 #include "platform/engine.h"
 #include "platform/saved_text.h"
 #include "platform/settings_store.h"
 
 namespace korvane {
-
-struct HeadlessDef {
-  int screenWidth = 1280;
-  int screenHeight = 720;
-  std::uint64_t seed = 1;
-  std::unique_ptr<SettingsStore> store;       // a memory store when empty
-  std::unique_ptr<Assets> assets;             // placeholders only when empty
-  std::unique_ptr<SavedText> erasedProgress;  // in memory when empty
-};
 
 // Told just before and just after each frame the host runs: a benchmark counts what the
 // frames themselves cost, apart from whatever drives them.
@@ -32,7 +24,8 @@ class FrameWatch {
 
 class HeadlessHost {
  public:
-  explicit HeadlessHost(HeadlessDef def = {});
+  // The same def as the window's and the browser's, checked where the engine takes it.
+  explicit HeadlessHost(EngineDef def = {});
 
   Engine& engine() { return engine_; }
   void RunFrames(int count);                         // `count` fixed 60 Hz frames, back to back

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "backends/quads/glyph_fonts.h"
-#include "platform/draw_list.h"
+#include "platform/host/draw_list.h"
 
 namespace korvane {
 

@@ -3,7 +3,7 @@
 // A channel has at most one clip voice (its music or loop) and any number of one-shot voices
 // over it; muting silences a channel's voices while they keep running, so unmuting resumes
 // where the sound has got to. The callback mixes them through the game's output stage
-// (platform/audio_mix.h). WAVs are read with SDL_LoadWAV on first use and kept, converted
+// (platform/host/audio_mix.h). WAVs are read with SDL_LoadWAV on first use and kept, converted
 // to mono 16-bit at the device's rate, which is asked to be the clips' own.
 #include <SDL.h>
 
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/audio.h"
-#include "platform/audio_mix.h"
+#include "platform/host/audio_mix.h"
 
 namespace korvane {
 

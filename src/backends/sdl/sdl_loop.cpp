@@ -4,8 +4,8 @@
 #include "backends/common/fixed_step.h"
 #include "backends/sdl/sdl_gamepads.h"
 #include "backends/sdl/sdl_text_entry.h"
-#include "platform/draw_list.h"
 #include "platform/engine.h"
+#include "platform/host/draw_list.h"
 #include "platform/scene_manager.h"
 
 namespace korvane {

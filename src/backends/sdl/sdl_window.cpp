@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "platform/draw_list.h"
+#include "platform/host/draw_list.h"
 
 #ifdef __GLIBC__
 #include <malloc.h>

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/draw_list.h"
+#include "platform/host/draw_list.h"
 
 namespace korvane {
 namespace {

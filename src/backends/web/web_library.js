@@ -11,7 +11,7 @@ mergeInto(LibraryManager.library, {
   },
 
   // Each channel has a gain node for its mute; each voice a gain node for its volume. The
-  // channels meet in the game's output stage (platform/audio_mix.h): -6 dB of headroom, then
+  // channels meet in the game's output stage (platform/host/audio_mix.h): -6 dB of headroom, then
   // a wave shaper with the same soft limiter, which never reaches full scale.
   $korvaneAudio: {
     clips: {},

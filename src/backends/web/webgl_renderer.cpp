@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/draw_list.h"
+#include "platform/host/draw_list.h"
 
 namespace korvane {
 namespace {

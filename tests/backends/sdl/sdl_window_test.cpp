@@ -11,9 +11,9 @@
 
 #include "../quads/raw_page_header.h"
 #include "backends/sdl/sdl_loop.h"
-#include "platform/draw_list.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/host/draw_list.h"
 #include "platform/ui_elements.h"
 #include "platform/world.h"
 

@@ -14,8 +14,8 @@
 
 #include "backends/software/software_renderer.h"
 #include "platform/assets.h"
-#include "platform/draw_list.h"
 #include "platform/engine.h"
+#include "platform/host/draw_list.h"
 #include "platform/sprite_renderer.h"
 #include "platform/ui_elements.h"
 #include "platform/world.h"

@@ -14,7 +14,7 @@
 #include "menu/menu.h"
 #include "menu/progress_keys.h"
 #include "platform/assets.h"
-#include "platform/draw_list.h"
+#include "platform/host/draw_list.h"
 #include "scenes/battle_scene.h"
 #include "scenes/game_scenes.h"
 

@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/draw_list.h"
+#include "platform/host/draw_list.h"
+#include "platform/internal/guard.h"
 
 namespace korvane {
 
-struct DrawList::State {
+struct DrawList::Sorting {
   struct Box {
     float left, bottom, right, top;
   };

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/host/guard.h"
+
 namespace korvane {
 
 inline constexpr float kMixHeadroom = 0.5f;      // -6 dB on the sum of the voices

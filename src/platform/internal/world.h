@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/internal/guard.h"
 #include "platform/world.h"
 
 namespace korvane {
@@ -27,7 +28,7 @@ class World::SubtreeList {
   World& world_;
 };
 
-struct World::State {
+struct World::Objects {
   // A copy's objects, parents first, before the world takes them in.
   struct Prepared {
     const GameObject* original;
@@ -36,7 +37,7 @@ struct World::State {
   using ObjectPairs = std::vector<std::pair<const GameObject*, GameObject*>>;
   using ComponentPairs = std::vector<std::pair<const Component*, Component*>>;
 
-  explicit State(World& w) : world(w) {}
+  explicit Objects(World& w) : world(w) {}
   GameObject* NewObject(std::string name, GameObject* parent);
   // `into` null: a copy in the world at once; otherwise one set aside in `into`.
   GameObject* Copy(const GameObject& original, Prepared* into = nullptr);

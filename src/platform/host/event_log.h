@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host/guard.h"
+
 namespace korvane {
 
 class EventLog {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/game_time.h"
+#include "platform/host/guard.h"
 #include "platform/routines.h"
 
 namespace korvane {
@@ -39,8 +40,8 @@ class TimedCalls {
   size_t routineCount() const;
 
  private:
-  struct State;  // timed_calls_internal.h
-  std::unique_ptr<State> state_;
+  struct Queue;  // internal/timed_calls.h
+  std::unique_ptr<Queue> queue_;
 };
 
 }  // namespace korvane

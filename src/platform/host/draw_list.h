@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host/guard.h"
 #include "platform/math.h"
 #include "platform/picture.h"
 #include "platform/ui_elements.h"
@@ -52,8 +53,8 @@ class DrawList {
   const std::vector<DrawItem>& items() const;
 
  private:
-  struct State;  // draw_list_internal.h
-  std::unique_ptr<State> state_;
+  struct Sorting;  // internal/draw_list.h
+  std::unique_ptr<Sorting> sorting_;
 };
 
 // A sprite's item as the camera shows its picture's whole frame: what SpriteRenderer::isVisible

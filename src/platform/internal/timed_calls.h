@@ -5,11 +5,12 @@
 #include <memory>
 #include <vector>
 
-#include "platform/timed_calls.h"
+#include "platform/host/timed_calls.h"
+#include "platform/internal/guard.h"
 
 namespace korvane {
 
-struct TimedCalls::State {
+struct TimedCalls::Queue {
   static constexpr std::uint32_t kNone = ~std::uint32_t{0};
   // Each behaviour's calls are a list through their slots, so cancelling by name looks only at
   // that behaviour's calls. A cancelled call leaves its slot (target null) in the heap until it
@@ -33,7 +34,7 @@ struct TimedCalls::State {
     std::uint64_t seq;
   };
 
-  State();
+  Queue();
   // A resumption has ended: the routine goes back to its slot, unless its owner went meanwhile.
   void Resumed(std::uint64_t seq, std::unique_ptr<Routine> routine, Resume r, Ticks now);
   void Drop(std::uint32_t slot);  // out of its target's list; the slot waits for the heap

@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "platform/game_time.h"
+#include "platform/internal/guard.h"
 #include "platform/tweens.h"
 
 namespace korvane {
 
-struct Tweens::State {
+struct Tweens::Moves {
   struct Move {
     GameObject* object = nullptr;
     Vec3 from, to;

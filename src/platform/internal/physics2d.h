@@ -1,6 +1,6 @@
 #pragma once
 // The physics' own state, out of the public header: the registered colliders and the step's
-// buffers (Physics2D::State), and the shapes' geometry shared by the queries (physics2d.cpp)
+// buffers (Physics2D::Bodies), and the shapes' geometry shared by the queries (physics2d.cpp)
 // and the step (physics2d_step.cpp), inline so that the step's pair tests stay as fast as in
 // one file. Only platform files include it.
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/internal/guard.h"
 #include "platform/physics2d.h"
 
 namespace korvane {
@@ -30,7 +31,7 @@ struct Physics2D::Bounds {
   const GameObject* object;
 };
 
-struct Physics2D::State {
+struct Physics2D::Bodies {
   static constexpr size_t kPairRoom = 32;  // pairs kept room for, per registered collider
   static bool KeyLess(const Pair& x, const Pair& y) {
     return x.first != y.first ? x.first < y.first : x.second < y.second;
@@ -88,7 +89,7 @@ struct Physics2D::State {
 
 template <class Visit>
 void Physics2D::Candidates(Vec2 lo, Vec2 hi, Visit&& visit) const {
-  State& st = *state_;
+  Bodies& st = *bodies_;
   FileStale();
   const std::uint64_t query = ++st.queries;
   // Room for the rounding of the exact tests, which grows with the coordinates.
@@ -96,22 +97,22 @@ void Physics2D::Candidates(Vec2 lo, Vec2 hi, Visit&& visit) const {
       st.reach +
       1e-3f * (st.reach + std::fabs(lo.x) + std::fabs(lo.y) + std::fabs(hi.x) + std::fabs(hi.y)) +
       1e-5f;
-  const bool near = lo.x <= hi.x && lo.y <= hi.y && std::fabs(lo.x) < State::kFarthest &&
-                    std::fabs(lo.y) < State::kFarthest && std::fabs(hi.x) < State::kFarthest &&
-                    std::fabs(hi.y) < State::kFarthest;
-  const std::int64_t x0 = near ? State::CellOf(lo.x - slack) : 0,
-                     x1 = near ? State::CellOf(hi.x + slack) : 0,
-                     y0 = near ? State::CellOf(lo.y - slack) : 0,
-                     y1 = near ? State::CellOf(hi.y + slack) : 0;
-  if (!near || (x1 - x0 + 1) * (y1 - y0 + 1) > State::kMostCells) {
+  const bool near = lo.x <= hi.x && lo.y <= hi.y && std::fabs(lo.x) < Bodies::kFarthest &&
+                    std::fabs(lo.y) < Bodies::kFarthest && std::fabs(hi.x) < Bodies::kFarthest &&
+                    std::fabs(hi.y) < Bodies::kFarthest;
+  const std::int64_t x0 = near ? Bodies::CellOf(lo.x - slack) : 0,
+                     x1 = near ? Bodies::CellOf(hi.x + slack) : 0,
+                     y0 = near ? Bodies::CellOf(lo.y - slack) : 0,
+                     y1 = near ? Bodies::CellOf(hi.y + slack) : 0;
+  if (!near || (x1 - x0 + 1) * (y1 - y0 + 1) > Bodies::kMostCells) {
     for (Collider2D* c : st.colliders) visit(c);
     return;
   }
   for (std::int64_t y = y0; y <= y1; ++y) {
     for (std::int64_t x = x0; x <= x1; ++x) {
-      for (std::uint32_t e = st.buckets[st.BucketOf(x, y)]; e != State::kNone;
+      for (std::uint32_t e = st.buckets[st.BucketOf(x, y)]; e != Bodies::kNone;
            e = st.entries[e].next) {
-        State::GridEntry& entry = st.entries[e];
+        Bodies::GridEntry& entry = st.entries[e];
         if (entry.queryMark == query) continue;
         entry.queryMark = query;
         visit(entry.collider);
@@ -120,6 +121,12 @@ void Physics2D::Candidates(Vec2 lo, Vec2 hi, Visit&& visit) const {
   }
   for (std::uint32_t e : st.loose) visit(st.entries[e].collider);
 }
+
+// The physics step alone, outside the engine's frame: what the platform's tests and the
+// benchmarks measure and check.
+struct PhysicsStep {
+  static void Run(Physics2D& physics, World& world) { physics.Step(world); }
+};
 
 }  // namespace korvane
 

@@ -1,11 +1,12 @@
 #pragma once
 // What EventSystem keeps of the gesture under way: whether the pointer is down and dragging,
 // and the elements that took the press. Only platform files include it.
+#include "platform/internal/guard.h"
 #include "platform/ui_events.h"
 
 namespace korvane {
 
-struct EventSystem::State {
+struct EventSystem::Gesture {
   void Listen(World& world);
   void Down(Vec2 p, World& world);
   void Move(Vec2 p, World& world);

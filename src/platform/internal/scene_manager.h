@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/internal/guard.h"
 #include "platform/scene_manager.h"
 
 namespace korvane {
 
-struct SceneManager::State {
+struct SceneManager::Registry {
   struct Entry {
     int index;
     std::string name;

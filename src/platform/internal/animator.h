@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/animator.h"
+#include "platform/internal/guard.h"
 
 namespace korvane {
 
@@ -36,7 +37,7 @@ struct Animator::Playback {
   int EntryIndex() const;
   void Play(std::string_view state);
   void Start(int state);
-  void ReserveBindings(const Animations::State& clips);
+  void ReserveBindings(const Animations::Clips& clips);
   size_t BindingOf(const AnimationClip& clip);  // index in `bindings`, made when there is none
   void Advance(Ticks dt);
   Round FireEvents(const AnimationClip& clip, Ticks from, Ticks to, bool fromIncluded);
@@ -45,7 +46,7 @@ struct Animator::Playback {
 
   Animator& self;
   GameObject* object = nullptr;          // the animator's, once it is attached
-  Animations::State* service = nullptr;  // while attached
+  Animations::Clips* service = nullptr;  // while attached
   int state = -1;                        // index in `self.states`; -1 until the first state starts
   const AnimationClip* clip = nullptr;
   size_t binding = 0;  // of `clip` in `bindings`
@@ -56,7 +57,7 @@ struct Animator::Playback {
   bool bindingsReserved = false;  // for the clips of all its states, once they are all loaded
 };
 
-struct Animations::State {
+struct Animations::Clips {
   const AnimationClip* FindClip(std::string_view name) const;  // null when not loaded
   void Remove(Animator::Playback* p);
   // Writes makeLine() unless a line was written for the same (kind, a, b) before; a call by
