@@ -5,7 +5,7 @@
 #   scripts/fuzz.sh [SECONDS] [TARGET..] each target (default: all) for SECONDS (default 600), one after another
 #   scripts/fuzz.sh --build              only build
 #
-# Targets: settings_fuzz, content_fuzz, script_fuzz, progress_fuzz, replay_fuzz. The corpus grows in build/fuzz/corpus/<target>
+# Targets: settings_fuzz, content_fuzz, script_fuzz, progress_fuzz, replay_fuzz, daily_fuzz. The corpus grows in build/fuzz/corpus/<target>
 # (seeded from fuzz/seeds and the game's content); a crash is written to
 # build/fuzz/crashes/<target>/ and the run fails. Rerun one input with
 #   build/fuzz/<target> build/fuzz/crashes/<target>/crash-...
@@ -15,7 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=build/fuzz
-targets=(settings_fuzz content_fuzz script_fuzz progress_fuzz replay_fuzz)
+targets=(settings_fuzz content_fuzz script_fuzz progress_fuzz replay_fuzz daily_fuzz)
 ci_seconds=60
 
 have_libfuzzer() {
@@ -66,6 +66,7 @@ seed_dirs() {
     script_fuzz) cp fuzz/seeds/script/* scripts/demo.scn "$seeds"/ ;;
     progress_fuzz) cp fuzz/seeds/progress/* "$seeds"/ ;;
     replay_fuzz) cp fuzz/seeds/replay/* "$seeds"/ ;;
+    daily_fuzz) cp fuzz/seeds/daily/* "$seeds"/ ;;
   esac
   echo "$seeds"
 }
@@ -77,6 +78,7 @@ dict_of() {
     script_fuzz) script_dict ;;
     progress_fuzz) echo fuzz/progress.dict ;;
     replay_fuzz) echo fuzz/replay.dict ;;
+    daily_fuzz) echo fuzz/daily.dict ;;
   esac
 }
 

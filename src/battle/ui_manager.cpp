@@ -6,6 +6,7 @@
 #include "battle/castle.h"
 #include "battle/game_manager.h"
 #include "battle/unit_manager.h"
+#include "menu/endless_choice.h"
 #include "menu/menu.h"
 #include "menu/progress_keys.h"
 #include "platform/ads.h"
@@ -67,13 +68,18 @@ UIManager::~UIManager() {
 void UIManager::OnCreate() {
   instance = this;
   fillSpeedIndex = progress_keys::UpgradeLevel(Engine::Get().store(), progress_keys::kManaUpgrade);
-  levelText->text = "Level " + std::to_string(Menu::level + 1);
+  levelText->text = EndlessChoice::mode == EndlessChoice::kCampaign
+                        ? "Level " + std::to_string(Menu::level + 1)
+                        : EndlessChoice::Title();
   SlotSystem();
 }
 
 void UIManager::SetWaveText(int currentWave) {
   const Level& level = GameManager::instance->level();
-  wave->text = "Wave: " + std::to_string(currentWave + 1) + "/" + std::to_string(level.wave.size());
+  // An endless battle's record is only as long as no run gets to its end.
+  wave->text = "Wave: " + std::to_string(currentWave + 1);
+  if (EndlessChoice::mode == EndlessChoice::kCampaign)
+    wave->text += "/" + std::to_string(level.wave.size());
 }
 
 void UIManager::SetUnitInBattle(int value) {

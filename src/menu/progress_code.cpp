@@ -339,7 +339,9 @@ std::string KeepWithinLimits(ProgressEntries& entries, const ProgressLimits& lim
                           {keys::kUpgrade[keys::kWitchUpgrade], 0, top},
                           {keys::kMusic, 0, 1},
                           {keys::kSound, 0, 1},
-                          {keys::kTutorial, 0, 1}};
+                          {keys::kTutorial, 0, 1},
+                          {keys::kEndlessBest, 0, INT_MAX},
+                          {keys::kDailyVerified, 0, INT_MAX}};
   std::string said;
   const auto note = [&said](const std::string& key) { said += (said.empty() ? "" : ", ") + key; };
   ProgressEntries kept;

@@ -17,6 +17,8 @@ inline constexpr std::string_view kMusic = "music";          // 0 on, 1 off
 inline constexpr std::string_view kSound = "sound";          // 0 on, 1 off
 inline constexpr std::string_view kTotalSlot = "totalslot";  // unlocked slots; nothing writes it
 inline constexpr std::string_view kGameSpeed = "gameSpeed";  // 2 for 2x; anything else is 1x
+inline constexpr std::string_view kEndlessBest = "endlessbest";      // most waves a run cleared
+inline constexpr std::string_view kDailyVerified = "dailyverified";  // daily codes verified here
 
 // The kinds of upgrade, in the upgrade panel's order.
 enum UpgradeKind : int {
@@ -52,9 +54,10 @@ inline std::string UseHero(int index) {
 
 // The keys with a name of their own; with the hero families, every key there is.
 inline constexpr std::string_view kNamedKeys[] = {
-    kLevel,      kCoin,       kTutorial,   kMusic,      kSound,      kTotalSlot, kGameSpeed,
-    kUpgrade[0], kUpgrade[1], kUpgrade[2], kUpgrade[3], kUpgrade[4], kUpgrade[5]};
-static_assert(std::size(kNamedKeys) == 7 + kUpgradeKinds, "every upgrade key is listed");
+    kLevel,      kCoin,       kTutorial,    kMusic,         kSound,
+    kTotalSlot,  kGameSpeed,  kEndlessBest, kDailyVerified, kUpgrade[0],
+    kUpgrade[1], kUpgrade[2], kUpgrade[3],  kUpgrade[4],    kUpgrade[5]};
+static_assert(std::size(kNamedKeys) == 9 + kUpgradeKinds, "every upgrade key is listed");
 
 // The hero index of a key of either hero family as the families spell it, or -1 for any other
 // key.

@@ -49,6 +49,15 @@ void LoadClips(Engine& engine, const Assets& content, std::string_view file);
 std::vector<const Picture*> Pictures(Assets& pictures,
                                      std::initializer_list<std::string_view> names);
 
+// The endless battle (battle_endless.cpp), when the map chose one: the daily battle's seed, set
+// before anything draws from the generator; its level record and win reward in the chosen
+// level's place, giving back the coins its waves pay; and its score keeper, once the end notice
+// is built.
+struct EndlessRecipe;
+EndlessRecipe ReadEndlessRecipe(const ContentReader& root);
+void SeedEndlessBattle(Engine& engine);
+std::vector<int> PlaceEndlessLevel(GameManager& gm, const Assets& content);
+
 // ---- HUD ---------------------------------------------------------------------------------
 
 class Hud {
@@ -121,6 +130,7 @@ void BuildHud(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& 
               const BattleLayout& layout);
 void BuildSlotRow(BattleScene& s, UIManager& ui, Hud& hud, Assets& pictures);
 void BuildHudOverlays(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& pictures);
+void BuildEndlessRun(BattleScene& s, GameManager& gm, Hud& hud, std::vector<int> waveCoins);
 // The field's look while a card is held, the cards' costs and the refusal notice, in front of
 // the slot row and behind the overlays (battle_hints.cpp).
 void BuildDropHints(BattleScene& s, Hud& hud, Assets& pictures);

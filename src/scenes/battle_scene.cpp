@@ -50,6 +50,7 @@ ObjectPooling PoolsOf(const BattleScene& s) {
 }  // namespace
 
 void BuildBattleScene(Engine& engine, const AssetsDef& contentDef) {
+  SeedEndlessBattle(engine);
   const Assets content(contentDef);
   const ContentDocument levelsDoc = content.Open("battle/levels.json");
   const ContentDocument tablesDoc = content.Open("battle/tables.json");
@@ -86,6 +87,7 @@ void BuildBattleScene(Engine& engine, const AssetsDef& contentDef) {
   gm.levels = ReadLevels(levelsDoc.root());
   ChooseLevel(gm.levels);
   ReadTables(gm, tablesDoc.root());
+  std::vector<int> waveCoins = PlaceEndlessLevel(gm, content);
   const ContentReader tables = tablesDoc.root();
   const ContentReader hudLayout = hudDoc.root();
   Hud hud(world, pictures, hudLayout);
@@ -116,6 +118,7 @@ void BuildBattleScene(Engine& engine, const AssetsDef& contentDef) {
   BuildSpeedSwitch(s);
   BuildDropHints(s, hud, pictures);
   BuildHudOverlays(s, *s.gameManager, *s.uiManager, hud, pictures);
+  BuildEndlessRun(s, *s.gameManager, hud, std::move(waveCoins));
   BuildTutorial(s);
   BuildScenery(s, pictures, rigsDoc.root(), layoutDoc.root(), layout);
   BuildKeyFocus(world, pictures, true);

@@ -62,6 +62,7 @@ class MenuBuilder {
   void BuildMainScreen();
   void BuildMap();
   void BuildSmallPanel();
+  void BuildEndlessPanel();  // menu_endless.cpp
   void BuildCoins();
   void BuildBriefing();
   void BuildBlockingPanel();

@@ -48,6 +48,7 @@ void MenuBuilder::Build() {
   BuildMainScreen();
   BuildMap();
   BuildSmallPanel();
+  BuildEndlessPanel();
   BuildBriefing();
   BuildBlockingPanel();
   BuildUpgradePanel();

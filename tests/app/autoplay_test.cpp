@@ -108,6 +108,27 @@ TEST(AutoplayTest, RefusesToPlayWhereNoBattleRuns) {
   EXPECT_NE(errors.str().find("1: autoplay plays a battle"), std::string::npos) << errors.str();
 }
 
+// The endless run from the map with every upgrade and the Samurai: the bot clears waves until
+// its army is spent or the castle falls, each wave paid from the table and the best kept.
+TEST(AutoplayTest, PlaysAnEndlessRunFromTheMapToItsEnd) {
+  Game game(1);
+  std::string script =
+      "store set level 20\nstore set Tutorial 1\nstore set hero2 1\nstore set usehero2 1\n";
+  for (const char* upgrade :
+       {"castlelevel", "armysizelevel", "manalevel", "swordlevel", "archerlevel", "witchlevel"})
+    script += std::string("store set ") + upgrade + " 9\n";
+  script +=
+      "scene load Menu\nframes 2\ncall Notice Complete on TitleNotice\ncall Menu ToLevelSelect\n"
+      "frames 2\ncall EndlessChoice Play 1\nseconds 3\nautoplay 3600\n";
+  const json battle = LastLine(game.Script(script));
+  EXPECT_TRUE(battle["over"]) << battle;
+  EXPECT_FALSE(battle["won"]) << battle;
+  const json run = LastLine(game.Script("dump EndlessRun\n"))["behaviours"]["EndlessRun"];
+  EXPECT_GE(run["cleared"].get<int>(), 15) << "a full army holds many waves: " << run;
+  EXPECT_EQ(run["coinsEarned"], battle["coinsEarned"]) << "the waves paid every coin earned";
+  EXPECT_EQ(LastLine(game.Script("store get endlessbest\n"))["value"], run["cleared"]);
+}
+
 // The opening of the campaign from the menu, buying as it goes: each level falls within two
 // battles, and the coins of the wins are what the menu sold from.
 TEST(CampaignTest, TheFirstLevelsFallWithinTwoBattlesEach) {

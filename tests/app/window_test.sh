@@ -194,5 +194,40 @@ LD_PRELOAD=$preload timeout 120 "$korvane" --replay "$work/last-battle.kvr" >"$w
 [ "$code" -eq 0 ] || fail "korvane --replay exited with $code: $(cat "$work/replay-window.json")"
 jq -e -s '.[0].same and .[1].same and .[0].endHash == .[1].endHash' "$work/replay-sim.json" "$work/replay-window.json" >/dev/null ||
   fail "the replays differ: $(cat "$work/replay-sim.json" "$work/replay-window.json")"
+# The day's battle, opened from the map once the campaign is won and left to the enemy (the
+# castle falls within a minute, played at 2x): at its end notice its code goes to the clipboard
+# and beside the store; the runner checks it, and the window verifies it and counts it in the
+# player's store.
+printf 'store set level 20\nstore set Tutorial 1\nstore set gameSpeed 2\n' |
+  "$sim" --settings "$work/daily/store.txt" >/dev/null
+LD_PRELOAD=$preload "$korvane" --settings "$work/daily/store.txt" --size 1280x720 \
+  --status-file "$work/status.json" 2>>"$work/err.txt" &
+game_pid=$!
+wait_for Menu
+window=$(xdotool search --sync --name '^Korvane$' | head -1)
+click Menu TitleNotice
+click Menu PlayButton
+click Menu DailyButton
+wait_for Battle
+wait_for Battle toMenu
+for _ in $(seq 50); do [ -s "$work/daily/last-battle.kvd" ] && break; sleep 0.1; done
+grep -q "the daily battle's code is on the clipboard" "$work/err.txt" || fail "the daily battle's code was not offered at its end"
+kill -TERM "$game_pid"
+code=0
+wait "$game_pid" || code=$?
+game_pid=
+[ "$code" -eq 0 ] || fail "the game exited with $code after the daily battle"
+[ -s "$work/daily/last-battle.kvd" ] || fail "no daily code beside the store"
+"$sim" replay "$work/daily/last-battle.kvd" >"$work/daily-sim.json" 2>>"$work/err.txt" ||
+  fail "korvane-sim replay of the daily code: $(cat "$work/daily-sim.json")"
+code=0
+LD_PRELOAD=$preload timeout 120 "$korvane" --settings "$work/daily/store.txt" \
+  --replay "$work/daily/last-battle.kvd" >"$work/daily-window.json" 2>>"$work/err.txt" || code=$?
+[ "$code" -eq 0 ] || fail "korvane --replay of the daily code exited with $code: $(cat "$work/daily-window.json")"
+jq -e -s 'all(.[]; .verified and (.message | startswith("Verified: wave 0 on ")))' \
+  "$work/daily-sim.json" "$work/daily-window.json" >/dev/null ||
+  fail "the daily code was not verified: $(cat "$work/daily-sim.json" "$work/daily-window.json")"
+echo "store get dailyverified" | "$sim" --settings "$work/daily/store.txt" |
+  jq -e '.value == 1' >/dev/null || fail "the verified daily battle was not counted"
 if grep -E "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:" "$work/err.txt"; then fail "sanitizer report"; fi
-echo "PASS: progress typed in, menu to battle in a window, a unit deployed, screenshot taken, clean exit, the battle replayed"
+echo "PASS: progress typed in, menu to battle in a window, a unit deployed, screenshot taken, clean exit, the battle replayed, a daily code verified"

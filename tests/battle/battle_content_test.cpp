@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "menu/endless_choice.h"
+#include "menu/menu.h"
 #include "platform/content_reader.h"
 #include "platform/engine.h"
 #include "platform/settings_store.h"
@@ -75,9 +77,26 @@ const Case kCases[] = {
      [](nlohmann::json& j) { j["scenery"][1]["rig"] = "tree"; }, "/scenery/1/rig"},
     {"scenery sorted by no component", "layout.json",
      [](nlohmann::json& j) { j["scenery"][0]["sorter"] = "Sorter"; }, "/scenery/0/sorter"},
+    {"endless bosses past what a battle holds", "endless.json",
+     [](nlohmann::json& j) { j["moreBossesEvery"] = 1; }, "/moreBossesEvery"},
+    {"daily range upside down", "endless.json",
+     [](nlohmann::json& j) {
+       j["goblin"]["dailyStart"] = {4, 2};
+     },
+     "/goblin/dailyStart/1"},
+    {"endless waves past a level's", "endless.json", [](nlohmann::json& j) { j["waves"] = 101; },
+     "/waves"},
+    {"endless kind that never grows", "endless.json",
+     [](nlohmann::json& j) { j["witch"]["every"] = 0; }, "/witch/every"},
+    {"no coins for a wave", "endless.json",
+     [](nlohmann::json& j) { j["waveCoins"] = nlohmann::json::array(); }, "/waveCoins"},
 };
 
+// An endless battle is built, so that its recipe is read too; the campaign's tables are read
+// before it.
 TEST(BattleContentTest, RefusedTablesNameTheFileAndTheEntry) {
+  EndlessChoice::mode = EndlessChoice::kEndless;
+  Menu::level = 19;
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     const fs::path overrides =
@@ -103,6 +122,8 @@ TEST(BattleContentTest, RefusedTablesNameTheFileAndTheEntry) {
     }
     fs::remove_all(overrides);
   }
+  EndlessChoice::mode = EndlessChoice::kCampaign;
+  Menu::level = 0;
 }
 
 TEST(BattleContentTest, TheShippedTablesFitTheRules) {
@@ -111,6 +132,11 @@ TEST(BattleContentTest, TheShippedTablesFitTheRules) {
   Engine engine(std::move(def));
   RegisterGameScenes(engine, {kContent});
   EXPECT_NO_THROW(engine.LoadSceneNow(kBattleSceneIndex));
+  for (const int mode : {EndlessChoice::kEndless, EndlessChoice::kDaily}) {
+    EndlessChoice::mode = mode;
+    EXPECT_NO_THROW(engine.LoadSceneNow(kBattleSceneIndex));
+  }
+  EndlessChoice::mode = EndlessChoice::kCampaign;
 
   const nlohmann::json levels = Read("levels.json")["levels"];
   ASSERT_EQ(levels.size(), 20u);

@@ -46,6 +46,8 @@ TEST(ProgressCode, EveryStoreComesBackExactly) {
       // Keys the code does not know are spelled out, bytes of any kind included.
       {{"", 5}, {"a b=c%", -7}, {std::string("nul\0byte", 8), INT_MIN}, {"\xff\x80", INT_MAX}},
       {{"Tutorial", 1}, {"gamespeed", 2}, {"zzz", 0}},
+      // The endless run's best and the verified daily battles.
+      {{"dailyverified", 3}, {"endlessbest", 27}, {"level", 20}},
   };
   for (const ProgressEntries& entries : cases) {
     SCOPED_TRACE(EncodeProgress(entries));
@@ -211,6 +213,10 @@ TEST(ProgressCode, ValuesOutsidePlayAreBroughtToTheNearestValidOne) {
        {{"Tutorial", 5}, {"hero3", 2}, {"hero4", 1}, {"hero99999", 1}, {"usehero7", 1}},
        {{"Tutorial", 1}, {"hero3", 1}},
        {"Tutorial", "hero3", "hero4", "hero99999", "usehero7"}},
+      {"negative endless scores",
+       {{"dailyverified", -2}, {"endlessbest", -1}, {"level", 20}},
+       {{"dailyverified", 0}, {"endlessbest", 0}, {"level", 20}},
+       {"dailyverified", "endlessbest"}},
       {"keys play never writes stay as they are",
        {{"hero01", 1}, {"totalslot", -3}, {"zzz", INT_MIN}},
        {{"hero01", 1}, {"totalslot", -3}, {"zzz", INT_MIN}},

@@ -141,3 +141,71 @@ test('the replay hook answers every refusal with its reason, reads a large repla
   assert.deepEqual(errors, []);
   await context.close();
 });
+
+test('a link carrying a daily battle\'s code is verified in the page before the game starts', async () => {
+  // The day's battle left to the enemy: its castle falls within a minute.
+  writeFileSync(join(work, 'daily.scn'), ['store set level 20', 'store set Tutorial 1', 'scene load Menu', 'frames 2',
+    'call Notice Complete on TitleNotice', 'call Menu ToLevelSelect', 'frames 2', 'call EndlessChoice Play 2', 'seconds 62', ''].join('\n'));
+  execFileSync(sim, ['--settings', join(work, 'daily.txt'), '--record', join(work, 'daily.kvr'), join(work, 'daily.scn')], {stdio: ['ignore', 'ignore', 'pipe']});
+  const code = readFileSync(join(work, 'daily.kvd'), 'utf8').trim();
+  const headless = JSON.parse(execFileSync(sim, ['replay', join(work, 'daily.kvd')], {encoding: 'utf8'}));
+  assert.equal(headless.verified, true, JSON.stringify(headless));
+
+  const context = await site.browser.newContext({viewport: {width: 844, height: 390}, isMobile: true, hasTouch: true});
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await page.goto(`${site.origin}/#daily=${code}`);
+  await page.waitForSelector('#start.ready', {timeout: 30000});
+  const verdict = await page.textContent('#daily-verdict');
+  assert.equal(verdict, headless.message);
+  assert.match(verdict, /^Verified: wave 0 on \d{4}-\d\d-\d\d$/);
+  assert.equal(await page.evaluate(() => localStorage.getItem('korvane/dailyverified')), '1');
+
+  // A forged or damaged code is refused with the reason, and the page goes on.
+  const damaged = code.slice(0, 40) + (code[40] === 'A' ? 'B' : 'A') + code.slice(41);
+  const refusals = [[damaged, /^Refused: the code is damaged: /], ['KVR2', /^Refused: this is not a daily battle's code/]];
+  for (const [text, says] of refusals)
+    assert.match((await page.evaluate((c) => window.korvane.checkDaily(c), text)).message, says);
+  assert.equal((await page.evaluate(() => window.korvane.status())).started, false);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a daily battle played in the page offers its link at the end, and the link is verified', async () => {
+  const context = await site.browser.newContext({viewport: {width: 844, height: 390}, isMobile: true, hasTouch: true});
+  // The campaign won, the tutorial read, the battle at 2x: the day's battle left to the enemy.
+  await context.addInitScript(() => {
+    if (localStorage.getItem('korvane/level')) return;
+    localStorage.setItem('korvane/level', '20');
+    localStorage.setItem('korvane/Tutorial', '1');
+    localStorage.setItem('korvane/gameSpeed', '2');
+  });
+  const {page, errors} = await openPage(context);
+  const tap = async (name) => {
+    let r = null;
+    for (let tries = 0; !r && tries < 400; ++tries) {
+      r = await page.evaluate((n) => window.korvane.rect(n), name);
+      if (!r) await page.waitForTimeout(50);
+    }
+    assert.ok(r, `${name} was not shown`);
+    await page.touchscreen.tap(r.x + r.width / 2, r.y + r.height / 2);
+  };
+  const start = await (await page.$('#start')).boundingBox();
+  await page.touchscreen.tap(start.x + start.width / 2, start.y + start.height / 2);
+  for (const name of ['TitleNotice', 'PlayButton', 'DailyButton']) await tap(name);
+  await page.waitForSelector('#daily-link.offered', {timeout: 120000});
+  const href = await page.getAttribute('#daily-link', 'href');
+  const code = await page.evaluate(() => localStorage.getItem('korvane-replay/last-daily'));
+  assert.ok(code && code.startsWith('KVD'), String(code).slice(0, 40));
+  assert.equal(href, `${site.origin}/#daily=${code}`);
+  await page.close();
+
+  const opened = await openPage(context);
+  await opened.page.goto(href);
+  await opened.page.reload();
+  await opened.page.waitForSelector('#start.ready', {timeout: 30000});
+  assert.match(await opened.page.textContent('#daily-verdict'), /^Verified: wave 0 on \d{4}-\d\d-\d\d$/);
+  assert.deepEqual([...errors, ...opened.errors], []);
+  await context.close();
+});

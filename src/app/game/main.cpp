@@ -19,6 +19,7 @@
 #include "app/common/scene_query.h"
 #include "app/game/progress_flags.h"
 #include "app/game/status_file.h"
+#include "app/replay/daily_code.h"
 #include "app/replay/replay_files.h"
 #include "app/replay/replay_state.h"
 #include "backends/headless/headless_host.h"
@@ -27,13 +28,17 @@
 #include "backends/sdl/sdl_loop.h"
 #include "backends/sdl/sdl_window.h"
 #include "battle/away_pause.h"
+#include "battle/endless_run.h"
 #include "menu/menu.h"
+#include "menu/progress_keys.h"
 #include "platform/behaviour.h"
 #include "platform/host/event_log.h"
 #include "platform/log.h"
+#include "platform/math.h"
 #include "platform/saved_text.h"
 #include "platform/scene_manager.h"
 #include "platform/settings_store.h"
+#include "platform/text_entry.h"
 #include "scenes/battle_scene.h"
 #include "scenes/game_scenes.h"
 
@@ -90,15 +95,42 @@ std::unique_ptr<korvane::ReplayRecorder> RecordLastBattle(korvane::Engine& engin
       });
 }
 
+// A daily battle's code, offered as its end notice shows: on the clipboard, and kept as
+// last-battle.kvd beside the settings file.
+void OfferDailyCode(korvane::Engine& engine, const GameFlags& flags, const std::string& code) {
+  const fs::path file =
+      fs::path(korvane::ResolveSettingsPath(flags.common.settings)).parent_path() /
+      "last-battle.kvd";
+  engine.textEntry().Copy(code);
+  const std::string error = korvane::ReplaceFileAtomically(file.string(), code + "\n");
+  if (!error.empty())
+    std::cerr << "korvane: the daily battle's code was not kept: " << error << "\n";
+  else
+    std::cerr << "korvane: the daily battle's code is on the clipboard and in " << file.string()
+              << "\n";
+}
+
 // --replay: the recorded battle shown at its own pace; the window closes at its end, and the
 // same line as `korvane-sim replay` is printed. Exit 0 when it ended as recorded, 1 when not.
+// A daily battle's code is judged at its end: the verdict shows on the end notice for a few
+// seconds before the window closes, and a verified battle counts in the player's store.
 struct WindowReplay {
+  static constexpr int kVerdictFrames = 240;
   std::string path;
   std::optional<korvane::Replay> replay;  // read before the window opens
   std::unique_ptr<korvane::ReplayPlayback> playback;
   bool hashed = false;
+  std::optional<korvane::DailyClaim> daily;
+  std::optional<korvane::DailyVerdict> verdict;
+  int shownFor = 0;
 
   bool BeforeFrame() {
+    if (playback->done() && daily && !verdict) {
+      verdict = korvane::JudgeDaily(*daily, playback->Result());
+      if (korvane::EndlessRun* run = korvane::EndlessRun::instance)
+        run->resultText->text = verdict->message;
+    }
+    if (verdict && ++shownFor < kVerdictFrames) return true;
     if (playback->done()) {
       SDL_Event quit{};
       quit.type = SDL_QUIT;
@@ -114,6 +146,10 @@ struct WindowReplay {
       return 0;
     }
     const korvane::ReplayResult result = playback->Result();
+    if (verdict) {
+      std::cout << korvane::DailyVerdictLine(path, *verdict) << std::endl;
+      return verdict->exitCode;
+    }
     std::cout << korvane::ReplayResultLine(path, result, hashed) << std::endl;
     return result.same() ? 0 : 1;
   }
@@ -157,6 +193,17 @@ int LevelCount(const korvane::Assets& content) {
 // The store makes its folders on first start.
 std::unique_ptr<korvane::SettingsStore> OpenStore(const std::string& flag) {
   return std::make_unique<korvane::FileSettingsStore>(korvane::ResolveSettingsPath(flag));
+}
+
+// A verified daily battle counts in the player's store, when no game holds it.
+void CountVerified(const std::string& settings) {
+  try {
+    const std::unique_ptr<korvane::SettingsStore> store = OpenStore(settings);
+    const int verified = store->GetInt(korvane::progress_keys::kDailyVerified);
+    store->SetInt(korvane::progress_keys::kDailyVerified, korvane::SaturatingAdd(verified, 1));
+  } catch (const korvane::SettingsStoreRefused& e) {
+    std::cerr << "korvane: the verified battle is not counted: " << e.what() << "\n";
+  }
 }
 
 // A game started from a desktop menu has no terminal to read: its refusal shows in a box as
@@ -234,12 +281,28 @@ int Play(const GameFlags& flags) {
     return 1;
   }
 
-  WindowReplay shown{flags.replay, {}, {}, false};
+  WindowReplay shown;
+  shown.path = flags.replay;
   if (!flags.replay.empty()) {
     try {
-      shown.replay = korvane::ReadReplayFile(flags.replay);
-      korvane::CheckContent(*shown.replay, korvane::ContentHash({korvane::DefaultContentDir(),
-                                                                 flags.common.content}));
+      const std::uint64_t content =
+          korvane::ContentHash({korvane::DefaultContentDir(), flags.common.content});
+      if (const std::string bytes = korvane::ReadReplayBytes(flags.replay);
+          bytes.starts_with(korvane::kDailyCodePrefix)) {
+        korvane::Replay replay;
+        korvane::DailyClaim claim;
+        const std::string error = korvane::ReadDailyCodeFor(bytes, content, replay, claim);
+        if (!error.empty()) {
+          std::cout << korvane::DailyVerdictLine(flags.replay, {2, "Refused: " + error})
+                    << std::endl;
+          return 2;
+        }
+        shown.replay = std::move(replay);
+        shown.daily = claim;
+      } else {
+        shown.replay = korvane::ReadReplayFile(flags.replay);
+        korvane::CheckContent(*shown.replay, content);
+      }
       shown.hashed = !shown.replay->hashes.empty();
     } catch (const korvane::ReplayError& e) {
       std::cerr << "korvane: --replay: " << e.what() << "\n";
@@ -298,15 +361,18 @@ int Play(const GameFlags& flags) {
       korvane::SdlLoopHooks hooks;
       StartupMeasure measure;
       if (flags.measureStartup) hooks.afterDraw = [&] { measure.AfterDraw(engine); };
-      if (!flags.statusFile.empty() || flags.measureStartup) {
-        hooks.afterFrame = [&] {
-          if (flags.measureStartup) measure.AfterFrame(engine);
-          if (!flags.statusFile.empty() && engine.time().frame() % kStatusEveryFrames == 0)
-            korvane::WriteStatusFile(
-                flags.statusFile,
-                korvane::StatusOf(engine, [&](korvane::Vec2 p) { return window.ToWindow(p); }));
-        };
-      }
+      std::optional<korvane::DailyCodeOffer> offer;
+      if (recording)
+        offer.emplace(*recording,
+                      [&](const std::string& code) { OfferDailyCode(engine, flags, code); });
+      hooks.afterFrame = [&] {
+        if (offer) offer->AfterFrame();
+        if (flags.measureStartup) measure.AfterFrame(engine);
+        if (!flags.statusFile.empty() && engine.time().frame() % kStatusEveryFrames == 0)
+          korvane::WriteStatusFile(
+              flags.statusFile,
+              korvane::StatusOf(engine, [&](korvane::Vec2 p) { return window.ToWindow(p); }));
+      };
       hooks.onScreenshot = [&](const korvane::RgbaImage& image) {
         try {
           korvane::WritePng(flags.screenshot, image);
@@ -316,11 +382,13 @@ int Play(const GameFlags& flags) {
         }
       };
       if (shown.playback) hooks.beforeFrame = [&] { return shown.BeforeFrame(); };
-      hooks.onAway = [&] { korvane::PauseBattleWhileAway(engine); };
+      // A replay plays what was recorded: the window losing focus must not pause it.
+      if (!shown.playback) hooks.onAway = [&] { korvane::PauseBattleWhileAway(engine); };
       korvane::RunSdlLoop(engine, window, hooks);
       if (recording) recording->Finish();
       recorder = nullptr;
       if (shown.playback) code = shown.Report();
+      if (shown.verdict && shown.verdict->exitCode == 0) CountVerified(flags.common.settings);
       if (flags.dumpOnExit)
         for (const korvane::GameObject* o : engine.world().objects())
           if (!o->destroyed() && !o->isTemplate())

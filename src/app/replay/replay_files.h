@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/common/app_options.h"
 #include "app/replay/replay_playback.h"
@@ -29,6 +30,15 @@ bool WriteReplayFile(const std::string& path, const Replay& replay, std::string&
 std::unique_ptr<ReplayRecorder> RecordToFiles(Engine& engine, const std::string& path,
                                               std::uint64_t contentHash, std::uint64_t seed,
                                               std::ostream& log);
+
+// The daily code of a daily battle just recorded to `replayFile` (its end notice showing), in
+// the same name with the extension .kvd ("b-2.kvr" -> "b-2.kvd"); nothing for another battle.
+// `program` begins the line said on `log`.
+void WriteDailyCodeBeside(const std::string& replayFile, const Replay& replay, std::ostream& log,
+                          std::string_view program);
+
+// The file's bytes, refusing a file that is not a plain one or is larger than a replay may be.
+std::string ReadReplayBytes(const std::string& path);
 
 // `korvane-sim replay PATH`: prints {"replay", "frames", "won", "endHash", "recordedHash",
 // "same"} (and "firstDifferentFrame" when it diverged and the recording has hashes). Exit 0

@@ -4,6 +4,7 @@
 
 #include "app/common/scene_query.h"
 #include "app/replay/replay_state.h"
+#include "battle/endless_run.h"
 #include "platform/behaviour.h"
 #include "platform/class_info.h"
 #include "scenes/battle_scene.h"
@@ -109,19 +110,20 @@ void ReplayPlayback::FrameRun() {
     if (check < replay_.hashes.size() && replay_.hashes[check] != StateHash(engine_))
       result_.firstDifferentFrame = frame_;
   }
-  if (done()) {
-    endHash_ = StateHash(engine_);
-    result_.won = BattleWon();
-  }
+  if (done()) ReadEnd();
+}
+
+void ReplayPlayback::ReadEnd() {
+  endHash_ = StateHash(engine_);
+  result_.won = BattleWon();
+  result_.ended = BattleEnded();
+  result_.endlessWaves = EndlessRun::instance ? EndlessRun::instance->cleared : -1;
 }
 
 ReplayResult ReplayPlayback::Result() {
   const bool trailing = next_ < replay_.events.size();
   BeforeFrame();
-  if (trailing || !endHash_) {
-    endHash_ = StateHash(engine_);
-    result_.won = BattleWon();
-  }
+  if (trailing || !endHash_) ReadEnd();
   result_.frames = frame_;
   result_.endHash = *endHash_;
   return result_;

@@ -19,6 +19,8 @@ namespace korvane {
 struct ReplayResult {
   int frames = 0;  // of the battle, run
   bool won = false;
+  int endlessWaves = -1;  // an endless battle's waves cleared; -1 in another
+  bool ended = false;     // the end notice shows
   std::uint64_t endHash = 0, recordedHash = 0;
   int firstDifferentFrame = -1;  // the first once-a-second check that differed; -1 for none
   bool same() const { return endHash == recordedHash; }
@@ -57,6 +59,7 @@ class ReplayPlayback : public EngineObserver {
 
  private:
   void Apply(const ReplayEvent& e);
+  void ReadEnd();  // the end hash and how the battle stands
 
   Engine& engine_;
   Replay replay_;

@@ -137,6 +137,13 @@ void ReplayRecorder::Finish() {
   Complete();
 }
 
+std::optional<Replay> ReplayRecorder::SoFar() const {
+  if (!replay_) return std::nullopt;
+  Replay now = *replay_;
+  now.endHash = StateHash(engine_);
+  return now;
+}
+
 void ReplayRecorder::Complete(const std::string& cut) {
   if (!replay_) return;
   // Calls after the last frame count too: the replay makes them after running every frame.

@@ -42,6 +42,9 @@ class ReplayRecorder : public EngineObserver {
   void NoteCall(std::string_view className, std::string_view method, int arg);
   // Ends the battle being recorded, if any, and hands it on.
   void Finish();
+  // Between frames: the battle being recorded as it stands, its end hash taken now, as a replay
+  // that ends here; none when no battle is being recorded.
+  std::optional<Replay> SoFar() const;
 
   void FrameRun() override;
   void SceneLeaving(int index) override;

@@ -9,6 +9,7 @@
 #include "battle/game_manager.h"
 #include "platform/class_info.h"
 #include "platform/content_file.h"
+#include "platform/game_object.h"
 #include "platform/host/timed_calls.h"
 #include "platform/key_focus.h"
 #include "platform/settings_store.h"
@@ -97,6 +98,10 @@ std::uint64_t StateHash(Engine& engine) {
 
 bool BattleWon() {
   return GameManager::instance && GameManager::instance->win;
+}
+
+bool BattleEnded() {
+  return GameManager::instance && GameManager::instance->finishGameNotice->activeInHierarchy();
 }
 
 void CaptureStart(Engine& engine, Replay& replay) {

@@ -27,6 +27,8 @@ std::uint64_t StateHash(Engine& engine);
 
 // Whether the running battle has been won; false outside a battle.
 bool BattleWon();
+// Whether the running battle's end notice shows (won or lost); false outside a battle.
+bool BattleEnded();
 
 // Fills the start of `replay` from the engine as a battle scene is about to be built.
 void CaptureStart(Engine& engine, Replay& replay);

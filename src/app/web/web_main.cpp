@@ -387,7 +387,7 @@ EM_BOOL OnAnimationFrame(double nowMs, void*) {
   const double elapsed = g.lastFrameMs < 0 ? 0 : (nowMs - g.lastFrameMs) / 1000;
   g.lastFrameMs = nowMs;
   const int frames = g.step.Advance(elapsed);
-  for (int i = 0; i < frames; ++i) RunDisplayedFrame(*g.engine);
+  for (int i = 0; i < frames; ++i) RunDisplayedFrame(*g.engine, {nullptr, OfferDailyCodes});
   ServeTextEntry(*g.engine);
   if (g.engine->scenes().currentName() != g.scene) {
     g.scene = g.engine->scenes().currentName();
@@ -522,6 +522,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* korvane_replay(const unsigned char* bytes,
   return korvane::CopyOut(korvane::PlayReplayForPage(
       {reinterpret_cast<const char*>(bytes), static_cast<size_t>(size)},
       std::make_unique<korvane::Assets>(*game().assets), {korvane::kContent, {}}));
+}
+
+// Checks a daily battle's code (its text) as `korvane-sim replay` does; only before the game has
+// started, as a replay. A verified one counts in the store the game will open.
+extern "C" EMSCRIPTEN_KEEPALIVE char* korvane_check_daily(const char* code, int size) {
+  if (game().engine)
+    return korvane::CopyOut(R"({"error": "a code is checked only before the game starts"})");
+  if (!game().assets)
+    return korvane::CopyOut(R"({"error": "a code is checked once the page is ready"})");
+  return korvane::CopyOut(korvane::CheckDailyCodeForPage(
+      {code, static_cast<size_t>(size)}, std::make_unique<korvane::Assets>(*game().assets),
+      {korvane::kContent, {}}));
 }
 
 // The message of a throw that stopped the game. With exception catching compiled out, a C++

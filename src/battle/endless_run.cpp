@@ -1,0 +1,83 @@
+#include "battle/endless_run.h"
+
+#include <string>
+
+#include "battle/endless_waves.h"
+#include "battle/game_manager.h"
+#include "battle/ui_manager.h"
+#include "menu/endless_choice.h"
+#include "menu/progress_keys.h"
+#include "platform/class_builder.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/math.h"
+#include "platform/settings_store.h"
+#include "platform/ui_elements.h"
+
+namespace korvane {
+
+EndlessRun* EndlessRun::instance = nullptr;
+
+KORVANE_DEFINE_CLASS(EndlessRun) {
+  KORVANE_STATIC(c, instance);
+  KORVANE_FIELD(c, waveCoins);
+  KORVANE_FIELD(c, resultText);
+  KORVANE_FIELD(c, cleared);
+  KORVANE_FIELD(c, coinsEarned);
+  KORVANE_FIELD(c, ended);
+}
+
+EndlessRun::~EndlessRun() {
+  if (instance == this) instance = nullptr;
+}
+
+void EndlessRun::OnCreate() {
+  instance = this;
+}
+
+void EndlessRun::OnFrame() {
+  if (ended) return;
+  const GameManager& gm = *GameManager::instance;
+  if (gm.finishGameNotice->activeInHierarchy()) {
+    End();
+    return;
+  }
+  // The last wave's clearing is the battle's win, which shows the notice in the same frame.
+  const int now = gm.currentWave;
+  if (now <= cleared) return;
+  SettingsStore& store = Engine::Get().store();
+  while (cleared < now) {
+    ++cleared;
+    const int paid = WaveCoins(waveCoins, cleared);
+    coinsEarned = SaturatingAdd(coinsEarned, paid);
+    store.SetInt(progress_keys::kCoin, SaturatingAdd(store.GetInt(progress_keys::kCoin), paid));
+  }
+  KeepBest(store);
+}
+
+void EndlessRun::KeepBest(SettingsStore& store) const {
+  if (cleared > store.GetInt(progress_keys::kEndlessBest))
+    store.SetInt(progress_keys::kEndlessBest, cleared);
+}
+
+// A won run (every wave of the record cleared) counts its last wave too, paid as the win.
+void EndlessRun::End() {
+  ended = true;
+  const GameManager& gm = *GameManager::instance;
+  SettingsStore& store = Engine::Get().store();
+  if (gm.win) {
+    cleared = gm.currentWave + 1;
+    KeepBest(store);
+  }
+  const int best = store.GetInt(progress_keys::kEndlessBest);
+  std::string line = EndlessChoice::mode == EndlessChoice::kDaily
+                         ? "Daily " + EndlessChoice::DayText(EndlessChoice::day) + ": wave " +
+                               std::to_string(cleared)
+                         : "Waves cleared: " + std::to_string(cleared);
+  resultText->text = line + " (best " + std::to_string(best) + ")";
+  // A win's notice shows the win's reward, as any level's; a loss's, what the waves paid.
+  if (!gm.win)
+    UIManager::instance->coinsEarned->text = "Coins earned: " + std::to_string(coinsEarned);
+}
+
+}  // namespace korvane
