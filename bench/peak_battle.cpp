@@ -31,15 +31,12 @@ using namespace korvane;
 constexpr float kEndless = 1e9f;
 constexpr int kCountdownFrames = 200;
 
-// One level whose single wave the bench fills by hand; the spawners find its pools taken. A
-// crowd's wave never runs out, so its spawners send every enemy that falls out again.
-fs::path LevelOverride(bool endless) {
+// One level whose single wave the bench fills by hand; the spawners find its pools taken.
+fs::path LevelOverride() {
   fs::path dir = fs::temp_directory_path() / ("korvane_battle_bench_" + std::to_string(::getpid()));
   fs::create_directories(dir / "battle");
   std::ofstream(dir / "battle/levels.json")
-      << (endless
-              ? R"({"levels": [{"unitPerLevel": 100000, "wave": [{"goblin": 1000000, "sheleman": 1000000, "witch": 1000000, "boss": 0}]}]})"
-              : R"({"levels": [{"unitPerLevel": 30, "wave": [{"goblin": 10, "sheleman": 10, "witch": 10, "boss": 0}]}]})");
+      << R"({"levels": [{"unitPerLevel": 30, "wave": [{"goblin": 10, "sheleman": 10, "witch": 10, "boss": 0}]}]})";
   return dir;
 }
 
@@ -85,7 +82,7 @@ void GrowPools(ObjectPooling& pools, World& world, int times) {
 }  // namespace
 
 PeakBattle::PeakBattle(bool headlessSound, int crowd)
-    : overrides(LevelOverride(crowd > 0)), bands(std::max(crowd, 1)), endless(crowd == 0) {
+    : overrides(LevelOverride()), bands(std::max(crowd, 1)), endless(crowd == 0) {
   EngineDef def;
   def.store = std::make_unique<MemorySettingsStore>();
   def.store->SetInt("Tutorial", 1);
@@ -100,6 +97,16 @@ PeakBattle::PeakBattle(bool headlessSound, int crowd)
   RegisterBattleScene(*engine, {DefaultContentDir(), overrides});
   Menu::level = 0;
   engine->LoadSceneNow(kBattleSceneIndex);
+  if (crowd > 0) {
+    // A crowd's wave never runs out, so its spawners send every enemy that falls out again, and
+    // its army has no cap: more than a level's table may say, so set once the scene has started
+    // with the table's level, with the counts its start took from the table.
+    GameManager& gm = *GameManager::instance;
+    Level& level = gm.levels[0];
+    level.unitPerLevel = 100000;
+    level.wave[0] = {.goblin = 1000000, .sheleman = 1000000, .witch = 1000000, .boss = 0};
+    gm.enemyPerWaves = gm.totalEnemy = level.wave[0].size();
+  }
   for (int i = 0; i < kCountdownFrames; ++i) engine->Frame();
 
   ObjectPooling& pools = *ObjectPooling::instance;

@@ -1,4 +1,3 @@
-#include <sstream>
 #include <string>
 
 #include "menu/menu.h"
@@ -6,6 +5,7 @@
 #include "menu/shop_note.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/number_text.h"
 #include "platform/settings_store.h"
 #include "platform/ui_elements.h"
 
@@ -18,12 +18,6 @@ bool Owns(int index) {
   return Engine::Get().store().GetInt(progress_keys::Hero(index)) == 1;
 }
 
-// The float's general text form: 120 reads "120", 1.5 reads "1.5".
-std::string Figure(float value) {
-  std::ostringstream out;
-  out << value;
-  return out.str();
-}
 }  // namespace
 
 // The price is coloured for the balance of now, which an upgrade bought since may have lowered.
@@ -52,10 +46,10 @@ void Menu::SelectHero(int index) {
 
 void Menu::LoadHeroInfo() {
   const Hero& h = hero[heroType];
-  health->text = Figure(h.health);
-  armor->text = Figure(h.armor);
-  attack->text = Figure(h.attack);
-  speed->text = Figure(h.speed);
+  health->text = NumberText(h.health);
+  armor->text = NumberText(h.armor);
+  attack->text = NumberText(h.attack);
+  speed->text = NumberText(h.speed);
 }
 
 // A stored value other than 0 or 1 leaves the card as it was, and so does an index past the

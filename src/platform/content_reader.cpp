@@ -2,17 +2,12 @@
 
 #include <cfloat>
 #include <cstdint>
-#include <sstream>
+
+#include "platform/number_text.h"
 
 namespace korvane {
 
 namespace {
-
-std::string Number(double v) {
-  std::ostringstream out;
-  out << v;
-  return out.str();
-}
 
 std::string Entries(size_t n) {
   return std::to_string(n) + (n == 1 ? " entry" : " entries");
@@ -42,9 +37,9 @@ std::string IntExpectation(int min, int max) {
 std::string FloatExpectation(float min, float max) {
   const bool low = min != -ContentReader::kNoLimit, high = max != ContentReader::kNoLimit;
   if (!low && !high) return "a number";
-  if (!high) return min == 0 ? "a non-negative number" : "a number of at least " + Number(min);
-  if (!low) return "a number of at most " + Number(max);
-  return "a number from " + Number(min) + " to " + Number(max);
+  if (!high) return min == 0 ? "a non-negative number" : "a number of at least " + NumberText(min);
+  if (!low) return "a number of at most " + NumberText(max);
+  return "a number from " + NumberText(min) + " to " + NumberText(max);
 }
 
 }  // namespace

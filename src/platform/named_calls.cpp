@@ -1,6 +1,5 @@
 #include "platform/named_calls.h"
 
-#include <sstream>
 #include <string>
 
 #include "platform/animator.h"
@@ -10,6 +9,7 @@
 #include "platform/game_object.h"
 #include "platform/host/event_log.h"
 #include "platform/log.h"
+#include "platform/number_text.h"
 #include "platform/ui_events.h"
 #include "platform/world.h"
 
@@ -27,12 +27,6 @@ std::function<void(std::string_view)>& MissedCallHandler() {
   return handler;
 }
 
-std::string Seconds(float s) {
-  std::ostringstream out;
-  out << s;
-  return out.str();
-}
-
 void CheckAnimator(const Animator& animator, const Animations& clips) {
   const GameObject& obj = *animator.gameObject();
   for (const AnimatorState& state : animator.states) {
@@ -43,7 +37,7 @@ void CheckAnimator(const Animator& animator, const Animations& clips) {
       if (!AnyBehaviourRegisters(obj, e.method))
         throw ContentError("animation clip " + Quoted(clipName) + " (state " + Quoted(state.name) +
                            " of the animator on " + Quoted(obj.name) + "): its event " +
-                           Quoted(e.method) + " at " + Seconds(e.time) +
+                           Quoted(e.method) + " at " + NumberText(e.time) +
                            " s reaches no method; no behaviour on " + Quoted(obj.name) +
                            " registers it for calls by name");
   }

@@ -1,8 +1,9 @@
 #include "app/replay/replay_state.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cstdio>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "app/common/object_dump.h"
@@ -53,12 +54,15 @@ std::uint64_t HashWords(std::uint64_t hash, std::initializer_list<std::uint64_t>
 // large, nested too deep, not JSON) counts by its bytes, streamed past so that a file of any
 // size is hashed in bounded memory. Nothing here throws: the browser's build does not catch.
 std::uint64_t HashTable(const fs::path& path, std::uint64_t hash) {
-  std::ifstream in(path, std::ios::binary);
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"),
+                                                           std::fclose);
   std::string text;
   bool tooLarge = false;
   char buffer[1 << 16];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    text.append(buffer, static_cast<size_t>(in.gcount()));
+  while (in) {
+    const size_t n = std::fread(buffer, 1, sizeof buffer, in.get());
+    if (n == 0) break;
+    text.append(buffer, n);
     if (text.size() > kMostContentBytes) {
       hash = Fnv1a(text, hash);
       text.clear();

@@ -18,8 +18,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -43,6 +41,7 @@
 #include "battle/away_pause.h"
 #include "platform/assets.h"
 #include "platform/audio.h"
+#include "platform/content_file.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -190,8 +189,7 @@ void DecodePageOnWorker(std::size_t index) {
   WebGame& g = game();
   if (g.decoding[index]) return;
   g.decoding[index] = true;
-  std::ifstream in(g.pages[index].png, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes = ReadContentBytes(g.pages[index].png);
   emscripten_call_worker(game().worker, "korvane_decode_png", bytes.data(),
                          static_cast<int>(bytes.size()), OnPageBand,
                          reinterpret_cast<void*>(index));

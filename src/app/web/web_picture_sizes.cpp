@@ -1,11 +1,11 @@
 #include "app/web/web_picture_sizes.h"
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <utility>
 
 #include "platform/assets.h"
+#include "platform/content_file.h"
 #include "platform/picture.h"
 
 namespace korvane {
@@ -13,8 +13,7 @@ namespace korvane {
 // The web atlas is rasterised smaller than the desktop's; pictures keep their full-size pixel
 // sizes, so the game lays out and draws them exactly as on the desktop.
 float RestorePictureSizes(Assets& assets, const char* atlasIndex) {
-  std::ifstream in(atlasIndex);
-  const nlohmann::json index = nlohmann::json::parse(in);
+  const nlohmann::json index = nlohmann::json::parse(ReadContentBytes(atlasIndex));
   const float scale = index.value("scale", 1.0f);
   const auto full = [scale](int pixels) {
     return static_cast<int>(std::lround(static_cast<float>(pixels) / scale));

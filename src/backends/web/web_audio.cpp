@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "backends/web/web_library.h"
+#include "platform/content_file.h"
 #include "synth/definition.h"
 
 namespace korvane {
@@ -62,9 +61,7 @@ void SynthesiseSoundsOnWorker(const std::filesystem::path& definitions, worker_h
            std::pair(std::filesystem::file_size(b), b);
   });
   for (const auto& file : files) {
-    std::ostringstream text;
-    text << file.stem().string() << '\n' << std::ifstream(file).rdbuf();
-    std::string message = text.str();
+    std::string message = file.stem().string() + '\n' + ReadContentBytes(file);
     Asked().push_back(file.stem().string());
     emscripten_call_worker(worker, "korvane_render", message.data(),
                            static_cast<int>(message.size()), OnRendered,

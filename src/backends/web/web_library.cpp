@@ -1,7 +1,7 @@
 #include "backends/web/web_library.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <sstream>
 
 extern "C" {
 int korvane_storage_available();
@@ -41,9 +41,11 @@ std::string Take(char* text) {
 // Lines of text from JavaScript, none of them empty.
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty()) lines.push_back(line);
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    if (end > at) lines.emplace_back(text, at, end - at);
+    at = end + 1;
+  }
   return lines;
 }
 }  // namespace
