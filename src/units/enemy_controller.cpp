@@ -97,6 +97,24 @@ void EnemyController::OnCreate() {
   deathState_ = StateName(index, Act::Die);
 }
 
+namespace {
+
+const char* ActWord(EnemyController::Act act) {
+  switch (act) {
+    case EnemyController::Act::Move:
+      return "move";
+    case EnemyController::Act::Attack:
+      return "attack";
+    case EnemyController::Act::Die:
+      return "die";
+    case EnemyController::Act::Spell:
+      return "spell";
+  }
+  return "";
+}
+
+}  // namespace
+
 std::string EnemyController::StateName(int index, Act act) {
   if (index == kSheildman || index == kBoss) {
     switch (act) {
@@ -110,8 +128,7 @@ std::string EnemyController::StateName(int index, Act act) {
         return {};
     }
   }
-  static constexpr const char* kActs[] = {"move", "attack", "die", "spell"};
-  return "enemy" + std::to_string(index) + kActs[static_cast<int>(act)];
+  return "enemy" + std::to_string(index) + ActWord(act);
 }
 
 void EnemyController::OnActivate() {
