@@ -22,7 +22,7 @@ fi
 
 # Half-size pictures keep the download within its 1.5 MB; the game sizes them as full-size ones.
 art=build/web/art
-if [ ! -f "$art/atlas.json" ] || [ -n "$(find content/art "$atlas" -newer "$art/atlas.json" -print -quit)" ]; then
+if [ ! -f "$art/atlas.json" ] || [ -n "$(find content/art content/text "$atlas" -newer "$art/atlas.json" -print -quit)" ]; then
   fonts=/usr/share/fonts/truetype/dejavu
   mkdir -p "$art"
   "$atlas" --out "$art" --scale 0.5 \
@@ -45,11 +45,16 @@ rm -rf "$content"
 python3 - "$content" <<'PY'
 import json, pathlib, sys
 out = pathlib.Path(sys.argv[1])
-for folder in ["anim", "battle", "menu", "sounds", "art"]:
+for folder in ["anim", "battle", "menu", "sounds", "art", "text"]:
     for source in sorted(pathlib.Path("content", folder).rglob("*.json")):
         target = out / source.relative_to("content")
         target.parent.mkdir(parents=True, exist_ok=True)
-        target.write_text(json.dumps(json.loads(source.read_text()), separators=(",", ":"), ensure_ascii=False))
+        table = json.loads(source.read_text())
+        # The page's own texts live in index.html (scripts/web_site.py): the game has no use for
+        # them, nor for the notes to translators.
+        if folder == "text":
+            table = {k: v for k, v in table.items() if k != "_" and not k.startswith("page.")}
+        target.write_text(json.dumps(table, separators=(",", ":"), ensure_ascii=False))
 PY
 # The sound index (each clip's length) rendered here, so the game knows the clips before the
 # page's worker has made them.

@@ -13,12 +13,14 @@ import hashlib
 import http.server
 import json
 import pathlib
+import re
 import subprocess
 import sys
 import tempfile
 import urllib.parse
 
 source = pathlib.Path("src/backends/web")
+texts = pathlib.Path("content/text")
 compressed = {".br": "br", ".gz": "gzip"}
 
 
@@ -97,9 +99,19 @@ if arguments.serve is not None:
 art = pathlib.Path("content/art")
 background = "#3a2e26"
 
+# The page's own texts in every language (the tables' "page." keys) and the languages' order,
+# which is the store's: the page speaks the player's language before the game has loaded.
+order = re.findall(r'^\s*\{"([A-Za-z-]+)", "', (pathlib.Path("src/platform/languages.cpp")).read_text(), re.M)
+tables = {tag: json.loads((texts / f"{tag}.json").read_text()) for tag in order}
+words = {"order": order,
+         "tables": {tag: {k: v for k, v in t.items() if k.startswith("page.")} for tag, t in tables.items()}}
+english = words["tables"]["en"]
+page = (source / "index.html").read_text()
+if "@WORDS@" not in page:
+    sys.exit("index.html: no @WORDS@ for the page's texts")
+page = page.replace("@WORDS@", json.dumps(words, ensure_ascii=False, separators=(",", ":")))
 # The title art as an image in the page itself, painted at once with the loading screen.
 # The page ships without its comment lines and indentation, which the download's limit feels.
-page = (source / "index.html").read_text()
 title = urllib.parse.quote((art / "menu/menu_title.svg").read_text().strip())
 page = page.replace("@TITLE@", "data:image/svg+xml," + title).replace("@WASM_BYTES@", str((site / "index.wasm").stat().st_size))
 lines = [line.strip() for line in page.splitlines()]
@@ -130,11 +142,9 @@ icon("favicon.png", 32, 0.9)
 # then stays the same app.
 manifest = {
     "id": "./",
-    "name": "Korvane",
-    "short_name": "Korvane",
-    "description": "Hold the castle against waves of goblins, skeletons, witches and bosses: drag "
-                   "archers, swordsmen and witches onto the field, merge twins into stronger "
-                   "units, and spend your coins on upgrades and heroes across twenty levels.",
+    "name": english["page.name"],
+    "short_name": english["page.name"],
+    "description": english["page.description"],
     "lang": "en",
     "dir": "ltr",
     "categories": ["games", "entertainment"],
@@ -151,7 +161,7 @@ manifest = {
     ],
 }
 # The screenshots scripts/build-web.sh drew, each with its size read from its PNG header.
-shots = {"wide": "A battle on the meadow", "narrow": "The level map"}
+shots = {"wide": english["page.shotWide"], "narrow": english["page.shotNarrow"]}
 for form, label in shots.items():
     shot = site / "screens" / f"{form}.png"
     if shot.exists():

@@ -16,6 +16,7 @@
 #include "platform/input.h"
 #include "platform/ui_elements.h"
 #include "platform/ui_events.h"
+#include "platform/words.h"
 
 namespace korvane {
 
@@ -44,7 +45,7 @@ void DropHint::OnStart() {
   const std::string shown = std::to_string(std::lround(cost * 100));
   for (Text* text : costs) text->text = shown;
   row_.reserve(icons.size());
-  noticeText->text.reserve(32);  // any reason, so that a refusal allocates nothing
+  noticeText->text.reserve(96);  // any reason, so that a refusal allocates nothing
   notice->SetActive(false);
   outline->SetActive(false);
 }
@@ -126,7 +127,7 @@ void DropHint::WatchPresses() {
 
 // Above the point, kept whole on the screen.
 void DropHint::Show(const char* reason, float screenX, float screenY) {
-  noticeText->text.assign(reason);
+  noticeText->text.assign(Engine::Get().words().Text(reason));
   const float scale = canvas->localScale().x;
   const Vec2 size = notice->GetComponent<RectTransform>()->size;
   const Vec2 screen = canvas->GetComponent<RectTransform>()->size;

@@ -19,10 +19,11 @@ class UnitManager;
 class DropHint : public Behaviour {
   KORVANE_CLASS(DropHint)
  public:
-  static constexpr const char* kArmyFull = "Army full";
-  static constexpr const char* kNoReserve = "No reserve left";
-  static constexpr const char* kNoMana = "Not enough mana";
-  static constexpr const char* kOffField = "Drop it on the field";
+  // The reasons' keys in the text tables.
+  static constexpr const char* kArmyFull = "hint.armyFull";
+  static constexpr const char* kNoReserve = "hint.noReserve";
+  static constexpr const char* kNoMana = "hint.noMana";
+  static constexpr const char* kOffField = "hint.offField";
   static constexpr int kShownFrames = 84;  // 1.4 s, the last quarter fading
   static constexpr int kFieldAlpha = 48;   // the field's veil while a card is held
 

@@ -5,6 +5,7 @@
 #include "platform/engine.h"
 #include "platform/settings_store.h"
 #include "platform/ui_elements.h"
+#include "platform/words.h"
 
 namespace korvane {
 
@@ -27,7 +28,7 @@ void SpeedSwitch::Toggle() {
 
 void SpeedSwitch::Show() {
   Engine::Get().SetFramesPerDisplay(speed);
-  if (label) label->text = speed == 2 ? "2x" : "1x";
+  if (label) label->text = Engine::Get().words().Fill("hud.speed", {{"speed", speed}});
 }
 
 }  // namespace korvane

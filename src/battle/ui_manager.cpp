@@ -1,6 +1,7 @@
 #include "battle/ui_manager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "battle/castle.h"
@@ -16,6 +17,7 @@
 #include "platform/settings_store.h"
 #include "platform/sprite_renderer.h"
 #include "platform/ui_elements.h"
+#include "platform/words.h"
 
 namespace korvane {
 
@@ -69,7 +71,7 @@ void UIManager::OnCreate() {
   instance = this;
   fillSpeedIndex = progress_keys::UpgradeLevel(Engine::Get().store(), progress_keys::kManaUpgrade);
   levelText->text = EndlessChoice::mode == EndlessChoice::kCampaign
-                        ? "Level " + std::to_string(Menu::level + 1)
+                        ? Engine::Get().words().Fill("hud.level", {{"level", Menu::level + 1}})
                         : EndlessChoice::Title();
   SlotSystem();
 }
@@ -77,14 +79,18 @@ void UIManager::OnCreate() {
 void UIManager::SetWaveText(int currentWave) {
   const Level& level = GameManager::instance->level();
   // An endless battle's record is only as long as no run gets to its end.
-  wave->text = "Wave: " + std::to_string(currentWave + 1);
-  if (EndlessChoice::mode == EndlessChoice::kCampaign)
-    wave->text += "/" + std::to_string(level.wave.size());
+  const Words& words = Engine::Get().words();
+  wave->text =
+      EndlessChoice::mode == EndlessChoice::kCampaign
+          ? words.Fill("hud.wave", {{"wave", currentWave + 1},
+                                    {"waves", static_cast<std::int64_t>(level.wave.size())}})
+          : words.Fill("hud.waveEndless", {{"wave", currentWave + 1}});
 }
 
 void UIManager::SetUnitInBattle(int value) {
   const Level& level = GameManager::instance->level();
-  unitInBattle->text = "Unit: " + std::to_string(value) + "/" + std::to_string(level.unitPerLevel);
+  unitInBattle->text =
+      Engine::Get().words().Fill("hud.unit", {{"units", value}, {"most", level.unitPerLevel}});
 }
 
 void UIManager::SetTotalUnit(int value) {
@@ -101,10 +107,10 @@ void UIManager::DressNotice(const std::vector<const Picture*>& pictures, const c
   arrow->sprite = pictures[1];
   doiCanh->sprite = pictures[2];
   noticeText->sprite = pictures[3];
-  retryOrNextLevel->text = caption;
+  const Words& words = Engine::Get().words();
   // In place, into the room the HUD kept: the battle's last frame allocates nothing.
-  coinsEarned->text.assign("Coins earned: ");
-  coinsEarned->text += std::to_string(coins);
+  retryOrNextLevel->text.assign(words.Text(caption));
+  words.FillInto(coinsEarned->text, "notice.coins", {{"coins", coins}});
   for (size_t i = 0; i < stars.size(); ++i)
     stars[i]->sprite = static_cast<int>(i) < fullStars ? starFull : starEmpty;
   Engine::Get().ads().ShowInterstitial();
@@ -122,12 +128,12 @@ void UIManager::SetWinNotice() {
   const float full =
       gm.castleHp[static_cast<size_t>(progress_keys::UpgradeLevel(Engine::Get().store(), 0))];
   const float left = Castle::instance ? Castle::instance->health : full;
-  DressNotice(winNotice, "Next Level", gm.coinReward[static_cast<size_t>(Menu::level)],
+  DressNotice(winNotice, "notice.next", gm.coinReward[static_cast<size_t>(Menu::level)],
               StarsFor(left, full));
 }
 
 void UIManager::SetLoseNotice() {
-  DressNotice(loseNotice, "Retry", 0, 0);
+  DressNotice(loseNotice, "notice.retry", 0, 0);
 }
 
 void UIManager::SetSoundSpr(const Picture* spr) {

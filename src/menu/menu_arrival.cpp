@@ -16,6 +16,7 @@
 #include "platform/scene_manager.h"
 #include "platform/settings_store.h"
 #include "platform/ui_elements.h"
+#include "platform/words.h"
 
 namespace korvane {
 
@@ -34,8 +35,9 @@ void Menu::OnStart() {
   if (level < levels) return;
   const SettingsStore& store = engine.store();
   const int won = std::clamp(store.GetInt(progress_keys::kLevel), 0, levels);
-  levelsWon->text = "Levels won: " + std::to_string(won) + " of " + std::to_string(levels);
-  coinsHeld->text = "Coins: " + std::to_string(store.GetInt(progress_keys::kCoin));
+  const Words& words = engine.words();
+  levelsWon->text = words.Fill("ending.levels", {{"won", won}, {"levels", levels}});
+  coinsHeld->text = words.Fill("ending.coins", {{"coins", store.GetInt(progress_keys::kCoin)}});
   campaignEnd->SetActive(true);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/number_text.h"
 #include "platform/settings_store.h"
 #include "platform/ui_elements.h"
+#include "platform/words.h"
 
 namespace korvane {
 
@@ -63,7 +64,7 @@ void Menu::LoadHeroStatus(int index) {
       buyHeroBtn->SetActive(true);
       break;
     case 1:
-      heroCost->text = "Purchased";
+      heroCost->text = Engine::Get().words().Text("hero.purchased");
       buyHeroBtn->SetActive(false);
       break;
     default:

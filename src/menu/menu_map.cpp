@@ -10,6 +10,7 @@
 #include "platform/settings_store.h"
 #include "platform/ui_elements.h"
 #include "platform/ui_events.h"
+#include "platform/words.h"
 #include "presentation/game_audio.h"
 
 namespace korvane {
@@ -51,8 +52,9 @@ void Menu::SelectLevel(int currentLevel) {
 }
 
 void Menu::SetBattleInfo() {
-  levelText->text = "Korvane - Level " + std::to_string(level + 1);
-  coinReward->text = "Reward: " + std::to_string(reward[level]);
+  const Words& words = Engine::Get().words();
+  levelText->text = words.Fill("briefing.title", {{"level", level + 1}});
+  coinReward->text = words.Fill("briefing.reward", {{"reward", reward[level]}});
 }
 
 // The row shows ownership, not the equipped hero; a picture once set is never taken back.

@@ -22,6 +22,7 @@
 #include <optional>
 
 #include "menu/progress_keys.h"
+#include "platform/languages.h"
 #include "platform/settings_store.h"
 
 namespace korvane {
@@ -341,7 +342,8 @@ std::string KeepWithinLimits(ProgressEntries& entries, const ProgressLimits& lim
                           {keys::kSound, 0, 1},
                           {keys::kTutorial, 0, 1},
                           {keys::kEndlessBest, 0, INT_MAX},
-                          {keys::kDailyVerified, 0, INT_MAX}};
+                          {keys::kDailyVerified, 0, INT_MAX},
+                          {keys::kLanguage, 0, kLanguageCount}};
   std::string said;
   const auto note = [&said](const std::string& key) { said += (said.empty() ? "" : ", ") + key; };
   ProgressEntries kept;

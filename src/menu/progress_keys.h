@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/languages.h"
 #include "platform/settings_store.h"
 
 namespace korvane::progress_keys {
@@ -19,6 +20,8 @@ inline constexpr std::string_view kTotalSlot = "totalslot";  // unlocked slots; 
 inline constexpr std::string_view kGameSpeed = "gameSpeed";  // 2 for 2x; anything else is 1x
 inline constexpr std::string_view kEndlessBest = "endlessbest";      // most waves a run cleared
 inline constexpr std::string_view kDailyVerified = "dailyverified";  // daily codes verified here
+// The player's language: 0 follows the system's, 1 to 9 a language of kLanguages (1 English).
+inline constexpr std::string_view kLanguage = "language";
 
 // The kinds of upgrade, in the upgrade panel's order.
 enum UpgradeKind : int {
@@ -42,6 +45,16 @@ inline int UpgradeLevel(const SettingsStore& store, int type) {
   return std::clamp(store.GetInt(kUpgrade[type]), 0, kTopUpgradeLevel);
 }
 
+// The language the player chose, an index into kLanguages, or -1 while the system's is
+// followed (0 or a value no language has).
+inline int StoredLanguage(const SettingsStore& store) {
+  const int stored = store.GetInt(kLanguage);
+  return stored >= 1 && stored <= kLanguageCount ? stored - 1 : -1;
+}
+inline void StoreLanguage(SettingsStore& store, int language) {
+  store.SetInt(kLanguage, language + 1);
+}
+
 // Hero families: the index in decimal, no padding ("hero2", "usehero2").
 inline constexpr std::string_view kHeroFamily = "hero";
 inline constexpr std::string_view kUseHeroFamily = "usehero";
@@ -54,10 +67,10 @@ inline std::string UseHero(int index) {
 
 // The keys with a name of their own; with the hero families, every key there is.
 inline constexpr std::string_view kNamedKeys[] = {
-    kLevel,      kCoin,       kTutorial,    kMusic,         kSound,
-    kTotalSlot,  kGameSpeed,  kEndlessBest, kDailyVerified, kUpgrade[0],
-    kUpgrade[1], kUpgrade[2], kUpgrade[3],  kUpgrade[4],    kUpgrade[5]};
-static_assert(std::size(kNamedKeys) == 9 + kUpgradeKinds, "every upgrade key is listed");
+    kLevel,      kCoin,        kTutorial,      kMusic,     kSound,      kTotalSlot,
+    kGameSpeed,  kEndlessBest, kDailyVerified, kLanguage,  kUpgrade[0], kUpgrade[1],
+    kUpgrade[2], kUpgrade[3],  kUpgrade[4],    kUpgrade[5]};
+static_assert(std::size(kNamedKeys) == 10 + kUpgradeKinds, "every upgrade key is listed");
 
 // The hero index of a key of either hero family as the families spell it, or -1 for any other
 // key.

@@ -14,6 +14,7 @@
 #include "platform/settings_store.h"
 #include "platform/text_entry.h"
 #include "platform/ui_elements.h"
+#include "platform/words.h"
 
 namespace korvane {
 
@@ -84,14 +85,21 @@ void Rebuild() {
 
 }  // namespace
 
-// What a code's progress comes to, as the map and the coin text would show it.
-std::string ProgressPanel::Summary(const ProgressEntries& entries) const {
+// What a code's progress comes to, as the map and the coin text would show it, in the words
+// of `key` ("This code opens level 3 and holds 120 coins.").
+std::string ProgressPanel::Summary(std::string_view key, const ProgressEntries& entries) const {
   MemorySettingsStore store;
   ReplaceProgress(store, entries);
   const int newest = std::clamp(store.GetInt(progress_keys::kLevel), 0, levelCount - 1);
-  return "opens level " + std::to_string(newest + 1) + " and holds " +
-         std::to_string(store.GetInt(progress_keys::kCoin)) + " coins";
+  return Engine::Get().words().Count(key, store.GetInt(progress_keys::kCoin),
+                                     {{"level", newest + 1}});
 }
+
+namespace {
+const std::string& Say(std::string_view key) {
+  return Engine::Get().words().Text(key);
+}
+}  // namespace
 
 ProgressLimits ProgressPanel::Limits() const {
   return {levelCount, heroCount};
@@ -110,8 +118,7 @@ void ProgressPanel::OnFrame() {
   // An answer that comes after its board was closed or replaced is dropped.
   if (const auto copied = entry.TakeCopied(); copied && copying_) {
     copying_ = false;
-    messageText->text = *copied ? "Copied to the clipboard."
-                                : "Not copied: the clipboard refused. Write the code down.";
+    messageText->text = Say(*copied ? "progress.copied" : "progress.notCopied");
   }
   if (step_ != Step::Typing && step_ != Step::ConfirmImport) return;
   // What a platform prompt answered arrives as typed text; a paste replaces the field.
@@ -131,8 +138,8 @@ void ProgressPanel::OnFrame() {
 
 void ProgressPanel::ShowExport() {
   const std::string code = EncodeProgress(Engine::Get().store().Entries());
-  ShowBoard(Step::Export, "Your progress code", code, "Copying to the clipboard...",
-            "Enter it on another device with Import progress.", "");
+  ShowBoard(Step::Export, Say("progress.codeTitle"), code, Say("progress.copying"),
+            Say("progress.exportHint"), "");
   Engine::Get().textEntry().Copy(code);
   copying_ = true;
 }
@@ -142,12 +149,12 @@ void ProgressPanel::ShowExport() {
 void ProgressPanel::StartImport() {
   typed_.clear();
   ShowImport();
-  Engine::Get().textEntry().Open("Paste or type your Korvane progress code");
+  Engine::Get().textEntry().Open(Say("progress.prompt"));
 }
 
 void ProgressPanel::ShowImport() {
-  ShowBoard(Step::Typing, "Import progress", "", "Type or paste a progress code,",
-            "then press Import.", "Import");
+  ShowBoard(Step::Typing, Say("progress.import"), "", Say("progress.typeCode"),
+            Say("progress.thenImport"), Say("progress.importButton"));
   ShowTyped();
   pasteButton->SetActive(true);
   clearButton->SetActive(true);
@@ -167,13 +174,13 @@ void ProgressPanel::Restore() {
   ProgressEntries kept;
   const std::string fault = DecodeProgress(Engine::Get().erasedProgress().Read(), kept);
   if (!fault.empty()) {
-    ShowBoard(Step::Export, "Restore erased progress", "",
-              "The erased progress cannot be brought back:", fault, "");
+    ShowBoard(Step::Export, Say("progress.restoreErased"), "", Say("progress.cannotRestore"), fault,
+              "");
     return;
   }
-  ShowBoard(Step::ConfirmRestore, "Restore erased progress", "",
-            "The erased progress " + Summary(kept) + ".",
-            "Bring it back in place of your progress now?", "Restore");
+  ShowBoard(Step::ConfirmRestore, Say("progress.restoreErased"), "",
+            Summary("progress.erasedHolds", kept), Say("progress.bringBack"),
+            Say("progress.restoreButton"));
 }
 
 void ProgressPanel::Confirm() {
@@ -182,27 +189,28 @@ void ProgressPanel::Confirm() {
     ProgressEntries entries;
     const std::string fault = DecodeProgress(typed_, entries);
     if (!fault.empty()) {
-      Say("This code cannot be used:", fault);
+      Tell(Say("progress.cannotUse"), fault);
       return;
     }
     const std::string adjusted = KeepWithinLimits(entries, Limits());
     step_ = Step::ConfirmImport;
-    confirmCaption->text = "Replace";
-    Say("This code " + Summary(entries) + ".",
-        adjusted.empty() ? "Replace your progress with it? Restore brings yours back."
-                         : "Brought within the game: " + adjusted + ". Replace your progress?");
+    confirmCaption->text = Say("progress.replaceButton");
+    Tell(Summary("progress.codeHolds", entries),
+         adjusted.empty()
+             ? Say("progress.replaceAsk")
+             : Engine::Get().words().Fill("progress.adjusted", {{"changes", adjusted}}));
   } else if (step_ == Step::ConfirmImport) {
     const std::string fault =
         ImportProgressCode(engine.store(), engine.erasedProgress(), typed_, Limits());
     if (!fault.empty()) {
-      Say("This code cannot be used:", fault);
+      Tell(Say("progress.cannotUse"), fault);
       return;
     }
     Rebuild();
   } else if (step_ == Step::ConfirmRestore) {
     const std::string fault = RestoreErasedProgress(engine.store(), engine.erasedProgress());
     if (!fault.empty()) {
-      Say("The erased progress cannot be brought back:", fault);
+      Tell(Say("progress.cannotRestore"), fault);
       return;
     }
     Rebuild();
@@ -222,7 +230,7 @@ void ProgressPanel::ShowBoard(Step step, std::string title, std::string code, st
   copying_ = false;
   boardTitle->text = std::move(title);
   ShowCode(std::move(code));
-  Say(std::move(message), std::move(detail));
+  Tell(std::move(message), std::move(detail));
   confirmButton->SetActive(!confirm.empty());
   confirmCaption->text = std::move(confirm);
   pasteButton->SetActive(false);
@@ -265,7 +273,7 @@ void ProgressPanel::ShowCode(std::string code) {
   codeText->fontSize = bestFont;
 }
 
-void ProgressPanel::Say(std::string message, std::string detail) {
+void ProgressPanel::Tell(std::string message, std::string detail) {
   messageText->text = std::move(message);
   detailText->text = std::move(detail);
 }

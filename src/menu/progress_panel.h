@@ -6,6 +6,7 @@
 // brings back what the D key erased. Codes and messages show on a board over the credits; a
 // change of progress rebuilds the menu.
 #include <string>
+#include <string_view>
 
 #include "menu/progress_code.h"
 #include "platform/behaviour.h"
@@ -49,9 +50,9 @@ class ProgressPanel : public Behaviour {
   void ShowImport();
   void ShowTyped();
   void ShowCode(std::string code);
-  std::string Summary(const ProgressEntries& entries) const;
+  std::string Summary(std::string_view key, const ProgressEntries& entries) const;
   ProgressLimits Limits() const;
-  void Say(std::string message, std::string detail);
+  void Tell(std::string message, std::string detail);
 
   Step step_ = Step::None;
   bool copying_ = false;  // the code shown waits for the clipboard's answer

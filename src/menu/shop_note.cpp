@@ -1,6 +1,5 @@
 #include "menu/shop_note.h"
 
-#include <cstddef>
 #include <string>
 #include <utility>
 
@@ -10,6 +9,7 @@
 #include "platform/game_object.h"
 #include "platform/settings_store.h"
 #include "platform/ui_elements.h"
+#include "platform/words.h"
 
 namespace korvane {
 
@@ -38,17 +38,9 @@ void ColourPrice(Text& price, int cost) {
   price.color = Engine::Get().store().GetInt(progress_keys::kCoin) > cost ? kPayable : kShort;
 }
 
-std::string CoinFigure(int coins) {
-  std::string figure = std::to_string(coins);
-  const std::ptrdiff_t sign = coins < 0 ? 1 : 0;
-  for (auto at = static_cast<std::ptrdiff_t>(figure.size()) - 3; at > sign; at -= 3)
-    figure.insert(static_cast<std::size_t>(at), ",");
-  return figure;
-}
-
 // A balance of exactly the price is refused too; the note says so where it matters.
 std::string NeedsCoins(int price, int coins) {
-  return (coins == price ? "Needs more than " : "Needs ") + CoinFigure(price) + " coins";
+  return Engine::Get().words().Count(coins == price ? "shop.needsMore" : "shop.needs", price);
 }
 
 }  // namespace korvane

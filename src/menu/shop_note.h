@@ -27,9 +27,8 @@ class ShopNote : public Behaviour {
 // Shows a price in the colour of what the stored balance can pay: strictly more coins than the
 // price buy.
 void ColourPrice(Text& price, int cost);
-// Coins with a comma between thousands: 1500 reads "1,500".
-std::string CoinFigure(int coins);
-// Why a balance of `coins` does not buy at `price`: more coins than the price are needed.
+// Why a balance of `coins` does not buy at `price`, in the player's language: more coins than
+// the price are needed. The price is grouped the language's way ("Needs 1,500 coins").
 std::string NeedsCoins(int price, int coins);
 
 }  // namespace korvane

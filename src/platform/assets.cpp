@@ -118,7 +118,10 @@ bool Assets::LoadAtlasIndex(std::string_view relativePath, std::string& error) {
       p.opaque = r.Has("opaque") && r.Bool("opaque");
       pictures.push_back(std::move(p));
     });
+    TextMeasure measure;
+    if (root.Has("fonts")) measure.Load(root.Object("fonts").json());
     pages_ = std::move(pages);
+    textMeasure_ = std::move(measure);
     for (Picture& p : pictures) Replace(pictures_, std::move(p));
   });
 }

@@ -17,6 +17,7 @@
 #include "platform/audio.h"
 #include "platform/content_reader.h"
 #include "platform/picture.h"
+#include "platform/text_measure.h"
 
 namespace korvane {
 
@@ -46,6 +47,8 @@ class Assets {
   // framePivot. On failure nothing changes and `error` holds the ContentError's message.
   bool LoadAtlasIndex(std::string_view relativePath, std::string& error);
   const std::vector<std::filesystem::path>& atlasPages() const { return pages_; }
+  // The widths of texts in the atlas's glyph faces; nothing loaded without an atlas's "fonts".
+  const TextMeasure& textMeasure() const { return textMeasure_; }
 
   const SoundClip* GetSound(std::string_view name);  // a placeholder when unknown
   const SoundClip* AddSound(SoundClip clip);         // replaces a same-named one in place
@@ -58,6 +61,7 @@ class Assets {
   std::map<std::string, Picture, std::less<>> pictures_;
   std::map<std::string, SoundClip, std::less<>> sounds_;
   std::vector<std::filesystem::path> pages_;
+  TextMeasure textMeasure_;
 };
 
 }  // namespace korvane

@@ -9,6 +9,7 @@
 #include "platform/internal/draw_list.h"
 #include "platform/particles.h"
 #include "platform/sprite_renderer.h"
+#include "platform/text_measure.h"
 #include "platform/ui_events.h"
 #include "platform/world.h"
 
@@ -122,8 +123,9 @@ const std::vector<DrawItem>& DrawList::items() const {
   return sorting_->items;
 }
 
-void DrawList::Build(const World& world, const Camera& camera) {
+void DrawList::Build(const World& world, const Camera& camera, const TextMeasure* measure) {
   Sorting& s = *sorting_;
+  s.measure = measure;
   s.world.clear();
   const std::uint64_t pass = GameObject::NewPlacementPass();
   for (const GameObject* o : world.objects()) {
@@ -237,6 +239,12 @@ void DrawList::Sorting::AddUi(const GameObject& o) {
         item.text = text->text;
         item.color = text->color;
         item.fontSize = text->fontSize * fontScale;
+        if (text->boxWidth > 0 && measure) {
+          const float room = text->boxWidth * std::fabs(o.lossyScale().x);
+          const float wide = measure->Width(text->text, text->bold, item.fontSize);
+          if (wide > room)
+            item.fontSize = std::max(text->minFontSize * fontScale, item.fontSize * room / wide);
+        }
         item.align = text->align;
         item.bold = text->bold;
         item.outline = text->outline;

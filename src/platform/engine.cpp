@@ -16,6 +16,7 @@
 #include "platform/text_entry.h"
 #include "platform/tweens.h"
 #include "platform/ui_events.h"
+#include "platform/words.h"
 #include "platform/world.h"
 
 namespace korvane {
@@ -34,6 +35,7 @@ Engine::Engine(EngineDef def)
       erasedProgress_(def.erasedProgress ? std::move(def.erasedProgress)
                                          : std::make_unique<MemorySavedText>()),
       assets_(def.assets ? std::move(def.assets) : std::make_unique<Assets>()),
+      words_(std::make_unique<Words>()),
       physics_(std::make_unique<Physics2D>()),
       ui_(std::make_unique<EventSystem>()),
       tweens_(std::make_unique<Tweens>()),
@@ -124,7 +126,7 @@ void Engine::Frame() {
 
 DrawList& Engine::drawList() {
   if (drawListFrame_ != framesRun_) {
-    drawList_->Build(*world_, camera_);
+    drawList_->Build(*world_, camera_, &assets_->textMeasure());
     drawListFrame_ = framesRun_;
   }
   return *drawList_;

@@ -41,6 +41,7 @@ class DrawList;
 class AudioMixer;
 class Ads;
 class Assets;
+class Words;
 
 struct EngineDef {
   // Out of line, so that users need not see the store's and the assets' full types.
@@ -97,6 +98,7 @@ class Engine {
   AudioMixer& audio() { return *audio_; }
   Ads& ads() { return *ads_; }
   Assets& assets() { return *assets_; }
+  Words& words() { return *words_; }  // the player's language's texts
 
   void Frame();                  // one fixed 60 Hz frame
   void LoadSceneNow(int index);  // builds a scene at once (start-up, tests)
@@ -116,6 +118,7 @@ class Engine {
   std::unique_ptr<SettingsStore> store_;
   std::unique_ptr<SavedText> erasedProgress_;
   std::unique_ptr<Assets> assets_;
+  std::unique_ptr<Words> words_;
   std::unique_ptr<Physics2D> physics_;
   std::unique_ptr<EventSystem> ui_;
   std::unique_ptr<Tweens> tweens_;

@@ -47,6 +47,11 @@ class Text : public ComponentT<Text> {
   bool bold = false;
   // Drawn around every glyph when its alpha is above 0, so the text reads on any backdrop.
   Color32 outline{0, 0, 0, 0};
+  // Above 0, the width the text may take (in its object's units, centred on its rectangle or
+  // from its aligned edge): a wider text is drawn smaller to fit, down to minFontSize pixels;
+  // what is still too wide there overflows, which the layout tests catch.
+  float boxWidth = 0;
+  float minFontSize = 0;
   bool enabled = true;
 
   std::string_view TypeName() const override { return "Text"; }

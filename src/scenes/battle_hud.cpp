@@ -9,6 +9,7 @@
 #include "platform/named_calls.h"
 #include "platform/ui_elements.h"
 #include "platform/ui_events.h"
+#include "platform/words.h"
 #include "presentation/button_click.h"
 #include "presentation/fade_in.h"
 #include "scenes/battle_parts.h"
@@ -81,7 +82,8 @@ void BuildHud(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& 
   gm.waveAnim = RefusalAnimator(ui.unitInBattle->gameObject(), "unitlimit");
   ui.levelText = hud.PlateText("levelPlate", "levelText", "", s.canvas);
   ui.totalUnit = hud.PlateText("totalPlate", "totalUnit", "totalIcon", s.canvas);
-  hud.TextElement("reserveLabel", ui.totalUnit->gameObject()->parent())->text = "Reserve";
+  hud.TextElement("reserveLabel", ui.totalUnit->gameObject()->parent())->text =
+      s.engine->words().Text("hud.reserve");
   gm.totalAnim = RefusalAnimator(ui.totalUnit->gameObject(), "totallimit");
 
   GameObject* castleBar = hud.ImageElement("castleBar", s.canvas)->gameObject();
@@ -141,7 +143,9 @@ void BuildHudOverlays(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, 
   ui.coinsEarned = hud.TextElement("coinsEarned", gm.finishGameNotice);
   ui.coinsEarned->color = kNoticeInk;
   ui.coinsEarned->outline = {};
-  ui.coinsEarned->text.reserve(32);  // for "Coins earned: " and any count
+  // Room for the notice's texts in any language, so the battle's last frame allocates nothing.
+  ui.coinsEarned->text.reserve(96);
+  ui.retryOrNextLevel->text.reserve(96);
   const ContentReader star = hud.layout().Object("star");
   for (int i = 0; i < 3; ++i) {
     Image* image = hud.ImageElement("star", gm.finishGameNotice);
@@ -157,7 +161,7 @@ void BuildHudOverlays(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, 
   ui.starEmpty = pictures.GetPicture(star.String("picture", 1));
   GameObject* toMenu =
       hud.ButtonElement("toMenu", gm.finishGameNotice, s.manager, "ToMenu", 0)->gameObject();
-  hud.TextElement("toMenuText", toMenu)->text = "Menu";
+  hud.TextElement("toMenuText", toMenu)->text = s.engine->words().Text("notice.menu");
   gm.finishGameNotice->AddComponent<FadeIn>();
   gm.finishGameNotice->SetActive(false);
 

@@ -91,6 +91,11 @@ class Hud {
     GameObject* obj = Element(name, parent);
     auto* text = obj->AddComponent<Text>();
     text->fontSize = layout_.Object(name).Float("fontSize", 1);
+    // A longer word than English's shrinks to the element's width, down to its floor.
+    const ContentReader entry = layout_.Object(name);
+    text->boxWidth =
+        entry.Has("room") ? entry.Float("room", 1) : obj->GetComponent<RectTransform>()->size.x;
+    text->minFontSize = text->fontSize * UiBuilder::kSmallestShare;
     text->bold = true;
     text->outline = kTextOutline;
     return text;

@@ -19,6 +19,7 @@
 #include "scenes/audio_object.h"
 #include "scenes/battle_parts.h"
 #include "scenes/key_focus_frames.h"
+#include "scenes/language_choice.h"
 
 namespace korvane {
 
@@ -52,6 +53,7 @@ ObjectPooling PoolsOf(const BattleScene& s) {
 void BuildBattleScene(Engine& engine, const AssetsDef& contentDef) {
   SeedEndlessBattle(engine);
   const Assets content(contentDef);
+  UseChosenLanguage(engine, content);
   const ContentDocument levelsDoc = content.Open("battle/levels.json");
   const ContentDocument tablesDoc = content.Open("battle/tables.json");
   const ContentDocument hudDoc = content.Open("battle/hud.json");

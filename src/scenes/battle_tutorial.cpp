@@ -31,9 +31,9 @@ void BuildTutorial(BattleScene& scene) {
   tutorial->next = ui.AddPictureButton(overlay, "TutorialNext", "btn_next",
                                        inOverlay(UiBuilder::Point(layout.Member("next"))), 1,
                                        {{overlay, "Next", 0}});
-  tutorial->skip = ui.AddTextButton(overlay, "TutorialSkip", "btn_wide_green",
-                                    inOverlay(UiBuilder::Point(layout.Member("skip"))),
-                                    layout.Float("skipScale", 0), "Start", {{overlay, "Skip", 0}});
+  tutorial->skip = ui.AddTextButton(
+      overlay, "TutorialSkip", "btn_wide_green", inOverlay(UiBuilder::Point(layout.Member("skip"))),
+      layout.Float("skipScale", 0), ui.Say("tutorial.start"), {{overlay, "Skip", 0}});
   // A save that fails is told in front of the tutorial too, below the HUD's top row.
   BuildSaveNotice(ui, {640, 720 - 118});
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "menu/progress_keys.h"
+#include "platform/words.h"
 #include "scenes/menu_scene.h"
 
 namespace korvane {
@@ -55,6 +56,7 @@ class MenuBuilder {
     return layout_.Object(section).Float(key);
   }
   float Scale(std::string_view key) const { return layout_.Object("scales").Float(key, 0); }
+  const std::string& Say(std::string_view key) const { return engine_.words().Text(key); }
   Button::Binding Call(std::string method, int arg = 0) const {
     return {menuObject_, std::move(method), arg};
   }

@@ -60,7 +60,8 @@ ShopNote* MenuBuilder::AddShopNote(GameObject* panel, const std::string& name,
 }
 
 void MenuBuilder::BuildUpgradePanel() {
-  GameObject* p = SlideInPanel("UpdatePanel", "panel_upgrade", "upgrade", "Upgrade", "Upgrades", 0);
+  GameObject* p =
+      SlideInPanel("UpdatePanel", "panel_upgrade", "upgrade", "Upgrade", Say("upgrade.title"), 0);
   const ContentReader types = t_.upgrades.root().Array("types", kUpgradeTypes);
   const ContentReader slots = layout_.Object("upgrade").Array("types", kUpgradeTypes);
   std::vector<Image*>* bars[kUpgradeTypes] = {&menu_->castleHpLevel, &menu_->armySizeLevel,
@@ -89,7 +90,7 @@ void MenuBuilder::BuildUpgradePanel() {
                                          Scale("pip")));
     const ContentReader price = entry.Array("prices", kPipsPerBar);
     for (size_t i = 0; i < price.size(); ++i) prices[type]->push_back(price.At(i).AsInt(0));
-    menu_->textInfor.push_back(entry.String("description"));
+    menu_->textInfor.push_back(Say(entry.String("description")));
   }
   menu_->upgraded = ui_.Art("pip_full");
   menu_->upgradeInfo = ui_.AddLabel(p, "UpgradeInfo", "", At("upgrade", "description"), 26, kBrown);
@@ -98,19 +99,19 @@ void MenuBuilder::BuildUpgradePanel() {
       ui_.AddLabel(p, "CostUpgrade", "", At("upgrade", "price"), 32, kBrown, Text::Align::Left);
   menu_->upgradeButton =
       ui_.AddTextButton(p, "UpgradeButton", "btn_wide_green", At("upgrade", "buy"), Scale("small"),
-                        "Upgrade", {Call("Upgrade")});
+                        Say("upgrade.buy"), {Call("Upgrade")});
   menu_->upgradeNote = AddShopNote(p, "UpgradeNote", "upgrade");
   menu_->updatePanel = p;
 }
 
 void MenuBuilder::BuildHeroPanel() {
-  GameObject* p = SlideInPanel("HeroPanel", "panel_hero", "hero", "Hero", "Heroes", 1);
+  GameObject* p = SlideInPanel("HeroPanel", "panel_hero", "hero", "Hero", Say("hero.title"), 1);
   const ContentReader heroes = t_.heroes.root().Array("heroes", kHeroes);
   for (int i = 0; i < kHeroes; ++i) {
     const ContentReader h = heroes.At(i);
     menu_->hero.push_back({h.Float("health"), h.Float("attack"), h.Float("armor"), h.Float("speed"),
                            h.Int("price", 0)});
-    menu_->names.push_back(h.String("name", 1));
+    menu_->names.push_back(Say(h.String("name", 1)));
     menu_->heroSprite.push_back(ui_.Art(h.String("portrait", 1)));
   }
   menu_->_heroAvatar =
@@ -120,10 +121,11 @@ void MenuBuilder::BuildHeroPanel() {
   const ContentReader rows = layout_.Object("hero").Array("figureRows", 4);
   const float labelX = Number("hero", "figureLabels"), valueX = Number("hero", "figureValues");
   const char* labels[4] = {"Health", "Attack", "Armor", "Speed"};
+  const char* labelKeys[4] = {"hero.health", "hero.attack", "hero.armor", "hero.speed"};
   Text** figures[4] = {&menu_->health, &menu_->attack, &menu_->armor, &menu_->speed};
   for (int r = 0; r < 4; ++r) {
     const float y = rows.At(r).AsFloat();
-    ui_.AddLabel(p, std::string(labels[r]) + "Label", labels[r], {labelX, y}, 28, kBrown,
+    ui_.AddLabel(p, std::string(labels[r]) + "Label", Say(labelKeys[r]), {labelX, y}, 28, kBrown,
                  Text::Align::Left);
     *figures[r] = ui_.AddLabel(p, labels[r], "", {valueX, y}, 28, kBrown, Text::Align::Left);
   }
@@ -131,7 +133,7 @@ void MenuBuilder::BuildHeroPanel() {
   menu_->heroCost =
       ui_.AddLabel(p, "HeroCost", "", At("hero", "price"), 30, kBrown, Text::Align::Left);
   menu_->buyHeroBtn = ui_.AddTextButton(p, "BuyHeroButton", "btn_wide_green", At("hero", "buy"),
-                                        Scale("buy"), "Buy", {Call("BuyHero")});
+                                        Scale("buy"), Say("hero.buy"), {Call("BuyHero")});
 
   const ContentReader row = layout_.Object("hero").Array("row", kHeroes);
   const float equipY = Number("hero", "equipY");
@@ -147,16 +149,17 @@ void MenuBuilder::BuildHeroPanel() {
     // the badge for the one equipped.
     Image* badge = ui_.AddImage(p, "EquippedBadge" + n, "badge_equipped", {at.x, equipY});
     badge->raycastTarget = false;
-    ui_.AddLabel(badge->gameObject(), "EquippedText", "Equipped", {0, 0}, 28, kCream);
+    ui_.AddLabel(badge->gameObject(), "EquippedText", Say("hero.equipped"), {0, 0}, 28, kCream);
     menu_->equippedBadge.push_back(badge->gameObject());
     // Narrower than the picture, so four fit a row with a finger's gap between them.
     const Vec2 rowButton = At("hero", "equipSize");
-    GameObject* buy = ui_.AddTextButton(p, "RowBuyButton" + n, "btn_wide_green", {at.x, equipY}, 1,
-                                        "Buy", {Call("SelectHero", i), Call("BuyHero")}, 30);
+    GameObject* buy =
+        ui_.AddTextButton(p, "RowBuyButton" + n, "btn_wide_green", {at.x, equipY}, 1,
+                          Say("hero.buy"), {Call("SelectHero", i), Call("BuyHero")}, 30);
     buy->GetComponent<RectTransform>()->size = rowButton;
     menu_->rowBuyBtn.push_back(buy);
     GameObject* equip = ui_.AddTextButton(p, "EquipButton" + n, "btn_wide_blue", {at.x, equipY}, 1,
-                                          "Equip", {Call("EquipHero", i)}, 30);
+                                          Say("hero.equip"), {Call("EquipHero", i)}, 30);
     equip->GetComponent<RectTransform>()->size = rowButton;
     menu_->equipBtn.push_back(equip);
   }
@@ -173,13 +176,13 @@ void MenuBuilder::BuildCredits() {
   GameObject* p =
       ui_.AddImage(shade->gameObject(), "CreditPanel", "panel_credits", {0, 0})->gameObject();
   const ContentReader credits = t_.credits.root();
-  ui_.AddLabel(p, "CreditsTitle", credits.String("title"), At("credits", "title"), 40, kCream);
+  ui_.AddLabel(p, "CreditsTitle", Say(credits.String("title")), At("credits", "title"), 40, kCream);
   const ContentReader lines = credits.Array("lines", 1);
   constexpr size_t kMostLines = 100;  // each is a label of its own
   if (lines.size() > kMostLines) lines.Fail("at most " + std::to_string(kMostLines) + " lines");
   const float first = Number("credits", "firstLine"), step = Number("credits", "lineStep");
   for (size_t i = 0; i < lines.size(); ++i)
-    ui_.AddLabel(p, "CreditLine" + std::to_string(i), lines.At(i).AsString(),
+    ui_.AddLabel(p, "CreditLine" + std::to_string(i), Say(lines.At(i).AsString()),
                  {0, first - step * static_cast<float>(i)}, 28, kBrown);
   ui_.AddTextButton(p, "CreditsClose", "btn_close", At("credits", "close"), Scale("small"), "",
                     {Call("Exit", 4)});
@@ -197,14 +200,13 @@ void MenuBuilder::BuildCampaignEnd() {
   shade->color = kShade;
   GameObject* s = shade->gameObject();
   GameObject* p = ui_.AddImage(s, "CampaignEndBoard", "panel_credits", {0, 0})->gameObject();
-  ui_.AddLabel(p, "CampaignEndTitle", "Victory!", At("ending", "title"), 40, kCream);
-  ui_.AddLabel(p, "CampaignEndLine", "Every level is won: the realm is safe.", At("ending", "line"),
-               28, kBrown);
+  ui_.AddLabel(p, "CampaignEndTitle", Say("ending.title"), At("ending", "title"), 40, kCream);
+  ui_.AddLabel(p, "CampaignEndLine", Say("ending.line"), At("ending", "line"), 28, kBrown);
   menu_->levelsWon = ui_.AddLabel(p, "LevelsWon", "", At("ending", "levels"), 34, kBrown);
   menu_->coinsHeld = ui_.AddLabel(p, "CoinsHeld", "", At("ending", "coins"), 34, kBrown);
   s->AddComponent<Notice>()->noticeComplete = menu_->roadMap;
   ui_.AddTextButton(p, "CampaignEndClose", "btn_wide_green", At("ending", "close"), Scale("small"),
-                    "To the map", {{s, "Complete", 0}}, 32);
+                    Say("ending.close"), {{s, "Complete", 0}}, 32);
   s->SetActive(false);
   menu_->campaignEnd = s;
 }
@@ -227,7 +229,7 @@ void MenuBuilder::BuildLoadingScreen() {
   filling->fill = fill;
   filling->menu = menu_;
   const Vec2 text = At("loading", "text");
-  ui_.AddLabel(s, "LoadingText", "Loading...", {text.x - 640, text.y - 360}, 36, kCream);
+  ui_.AddLabel(s, "LoadingText", Say("loading.text"), {text.x - 640, text.y - 360}, 36, kCream);
   s->SetActive(false);
   menu_->Loadingscreen = s;
 }
@@ -242,7 +244,7 @@ void MenuBuilder::BuildTitleNotice() {
   menu_->titleNotice->noticeComplete = mainButtons_;
   c->AddComponent<Button>()->onClick.push_back({c, "Complete", 0});
   const Vec2 hint = At("screen", "splashHint");
-  ui_.AddLabel(c, "TapToStart", host_.mouse ? "Click to start" : "Tap to start",
+  ui_.AddLabel(c, "TapToStart", Say(host_.mouse ? "title.click" : "title.tap"),
                {hint.x - 640, hint.y - 360}, 36, kCream);
 }
 
@@ -261,9 +263,9 @@ void MenuBuilder::BuildEraseNotice() {
   GameObject* p = plate->gameObject();
   auto* notice = p->AddComponent<Notice>();
   notice->noticeComplete = p;
-  ui_.AddLabel(p, "EraseMessage", "Progress erased.", at("message"), 30, kCream);
+  ui_.AddLabel(p, "EraseMessage", Say("erase.message"), at("message"), 30, kCream);
   GameObject* credits = menu_->creditPanel->FindChild("CreditPanel");
-  ui_.AddTextButton(p, "EraseRestore", "btn_wide_blue", at("restore"), 1, "Restore",
+  ui_.AddTextButton(p, "EraseRestore", "btn_wide_blue", at("restore"), 1, Say("erase.restore"),
                     {{menu_->titleNotice->gameObject(), "Complete", 0},
                      Call("ToCredit"),
                      {credits, "Restore", 0},

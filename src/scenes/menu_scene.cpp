@@ -27,6 +27,7 @@
 #include "presentation/scale_background.h"
 #include "scenes/audio_object.h"
 #include "scenes/key_focus_frames.h"
+#include "scenes/language_choice.h"
 #include "scenes/menu_builder.h"
 #include "scenes/progress_buttons.h"
 #include "scenes/save_notice.h"
@@ -76,16 +77,16 @@ void MenuBuilder::BuildMainScreen() {
     const Vec2 p = At("screen", key);
     return Vec2{p.x - centre.x, p.y - centre.y};
   };
-  ui_.AddTextButton(mainButtons_, "PlayButton", "btn_wide_green", from("play"), 1, "Play",
+  ui_.AddTextButton(mainButtons_, "PlayButton", "btn_wide_green", from("play"), 1, Say("main.play"),
                     {Call("ToLevelSelect")});
   ui_.AddTextButton(mainButtons_, "ContinueButton", "btn_wide_blue", from("continue"), 1,
-                    "Continue", {Call("Continue")});
-  ui_.AddTextButton(mainButtons_, "UpgradesButton", "btn_wide", from("upgrades"), 1, "Upgrades",
-                    {Call("ArmyUpgrade")});
-  ui_.AddTextButton(mainButtons_, "HeroesButton", "btn_wide", from("heroes"), 1, "Heroes",
+                    Say("main.continue"), {Call("Continue")});
+  ui_.AddTextButton(mainButtons_, "UpgradesButton", "btn_wide", from("upgrades"), 1,
+                    Say("main.upgrades"), {Call("ArmyUpgrade")});
+  ui_.AddTextButton(mainButtons_, "HeroesButton", "btn_wide", from("heroes"), 1, Say("main.heroes"),
                     {Call("HeroUpgrade")});
-  ui_.AddTextButton(mainButtons_, "CreditsButton", "btn_round", from("credits"), 1, "i",
-                    {Call("ToCredit")});
+  ui_.AddTextButton(mainButtons_, "CreditsButton", "btn_round", from("credits"), 1,
+                    Say("main.credits"), {Call("ToCredit")});
   mainButtons_->SetActive(false);
 }
 
@@ -159,11 +160,11 @@ void MenuBuilder::BuildSmallPanel() {
     const char* key;
     const char* caption;
     const char* method;
-  } buttons[] = {{"SmallUpgradesButton", "upgrades", "Upgrades", "ArmyUpgrade"},
-                 {"SmallHeroesButton", "heroes", "Heroes", "HeroUpgrade"}};
+  } buttons[] = {{"SmallUpgradesButton", "upgrades", "main.upgrades", "ArmyUpgrade"},
+                 {"SmallHeroesButton", "heroes", "main.heroes", "HeroUpgrade"}};
   for (const auto& b : buttons)
     ui_.AddTextButton(panel->gameObject(), b.name, "btn_wide", At("smallPanel", b.key), 1,
-                      b.caption, {Call(b.method)}, kSmallCaption)
+                      Say(b.caption), {Call(b.method)}, kSmallCaption)
         ->GetComponent<RectTransform>()
         ->size = At("smallPanel", "buttonSize");
   panel->gameObject()->SetActive(false);
@@ -196,14 +197,14 @@ void MenuBuilder::BuildBriefing() {
                                   Scale("briefingAvatar"));
   menu_->coinReward = ui_.AddLabel(p, "CoinReward", "", At("briefing", "reward"), 30, kBrown);
   // A hero not yet bought shows as "?"; the caption says what the row is.
-  ui_.AddLabel(p, "HeroRowCaption", "Heroes you own (? = not bought yet)",
-               At("briefing", "heroCaption"), 22, kBrown);
+  ui_.AddLabel(p, "HeroRowCaption", Say("briefing.heroRow"), At("briefing", "heroCaption"), 22,
+               kBrown);
   const ContentReader row = layout_.Object("briefing").Array("heroRow", kHeroes);
   for (int i = 0; i < kHeroes; ++i)
     menu_->heroCanEquip.push_back(ui_.AddImage(p, "HeroCanEquip" + std::to_string(i), "hero_locked",
                                                UiBuilder::Point(row.At(i)), Scale("briefingHero")));
   ui_.AddTextButton(p, "BattleButton", "btn_wide_green", At("briefing", "play"), Scale("buy"),
-                    "Battle", {Call("PlayGame")});
+                    Say("briefing.battle"), {Call("PlayGame")});
   ui_.AddTextButton(p, "BriefingClose", "btn_close", At("briefing", "close"), Scale("small"), "",
                     {Call("Exit", 3), Call("ScrollAgain")});
   for (int band = 0; band < 4; ++band)
@@ -215,6 +216,7 @@ void MenuBuilder::BuildBriefing() {
 void BuildMenuScene(Engine& engine, const AssetsDef& content, MenuHost host) {
   const Assets tables(content);
   const MenuTables t = ReadMenuTables(tables);
+  UseChosenLanguage(engine, tables);
   MenuBuilder(engine, t, host).Build();
   engine.animations().CheckParts(engine.world());
 }

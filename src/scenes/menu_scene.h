@@ -41,6 +41,9 @@ class UiBuilder {
   static Vec2 Point(const ContentReader& r);  // [x, y]
   Vec2 SizeOf(std::string_view picture) const;
   const Picture* Art(std::string_view picture) const;
+  const std::string& Say(std::string_view key) const;  // the player's language's text
+  // A label shrinks to the room its parent leaves it down to this share of its size.
+  static constexpr float kSmallestShare = 0.7f;
 
   GameObject* Canvas(std::string name);  // a screen-space root
   // The whole screen in reference pixels: 1280x720, or more along one side.

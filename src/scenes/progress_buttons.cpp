@@ -2,8 +2,11 @@
 
 #include <string>
 
+#include "menu/language_switch.h"
 #include "menu/progress_panel.h"
+#include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/words.h"
 
 namespace korvane {
 namespace {
@@ -35,12 +38,19 @@ void BuildProgressButtons(UiBuilder& ui, GameObject* creditPanel, const ContentR
   const ContentReader buttons = layout.Object("buttons");
   const float caption = buttons.Float("caption", 8);
   SizedButton(ui, creditPanel, "ExportProgressButton", "btn_wide", buttons.Object("export"),
-              "Export progress", call("ShowExport"), caption);
+              ui.Say("progress.export"), call("ShowExport"), caption);
   SizedButton(ui, creditPanel, "ImportProgressButton", "btn_wide", buttons.Object("import"),
-              "Import progress", call("StartImport"), caption);
-  panel->restoreButton =
-      SizedButton(ui, creditPanel, "RestoreProgressButton", "btn_wide_blue",
-                  buttons.Object("restore"), "Restore erased progress", call("Restore"), caption);
+              ui.Say("progress.import"), call("StartImport"), caption);
+  panel->restoreButton = SizedButton(ui, creditPanel, "RestoreProgressButton", "btn_wide_blue",
+                                     buttons.Object("restore"), ui.Say("progress.restoreErased"),
+                                     call("Restore"), caption);
+
+  // Until the settings panel holds it, the language is chosen here.
+  const Words& words = Engine::Get().words();
+  creditPanel->AddComponent<LanguageSwitch>();
+  SizedButton(ui, creditPanel, "LanguageButton", "btn_wide", buttons.Object("language"),
+              words.Fill("credits.language", {{"language", words.spoken().name}}), call("Next"),
+              caption);
 
   const ContentReader b = layout.Object("board");
   GameObject* board =
@@ -57,9 +67,9 @@ void BuildProgressButtons(UiBuilder& ui, GameObject* creditPanel, const ContentR
                                      b.Object("confirm"), "", call("Confirm"), caption);
   panel->confirmCaption = panel->confirmButton->children()[0]->GetComponent<Text>();
   panel->pasteButton = SizedButton(ui, board, "ProgressPaste", "btn_wide_blue", b.Object("paste"),
-                                   "Paste", call("Paste"), caption);
+                                   ui.Say("progress.paste"), call("Paste"), caption);
   panel->clearButton = SizedButton(ui, board, "ProgressClear", "btn_wide", b.Object("clear"),
-                                   "Clear", call("Clear"), caption);
+                                   ui.Say("progress.clear"), call("Clear"), caption);
   ui.AddTextButton(board, "ProgressClose", "btn_close", at("close"), b.Float("closeScale", 0.1f),
                    "", {call("CloseBoard")});
   board->SetActive(false);

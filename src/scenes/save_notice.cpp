@@ -19,7 +19,7 @@ void BuildSaveNotice(UiBuilder& ui, Vec2 at) {
   back->sprite = ui.Art("ui_white");
   back->color = kPlate;
   back->raycastTarget = false;  // presses go through to the game beneath
-  ui.AddLabel(plate, "SaveNoticeText", "Progress cannot be saved", {0, 0}, 26, kInk);
+  ui.AddLabel(plate, "SaveNoticeText", ui.Say("save.failed"), {0, 0}, 26, kInk);
   plate->SetActive(false);
   holder->AddComponent<SaveNotice>();
 }

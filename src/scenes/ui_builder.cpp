@@ -1,10 +1,12 @@
 // The reference-screen canvas builder of both scenes.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/game_object.h"
 #include "platform/ui_elements.h"
 #include "platform/ui_events.h"
+#include "platform/words.h"
 #include "platform/world.h"
 #include "presentation/button_click.h"
 #include "scenes/menu_scene.h"
@@ -90,8 +92,28 @@ Image* UiBuilder::AddImage(GameObject* parent, std::string name, std::string_vie
 }
 
 // Texts are never hit-tested; the rectangle only places them.
+const std::string& UiBuilder::Say(std::string_view key) const {
+  return engine_.words().Text(key);
+}
+
+namespace {
+
+// What a label may take of its parent's width, from where it stands to the parent's edges
+// less a margin: a text in any language keeps within the plate, button or panel it is on.
+float RoomIn(const GameObject* parent, Vec2 at, Text::Align align) {
+  const auto* rect = parent ? parent->GetComponent<RectTransform>() : nullptr;
+  const float half = rect ? rect->size.x / 2 : 0;
+  const float margin = std::max(4.0f, half * 0.06f);
+  if (align == Text::Align::Left) return half - at.x - margin;
+  if (align == Text::Align::Right) return half + at.x - margin;
+  return 2 * (half - std::fabs(at.x) - margin);
+}
+
+}  // namespace
+
 Text* UiBuilder::AddLabel(GameObject* parent, std::string name, std::string text, Vec2 at,
                           float fontSize, Color32 color, Text::Align align) {
+  const float room = RoomIn(parent, at, align);
   const float width = fontSize * 0.6f * static_cast<float>(text.size() + 1);
   GameObject* o = AddElement(parent, std::move(name), at, {width, fontSize * 1.2f});
   if (align == Text::Align::Left) o->GetComponent<RectTransform>()->pivot = {0, 0.5f};
@@ -102,6 +124,11 @@ Text* UiBuilder::AddLabel(GameObject* parent, std::string name, std::string text
   label->color = color;
   label->align = align;
   label->bold = true;
+  // Without room of its own (a holder of no size) the label keeps its size.
+  if (room > 0) {
+    label->boxWidth = room;
+    label->minFontSize = fontSize * kSmallestShare;
+  }
   if (IsLight(color)) label->outline = kTextOutline;
   return label;
 }

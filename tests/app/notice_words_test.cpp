@@ -19,12 +19,12 @@ TEST_F(NoticeWordsTest, ARefusedDropIsToldOnceEachTimeItShows) {
   SetIcon(0, "icon_archer0", 0);
   gm().totalUnit = 0;
   DragIcon(Icon(0), Screen(0.6f, 0.4f));
-  EXPECT_EQ(words.Next(engine().world()), DropHint::kNoReserve);
+  EXPECT_EQ(words.Next(engine().world()), "No reserve left");
   EXPECT_EQ(words.Next(engine().world()), "") << "told once";
   Frames(DropHint::kShownFrames);
   EXPECT_EQ(words.Next(engine().world()), "");
   DragIcon(Icon(0), Screen(0.06f, 0.5f));
-  EXPECT_EQ(words.Next(engine().world()), DropHint::kOffField) << "shown again, told again";
+  EXPECT_EQ(words.Next(engine().world()), "Drop it on the field") << "shown again, told again";
 }
 
 TEST_F(NoticeWordsTest, EveryNoticeWatchedForIsBuiltByTheScenes) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../units/player_fixture.h"
+#include "platform/words.h"
 
 namespace korvane::testing {
 namespace {
@@ -103,7 +104,7 @@ TEST_F(DropHintTest, ADropThatChangesNothingSaysWhyNearTheDropAndChangesNothingE
       const Vec3 home = Icon(0)->position();
       const Vec2 to = c.ontoIcon >= 0 ? Centre(Icon(c.ontoIcon)) : Screen(c.fx, c.fy);
       DragIcon(Icon(0), to);
-      EXPECT_EQ(Notice(), c.notice);
+      EXPECT_EQ(Notice(), *c.notice ? engine().words().Text(c.notice) : "");
       EXPECT_TRUE(Now() == before) << "a refusal changes nothing";
       EXPECT_EQ(Icon(0)->position(), home);
       if (*c.notice) {
@@ -129,7 +130,7 @@ TEST_F(DropHintTest, APressOnABlackedOutCardSaysThereIsNotEnoughMana) {
     FillMana(0.1f);
     const Board before = Now();
     DragIcon(Icon(2), Screen(0.5f, 0.5f));
-    EXPECT_EQ(Notice(), DropHint::kNoMana);
+    EXPECT_EQ(Notice(), engine().words().Text(DropHint::kNoMana));
     const Vec2 card = Centre(Icon(2)), at = Centre(hint().notice);
     EXPECT_GT(at.y, card.y) << "above the card";
     EXPECT_EQ(gm().unitInBattle, before.unitInBattle);

@@ -101,20 +101,6 @@ TEST_F(UpgradeTest, ARefusedUpgradeSaysHowManyCoinsItNeedsUntilAnotherKindIsChos
   EXPECT_NE(colour(), shortOf);
 }
 
-TEST(CoinFigure, ThousandsAreSetApartByCommas) {
-  const std::pair<int, const char*> cases[] = {
-      {0, "0"},
-      {999, "999"},
-      {1000, "1,000"},
-      {1500, "1,500"},
-      {123456, "123,456"},
-      {1234567, "1,234,567"},
-      {INT_MIN, "-2,147,483,648"},
-      {-1500, "-1,500"},
-  };
-  for (const auto& [coins, figure] : cases) EXPECT_EQ(korvane::CoinFigure(coins), figure);
-}
-
 TEST_F(UpgradeTest, AnUpgradeIndexOutsideTheSixKindsIsIgnored) {
   StartAt("UpgradesButton", {{"manalevel", 3}});
   Tap("UpgradeType2");

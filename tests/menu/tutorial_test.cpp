@@ -11,6 +11,7 @@
 #include "platform/scene_manager.h"
 #include "platform/settings_store.h"
 #include "platform/ui_events.h"
+#include "platform/words.h"
 #include "platform/world.h"
 #include "scenes/battle_scene.h"
 #include "scenes/game_scenes.h"
@@ -28,6 +29,7 @@ class TutorialTest : public ::testing::Test {
       scene.engine = &engine;
       scene.world = &engine.world();
       scene.content = &content;
+      engine.words().Use(content, korvane::kEnglish);
       korvane::BuildTutorial(scene);
     });
   }

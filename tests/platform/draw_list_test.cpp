@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/game_object.h"
 #include "platform/particles.h"
 #include "platform/sprite_renderer.h"
+#include "platform/text_measure.h"
 #include "platform/ui_elements.h"
 #include "platform/world.h"
 
@@ -339,6 +341,43 @@ TEST_F(DrawListTest, UiItemsCarryTheirRectangleAndLooks) {
   EXPECT_FLOAT_EQ(digit.fontSize, 30);
   EXPECT_EQ(digit.align, Text::Align::Left);
   EXPECT_TRUE(digit.bold);
+}
+
+// A face whose every glyph advances half the field's size: a text of n characters at size s is
+// n * s / 2 pixels wide, on the widest of its lines.
+TEST_F(DrawListTest, ATextWiderThanItsBoxShrinksToItDownToItsFloor) {
+  TextMeasure measure;
+  measure.Load(nlohmann::json::parse(R"({"bold": {"pixelHeight": 40, "glyphs": [
+      {"char": 65, "xadvance": 20}, {"char": 63, "xadvance": 20}]}})"));
+  EXPECT_FLOAT_EQ(measure.Width("AAAA", true, 20), 40);
+  EXPECT_FLOAT_EQ(measure.Width("AA\nAAAA\nA", true, 20), 40) << "its widest line";
+  EXPECT_FLOAT_EQ(measure.Width("\u00e9A", true, 20), 20) << "a character it lacks is a '?'";
+  GameObject* canvas = Canvas();
+  GameObject* label = Element("label", canvas, {640, 360, 0}, {10, 40});
+  label->SetLocalScale({2, 2, 1});
+  auto* text = label->AddComponent<Text>();
+  text->bold = true;
+  text->fontSize = 20;  // 40 px on the screen: 20 px a character
+  const struct {
+    const char* text;
+    float box, floor, drawn;
+  } cases[] = {
+      {"AAAA", 0, 0, 40},    // no box: its own size
+      {"AAAA", 40, 10, 40},  // 80 px of room, 80 px wide
+      {"AAAA", 20, 10, 20},  // half the room: half the size
+      {"AAAA", 10, 15, 30},  // not below the floor
+      {"AAAA", 20, 0, 20},
+  };
+  for (const auto& c : cases) {
+    text->text = c.text;
+    text->boxWidth = c.box;
+    text->minFontSize = c.floor;
+    list_.Build(engine_.world(), engine_.camera(), &measure);
+    ASSERT_EQ(list_.items().size(), 1u);
+    EXPECT_FLOAT_EQ(list_.items()[0].fontSize, c.drawn) << c.box << " " << c.floor;
+  }
+  text->boxWidth = 10;
+  EXPECT_FLOAT_EQ(Build()[0].fontSize, 40) << "without a measure a text keeps its size";
 }
 
 // A sprite at the screen's centre (72 x 36 pixels) under a UI image, also at the centre.

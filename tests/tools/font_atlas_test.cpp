@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 
@@ -49,6 +50,51 @@ TEST_F(FontAtlasTest, AGlyphSetIsItsRangesInOrderOnce) {
       EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
     }
   }
+}
+
+// A glyph set naming a folder of text tables adds every character their texts use, notes left
+// out; a table that is not UTF-8 JSON is named.
+TEST_F(FontAtlasTest, AGlyphSetAddsTheCharactersOfItsTextTables) {
+  const fs::path folder = file_.parent_path() / ("texts_" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  std::ofstream(folder / "de.json") << R"({"_": "Zz", "a": "Zurück…", "b": {"one": "Ж"}})";
+  std::ofstream(folder / "notes.txt") << "not a table: Q";
+  const std::string set =
+      R"({"ranges": [[65, 66]], "texts": ")" + folder.filename().string() + "\"}";
+  EXPECT_EQ(ReadGlyphSet(Write(set)),
+            (std::vector<int>{'A', 'B', 'Z', 'c', 'k', 'r', 'u', 0xFC, 0x416, 0x2026}));
+  const struct {
+    const char* table;
+    const char* says;
+  } bad[] = {{"{", "de.json: not JSON"}, {"{\"a\": \"\xC3\"}", "de.json: not JSON (or not UTF-8)"}};
+  for (const auto& c : bad) {
+    std::ofstream(folder / "de.json") << c.table;
+    try {
+      ReadGlyphSet(Write(set));
+      ADD_FAILURE() << c.table << " was read";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    }
+  }
+  fs::remove_all(folder);
+}
+
+// ASCII keeps its places on the page whatever else the page holds.
+TEST_F(FontAtlasTest, AsciiGlyphsKeepTheirPlacesWhenLettersAreAdded) {
+  const std::vector<int> ascii = {'A', 'g', ' ', '~'};
+  std::vector<int> more = ascii;
+  more.insert(more.end(), {0xE9, 0x416, 0x2026});
+  const FontAtlas alone = BuildFontAtlas({{"bold", kFont, 32}}, ascii, 2048);
+  const FontAtlas with = BuildFontAtlas({{"bold", kFont, 32}}, more, 2048);
+  const nlohmann::json& a = alone.index.at("bold").at("glyphs");
+  const nlohmann::json& b = with.index.at("bold").at("glyphs");
+  for (const nlohmann::json& glyph : a) {
+    const auto same = std::find_if(
+        b.begin(), b.end(), [&](const nlohmann::json& g) { return g["char"] == glyph["char"]; });
+    ASSERT_NE(same, b.end());
+    EXPECT_EQ(*same, glyph);
+  }
+  EXPECT_GT(with.field.height, alone.field.height);
 }
 
 // The page holds each glyph's distance field: high inside its strokes, 0 where its rectangle

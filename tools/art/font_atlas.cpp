@@ -17,6 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kLastCodePoint = 0x10FFFF;
+constexpr int kLastAscii = 126;
 
 std::vector<unsigned char> ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -108,6 +109,33 @@ Image Threshold(const Image& field, FieldCode code) {
 
 }  // namespace
 
+namespace {
+
+// The code points of UTF-8 text, which the JSON parser has already checked.
+void AddCodePoints(const std::string& text, std::vector<int>& chars) {
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
+    int point = extra == 0 ? lead : lead & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k)
+      point = (point << 6) | (static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0x3F);
+    if (point >= 32) chars.push_back(point);
+    i += static_cast<size_t>(extra) + 1;
+  }
+}
+
+// Every text of a table: its string values at any depth, but for its notes ("_").
+void AddTableTexts(const nlohmann::json& value, std::vector<int>& chars) {
+  if (value.is_string()) AddCodePoints(value.get_ref<const std::string&>(), chars);
+  if (value.is_object())
+    for (const auto& [key, member] : value.items())
+      if (key != "_") AddTableTexts(member, chars);
+  if (value.is_array())
+    for (const nlohmann::json& entry : value) AddTableTexts(entry, chars);
+}
+
+}  // namespace
+
 std::vector<int> ReadGlyphSet(const fs::path& file) {
   std::ifstream in(file);
   if (!in) throw std::runtime_error(file.string() + ": glyph set missing or unreadable");
@@ -125,6 +153,21 @@ std::vector<int> ReadGlyphSet(const fs::path& file) {
       throw std::runtime_error(file.string() + ": range " + range.dump() +
                                " must be [first, last] code points, 32 <= first <= last");
     for (int c = first; c <= last; ++c) chars.push_back(c);
+  }
+  if (doc.contains("texts")) {
+    if (!doc["texts"].is_string())
+      throw std::runtime_error(file.string() + ": \"texts\" must name a folder of text tables");
+    const fs::path folder = file.parent_path() / doc["texts"].get<std::string>();
+    if (!fs::is_directory(folder))
+      throw std::runtime_error(file.string() + ": no folder of text tables at " + folder.string());
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+      if (entry.path().extension() != ".json") continue;
+      std::ifstream table(entry.path());
+      const nlohmann::json texts = nlohmann::json::parse(table, nullptr, false);
+      if (texts.is_discarded())
+        throw std::runtime_error(entry.path().string() + ": not JSON (or not UTF-8)");
+      AddTableTexts(texts, chars);
+    }
   }
   std::sort(chars.begin(), chars.end());
   chars.erase(std::unique(chars.begin(), chars.end()), chars.end());
@@ -146,6 +189,61 @@ FontRequest ParseFontRequest(const std::string& text) {
     throw std::runtime_error("font request \"" + text + "\": pixel size must be 4..256");
   return request;
 }
+
+namespace {
+
+// ASCII is packed first, as though alone, and every other character in a band beneath it: the
+// ASCII glyphs keep their places on the page whatever letters the languages add, so an English
+// text is drawn to the same pixels. The fields end in clear pixels, so the glyphs need no
+// repeated edge between them.
+PackResult PackInTwoBands(const std::vector<Image>& images, const std::vector<std::string>& names,
+                          const std::vector<int>& chars, int maxSize) {
+  const auto tooMany = [maxSize] {
+    return std::runtime_error("fonts do not fit on one " + std::to_string(maxSize) +
+                              " px page; request smaller sizes or fewer characters");
+  };
+  std::vector<std::size_t> bands[2];
+  for (std::size_t i = 0; i < images.size(); ++i)
+    bands[chars[i % chars.size()] > kLastAscii ? 1 : 0].push_back(i);
+  PackResult out{std::vector<Placement>(images.size()), {Image{}}};
+  Image& page = out.pages[0];
+  std::vector<PackResult> packed;
+  for (const std::vector<std::size_t>& band : bands) {
+    if (band.empty()) continue;
+    std::vector<Image> bandImages;
+    std::vector<std::string> bandNames;
+    for (std::size_t i : band) {
+      bandImages.push_back(images[i]);
+      bandNames.push_back(names[i]);
+    }
+    PackResult result = PackImages(bandImages, bandNames, maxSize, 0);
+    if (result.pages.size() != 1) throw tooMany();
+    const int top = page.height;
+    for (std::size_t k = 0; k < band.size(); ++k) {
+      out.placements[band[k]] = result.placements[k];
+      out.placements[band[k]].y += top;
+    }
+    const Image& part = result.pages[0];
+    if (top + part.height > maxSize) throw tooMany();
+    const int width = std::max(page.width, part.width);
+    Image grown{
+        width, top + part.height,
+        std::vector<std::uint8_t>(
+            static_cast<std::size_t>(width) * static_cast<std::size_t>(top + part.height) * 4, 0)};
+    const auto copy = [&grown](const Image& from, int at) {
+      for (int y = 0; y < from.height; ++y)
+        std::copy_n(&from.rgba[static_cast<std::size_t>(y) * from.width * 4],
+                    static_cast<std::size_t>(from.width) * 4,
+                    &grown.rgba[(static_cast<std::size_t>(at + y) * grown.width) * 4]);
+    };
+    copy(page, 0);
+    copy(part, top);
+    page = std::move(grown);
+  }
+  return out;
+}
+
+}  // namespace
 
 FontAtlas BuildFontAtlas(const std::vector<FontRequest>& fonts, const std::vector<int>& chars,
                          int maxSize) {
@@ -174,11 +272,7 @@ FontAtlas BuildFontAtlas(const std::vector<FontRequest>& fonts, const std::vecto
     }
   }
 
-  // The fields end in clear pixels, so the glyphs need no repeated edge between them.
-  const PackResult packed = PackImages(images, names, maxSize, 0);
-  if (packed.pages.size() != 1)
-    throw std::runtime_error("fonts do not fit on one " + std::to_string(maxSize) +
-                             " px page; request smaller sizes or fewer characters");
+  const PackResult packed = PackInTwoBands(images, names, chars, maxSize);
   Image page = packed.pages[0];
   // White everywhere, so filtering next to a glyph never darkens its edge.
   for (std::size_t p = 0; p < page.rgba.size(); p += 4) std::fill_n(&page.rgba[p], 3, 255);

@@ -35,8 +35,10 @@ struct FontAtlas {
 };
 
 // The characters the atlas holds: the code points of a JSON file's "ranges", pairs of the first
-// and the last, e.g. {"ranges": [[32, 126]]}. Throws std::runtime_error naming the file when it
-// is missing, is not JSON or a range is malformed.
+// and the last, e.g. {"ranges": [[32, 126]]}, and, when it names a folder of text tables in
+// "texts" (relative to the file), every character their texts use, so the pages hold exactly
+// what the game's languages write. Throws std::runtime_error naming the file when it is
+// missing, is not JSON, a range is malformed or a table is not UTF-8 JSON.
 std::vector<int> ReadGlyphSet(const std::filesystem::path& file);
 
 // Makes the field of every character of `chars` in every requested font on one page of at

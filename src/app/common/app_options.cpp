@@ -5,6 +5,8 @@
 #include <iostream>
 
 #include "platform/content_reader.h"
+#include "platform/languages.h"
+#include "platform/words.h"
 
 namespace korvane {
 
@@ -49,6 +51,19 @@ void AddCommonOptions(CLI::App& app, CommonOptions& options) {
   app.add_option("--content", options.content,
                  "folder whose files replace the same-named content files")
       ->check(CLI::ExistingDirectory);
+  std::string tags;
+  for (const Language& language : kLanguages)
+    tags += (tags.empty() ? "" : ", ") + std::string(language.tag);
+  app.add_option("--language", options.language,
+                 "play in this language (" + tags + "), whatever the settings and the system say")
+      ->check([tags](const std::string& v) {
+        return LanguageByTag(v) >= 0 ? std::string() : "expected one of " + tags + ", not " + v;
+      });
+}
+
+void ChooseLanguages(Words& words, const CommonOptions& options, bool followLocale) {
+  if (followLocale) words.systemLanguages = LocaleEnvironmentLanguages();
+  words.forcedLanguage = LanguageByTag(options.language);
 }
 
 std::optional<int> ParseCommandLine(CLI::App& app, int argc, char** argv) {

@@ -15,6 +15,8 @@
 
 namespace korvane {
 
+class Words;
+
 struct ScreenSize {
   int width, height;
 };
@@ -29,12 +31,18 @@ struct CommonOptions {
   std::string settings;  // the settings file; ResolveSettingsPath picks one when empty
   std::uint64_t seed = 1;
   std::string size = "1280x720";
-  std::string content;  // files here replace the same-named content files; may be empty
+  std::string content;   // files here replace the same-named content files; may be empty
+  std::string language;  // a language tag over every other choice; empty for the player's
   ScreenSize screen() const { return *ParseSize(size); }  // after a successful parse
 };
 
-// Adds --settings, --seed, --size and --content, with their checks, to `app`.
+// Adds --settings, --seed, --size, --content and --language, with their checks, to `app`.
 void AddCommonOptions(CLI::App& app, CommonOptions& options);
+
+// Tells `words` the --language, if given, and, for the game in a window, what the desktop's
+// locale prefers; the headless runner leaves the locale out, so a scenario reads the same on
+// every machine.
+void ChooseLanguages(Words& words, const CommonOptions& options, bool followLocale);
 
 // Parses the command line; the exit code when the program is to stop there: 0 after --help,
 // 2 after a bad flag, told on standard error with the hint to --help.

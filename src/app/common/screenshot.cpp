@@ -15,7 +15,7 @@ RgbaImage RenderScreen(Engine& engine) {
     std::string error;
     if (!engine.assets().LoadAtlasIndex(index.string(), error)) throw ContentError(error);
   }
-  engine.drawList().Build(engine.world(), engine.camera());
+  engine.drawList().Build(engine.world(), engine.camera(), &engine.assets().textMeasure());
   SoftwareRenderer renderer(LoadAtlasArt(engine.assets(), index));
   RgbaImage screen = BlankScreen(engine.camera().pixelWidth(), engine.camera().pixelHeight());
   renderer.Draw(engine.drawList(), screen);

@@ -336,6 +336,7 @@ int Play(const GameFlags& flags) {
     // the log then cost nothing in play.
     engine.events().recording = false;
     korvane::Log::SetKeep(false);
+    korvane::ChooseLanguages(engine.words(), flags.common, true);
 
     try {
       korvane::SdlWindow window(

@@ -52,6 +52,7 @@ int main(int argc, char** argv) try {
     // The built atlas gives pictures their sizes, so positions and hit-tests match the game's.
     def.assets = korvane::LoadGameAssets({korvane::DefaultContentDir(), options.content});
     korvane::HeadlessHost host(std::move(def));
+    korvane::ChooseLanguages(host.engine().words(), options, false);
     korvane::RegisterGameScenes(host.engine(), {korvane::DefaultContentDir(), options.content});
 
     std::unique_ptr<korvane::ReplayRecorder> recorder;

@@ -47,6 +47,7 @@
 #include "platform/log.h"
 #include "platform/scene_manager.h"
 #include "platform/ui_elements.h"
+#include "platform/words.h"
 #include "platform/world.h"
 #include "scenes/game_scenes.h"
 
@@ -430,10 +431,7 @@ bool MakeRenderer(WebGame& g) {
   if (g.renderer) return true;
   g.software = Canvas2dRenderer::Make(kCanvas, SoftwareArt(g));
   if (g.software) return true;
-  web::PageCannotPlay(
-      "Korvane cannot be drawn here: this browser offers neither WebGL nor a 2D canvas. "
-      "Turn on hardware acceleration or WebGL in the browser's settings, or play in another "
-      "browser.");
+  web::PageCannotPlay("page.cannotDraw");
   return false;
 }
 
@@ -466,6 +464,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void korvane_start() {
   def.assets = std::move(g.assets);
   g.engine = std::make_unique<korvane::Engine>(std::move(def));
   g.engine->audio().SetBackend(std::make_unique<korvane::WebAudioBackend>());
+  g.engine->words().systemLanguages = korvane::web::PageLanguages();
   korvane::RegisterGameScenes(*g.engine, {korvane::kContent});
   korvane::RecordBattlesToLocalStorage(*g.engine, {korvane::kContent, {}}, seed);
   g.engine->LoadSceneNow(0);

@@ -16,10 +16,10 @@
       notice.className = 'cover';
       notice.style.zIndex = 3;
       var text = document.createElement('p');
-      text.textContent = 'Korvane is open in another tab';
+      text.textContent = say('page.otherTab');  // the page's texts (index.html)
       var button = document.createElement('button');
       button.id = 'take-over';
-      button.textContent = 'Play here';
+      button.textContent = say('page.playHere');
       button.style.cssText = 'font: inherit; font-size: 1.2em; padding: 0.5em 1.4em; border: 0; ' +
                              'border-radius: 0.6em; background: #2e7d32; color: #fff;';
       notice.append(text, button);

@@ -26,6 +26,7 @@ int korvane_page_covered();
 void korvane_page_scene(const char* scene);
 void korvane_page_announce(const char* text);
 void korvane_page_cannot_play(const char* why);
+char* korvane_page_languages();
 }
 
 namespace korvane::web {
@@ -128,6 +129,10 @@ void PageAnnounce(const std::string& text) {
 }
 void PageCannotPlay(const std::string& why) {
   korvane_page_cannot_play(why.c_str());
+}
+
+std::vector<std::string> PageLanguages() {
+  return Lines(Take(korvane_page_languages()));
 }
 
 }  // namespace korvane::web

@@ -46,7 +46,10 @@ void PageReady();
 bool PageCovered();
 void PageScene(const std::string& scene);
 void PageAnnounce(const std::string& text);  // read to screen readers
-// This browser lacks what the game needs (`why`, in words): the page says so, with no retry.
+// This browser lacks what the game needs: the page says so in the words of the page text `why`
+// (a key of the text tables, content/text/), with no retry.
 void PageCannotPlay(const std::string& why);
+// The browser's preferred languages (navigator.languages), best first.
+std::vector<std::string> PageLanguages();
 
 }  // namespace korvane::web

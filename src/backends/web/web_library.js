@@ -135,4 +135,8 @@ mergeInto(LibraryManager.library, {
   korvane_page_cannot_play: function(why) {
     if (Module.korvaneCannotPlay) Module.korvaneCannotPlay(UTF8ToString(why));
   },
+  korvane_page_languages__deps: ['$korvaneText'],
+  korvane_page_languages: function() {
+    return korvaneText((navigator.languages || [navigator.language || '']).join('\n'));
+  },
 });

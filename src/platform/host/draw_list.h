@@ -20,6 +20,7 @@ namespace korvane {
 class Camera;
 class GameObject;
 class SpriteRenderer;
+class TextMeasure;
 class World;
 
 struct DrawItem {
@@ -49,7 +50,9 @@ class DrawList {
   DrawList(const DrawList& other);  // a copy keeps the items (a frame kept to look at later)
   DrawList& operator=(const DrawList& other);
 
-  void Build(const World& world, const Camera& camera);  // replaces the items
+  // Replaces the items. With a measure, a text that asks to fit (Text::boxWidth) is drawn
+  // small enough for it.
+  void Build(const World& world, const Camera& camera, const TextMeasure* measure = nullptr);
   const std::vector<DrawItem>& items() const;
 
  private:

@@ -24,6 +24,7 @@ struct DrawList::Sorting {
   std::vector<DrawItem> world;      // world items in object order, before sorting
   std::vector<std::uint64_t> keys;  // sorting order and position in `world`, for a stable sort
   std::vector<Box> covers;          // DropUnseen: the opaque items' rectangles in front of the item
+  const TextMeasure* measure = nullptr;  // this build's, for the texts that fit their box
 };
 
 }  // namespace korvane
