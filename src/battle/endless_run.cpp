@@ -13,6 +13,7 @@
 #include "platform/math.h"
 #include "platform/settings_store.h"
 #include "platform/ui_elements.h"
+#include "platform/words.h"
 
 namespace korvane {
 
@@ -70,14 +71,17 @@ void EndlessRun::End() {
     KeepBest(store);
   }
   const int best = store.GetInt(progress_keys::kEndlessBest);
-  std::string line = EndlessChoice::mode == EndlessChoice::kDaily
-                         ? "Daily " + EndlessChoice::DayText(EndlessChoice::day) + ": wave " +
-                               std::to_string(cleared)
-                         : "Waves cleared: " + std::to_string(cleared);
-  resultText->text = line + " (best " + std::to_string(best) + ")";
+  const Words& words = Engine::Get().words();
+  resultText->text =
+      EndlessChoice::mode == EndlessChoice::kDaily
+          ? words.Fill("endless.dailyLine", {{"day", EndlessChoice::DayText(EndlessChoice::day)},
+                                             {"wave", cleared},
+                                             {"best", best}})
+          : words.Fill("endless.cleared", {{"waves", cleared}, {"best", best}});
   // A win's notice shows the win's reward, as any level's; a loss's, what the waves paid.
   if (!gm.win)
-    UIManager::instance->coinsEarned->text = "Coins earned: " + std::to_string(coinsEarned);
+    words.FillInto(UIManager::instance->coinsEarned->text, "notice.coins",
+                   {{"coins", coinsEarned}});
 }
 
 }  // namespace korvane

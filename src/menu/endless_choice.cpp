@@ -10,6 +10,7 @@
 #include "platform/game_object.h"
 #include "platform/settings_store.h"
 #include "platform/ui_elements.h"
+#include "platform/words.h"
 
 namespace korvane {
 
@@ -37,7 +38,7 @@ void EndlessChoice::OnFrame() {
   const int best = store.GetInt(progress_keys::kEndlessBest);
   if (best == shownBest_) return;
   shownBest_ = best;
-  bestText->text = "Best: " + std::to_string(best) + " waves";
+  bestText->text = Engine::Get().words().Count("endless.best", best);
 }
 
 void EndlessChoice::Play(int chosen) {
@@ -64,7 +65,7 @@ std::string EndlessChoice::DayText(int d) {
 
 // The HUD's plate holds a short word; the end notice names the day.
 std::string EndlessChoice::Title() {
-  return mode == kDaily ? "Daily" : "Endless";
+  return Engine::Get().words().Text(mode == kDaily ? "endless.daily" : "endless.endless");
 }
 
 }  // namespace korvane

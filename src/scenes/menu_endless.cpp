@@ -18,12 +18,12 @@ void MenuBuilder::BuildEndlessPanel() {
   const struct {
     const char* name;
     const char* key;
-    const char* caption;
+    const char* caption;  // a key of the text tables
     int mode;
-  } buttons[] = {{"EndlessButton", "endless", "Endless", EndlessChoice::kEndless},
-                 {"DailyButton", "daily", "Daily", EndlessChoice::kDaily}};
+  } buttons[] = {{"EndlessButton", "endless", "endless.endless", EndlessChoice::kEndless},
+                 {"DailyButton", "daily", "endless.daily", EndlessChoice::kDaily}};
   for (const auto& b : buttons)
-    ui_.AddTextButton(p, b.name, "btn_wide", At("endlessPanel", b.key), 1, b.caption,
+    ui_.AddTextButton(p, b.name, "btn_wide", At("endlessPanel", b.key), 1, Say(b.caption),
                       {Call("Play", b.mode)}, 26)
         ->GetComponent<RectTransform>()
         ->size = At("endlessPanel", "buttonSize");

@@ -186,6 +186,12 @@ TEST(TextFit, EveryMenuScreenInEveryLanguage) {
       {"title", [](Engine&, Menu&) {}},
       {"main buttons", [](Engine&, Menu& m) { m.titleNotice->Complete(); }},
       {"map", [](Engine&, Menu& m) { m.ToLevelSelect(); }},
+      {"map with the endless battles open",
+       [](Engine& e, Menu& m) {
+         e.store().SetInt(progress_keys::kLevel, 20);
+         e.store().SetInt(progress_keys::kEndlessBest, 1234);
+         m.ToLevelSelect();
+       }},
       {"briefing",
        [](Engine&, Menu& m) {
          m.ToLevelSelect();
