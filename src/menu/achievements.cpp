@@ -9,6 +9,7 @@
 #include "platform/game_object.h"
 #include "platform/settings_store.h"
 #include "platform/ui_elements.h"
+#include "platform/words.h"
 
 namespace korvane {
 
@@ -26,7 +27,6 @@ namespace {
 
 constexpr std::string_view kCounts[] = {"levelsWon", "threeStars",  "heroesOwned",   "topUpgrade",
                                         "coins",     "endlessBest", "dailyVerified", "earned"};
-constexpr size_t kLongestToast = 64;  // the toast's text holds this much without growing
 
 }  // namespace
 
@@ -51,12 +51,17 @@ std::vector<AchievementDef> ReadAchievements(const ContentReader& root) {
     for (const AchievementDef& b : table)
       if (b.name == a.name) e.Member("name").Fail("a name no other achievement has");
     a.key = progress_keys::Achievement(a.name);
-    a.toast = "Achievement: " + a.title;
-    if (a.toast.size() > kLongestToast)
-      e.Member("title").Fail("at most " + std::to_string(kLongestToast - 13) + " characters");
     table.push_back(std::move(a));
   }
   return table;
+}
+
+void TellAchievements(std::vector<AchievementDef>& table, const Words& words) {
+  for (AchievementDef& a : table) {
+    a.title = words.Text(a.title);
+    a.what = words.Text(a.what);
+    a.toast = words.Fill("achievements.toast", {{"title", a.title}});
+  }
 }
 
 AchievementScope ScopeOf(int levels, int heroes) {
@@ -106,7 +111,9 @@ void Achievements::OnCreate() {
   instance = this;
   unwritten_.reserve(table.size());
   queue_.reserve(table.size());
-  toastText->text.reserve(kLongestToast);
+  size_t longest = 0;  // the toast's text holds any of them without growing
+  for (const AchievementDef& a : table) longest = std::max(longest, a.toast.size());
+  toastText->text.reserve(longest);
   toast->SetActive(false);
 }
 

@@ -18,6 +18,8 @@
 
 namespace korvane {
 
+class Words;
+
 class ContentReader;
 class GameObject;
 class SettingsStore;
@@ -32,12 +34,15 @@ struct AchievementDef {
   std::string counts;  // what the progress reads (content/menu/achievements.json)
   int goal = 1;
   std::string key;    // its store key
-  std::string toast;  // "Achievement: " + title
+  std::string toast;  // "Achievement: " and the title, in the player's language
 };
 
 // The table; throws ContentError for an unknown `counts`, a repeated name, or an "earned" one
 // the battle never marks.
 std::vector<AchievementDef> ReadAchievements(const ContentReader& root);
+// Turns the table's title and what, keys of the text tables, into the player's language's words
+// and makes each toast; a ContentError names a key the tables lack.
+void TellAchievements(std::vector<AchievementDef>& table, const Words& words);
 
 // What a game's progress holds: the store keys of each level's stars and of each hero.
 struct AchievementScope {

@@ -7,6 +7,7 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/ui_elements.h"
+#include "platform/words.h"
 
 namespace korvane {
 
@@ -34,7 +35,8 @@ void AchievementsPanel::Show() {
     // change by a win or a purchase.
     const int reached = AchievementProgress(store, a, achievements->scope);
     const bool done = reached >= a.goal;
-    progress[i]->text = done ? "Done" : std::to_string(reached) + "/" + std::to_string(a.goal);
+    progress[i]->text = done ? Engine::Get().words().Text("achievements.done")
+                             : std::to_string(reached) + "/" + std::to_string(a.goal);
     marks[i]->sprite = done ? earned : open;
   }
 }

@@ -9,6 +9,7 @@
 #include "platform/named_calls.h"
 #include "platform/settings_store.h"
 #include "platform/ui_elements.h"
+#include "platform/words.h"
 #include "presentation/game_audio.h"
 
 namespace korvane {
@@ -34,8 +35,8 @@ KORVANE_DEFINE_CLASS(SettingsPanel) {
 
 namespace {
 
-const char* OnOff(bool on) {
-  return on ? "On" : "Off";
+const std::string& OnOff(bool on) {
+  return Engine::Get().words().Text(on ? "settings.on" : "settings.off");
 }
 
 void StepVolume(std::string_view switchKey, std::string_view volumeKey, int steps) {

@@ -12,6 +12,7 @@
 #include "menu/achievements.h"
 #include "menu/endless_choice.h"
 #include "menu/progress_keys.h"
+#include "platform/words.h"
 #include "scenes/battle_parts.h"
 
 namespace korvane {
@@ -67,6 +68,7 @@ void BuildDropHints(BattleScene& s, Hud& hud, Assets& pictures) {
 }
 
 void BuildBattleMoments(BattleScene& s, Hud& hud, const ContentReader& hints) {
+  const Words& words = s.engine->words();
   auto* moments = s.world->Create("BattleMoments")->AddComponent<BattleMoments>();
   Image* plate = hud.ImageElement("momentPlate", s.canvas);
   plate->raycastTarget = false;
@@ -75,7 +77,7 @@ void BuildBattleMoments(BattleScene& s, Hud& hud, const ContentReader& hints) {
   Image* bar = hud.ImageElement("bossBar", s.canvas);
   bar->raycastTarget = false;
   moments->bossBar = bar->gameObject();
-  hud.TextElement("bossLabel", moments->bossBar)->text = "Boss";
+  hud.TextElement("bossLabel", moments->bossBar)->text = words.Text("hud.boss");
   moments->bossFill = hud.ImageElement("bossFill", moments->bossBar);
   moments->bossFill->fillMethod = Image::Fill::Horizontal;
   moments->bossFill->gameObject()->GetComponent<RectTransform>()->pivot = {0, 0.5f};
@@ -84,10 +86,10 @@ void BuildBattleMoments(BattleScene& s, Hud& hud, const ContentReader& hints) {
   moments->defeatTip->color = {74, 50, 34, 255};
   moments->defeatTip->outline = {};
   for (int i = 0; i < UIManager::kFixedSlots; ++i) moments->lockedSlots.push_back(s.slots[i]);
-  moments->bossBanner = hints.String("bossBanner", 1);
+  moments->bossBanner = words.Text(hints.String("bossBanner", 1));
   const ContentReader first = hints.Object("firstTime");
-  const auto hint = [&first](const char* name) {
-    return BattleMoments::Hint{first.String(name, 1), progress_keys::Hint(name)};
+  const auto hint = [&first, &words](const char* name) {
+    return BattleMoments::Hint{words.Text(first.String(name, 1)), progress_keys::Hint(name)};
   };
   moments->bossHint = hint("boss");
   moments->reserveHint = hint("reserve");
@@ -98,7 +100,7 @@ void BuildBattleMoments(BattleScene& s, Hud& hud, const ContentReader& hints) {
   const size_t told = EndlessChoice::mode == EndlessChoice::kCampaign ? tips.size() : 0;
   size_t longest = 0;
   for (size_t i = 0; i < told; ++i) {
-    moments->tips.push_back("Tip: " + tips.At(i).AsString(1));
+    moments->tips.push_back(words.Fill("tip.line", {{"tip", words.Text(tips.At(i).AsString(1))}}));
     longest = std::max(longest, moments->tips.back().size());
   }
   moments->defeatTip->text.reserve(longest);
@@ -108,6 +110,7 @@ void BuildBattleAchievements(BattleScene& s, Hud& hud, const ContentReader& achi
   GameObject* holder = s.world->Create("Achievements");
   auto* a = holder->AddComponent<Achievements>();
   a->table = ReadAchievements(achievements);
+  TellAchievements(a->table, s.engine->words());
   a->scope = ScopeOf(static_cast<int>(s.gameManager->levels.size()),
                      static_cast<int>(s.gameManager->hero.size()));
   a->writeOnLeaving = true;

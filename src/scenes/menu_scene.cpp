@@ -238,6 +238,7 @@ void MenuBuilder::BuildSettings() {
 void MenuBuilder::BuildAchievements() {
   auto* achievements = engine_.world().Create("Achievements")->AddComponent<Achievements>();
   achievements->table = ReadAchievements(t_.achievements.root());
+  TellAchievements(achievements->table, engine_.words());
   achievements->scope = ScopeOf(static_cast<int>(t_.reward.size()), kHeroes);
   // A purchase is the menu's one change towards an achievement (heroes, upgrades); wins are
   // the battle's.
@@ -268,7 +269,8 @@ void MenuBuilder::BuildAchievements() {
   panel->earned = ui_.Art("pip_full");
   panel->open = ui_.Art("pip_empty");
   GameObject* board = ui_.AddImage(s, "AchievementsBoard", "panel_upgrade", {0, 0})->gameObject();
-  ui_.AddLabel(board, "AchievementsTitle", "Achievements", At("upgrade", "title"), 40, kCream);
+  ui_.AddLabel(board, "AchievementsTitle", Say("achievements.title"), At("upgrade", "title"), 40,
+               kCream);
   ui_.AddTextButton(board, "AchievementsClose", "btn_close", At("upgrade", "close"), Scale("small"),
                     "", {{canvas, "Close", 0}});
   const ContentReader columns = a.Array("columns", 1);

@@ -6,6 +6,7 @@
 #include "menu/settings_panel.h"
 #include "platform/game_object.h"
 #include "platform/ui_elements.h"
+#include "platform/words.h"
 #include "scenes/menu_scene.h"
 
 namespace korvane {
@@ -18,7 +19,7 @@ constexpr Color32 kTitleInk{255, 244, 214, 255};
 class SettingsBuilder {
  public:
   SettingsBuilder(Engine& engine, const ContentReader& root)
-      : ui_(engine, root.Object("sizes")), layout_(root.Object("panel")) {}
+      : words_(engine.words()), ui_(engine, root.Object("sizes")), layout_(root.Object("panel")) {}
 
   SettingsPanel* Build(GameObject* menuObject) {
     GameObject* canvas = ui_.Canvas("SettingsCanvas");
@@ -29,21 +30,22 @@ class SettingsBuilder {
     board_ = ui_.AddImage(s, "SettingsBoard", "panel_upgrade", {0, 0})->gameObject();
     panel_ = canvas->AddComponent<SettingsPanel>();
     panel_->board = s;
-    ui_.AddLabel(board_, "SettingsTitle", "Settings", At("title"), 40, kTitleInk);
+    ui_.AddLabel(board_, "SettingsTitle", Say("settings.title"), At("title"), 40, kTitleInk);
     ui_.AddTextButton(board_, "SettingsClose", "btn_close", At("close"),
                       layout_.Float("closeScale", 0.1f), "", {Call("Close")});
 
-    panel_->musicValue = Stepper("music", "Music volume", "Music");
-    panel_->soundValue = Stepper("sound", "Sound volume", "Sound");
-    panel_->speedValue = Toggle("speed", "Game speed", "GameSpeed");
-    panel_->barsValue = Toggle("bars", "Colour-blind bars", "ColourBars");
-    panel_->effectsValue = Toggle("effects", "Fewer effects", "FewerEffects");
+    panel_->musicValue = Stepper("music", Say("settings.music"), "Music");
+    panel_->soundValue = Stepper("sound", Say("settings.sound"), "Sound");
+    panel_->speedValue = Toggle("speed", Say("settings.speed"), "GameSpeed");
+    panel_->barsValue = Toggle("bars", Say("settings.bars"), "ColourBars");
+    panel_->effectsValue = Toggle("effects", Say("settings.effects"), "FewerEffects");
     if (menuObject) BuildErase(menuObject);
     s->SetActive(false);
     return panel_;
   }
 
  private:
+  const std::string& Say(std::string_view key) const { return words_.Text(key); }
   Vec2 At(std::string_view key) const { return UiBuilder::Point(layout_.Member(key)); }
   Vec2 Row(std::string_view row, std::string_view part) const {
     return UiBuilder::Point(layout_.Object(row).Member(part));
@@ -51,9 +53,14 @@ class SettingsBuilder {
   Button::Binding Call(std::string method, int arg = 0) const {
     return {panel_->gameObject(), std::move(method), arg};
   }
-  void Label(std::string_view row, const std::string& text) {
-    ui_.AddLabel(board_, std::string(row) + "Label", text, Row(row, "label"), 28, kInk,
-                 Text::Align::Left);
+  // A row's label, drawn smaller when a language's words are wider than the room before its
+  // control (`room`: "stepper" or "toggle").
+  void Label(std::string_view row, const std::string& text, std::string_view room) {
+    Text* label = ui_.AddLabel(board_, std::string(row) + "Label", text, Row(row, "label"), 28,
+                               kInk, Text::Align::Left);
+    const ContentReader widths = layout_.Object("labelWidth");
+    label->boxWidth = widths.Float(room, 1);
+    label->minFontSize = widths.Float("least", 1);
   }
   GameObject* SizedButton(const std::string& name, std::string_view picture, Vec2 at,
                           std::string caption, std::vector<Button::Binding> onClick,
@@ -66,7 +73,7 @@ class SettingsBuilder {
 
   // A volume: down, the figure, up.
   Text* Stepper(std::string_view row, const std::string& label, const char* method) {
-    Label(row, label);
+    Label(row, label, "stepper");
     const Vec2 c = Row(row, "control");
     const float step = layout_.Float("stepper", 0);
     const std::string n(row);
@@ -78,7 +85,7 @@ class SettingsBuilder {
 
   // A choice of two that the button flips; its caption says what holds.
   Text* Toggle(std::string_view row, const std::string& label, const char* method) {
-    Label(row, label);
+    Label(row, label, "toggle");
     GameObject* b = SizedButton(std::string(row) + "Toggle", "btn_wide_blue", Row(row, "control"),
                                 "", {Call(method)}, "toggleSize");
     return b->FindChild("Caption")->GetComponent<Text>();
@@ -86,17 +93,17 @@ class SettingsBuilder {
 
   // The question and its answers replace nothing: they show beneath the rows while asked.
   void BuildErase(GameObject* menuObject) {
-    Label("erase", "Erase progress");
-    SizedButton("EraseAsk", "btn_wide", Row("erase", "control"), "Erase", {Call("AskErase")},
-                "eraseSize");
+    Label("erase", Say("settings.erase"), "toggle");
+    SizedButton("EraseAsk", "btn_wide", Row("erase", "control"), Say("settings.eraseButton"),
+                {Call("AskErase")}, "eraseSize");
     GameObject* q = ui_.AddElement(board_, "EraseQuestion", {0, 0}, {0, 0});
-    ui_.AddLabel(q, "EraseQuestionText", "Erase all progress? A copy is kept.", At("question"), 26,
-                 kInk);
-    ui_.AddTextButton(q, "EraseConfirm", "btn_wide_green", At("confirm"), 1, "Erase",
+    ui_.AddLabel(q, "EraseQuestionText", Say("settings.eraseQuestion"), At("question"), 26, kInk);
+    ui_.AddTextButton(q, "EraseConfirm", "btn_wide_green", At("confirm"), 1,
+                      Say("settings.eraseButton"),
                       {{menuObject, "EraseProgress", 0}, Call("Close")}, 30)
         ->GetComponent<RectTransform>()
         ->size = At("answerSize");
-    ui_.AddTextButton(q, "EraseKeep", "btn_wide_blue", At("keep"), 1, "Keep",
+    ui_.AddTextButton(q, "EraseKeep", "btn_wide_blue", At("keep"), 1, Say("settings.keep"),
                       {Call("KeepProgress")}, 30)
         ->GetComponent<RectTransform>()
         ->size = At("answerSize");
@@ -104,6 +111,7 @@ class SettingsBuilder {
     panel_->confirm = q;
   }
 
+  const Words& words_;
   UiBuilder ui_;
   ContentReader layout_;
   GameObject* board_ = nullptr;
