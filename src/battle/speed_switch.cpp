@@ -11,11 +11,16 @@ namespace korvane {
 
 KORVANE_DEFINE_CLASS(SpeedSwitch) {
   KORVANE_METHOD(c, Toggle);
+  KORVANE_METHOD(c, ApplySettings);
   KORVANE_FIELD(c, label);
   KORVANE_FIELD(c, speed);
 }
 
 void SpeedSwitch::OnStart() {
+  ApplySettings();
+}
+
+void SpeedSwitch::ApplySettings() {
   speed = Engine::Get().store().GetInt(progress_keys::kGameSpeed) == 2 ? 2 : 1;
   Show();
 }

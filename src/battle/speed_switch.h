@@ -19,6 +19,7 @@ class SpeedSwitch : public Behaviour {
 
   void OnStart() override;
   void Toggle();
+  void ApplySettings();  // the stored speed, as the settings panel left it
 
  private:
   void Show();

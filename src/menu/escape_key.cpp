@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "battle/game_manager.h"
+#include "menu/achievements_panel.h"
 #include "menu/menu.h"
+#include "menu/settings_panel.h"
 #include "platform/class_builder.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -40,7 +42,11 @@ void BackOut(Menu& menu) {
 void EscapeKey::OnFrame() {
   Engine& engine = Engine::Get();
   if (!engine.input().KeyWentDown("escape")) return;
-  if (menu) {
+  if (settings && settings->board->activeSelf()) {
+    settings->Close();
+  } else if (achievements && achievements->board->activeSelf()) {
+    achievements->Close();
+  } else if (menu) {
     BackOut(*menu);
   } else if (GameManager* gm = GameManager::instance) {
     if (gm->pausePanel->activeSelf())

@@ -21,6 +21,7 @@ KORVANE_DEFINE_CLASS(Menu) {
   KORVANE_STATIC(c, level);
   KORVANE_METHOD(c, SetCoinText);
   KORVANE_METHOD(c, ToCredit);
+  KORVANE_METHOD(c, EraseProgress);
   KORVANE_METHOD(c, Exit);
   KORVANE_METHOD(c, ShowLevelUnlocked);
   KORVANE_METHOD(c, ToLevelSelect);
@@ -123,8 +124,12 @@ void Menu::OnCreate() {
 // copy cannot be saved nothing is erased. The notice tells of an erase that took place: a store
 // that held progress and holds none now.
 void Menu::OnFrame() {
+  if (Engine::Get().input().KeyWentDown("D")) EraseProgress();
+}
+
+// The settings panel's "Erase progress", once confirmed, erases through here as the D key does.
+void Menu::EraseProgress() {
   Engine& engine = Engine::Get();
-  if (!engine.input().KeyWentDown("D")) return;
   const bool held = !engine.store().Entries().empty();
   if (const std::string refused = EraseKeepingCopy(engine.store(), engine.erasedProgress());
       !refused.empty())

@@ -101,6 +101,7 @@ class Menu : public Behaviour {
   void SetCoinText();
   void ToCredit();
   void Exit(int index);
+  void EraseProgress();  // what the D key does: keeps a copy aside, erases, tells of it
 
   // Level map and briefing (menu_map.cpp).
   void ShowLevelUnlocked();

@@ -65,33 +65,73 @@ inline std::string UseHero(int index) {
   return std::string(kUseHeroFamily) + std::to_string(index);
 }
 
-// The keys with a name of their own; with the hero families, every key there is.
-inline constexpr std::string_view kNamedKeys[] = {
-    kLevel,      kCoin,        kTutorial,      kMusic,     kSound,      kTotalSlot,
-    kGameSpeed,  kEndlessBest, kDailyVerified, kLanguage,  kUpgrade[0], kUpgrade[1],
-    kUpgrade[2], kUpgrade[3],  kUpgrade[4],    kUpgrade[5]};
-static_assert(std::size(kNamedKeys) == 10 + kUpgradeKinds, "every upgrade key is listed");
+// The settings panel's keys. A volume is 1 to 100; 0 (never written) is full volume, and a
+// volume of 0 is its switch turned off, so the switch and the volume never disagree.
+inline constexpr std::string_view kMusicVolume = "musicvolume";
+inline constexpr std::string_view kSoundVolume = "soundvolume";
+inline constexpr std::string_view kColourSafeBars = "colourbars";  // 1: bars told apart by shape
+inline constexpr std::string_view kFewerEffects = "fewereffects";  // 1: fewer moving effects
+inline constexpr std::string_view kDefeats = "defeats";  // battles lost; picks the next defeat tip
 
-// The hero index of a key of either hero family as the families spell it, or -1 for any other
-// key.
-constexpr long long HeroIndex(std::string_view key) {
-  const std::size_t digits = key.starts_with(kUseHeroFamily) ? kUseHeroFamily.size()
-                             : key.starts_with(kHeroFamily)  ? kHeroFamily.size()
-                                                             : 0;
-  if (digits == 0 || key.size() == digits || key.size() > digits + 9) return -1;
-  if (key[digits] == '0' && key.size() > digits + 1) return -1;
+// A level's best stars, 0 to 3: the level index in decimal ("stars4").
+inline constexpr std::string_view kStarsFamily = "stars";
+inline std::string Stars(int level) {
+  return std::string(kStarsFamily) + std::to_string(level);
+}
+
+// Achievements, 1 once earned, by the names of content/menu/achievements.json
+// ("achievementfirstwin"); first-time hints, 1 once shown ("hintboss", "hintreserve",
+// "hintlocked").
+inline constexpr std::string_view kAchievementFamily = "achievement";
+inline constexpr std::string_view kHintFamily = "hint";
+inline std::string Achievement(std::string_view name) {
+  return std::string(kAchievementFamily) + std::string(name);
+}
+inline std::string Hint(std::string_view name) {
+  return std::string(kHintFamily) + std::string(name);
+}
+
+// The keys with a name of their own; with the families, every key there is.
+inline constexpr std::string_view kNamedKeys[] = {
+    kLevel,         kCoin,        kTutorial,    kMusic,          kSound,        kTotalSlot,
+    kGameSpeed,     kMusicVolume, kSoundVolume, kColourSafeBars, kFewerEffects, kEndlessBest,
+    kDailyVerified, kDefeats,     kLanguage,    kUpgrade[0],     kUpgrade[1],   kUpgrade[2],
+    kUpgrade[3],    kUpgrade[4],  kUpgrade[5]};
+static_assert(std::size(kNamedKeys) == 15 + kUpgradeKinds, "every upgrade key is listed");
+
+// The index of a key of `family` as the families spell it (decimal, no padding), or -1.
+constexpr long long IndexAfter(std::string_view key, std::string_view family) {
+  if (!key.starts_with(family)) return -1;
+  const std::string_view digits = key.substr(family.size());
+  if (digits.empty() || digits.size() > 9 || (digits[0] == '0' && digits.size() > 1)) return -1;
   long long index = 0;
-  for (const char d : key.substr(digits)) {
+  for (const char d : digits) {
     if (d < '0' || d > '9') return -1;
     index = index * 10 + (d - '0');
   }
   return index;
 }
 
-// Whether the game reads or writes `key`: one of the named keys or a hero family's.
+// The hero index of a key of either hero family as the families spell it, or -1 for any other
+// key.
+constexpr long long HeroIndex(std::string_view key) {
+  return key.starts_with(kUseHeroFamily) ? IndexAfter(key, kUseHeroFamily)
+                                         : IndexAfter(key, kHeroFamily);
+}
+
+// Whether `key` is of a family named by content: `family` and then lower-case letters and digits.
+constexpr bool IsNamedAfter(std::string_view key, std::string_view family) {
+  if (!key.starts_with(family) || key.size() == family.size()) return false;
+  for (const char c : key.substr(family.size()))
+    if ((c < 'a' || c > 'z') && (c < '0' || c > '9')) return false;
+  return true;
+}
+
+// Whether the game reads or writes `key`: one of the named keys or a family's.
 constexpr bool IsStoreKey(std::string_view key) {
   return std::find(std::begin(kNamedKeys), std::end(kNamedKeys), key) != std::end(kNamedKeys) ||
-         HeroIndex(key) >= 0;
+         HeroIndex(key) >= 0 || IndexAfter(key, kStarsFamily) >= 0 ||
+         IsNamedAfter(key, kAchievementFamily) || IsNamedAfter(key, kHintFamily);
 }
 
 }  // namespace korvane::progress_keys

@@ -5,6 +5,8 @@
 #include "battle/slot.h"
 #include "battle/ui_manager.h"
 #include "battle/unit_manager.h"
+#include "menu/escape_key.h"
+#include "menu/settings_panel.h"
 #include "platform/animator.h"
 #include "platform/named_calls.h"
 #include "platform/ui_elements.h"
@@ -14,6 +16,7 @@
 #include "presentation/fade_in.h"
 #include "scenes/battle_parts.h"
 #include "scenes/menu_scene.h"
+#include "scenes/settings_builder.h"
 
 namespace korvane {
 
@@ -167,6 +170,21 @@ void BuildHudOverlays(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, 
 
   ui.music = hud.ButtonElement("music", s.canvas, s.manager, "MusicAndSound", 0);
   ui.sound = hud.ButtonElement("sound", s.canvas, s.manager, "MusicAndSound", 1);
+}
+
+// The settings the pause panel opens: its choices of volume show on the HUD's switches, and the
+// game speed on the 1x/2x switch.
+void BuildBattleSettings(BattleScene& s, Hud& hud, const ContentReader& settings) {
+  SettingsPanel* panel = BuildSettingsPanel(*s.engine, settings, nullptr);
+  s.manager->GetComponent<EscapeKey>()->settings = panel;
+  GameObject* pausePanel = s.gameManager->pausePanel->FindChild("pausePanel");
+  hud.ButtonElement("settings", pausePanel, panel->gameObject(), "Open", 0);
+  panel->musicSwitch = s.uiManager->music;
+  panel->soundSwitch = s.uiManager->sound;
+  panel->musicSpr = s.gameManager->musicSpr;
+  panel->soundSpr = s.gameManager->soundSpr;
+  if (GameObject* speed = s.canvas->FindChild("speedSwitch")) panel->onChange.push_back(speed);
+  panel->onChange.push_back(s.world->Find("BattleLooks"));
 }
 
 // The slot row: the first entries are fixed pictures, the rest unit icons. Their creation

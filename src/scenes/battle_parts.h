@@ -136,9 +136,23 @@ void BuildHud(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& 
 void BuildSlotRow(BattleScene& s, UIManager& ui, Hud& hud, Assets& pictures);
 void BuildHudOverlays(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& pictures);
 void BuildEndlessRun(BattleScene& s, GameManager& gm, Hud& hud, std::vector<int> waveCoins);
+// The line below the top row for boss banners, the bosses' bar and hints, and the end notice's
+// tip, from content/battle/hints.json (battle_hints.cpp).
+void BuildBattleMoments(BattleScene& s, Hud& hud, const ContentReader& hints);
+// The achievements' toast on that line, shown at the end notice, and the watch that marks what
+// the battle sees happen (battle_hints.cpp).
+void BuildBattleAchievements(BattleScene& s, Hud& hud, const ContentReader& achievements);
+// The settings panel in front of the HUD, opened from the pause panel (battle_hud.cpp).
+void BuildBattleSettings(BattleScene& s, Hud& hud, const ContentReader& settings);
 // The field's look while a card is held, the cards' costs and the refusal notice, in front of
 // the slot row and behind the overlays (battle_hints.cpp).
 void BuildDropHints(BattleScene& s, Hud& hud, Assets& pictures);
+
+// The colour-blind mark at the left end of a health bar's back plate, switched off until
+// BattleLooks shows it (battle_world.cpp).
+void AddBarMark(World& world, Assets& pictures, GameObject* back, const char* picture);
+// Dresses the battle by the settings panel's choices of looks (battle_world.cpp).
+void BuildBattleLooks(BattleScene& s);
 
 // ---- world -------------------------------------------------------------------------------
 

@@ -17,6 +17,7 @@
 #include "platform/ui_elements.h"
 #include "platform/ui_events.h"
 #include "platform/world.h"
+#include "scenes/battle_parts.h"
 #include "scenes/battle_scene.h"
 #include "scenes/effects.h"
 #include "scenes/rig.h"
@@ -101,6 +102,7 @@ SpriteRenderer* Dress(World& world, Assets& pictures, const Figure& f) {
   GameObject* back = world.Create("healthbar_back", shadow->gameObject());
   back->SetLocalPosition({-0.6f, f.barHeight, 0});
   back->AddComponent<SpriteRenderer>()->picture = pictures.GetPicture("healthbar_back");
+  AddBarMark(world, pictures, back, "barmark_ally");
   GameObject* bar = world.Create(std::string(PlayerController::kHealthBarName), f.root);
   bar->SetLocalPosition({-0.6f, f.barHeight, 0});
   auto* fill = bar->AddComponent<SpriteRenderer>();

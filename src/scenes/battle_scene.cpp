@@ -121,6 +121,10 @@ void BuildBattleScene(Engine& engine, const AssetsDef& contentDef) {
   BuildDropHints(s, hud, pictures);
   BuildHudOverlays(s, *s.gameManager, *s.uiManager, hud, pictures);
   BuildEndlessRun(s, *s.gameManager, hud, std::move(waveCoins));
+  BuildBattleMoments(s, hud, content.Open("battle/hints.json").root());
+  BuildBattleAchievements(s, hud, content.Open("menu/achievements.json").root());
+  BuildBattleLooks(s);
+  BuildBattleSettings(s, hud, content.Open("menu/settings.json").root());
   BuildTutorial(s);
   BuildScenery(s, pictures, rigsDoc.root(), layoutDoc.root(), layout);
   BuildKeyFocus(world, pictures, true);

@@ -2,6 +2,7 @@
 // the player's bare templates.
 #include <string>
 
+#include "battle/battle_looks.h"
 #include "battle/castle.h"
 #include "battle/effect_destroy.h"
 #include "battle/game_manager.h"
@@ -121,6 +122,24 @@ void BuildHeroes(BattleScene& s, GameManager& gm) {
     s.heroes.push_back(hero);
     gm.hero.push_back(hero);
   }
+}
+
+// Left of the plate, in front of the bar, a little larger than the picture so the shape reads.
+void AddBarMark(World& world, Assets& pictures, GameObject* back, const char* picture) {
+  GameObject* mark = world.Create(BattleLooks::kMarkName, back);
+  mark->SetLocalPosition({-0.2f, 0, 0});
+  mark->SetLocalScale({2.2f, 2.2f, 1});
+  auto* sprite = mark->AddComponent<SpriteRenderer>();
+  sprite->picture = pictures.GetPicture(picture);
+  sprite->sortingOrder = 2;
+  mark->SetActive(false);
+}
+
+void BuildBattleLooks(BattleScene& s) {
+  auto* looks = s.world->Create("BattleLooks")->AddComponent<BattleLooks>();
+  looks->allyFill = s.engine->assets().GetPicture("healthbar_fill");
+  looks->safeFill = s.engine->assets().GetPicture("healthbar_fill_safe");
+  looks->templates = s.bossTemplates;
 }
 
 }  // namespace korvane

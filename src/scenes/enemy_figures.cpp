@@ -23,6 +23,7 @@ GameObject* HealthBar(World& world, GameObject* figure, const SpriteRenderer& sh
   GameObject* back = world.Create("healthbar_back", shadow.gameObject());
   back->SetLocalPosition({layout.barX, height, 0});
   back->AddComponent<SpriteRenderer>()->picture = pictures.GetPicture("healthbar_back");
+  AddBarMark(world, pictures, back, "barmark_enemy");
   GameObject* bar = world.Create(std::string(PlayerController::kHealthBarName), figure);
   bar->SetLocalPosition({layout.barX, height, 0});
   bar->SetLocalScale({layout.barFillScale.x, layout.barFillScale.y, 0});

@@ -31,7 +31,9 @@ inline constexpr Color32 kCoinPlate{52, 32, 20, 170};
 struct MenuTables {
   ContentDocument layout, upgrades, heroes, credits, briefing, markers;
   std::vector<int> reward;
-  ContentDocument progress = {};  // the credits panel's progress buttons
+  ContentDocument progress = {};      // the credits panel's progress buttons
+  ContentDocument settings = {};      // the settings panel's layout
+  ContentDocument achievements = {};  // the achievements' table
 };
 
 // Reads and checks every table the menu needs; throws ContentError naming the refused one.
@@ -78,6 +80,8 @@ class MenuBuilder {
   void BuildEraseNotice();
   void BuildLoadingScreen();
   void BuildTitleNotice();
+  void BuildSettings();      // the panel, and its buttons on the main screen and the map
+  void BuildAchievements();  // the same for the achievements, and their toast
 
   Engine& engine_;
   const MenuTables& t_;
@@ -88,6 +92,7 @@ class MenuBuilder {
   GameObject* menuObject_ = nullptr;
   Menu* menu_ = nullptr;
   GameObject* mainButtons_ = nullptr;
+  GameObject* roadMap_ = nullptr;
 };
 
 }  // namespace korvane

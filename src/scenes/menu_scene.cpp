@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "menu/achievements.h"
+#include "menu/achievements_panel.h"
 #include "menu/escape_key.h"
 #include "menu/level_map_view.h"
 #include "menu/loading_bar.h"
@@ -14,6 +16,7 @@
 #include "menu/progress_keys.h"
 #include "menu/progress_panel.h"
 #include "menu/scroll_lock.h"
+#include "menu/settings_panel.h"
 #include "menu/tutorial.h"
 #include "platform/animator.h"
 #include "platform/class_builder.h"
@@ -31,6 +34,7 @@
 #include "scenes/menu_builder.h"
 #include "scenes/progress_buttons.h"
 #include "scenes/save_notice.h"
+#include "scenes/settings_builder.h"
 
 namespace korvane {
 
@@ -63,6 +67,8 @@ void MenuBuilder::Build() {
   BuildTitleNotice();
   BuildSaveNotice(ui_, {250, 720 - 36});  // the sky left of the coins
   BuildEraseNotice();
+  BuildSettings();
+  BuildAchievements();
   BuildKeyFocus(engine_.world(), engine_.assets(), false);
 }
 
@@ -147,6 +153,7 @@ void MenuBuilder::BuildMap() {
                        {Call("LeaveMap")});
   roadMap->SetActive(false);
   menu_->roadMap = roadMap;
+  roadMap_ = roadMap;
   menu_->bgScroll = scroll;
 }
 
@@ -211,6 +218,91 @@ void MenuBuilder::BuildBriefing() {
     menu_->MapAvatarSpr.push_back(ui_.Art("map_avatar" + std::to_string(band)));
   p->SetActive(false);
   menu_->battleInfo = p;
+}
+
+// The gear opens the panel from the main screen's bottom left and from beside the map's back
+// button.
+void MenuBuilder::BuildSettings() {
+  SettingsPanel* panel = BuildSettingsPanel(engine_, t_.settings.root(), menuObject_);
+  menuObject_->GetComponent<EscapeKey>()->settings = panel;
+  const Button::Binding open{panel->gameObject(), "Open", 0};
+  const Vec2 main = At("screen", "settings"), map = At("map", "settings");
+  ui_.AddPictureButton(mainButtons_, "SettingsButton", "btn_settings", {main.x - 640, main.y - 360},
+                       1, {open});
+  ui_.AddPictureButton(roadMap_, "MapSettings", "btn_settings", {map.x - 640, map.y - 360},
+                       Scale("back"), {open});
+}
+
+// The toast lies below the coins, in front of every panel, and takes no press; the panel has a
+// canvas and a shade of its own, two columns of rows on the parchment.
+void MenuBuilder::BuildAchievements() {
+  auto* achievements = engine_.world().Create("Achievements")->AddComponent<Achievements>();
+  achievements->table = ReadAchievements(t_.achievements.root());
+  TellAchievements(achievements->table, engine_.words());
+  achievements->scope = ScopeOf(static_cast<int>(t_.reward.size()), kHeroes);
+  // A purchase is the menu's one change towards an achievement (heroes, upgrades); wins are
+  // the battle's.
+  const Button::Binding check{achievements->gameObject(), "Check", 0};
+  std::vector<GameObject*> buying = menu_->rowBuyBtn;
+  buying.push_back(menu_->upgradeButton);
+  buying.push_back(menu_->buyHeroBtn);
+  for (GameObject* b : buying) b->GetComponent<Button>()->onClick.push_back(check);
+  const ContentReader a = layout_.Object("achievements");
+  const auto at = [&a](std::string_view key) { return UiBuilder::Point(a.Member(key)); };
+  Image* plate = ui_.AddImage(canvas_, "AchievementToast", "ui_white", at("toast"));
+  plate->gameObject()->GetComponent<RectTransform>()->size = at("toastSize");
+  plate->color = kCoinPlate;
+  plate->raycastTarget = false;
+  achievements->toast = plate->gameObject();
+  achievements->toastText =
+      ui_.AddLabel(plate->gameObject(), "AchievementToastText", "", {0, 0}, 26, kCream);
+
+  GameObject* canvas = ui_.Canvas("AchievementsCanvas");
+  Image* shade = ui_.AddImage(canvas, "AchievementsShade", "ui_white", {640, 360});
+  shade->gameObject()->GetComponent<RectTransform>()->size = ui_.ScreenSize();
+  shade->color = kShade;
+  GameObject* s = shade->gameObject();
+  auto* panel = canvas->AddComponent<AchievementsPanel>();
+  panel->board = s;
+  panel->achievements = achievements;
+  menuObject_->GetComponent<EscapeKey>()->achievements = panel;
+  panel->earned = ui_.Art("pip_full");
+  panel->open = ui_.Art("pip_empty");
+  GameObject* board = ui_.AddImage(s, "AchievementsBoard", "panel_upgrade", {0, 0})->gameObject();
+  ui_.AddLabel(board, "AchievementsTitle", Say("achievements.title"), At("upgrade", "title"), 40,
+               kCream);
+  ui_.AddTextButton(board, "AchievementsClose", "btn_close", At("upgrade", "close"), Scale("small"),
+                    "", {{canvas, "Close", 0}});
+  const ContentReader columns = a.Array("columns", 1);
+  const int perColumn = a.Int("rowsPerColumn", 1);
+  const float top = a.Float("firstRow"), step = a.Float("rowStep", 0);
+  const Vec2 mark = at("mark"), title = at("title"), what = at("what"), figure = at("progress");
+  const size_t count = achievements->table.size();
+  if (count > columns.size() * static_cast<size_t>(perColumn))
+    a.Member("columns").Fail("room for every achievement (" + std::to_string(count) + ")");
+  for (size_t i = 0; i < count; ++i) {
+    const AchievementDef& def = achievements->table[i];
+    const float x = columns.At(i / static_cast<size_t>(perColumn)).AsFloat();
+    const float y = top - step * static_cast<float>(i % static_cast<size_t>(perColumn));
+    const std::string n = std::to_string(i);
+    panel->marks.push_back(ui_.AddImage(board, "AchievementMark" + n, "pip_empty",
+                                        {x + mark.x, y + mark.y}, Scale("pip")));
+    ui_.AddLabel(board, "AchievementTitle" + n, def.title, {x + title.x, y + title.y}, 24, kBrown,
+                 Text::Align::Left);
+    ui_.AddLabel(board, "AchievementWhat" + n, def.what, {x + what.x, y + what.y}, 19, kBrown,
+                 Text::Align::Left);
+    panel->progress.push_back(ui_.AddLabel(board, "AchievementProgress" + n, "",
+                                           {x + figure.x, y + figure.y}, 24, kBrown,
+                                           Text::Align::Right));
+  }
+  s->SetActive(false);
+
+  const Button::Binding open{canvas, "Open", 0};
+  const Vec2 main = At("screen", "achievements"), map = At("map", "achievements");
+  ui_.AddPictureButton(mainButtons_, "AchievementsButton", "btn_trophy",
+                       {main.x - 640, main.y - 360}, 1, {open});
+  ui_.AddPictureButton(roadMap_, "MapAchievements", "btn_trophy", {map.x - 640, map.y - 360},
+                       Scale("back"), {open});
 }
 
 void BuildMenuScene(Engine& engine, const AssetsDef& content, MenuHost host) {

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "menu/achievements.h"
 #include "scenes/menu_builder.h"
 
 namespace korvane {
@@ -37,6 +38,9 @@ MenuTables ReadMenuTables(const Assets& tables) {
                {}};
   t.reward = CheckedRewards(t.briefing, tables.Open(kBattleRewardsFile));
   t.progress = tables.Open("menu/progress.json");
+  t.settings = tables.Open("menu/settings.json");
+  t.achievements = tables.Open("menu/achievements.json");
+  ReadAchievements(t.achievements.root());
   t.upgrades.root().Array("types", kUpgradeTypes);
   t.heroes.root().Array("heroes", kHeroes);
   return t;

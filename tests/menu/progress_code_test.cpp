@@ -48,6 +48,20 @@ TEST(ProgressCode, EveryStoreComesBackExactly) {
       {{"Tutorial", 1}, {"gamespeed", 2}, {"zzz", 0}},
       // The endless run's best and the verified daily battles.
       {{"dailyverified", 3}, {"endlessbest", 27}, {"level", 20}},
+      // The settings panel's, the achievements', the hints' and the stars' keys.
+      {{"achievementfirstwin", 1},
+       {"achievementmerge3", 1},
+       {"colourbars", 1},
+       {"defeats", 12},
+       {"fewereffects", 1},
+       {"gameSpeed", 2},
+       {"hintboss", 1},
+       {"hintlocked", 1},
+       {"level", 4},
+       {"music", 1},
+       {"musicvolume", 40},
+       {"soundvolume", 100},
+       {"stars3", 3}},
   };
   for (const ProgressEntries& entries : cases) {
     SCOPED_TRACE(EncodeProgress(entries));
@@ -360,17 +374,35 @@ TEST(ErasedProgress, NothingIsReplacedUnlessWhatItReplacesLasts) {
   EXPECT_FALSE(korvane::HasErasedProgress(aside));
 }
 
-// The store's keys are the named ones and the hero families with an index as the game spells
-// it; the progress code's own key list is held to them when it is compiled.
-TEST(ProgressKeysTest, StoreKeysAreTheNamedOnesAndTheHeroFamilies) {
+// The store's keys are the named ones, the hero and stars families with an index as the game
+// spells it, and the achievement and hint families with a name; the progress code's own key
+// list is held to them when it is compiled.
+TEST(ProgressKeysTest, StoreKeysAreTheNamedOnesAndTheFamilies) {
   struct Case {
     const char* key;
     bool known;
   };
-  const Case cases[] = {{"music", true},      {"gameSpeed", true}, {"totalslot", true},
-                        {"witchlevel", true}, {"hero0", true},     {"usehero12", true},
-                        {"Music", false},     {"hero", false},     {"hero01", false},
-                        {"usehero2x", false}, {"", false}};
+  const Case cases[] = {{"music", true},
+                        {"gameSpeed", true},
+                        {"totalslot", true},
+                        {"witchlevel", true},
+                        {"hero0", true},
+                        {"usehero12", true},
+                        {"Music", false},
+                        {"hero", false},
+                        {"hero01", false},
+                        {"usehero2x", false},
+                        {"", false},
+                        {"musicvolume", true},
+                        {"defeats", true},
+                        {"stars19", true},
+                        {"stars07", false},
+                        {"stars", false},
+                        {"achievementfirstwin", true},
+                        {"achievement", false},
+                        {"achievementFirst", false},
+                        {"hintboss", true},
+                        {"hint boss", false}};
   for (const Case& c : cases)
     EXPECT_EQ(korvane::progress_keys::IsStoreKey(c.key), c.known) << c.key;
 }

@@ -124,7 +124,8 @@ Setup MakeSetup(Random& r) {
 std::vector<std::string> StoreFaults(const SettingsStore& store, const Setup& setup) {
   std::set<std::string> known;
   for (std::string_view k :
-       {keys::kLevel, keys::kCoin, keys::kTutorial, keys::kMusic, keys::kSound, keys::kGameSpeed})
+       {keys::kLevel, keys::kCoin, keys::kTutorial, keys::kMusic, keys::kSound, keys::kGameSpeed,
+        keys::kMusicVolume, keys::kSoundVolume, keys::kColourSafeBars, keys::kFewerEffects})
     known.insert(std::string(k));
   for (std::string_view k : keys::kUpgrade) known.insert(std::string(k));
   for (int i = 0; i < kHeroes; ++i) known.insert({keys::Hero(i), keys::UseHero(i)});
@@ -142,7 +143,9 @@ std::vector<std::string> StoreFaults(const SettingsStore& store, const Setup& se
   for (const auto& [key, value] : store.Entries()) {
     const bool upgrade = std::find(std::begin(keys::kUpgrade), std::end(keys::kUpgrade), key) !=
                          std::end(keys::kUpgrade);
-    if (!known.count(key)) {
+    // The achievements and hints a battle may mark (1 once earned or shown), and the defeats.
+    const bool told = key.rfind("achievement", 0) == 0 || key.rfind("hint", 0) == 0;
+    if (!known.count(key) && !told && key != keys::kDefeats) {
       fault(key, value, "not a key of the game");
     } else if (key == keys::kLevel) {
       if (value < before(key) || value > kLevels)
@@ -153,6 +156,10 @@ std::vector<std::string> StoreFaults(const SettingsStore& store, const Setup& se
       // Upgrades and heroes are bought in the menu; a battle only reads them.
       if (value != before(key))
         fault(key, value, ("a battle changed it from " + std::to_string(before(key))).c_str());
+    } else if (key == keys::kMusicVolume || key == keys::kSoundVolume) {
+      if (value < 1 || value > 100) fault(key, value, "not a volume of 1 to 100");
+    } else if (key == keys::kDefeats) {
+      if (value < before(key)) fault(key, value, "fewer defeats than before");
     } else if (key == keys::kGameSpeed) {
       if (value != 1 && value != 2) fault(key, value, "not 1 or 2");
     } else if (value != 0 && value != 1) {
@@ -298,12 +305,20 @@ class Battle {
         }
     return units;
   }
+  // The buttons a press at their centre reaches: none a panel or its shade lies over (the
+  // pause panel's under the settings, say), as a player presses only what shows.
   std::vector<const GameObject*> Buttons() {
     std::vector<const GameObject*> buttons;
     for (const GameObject* o : engine().world().objects())
-      if (!o->isTemplate() && o->activeInHierarchy() && o->GetComponent<Button>())
+      if (!o->isTemplate() && o->activeInHierarchy() && o->GetComponent<Button>() &&
+          Reaches(engine().ui().HitTest(Centre(*o), engine().world()), o))
         buttons.push_back(o);
     return buttons;
+  }
+  static bool Reaches(const GameObject* hit, const GameObject* button) {
+    for (; hit; hit = hit->parent())
+      if (hit == button) return true;
+    return false;
   }
   template <typename T>
   const T& Pick(const std::vector<T>& from) {
@@ -315,9 +330,11 @@ class Battle {
     const std::vector<const GameObject*> icons = Icons();
     const std::vector<Vec2> units = Units();
     std::vector<const GameObject*> buttons = Buttons();
-    // Leaving or restarting ends the battle, so those buttons are pressed rarely.
+    // Leaving or restarting ends the battle, so those buttons are pressed rarely; so is the
+    // pause panel's settings, where game time stands still for as long as it is open.
     std::erase_if(buttons, [&](const GameObject* b) {
-      return (b->name == "home" || b->name == "retry") && r_.Range(0, 20) != 0;
+      return (b->name == "home" || b->name == "retry" || b->name == "settings") &&
+             r_.Range(0, 20) != 0;
     });
     const bool frozen = engine().time().timeScale == 0;
     const int roll = r_.Range(0, 100);

@@ -99,6 +99,11 @@ TEST(BattleGround, TheGroundHoldsEveryFootAndNoHudPlateOrFrontLayerReachesTheBan
       const GameObject* field = engine.world().Find("Background");
       // The countdown shows only in the seconds before a wave, over the field by design.
       const GameObject* countdown = engine.world().Find("countDownDisc");
+      // The line below the top row shows a banner, a hint, the bosses' bar or a toast at a
+      // time; each is measured as if shown.
+      for (GameObject* o : engine.world().objects())
+        if (o->name == "momentPlate" || o->name == "bossBar" || o->name == "toastPlate")
+          o->SetActive(true);
       for (GameObject* o : engine.world().objects()) {
         const auto* image = o->GetComponent<Image>();
         if (!image || !image->enabled || image->color.a == 0 || !o->activeInHierarchy() ||

@@ -11,12 +11,16 @@
 
 #include "app/common/app_options.h"
 #include "app/common/content_dirs.h"
+#include "battle/battle_moments.h"
 #include "battle/game_manager.h"
 #include "battle/ui_manager.h"
+#include "menu/achievements.h"
+#include "menu/achievements_panel.h"
 #include "menu/menu.h"
 #include "menu/notice.h"
 #include "menu/progress_keys.h"
 #include "menu/progress_panel.h"
+#include "menu/settings_panel.h"
 #include "platform/assets.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -86,7 +90,7 @@ void ExpectTextsFit(Engine& engine, const std::string& where) {
     if (!o->activeInHierarchy() || !o->GetComponent<RectTransform>()) continue;
     const Box box = ScreenBox(o);
     if (!box.Overlaps(screen, 0)) continue;  // a slide-in panel waiting out of view
-    if (o->GetComponent<Button>()) controls.push_back(o);
+    if (o->GetComponent<Button>() && !Covered(engine, o, box)) controls.push_back(o);
     const Text* text = o->GetComponent<Text>();
     if (!text || !text->enabled || text->text.empty()) continue;
     if (Covered(engine, o, box)) continue;
@@ -231,6 +235,13 @@ TEST(TextFit, EveryMenuScreenInEveryLanguage) {
          m.coinsHeld->text = e.words().Fill("ending.coins", {{"coins", 1234567}});
        }},
       {"loading", [](Engine&, Menu& m) { m.Loadingscreen->SetActive(true); }},
+      {"settings and its erase question",
+       [](Engine& e, Menu&) {
+         auto& settings = Find<SettingsPanel>(e);
+         settings.Open();
+         settings.AskErase();
+       }},
+      {"achievements", [](Engine& e, Menu&) { Find<AchievementsPanel>(e).Open(); }},
   };
   for (int language : LanguagesLongFirst())
     for (const Screen& screen : screens) {
@@ -247,14 +258,19 @@ TEST(TextFit, EveryMenuScreenInEveryLanguage) {
 
 TEST(TextFit, EveryBattleScreenInEveryLanguage) {
   struct Screen {
-    const char* name;
+    std::string name;
     int tutorial;
     std::function<void(GameManager&)> open;
   };
-  const Screen screens[] = {
+  std::vector<Screen> screens = {
       {"tutorial", 0, [](GameManager&) {}},
       {"field", 1, [](GameManager&) {}},
       {"pause", 1, [](GameManager& gm) { gm.Pause(0); }},
+      {"pause settings", 1,
+       [](GameManager& gm) {
+         gm.Pause(0);
+         Find<SettingsPanel>(Engine::Get()).Open();
+       }},
       {"win notice", 1,
        [](GameManager& gm) {
          UIManager::instance->SetWinNotice();
@@ -265,7 +281,30 @@ TEST(TextFit, EveryBattleScreenInEveryLanguage) {
          UIManager::instance->SetLoseNotice();
          gm.finishGameNotice->SetActive(true);
        }},
+      {"boss bar", 1,
+       [](GameManager&) { Find<BattleMoments>(Engine::Get()).bossBar->SetActive(true); }},
   };
+  // The line below the top row and the lost battle's tip, each text of them in turn.
+  for (const char* hint : {"moment.bossBanner", "moment.boss", "moment.reserve", "moment.locked"})
+    screens.push_back({hint, 1, [hint](GameManager&) {
+                         auto& moments = Find<BattleMoments>(Engine::Get());
+                         moments.notice->SetActive(true);
+                         moments.noticeText->text = Engine::Get().words().Text(hint);
+                       }});
+  for (size_t tip = 0; tip < 7; ++tip)
+    screens.push_back({"defeat tip " + std::to_string(tip), 1, [tip](GameManager& gm) {
+                         auto& moments = Find<BattleMoments>(Engine::Get());
+                         UIManager::instance->SetLoseNotice();
+                         gm.finishGameNotice->SetActive(true);
+                         moments.defeatTip->text = moments.tips.at(tip);
+                       }});
+  for (size_t achievement = 0; achievement < 12; ++achievement)
+    screens.push_back(
+        {"achievement toast " + std::to_string(achievement), 1, [achievement](GameManager&) {
+           auto& achievements = Find<Achievements>(Engine::Get());
+           achievements.toast->SetActive(true);
+           achievements.toastText->text = achievements.table.at(achievement).toast;
+         }});
   for (int language : LanguagesLongFirst())
     for (const Screen& screen : screens) {
       auto engine = Game(language, screen.tutorial);

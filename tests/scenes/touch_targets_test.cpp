@@ -228,6 +228,25 @@ TEST(TouchTargets, EveryMenuScreenHasFingerSizedControlsApartAndOffTheEdge) {
          for (GameObject* o : Engine::Get().world().objects())
            if (o->name == "CampaignEndShade") o->SetActive(true);
        }},
+      {"settings", [](Menu&) { PressCentreOf("SettingsButton"); }},
+      {"settings asking to erase",
+       [](Menu&) {
+         PressCentreOf("SettingsButton");
+         PressCentreOf("EraseAsk");
+       }},
+      {"settings from the map",
+       [](Menu& m) {
+         m.ToLevelSelect();
+         Frames(Engine::Get(), 30);
+         PressCentreOf("MapSettings");
+       }},
+      {"achievements", [](Menu&) { PressCentreOf("AchievementsButton"); }},
+      {"achievements from the map",
+       [](Menu& m) {
+         m.ToLevelSelect();
+         Frames(Engine::Get(), 30);
+         PressCentreOf("MapAchievements");
+       }},
   };
   for (auto [width, height] : {std::pair{844, 390}, {1280, 720}})
     for (const Screen& screen : screens) {
@@ -257,6 +276,11 @@ TEST(TouchTargets, EveryBattleScreenHasFingerSizedControlsApartAndOffTheEdge) {
       {"pause", 1, [](GameManager& gm) { gm.Pause(0); }},
       {"end notice", 1, [](GameManager& gm) { gm.finishGameNotice->SetActive(true); }},
       {"field at 2x", 1, [](GameManager&) { PressCentreOf("speedSwitch"); }},
+      {"settings from the pause panel", 1,
+       [](GameManager&) {
+         PressCentreOf("pause");
+         PressCentreOf("settings");
+       }},
   };
   for (auto [width, height] : {std::pair{844, 390}, {1280, 720}})
     for (const BattleScreen& screen : screens) {
