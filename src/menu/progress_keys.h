@@ -65,19 +65,49 @@ inline std::string UseHero(int index) {
   return std::string(kUseHeroFamily) + std::to_string(index);
 }
 
-// The keys with a name of their own; with the hero families, every key there is.
+// A level's best stars, 0 to 3, by level index as "level" counts levels ("stars0" is level 1),
+// and the best stars of its challenge ("challengestars0"); the index as the hero families
+// spell theirs.
+inline constexpr int kTopStars = 3;
+inline constexpr std::string_view kStarsFamily = "stars";
+inline constexpr std::string_view kChallengeStarsFamily = "challengestars";
+inline std::string Stars(int level) {
+  return std::string(kStarsFamily) + std::to_string(level);
+}
+inline std::string ChallengeStars(int level) {
+  return std::string(kChallengeStarsFamily) + std::to_string(level);
+}
+// A level won with every star opens its challenge; a value past the top (a store edited by hand)
+// counts as the top.
+inline bool ChallengeOpen(const SettingsStore& store, int level) {
+  return store.GetInt(Stars(level)) >= kTopStars;
+}
+
+// 1 once the bestiary's kind has been met in a battle: an enemy kind by its index
+// ("metgoblin", "metshieldman", "metwitch", "metboss"), a hero by its index ("methero0").
+inline constexpr std::string_view kMetFamily = "met";
+inline constexpr std::string_view kMetHeroFamily = "methero";
+inline constexpr std::string_view kEnemyKinds[] = {"goblin", "shieldman", "witch", "boss"};
+inline constexpr int kEnemyKindCount = static_cast<int>(std::size(kEnemyKinds));
+inline std::string MetEnemy(int index) {
+  return std::string(kMetFamily) +
+         std::string(kEnemyKinds[std::clamp(index, 0, kEnemyKindCount - 1)]);
+}
+inline std::string MetHero(int index) {
+  return std::string(kMetHeroFamily) + std::to_string(index);
+}
+
+// The keys with a name of their own; with the numbered families, every key there is.
 inline constexpr std::string_view kNamedKeys[] = {
     kLevel,      kCoin,        kTutorial,      kMusic,     kSound,      kTotalSlot,
     kGameSpeed,  kEndlessBest, kDailyVerified, kLanguage,  kUpgrade[0], kUpgrade[1],
     kUpgrade[2], kUpgrade[3],  kUpgrade[4],    kUpgrade[5]};
 static_assert(std::size(kNamedKeys) == 10 + kUpgradeKinds, "every upgrade key is listed");
 
-// The hero index of a key of either hero family as the families spell it, or -1 for any other
-// key.
-constexpr long long HeroIndex(std::string_view key) {
-  const std::size_t digits = key.starts_with(kUseHeroFamily) ? kUseHeroFamily.size()
-                             : key.starts_with(kHeroFamily)  ? kHeroFamily.size()
-                                                             : 0;
+// The index of a key of `family` as the numbered families spell it (decimal, no leading zero),
+// or -1 for any other key.
+constexpr long long FamilyIndex(std::string_view key, std::string_view family) {
+  const std::size_t digits = key.starts_with(family) ? family.size() : 0;
   if (digits == 0 || key.size() == digits || key.size() > digits + 9) return -1;
   if (key[digits] == '0' && key.size() > digits + 1) return -1;
   long long index = 0;
@@ -88,10 +118,23 @@ constexpr long long HeroIndex(std::string_view key) {
   return index;
 }
 
-// Whether the game reads or writes `key`: one of the named keys or a hero family's.
+// The hero index of a key of either hero family, or -1 for any other key.
+constexpr long long HeroIndex(std::string_view key) {
+  const long long use = FamilyIndex(key, kUseHeroFamily);
+  return use >= 0 ? use : FamilyIndex(key, kHeroFamily);
+}
+
+// Whether the game reads or writes `key`: one of the named keys, a numbered family's or an enemy
+// kind's "met" key.
 constexpr bool IsStoreKey(std::string_view key) {
+  const auto met = [key](std::string_view kind) {
+    return key.size() == kMetFamily.size() + kind.size() && key.starts_with(kMetFamily) &&
+           key.ends_with(kind);
+  };
   return std::find(std::begin(kNamedKeys), std::end(kNamedKeys), key) != std::end(kNamedKeys) ||
-         HeroIndex(key) >= 0;
+         HeroIndex(key) >= 0 || FamilyIndex(key, kStarsFamily) >= 0 ||
+         FamilyIndex(key, kChallengeStarsFamily) >= 0 || FamilyIndex(key, kMetHeroFamily) >= 0 ||
+         std::any_of(std::begin(kEnemyKinds), std::end(kEnemyKinds), met);
 }
 
 }  // namespace korvane::progress_keys

@@ -32,6 +32,8 @@ struct MenuTables {
   ContentDocument layout, upgrades, heroes, credits, briefing, markers;
   std::vector<int> reward;
   ContentDocument progress = {};  // the credits panel's progress buttons
+  ContentDocument bestiary = {};
+  std::vector<int> challengeReward = {};  // a challenge's reward per level index
 };
 
 // Reads and checks every table the menu needs; throws ContentError naming the refused one.
@@ -75,6 +77,9 @@ class MenuBuilder {
   void BuildHeroPanel();
   void BuildCredits();
   void BuildCampaignEnd();
+  void BuildBestiary();  // menu_bestiary.cpp
+  void BuildMapStars(GameObject* roadMap);
+  void BuildBriefingStars(GameObject* briefing);
   void BuildEraseNotice();
   void BuildLoadingScreen();
   void BuildTitleNotice();

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "scenes/battle_scene.h"
 #include "scenes/menu_builder.h"
 
 namespace korvane {
@@ -37,6 +38,13 @@ MenuTables ReadMenuTables(const Assets& tables) {
                {}};
   t.reward = CheckedRewards(t.briefing, tables.Open(kBattleRewardsFile));
   t.progress = tables.Open("menu/progress.json");
+  // The briefing shows a challenge's reward, which the challenge's battle pays.
+  const ContentDocument challenges = tables.Open(kChallengesFile);
+  const ContentReader paid = challenges.root().Array("coinReward", t.reward.size());
+  for (size_t i = 0; i < t.reward.size(); ++i) t.challengeReward.push_back(paid.At(i).AsInt(0));
+  t.bestiary = tables.Open("menu/bestiary.json");
+  t.bestiary.root().Array("enemies", progress_keys::kEnemyKindCount);
+  t.bestiary.root().Array("heroes", kHeroes);
   t.upgrades.root().Array("types", kUpgradeTypes);
   t.heroes.root().Array("heroes", kHeroes);
   return t;

@@ -48,6 +48,15 @@ TEST(ProgressCode, EveryStoreComesBackExactly) {
       {{"Tutorial", 1}, {"gamespeed", 2}, {"zzz", 0}},
       // The endless run's best and the verified daily battles.
       {{"dailyverified", 3}, {"endlessbest", 27}, {"level", 20}},
+      // Best stars, challenges' stars and the bestiary's kinds met are spelled out as well.
+      {{"challengestars0", 1},
+       {"challengestars19", 3},
+       {"level", 20},
+       {"metboss", 1},
+       {"metgoblin", 0},
+       {"methero3", 1},
+       {"stars0", 3},
+       {"stars19", 2}},
   };
   for (const ProgressEntries& entries : cases) {
     SCOPED_TRACE(EncodeProgress(entries));
@@ -217,9 +226,13 @@ TEST(ProgressCode, ValuesOutsidePlayAreBroughtToTheNearestValidOne) {
        {{"dailyverified", -2}, {"endlessbest", -1}, {"level", 20}},
        {{"dailyverified", 0}, {"endlessbest", 0}, {"level", 20}},
        {"dailyverified", "endlessbest"}},
+      {"stars past three or below none, kinds met twice",
+       {{"challengestars4", -1}, {"metwitch", 2}, {"methero1", 1}, {"stars0", 7}, {"stars19", 3}},
+       {{"challengestars4", 0}, {"metwitch", 1}, {"methero1", 1}, {"stars0", 3}, {"stars19", 3}},
+       {"challengestars4", "metwitch", "stars0"}},
       {"keys play never writes stay as they are",
-       {{"hero01", 1}, {"totalslot", -3}, {"zzz", INT_MIN}},
-       {{"hero01", 1}, {"totalslot", -3}, {"zzz", INT_MIN}},
+       {{"hero01", 1}, {"stars20", 9}, {"totalslot", -3}, {"zzz", INT_MIN}},
+       {{"hero01", 1}, {"stars20", 9}, {"totalslot", -3}, {"zzz", INT_MIN}},
        {}},
   };
   for (const Case& c : cases) {
@@ -360,17 +373,34 @@ TEST(ErasedProgress, NothingIsReplacedUnlessWhatItReplacesLasts) {
   EXPECT_FALSE(korvane::HasErasedProgress(aside));
 }
 
-// The store's keys are the named ones and the hero families with an index as the game spells
-// it; the progress code's own key list is held to them when it is compiled.
-TEST(ProgressKeysTest, StoreKeysAreTheNamedOnesAndTheHeroFamilies) {
+// The store's keys are the named ones, the numbered families with an index as the game spells
+// it, and the enemy kinds' "met" keys; the progress code's own key list is held to them when it
+// is compiled.
+TEST(ProgressKeysTest, StoreKeysAreTheNamedOnesAndTheNumberedFamilies) {
   struct Case {
     const char* key;
     bool known;
   };
-  const Case cases[] = {{"music", true},      {"gameSpeed", true}, {"totalslot", true},
-                        {"witchlevel", true}, {"hero0", true},     {"usehero12", true},
-                        {"Music", false},     {"hero", false},     {"hero01", false},
-                        {"usehero2x", false}, {"", false}};
+  const Case cases[] = {{"music", true},
+                        {"gameSpeed", true},
+                        {"totalslot", true},
+                        {"witchlevel", true},
+                        {"hero0", true},
+                        {"usehero12", true},
+                        {"Music", false},
+                        {"hero", false},
+                        {"hero01", false},
+                        {"usehero2x", false},
+                        {"", false},
+                        {"stars0", true},
+                        {"challengestars19", true},
+                        {"metgoblin", true},
+                        {"methero3", true},
+                        {"stars", false},
+                        {"stars07", false},
+                        {"metdragon", false},
+                        {"met", false},
+                        {"Stars1", false}};
   for (const Case& c : cases)
     EXPECT_EQ(korvane::progress_keys::IsStoreKey(c.key), c.known) << c.key;
 }
