@@ -8,6 +8,7 @@
 #include "platform/game_object.h"
 #include "platform/settings_store.h"
 #include "platform/ui_elements.h"
+#include "platform/words.h"
 
 namespace korvane {
 
@@ -59,9 +60,10 @@ void Bestiary::Select(int index) {
   figure->gameObject()->GetComponent<RectTransform>()->size = e.figureSize;
   if (!Met(index)) {
     figure->color = kUnmet;
-    name->text = "Not met yet";
-    line->text = "Meet it in a battle to learn what it does.";
-    health->text = damage->text = speed->text = "?";
+    const Words& words = Engine::Get().words();
+    name->text = words.Text("bestiary.notMet");
+    line->text = words.Text("bestiary.meetIt");
+    health->text = damage->text = speed->text = words.Text("bestiary.unknown");
     return;
   }
   figure->color = kPlain;

@@ -7,6 +7,7 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/settings_store.h"
+#include "platform/words.h"
 
 namespace korvane {
 
@@ -26,6 +27,7 @@ void BriefingStars::Show() {
   shown_ = Menu::level;
   if (Menu::level < 0 || Menu::level >= static_cast<int>(challengeReward.size())) return;
   const SettingsStore& store = Engine::Get().store();
+  const Words& words = Engine::Get().words();
   level.Show(store.GetInt(progress_keys::Stars(Menu::level)));
   const bool open = progress_keys::ChallengeOpen(store, Menu::level);
   challengeButton->SetActive(open);
@@ -33,9 +35,10 @@ void BriefingStars::Show() {
   if (open) {
     challenge.Show(store.GetInt(progress_keys::ChallengeStars(Menu::level)));
     challengeLine->text =
-        "Challenge reward: " + std::to_string(challengeReward[static_cast<size_t>(Menu::level)]);
+        words.Fill("briefing.challengeReward",
+                   {{"reward", challengeReward[static_cast<size_t>(Menu::level)]}});
   } else {
-    challengeLine->text = "3 stars open the challenge";
+    challengeLine->text = words.Count("briefing.challengeLocked", progress_keys::kTopStars);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/class_builder.h"
 #include "platform/engine.h"
 #include "platform/settings_store.h"
+#include "platform/words.h"
 
 namespace korvane {
 
@@ -21,8 +22,9 @@ void MapStars::OnActivate() {
     levels[i].Show(stars);
     sum += std::clamp(stars, 0, progress_keys::kTopStars);
   }
-  total->text = std::to_string(sum) + " / " +
-                std::to_string(progress_keys::kTopStars * static_cast<int>(levels.size()));
+  total->text = Engine::Get().words().Fill(
+      "map.stars",
+      {{"stars", sum}, {"most", progress_keys::kTopStars * static_cast<int>(levels.size())}});
 }
 
 }  // namespace korvane

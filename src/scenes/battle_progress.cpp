@@ -7,6 +7,8 @@
 #include "battle/met_mark.h"
 #include "battle/ui_manager.h"
 #include "menu/challenge.h"
+#include "platform/engine.h"
+#include "platform/words.h"
 #include "scenes/battle_parts.h"
 
 namespace korvane {
@@ -16,7 +18,7 @@ void BuildProgressMarks(BattleScene& s, GameManager& gm, UIManager& ui, bool cha
   if (!challenge) return;
   auto* caption = ui.levelText->gameObject()->AddComponent<LevelCaption>();
   caption->text = ui.levelText;
-  caption->caption = "Challenge " + std::to_string(Menu::level + 1);
+  caption->caption = s.engine->words().Fill("hud.challenge", {{"level", Menu::level + 1}});
 }
 
 void MarkMet(GameObject* figure, std::string key) {

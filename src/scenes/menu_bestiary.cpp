@@ -50,8 +50,8 @@ void MenuBuilder::BuildBestiary() {
   for (int i = 0; i < progress_keys::kEnemyKindCount; ++i) {
     const ContentReader w = enemies.At(static_cast<size_t>(i));
     BestiaryEntry e = EnemyFigures(i);
-    e.name = w.String("name", 1);
-    e.line = w.String("line", 1);
+    e.name = Say(w.String("name", 1));
+    e.line = Say(w.String("line", 1));
     e.figure = ui_.Art(w.String("figure", 1));
     bestiary->entries.push_back(std::move(e));
   }
@@ -59,7 +59,7 @@ void MenuBuilder::BuildBestiary() {
   for (int i = 0; i < kHeroes; ++i) {
     BestiaryEntry e = HeroFigures(i);
     e.name = menu_->names[static_cast<size_t>(i)];
-    e.line = heroes.At(static_cast<size_t>(i)).String("line", 1);
+    e.line = Say(heroes.At(static_cast<size_t>(i)).String("line", 1));
     e.figure = menu_->heroSprite[static_cast<size_t>(i)];
     bestiary->entries.push_back(std::move(e));
   }
@@ -71,7 +71,7 @@ void MenuBuilder::BuildBestiary() {
   GameObject* p =
       ui_.AddImage(shade->gameObject(), "BestiaryPanel", "panel_upgrade", {0, 0})->gameObject();
   GameObject* map = menu_->roadMap;
-  ui_.AddLabel(p, "BestiaryTitle", "Bestiary", At("bestiary", "title"), 40, kCream);
+  ui_.AddLabel(p, "BestiaryTitle", Say("bestiary.title"), At("bestiary", "title"), 40, kCream);
   ui_.AddTextButton(p, "BestiaryClose", "btn_close", At("bestiary", "close"), Scale("small"), "",
                     {{map, "Close", 0}});
 
@@ -101,7 +101,8 @@ void MenuBuilder::BuildBestiary() {
     shown->raycastTarget = false;
     bestiary->row.push_back(shown);
     bestiary->marks.push_back(
-        ui_.AddLabel(p, "BestiaryUnmet" + n, "?", at, 48, kCream)->gameObject());
+        ui_.AddLabel(p, "BestiaryUnmet" + n, Say("bestiary.unknown"), at, 48, kCream)
+            ->gameObject());
   }
 
   // The page's figure takes each entry's own size as it is chosen, so no figure is stretched.
@@ -119,11 +120,12 @@ void MenuBuilder::BuildBestiary() {
   const ContentReader rows = layout_.Object("bestiary").Array("statRows", 3);
   const float labelX = Number("bestiary", "labelX"), valueX = Number("bestiary", "valueX");
   const char* labels[3] = {"Health", "Damage", "Speed"};
+  const char* labelKeys[3] = {"bestiary.health", "bestiary.damage", "bestiary.speed"};
   Text** values[3] = {&bestiary->health, &bestiary->damage, &bestiary->speed};
   for (size_t r = 0; r < 3; ++r) {
     const float y = rows.At(r).AsFloat();
-    ui_.AddLabel(p, std::string("Bestiary") + labels[r] + "Label", labels[r], {labelX, y}, 28,
-                 kBrown, Text::Align::Left);
+    ui_.AddLabel(p, std::string("Bestiary") + labels[r] + "Label", Say(labelKeys[r]), {labelX, y},
+                 28, kBrown, Text::Align::Left);
     *values[r] = ui_.AddLabel(p, std::string("Bestiary") + labels[r], "", {valueX, y}, 28, kBrown,
                               Text::Align::Left);
   }
@@ -132,7 +134,7 @@ void MenuBuilder::BuildBestiary() {
 
   const Vec2 button = At("map", "bestiary");
   ui_.AddTextButton(map, "BestiaryButton", "btn_wide", {button.x - 640, button.y - 360}, 1,
-                    "Bestiary", {{map, "Open", 0}}, 26)
+                    Say("bestiary.open"), {{map, "Open", 0}}, 26)
       ->GetComponent<RectTransform>()
       ->size = At("map", "bestiarySize");
   menu_->mapView->over = bestiary->panel;

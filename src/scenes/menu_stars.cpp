@@ -56,9 +56,9 @@ void MenuBuilder::BuildBriefingStars(GameObject* briefing) {
       ui_.AddLabel(briefing, "ChallengeLine", "", At("briefing", "challengeLine"), 22, kBrown);
   stars->challenge = Row(ui_, briefing, "ChallengeStar", At("briefing", "challengeStars"),
                          Number("briefing", "challengeStarStep"), Scale("challengeStar"));
-  stars->challengeButton =
-      ui_.AddTextButton(briefing, "ChallengeButton", "btn_wide_blue", At("briefing", "challenge"),
-                        Scale("buy"), "Challenge", {{briefing, "Choose", 1}, Call("PlayGame")});
+  stars->challengeButton = ui_.AddTextButton(
+      briefing, "ChallengeButton", "btn_wide_blue", At("briefing", "challenge"), Scale("buy"),
+      Say("briefing.challenge"), {{briefing, "Choose", 1}, Call("PlayGame")});
   stars->challengeReward = t_.challengeReward;
 }
 

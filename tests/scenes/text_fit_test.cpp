@@ -13,6 +13,8 @@
 #include "app/common/content_dirs.h"
 #include "battle/game_manager.h"
 #include "battle/ui_manager.h"
+#include "menu/bestiary.h"
+#include "menu/challenge.h"
 #include "menu/menu.h"
 #include "menu/notice.h"
 #include "menu/progress_keys.h"
@@ -172,6 +174,15 @@ std::vector<int> LanguagesLongFirst() {
   return order;
 }
 
+// The bestiary with every kind and hero met, showing entry `index`.
+void OpenBestiaryAt(Engine& engine, Menu& menu, int index) {
+  menu.ToLevelSelect();
+  Bestiary& bestiary = Find<Bestiary>(engine);
+  for (const BestiaryEntry& entry : bestiary.entries) engine.store().SetInt(entry.key, 1);
+  bestiary.Open();
+  bestiary.Select(index);
+}
+
 TEST(TextFit, EveryMenuScreenInEveryLanguage) {
   struct Screen {
     const char* name;
@@ -197,6 +208,21 @@ TEST(TextFit, EveryMenuScreenInEveryLanguage) {
          m.ToLevelSelect();
          m.SelectLevel(19);
        }},
+      {"briefing with its challenge open",
+       [](Engine& e, Menu& m) {
+         e.store().SetInt(progress_keys::Stars(19), 3);
+         m.ToLevelSelect();
+         m.SelectLevel(19);
+       }},
+      {"bestiary, a kind not met",
+       [](Engine& e, Menu& m) {
+         m.ToLevelSelect();
+         Find<Bestiary>(e).Open();
+       }},
+      // The longest name, the longest enemy's line and the longest hero's line.
+      {"bestiary, the shieldman", [](Engine& e, Menu& m) { OpenBestiaryAt(e, m, 1); }},
+      {"bestiary, the enemy witch", [](Engine& e, Menu& m) { OpenBestiaryAt(e, m, 2); }},
+      {"bestiary, the knight", [](Engine& e, Menu& m) { OpenBestiaryAt(e, m, 4); }},
       {"upgrades and its refusal",
        [](Engine& e, Menu& m) {
          m.ArmyUpgrade();
@@ -250,6 +276,7 @@ TEST(TextFit, EveryBattleScreenInEveryLanguage) {
     const char* name;
     int tutorial;
     std::function<void(GameManager&)> open;
+    bool challenge = false;  // the level's challenge, named on the level plate
   };
   const Screen screens[] = {
       {"tutorial", 0, [](GameManager&) {}},
@@ -265,11 +292,14 @@ TEST(TextFit, EveryBattleScreenInEveryLanguage) {
          UIManager::instance->SetLoseNotice();
          gm.finishGameNotice->SetActive(true);
        }},
+      {"challenge field", 1, [](GameManager&) {}, true},
   };
   for (int language : LanguagesLongFirst())
     for (const Screen& screen : screens) {
       auto engine = Game(language, screen.tutorial);
       Menu::level = 19;
+      engine->store().SetInt(progress_keys::Stars(19), screen.challenge ? 3 : 0);
+      Challenge::level = screen.challenge ? 19 : -1;
       engine->LoadSceneNow(kBattleSceneIndex);
       Frames(*engine, 2);
       screen.open(*GameManager::instance);
@@ -278,6 +308,7 @@ TEST(TextFit, EveryBattleScreenInEveryLanguage) {
           *engine, std::string(kLanguages[static_cast<size_t>(language)].tag) + " " + screen.name);
     }
   Menu::level = 0;
+  Challenge::level = -1;
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ std::string BattleEndWords::Next() {
   const int level = Menu::level + 1;
   // A challenge is told by its own name, as its level plate shows it.
   const bool challenge = Challenge::Fought(Engine::Get().store());
-  if (!gm->win) return words.Fill(challenge ? "told.challengeLost" : "told.lost", {{"level", level}});
+  if (!gm->win)
+    return words.Fill(challenge ? "told.challengeLost" : "told.lost", {{"level", level}});
   return words.Fill(challenge ? "told.challengeWon" : "told.won",
                     {{"level", level},
                      {"coins", ui->coinsEarned->text},
