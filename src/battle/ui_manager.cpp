@@ -122,6 +122,12 @@ int UIManager::StarsFor(float healthLeft, float fullHealth) {
   return 1;
 }
 
+int UIManager::StarsShown() const {
+  int full = 0;
+  for (const Image* star : stars) full += star->sprite == starFull ? 1 : 0;
+  return full;
+}
+
 // Shown as the win is paid: the level's reward, and stars for the castle's health left.
 void UIManager::SetWinNotice() {
   const GameManager& gm = *GameManager::instance;

@@ -79,6 +79,7 @@ class UIManager : public Behaviour {
   // The stars a win earns for the share of the castle's full health left: three from two
   // thirds, two from one third, else one.
   static int StarsFor(float healthLeft, float fullHealth);
+  int StarsShown() const;  // the end notice's full stars, as it last showed them
 
   void SlotSystem();
   void FillMana();

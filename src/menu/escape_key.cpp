@@ -4,6 +4,7 @@
 
 #include "battle/game_manager.h"
 #include "menu/achievements_panel.h"
+#include "menu/bestiary.h"
 #include "menu/menu.h"
 #include "menu/settings_panel.h"
 #include "platform/class_builder.h"
@@ -20,9 +21,11 @@ namespace {
 
 // One step back, as the open screen's close or back button goes: the briefing, the credits or
 // a shop, else the map. The campaign's end is left by its own button only.
-void BackOut(Menu& menu) {
+void BackOut(Menu& menu, Bestiary* bestiary) {
   if (menu.campaignEnd->activeSelf()) return;
-  if (menu.battleInfo->activeSelf()) {
+  if (bestiary && bestiary->panel->activeSelf()) {
+    bestiary->Close();
+  } else if (menu.battleInfo->activeSelf()) {
     menu.Exit(3);
     menu.ScrollAgain();
   } else if (menu.creditPanel->activeSelf()) {
@@ -47,7 +50,7 @@ void EscapeKey::OnFrame() {
   } else if (achievements && achievements->board->activeSelf()) {
     achievements->Close();
   } else if (menu) {
-    BackOut(*menu);
+    BackOut(*menu, bestiary);
   } else if (GameManager* gm = GameManager::instance) {
     if (gm->pausePanel->activeSelf())
       gm->Pause(2);

@@ -58,7 +58,8 @@ void LevelMapView::Focus(int level) {
 
 // Only while the map is in front: a briefing holds it still, and panels lie over it.
 void LevelMapView::OnFrame() {
-  if (!scroll->enabled || menu->transparentPanel->activeSelf() || menu->creditPanel->activeSelf())
+  if (!scroll->enabled || menu->transparentPanel->activeSelf() || menu->creditPanel->activeSelf() ||
+      (over && over->activeSelf()))
     return;
   const Input& input = Engine::Get().input();
   // Towards the later levels: the wheel turned down or to the right, the right arrow.

@@ -25,6 +25,7 @@ class LevelMapView : public Behaviour {
   const Picture* openMarker = nullptr;     // a won level's marker
   const Picture* currentMarker = nullptr;  // the newest open level's marker
   int focus = -1;  // the level the map opens at next, once; the newest open one when -1
+  const GameObject* over = nullptr;  // the bestiary, which lies over the map
 
   void OnActivate() override;  // marks the levels and scrolls to the focus
   void OnFrame() override;     // the wheel and the arrow keys

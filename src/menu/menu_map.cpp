@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <string>
 
+#include "menu/challenge.h"
 #include "menu/loading_routine.h"
 #include "menu/menu.h"
 #include "menu/progress_keys.h"
@@ -87,6 +88,7 @@ void Menu::Selectlevel() {
 
 // After the last level is won the stored value is past the table: the last level is started.
 void Menu::Continue() {
+  Challenge::level = -1;
   const int newest = Engine::Get().store().GetInt(progress_keys::kLevel);
   level = std::clamp(newest, 0, static_cast<int>(reward.size()) - 1);
   Selectlevel();

@@ -321,7 +321,7 @@ std::string DecodeProgress(std::string_view code, ProgressEntries& entries) {
 namespace {
 
 struct Range {
-  std::string_view key;
+  std::string key;
   int low, high;
 };
 
@@ -330,20 +330,27 @@ struct Range {
 std::string KeepWithinLimits(ProgressEntries& entries, const ProgressLimits& limits) {
   namespace keys = progress_keys;
   const int top = keys::kTopUpgradeLevel;
-  const Range ranges[] = {{keys::kLevel, 0, std::max(limits.levels, 0)},
-                          {keys::kCoin, 0, INT_MAX},
-                          {keys::kUpgrade[keys::kCastleUpgrade], 0, top},
-                          {keys::kUpgrade[keys::kArmySizeUpgrade], 0, top},
-                          {keys::kUpgrade[keys::kManaUpgrade], 0, top},
-                          {keys::kUpgrade[keys::kSwordUpgrade], 0, top},
-                          {keys::kUpgrade[keys::kArcherUpgrade], 0, top},
-                          {keys::kUpgrade[keys::kWitchUpgrade], 0, top},
-                          {keys::kMusic, 0, 1},
-                          {keys::kSound, 0, 1},
-                          {keys::kTutorial, 0, 1},
-                          {keys::kEndlessBest, 0, INT_MAX},
-                          {keys::kDailyVerified, 0, INT_MAX},
-                          {keys::kLanguage, 0, kLanguageCount}};
+  std::vector<Range> ranges = {{std::string(keys::kLevel), 0, std::max(limits.levels, 0)},
+                               {std::string(keys::kCoin), 0, INT_MAX},
+                               {std::string(keys::kUpgrade[keys::kCastleUpgrade]), 0, top},
+                               {std::string(keys::kUpgrade[keys::kArmySizeUpgrade]), 0, top},
+                               {std::string(keys::kUpgrade[keys::kManaUpgrade]), 0, top},
+                               {std::string(keys::kUpgrade[keys::kSwordUpgrade]), 0, top},
+                               {std::string(keys::kUpgrade[keys::kArcherUpgrade]), 0, top},
+                               {std::string(keys::kUpgrade[keys::kWitchUpgrade]), 0, top},
+                               {std::string(keys::kMusic), 0, 1},
+                               {std::string(keys::kSound), 0, 1},
+                               {std::string(keys::kTutorial), 0, 1},
+                               {std::string(keys::kEndlessBest), 0, INT_MAX},
+                               {std::string(keys::kDailyVerified), 0, INT_MAX},
+                               {std::string(keys::kLanguage), 0, kLanguageCount}};
+  for (int level = 0; level < limits.levels; ++level) {
+    ranges.push_back({keys::Stars(level), 0, keys::kTopStars});
+    ranges.push_back({keys::ChallengeStars(level), 0, keys::kTopStars});
+  }
+  for (int kind = 0; kind < keys::kEnemyKindCount; ++kind)
+    ranges.push_back({keys::MetEnemy(kind), 0, 1});
+  for (int hero = 0; hero < limits.heroes; ++hero) ranges.push_back({keys::MetHero(hero), 0, 1});
   std::string said;
   const auto note = [&said](const std::string& key) { said += (said.empty() ? "" : ", ") + key; };
   ProgressEntries kept;

@@ -73,10 +73,36 @@ inline constexpr std::string_view kColourSafeBars = "colourbars";  // 1: bars to
 inline constexpr std::string_view kFewerEffects = "fewereffects";  // 1: fewer moving effects
 inline constexpr std::string_view kDefeats = "defeats";  // battles lost; picks the next defeat tip
 
-// A level's best stars, 0 to 3: the level index in decimal ("stars4").
+// A level's best stars, 0 to 3, by level index as "level" counts levels ("stars0" is level 1),
+// and the best stars of its challenge ("challengestars0"); the index as the hero families
+// spell theirs.
+inline constexpr int kTopStars = 3;
 inline constexpr std::string_view kStarsFamily = "stars";
+inline constexpr std::string_view kChallengeStarsFamily = "challengestars";
 inline std::string Stars(int level) {
   return std::string(kStarsFamily) + std::to_string(level);
+}
+inline std::string ChallengeStars(int level) {
+  return std::string(kChallengeStarsFamily) + std::to_string(level);
+}
+// A level won with every star opens its challenge; a value past the top (a store edited by hand)
+// counts as the top.
+inline bool ChallengeOpen(const SettingsStore& store, int level) {
+  return store.GetInt(Stars(level)) >= kTopStars;
+}
+
+// 1 once the bestiary's kind has been met in a battle: an enemy kind by its index
+// ("metgoblin", "metshieldman", "metwitch", "metboss"), a hero by its index ("methero0").
+inline constexpr std::string_view kMetFamily = "met";
+inline constexpr std::string_view kMetHeroFamily = "methero";
+inline constexpr std::string_view kEnemyKinds[] = {"goblin", "shieldman", "witch", "boss"};
+inline constexpr int kEnemyKindCount = static_cast<int>(std::size(kEnemyKinds));
+inline std::string MetEnemy(int index) {
+  return std::string(kMetFamily) +
+         std::string(kEnemyKinds[std::clamp(index, 0, kEnemyKindCount - 1)]);
+}
+inline std::string MetHero(int index) {
+  return std::string(kMetHeroFamily) + std::to_string(index);
 }
 
 // Achievements, 1 once earned, by the names of content/menu/achievements.json
@@ -99,7 +125,8 @@ inline constexpr std::string_view kNamedKeys[] = {
     kUpgrade[3],    kUpgrade[4],  kUpgrade[5]};
 static_assert(std::size(kNamedKeys) == 15 + kUpgradeKinds, "every upgrade key is listed");
 
-// The index of a key of `family` as the families spell it (decimal, no padding), or -1.
+// The index of a key of `family` as the numbered families spell it (decimal, no leading zero),
+// or -1 for any other key.
 constexpr long long IndexAfter(std::string_view key, std::string_view family) {
   if (!key.starts_with(family)) return -1;
   const std::string_view digits = key.substr(family.size());
@@ -127,10 +154,17 @@ constexpr bool IsNamedAfter(std::string_view key, std::string_view family) {
   return true;
 }
 
-// Whether the game reads or writes `key`: one of the named keys or a family's.
+// Whether the game reads or writes `key`: one of the named keys, a family's or an enemy kind's
+// "met" key.
 constexpr bool IsStoreKey(std::string_view key) {
+  const auto met = [key](std::string_view kind) {
+    return key.size() == kMetFamily.size() + kind.size() && key.starts_with(kMetFamily) &&
+           key.ends_with(kind);
+  };
   return std::find(std::begin(kNamedKeys), std::end(kNamedKeys), key) != std::end(kNamedKeys) ||
          HeroIndex(key) >= 0 || IndexAfter(key, kStarsFamily) >= 0 ||
+         IndexAfter(key, kChallengeStarsFamily) >= 0 || IndexAfter(key, kMetHeroFamily) >= 0 ||
+         std::any_of(std::begin(kEnemyKinds), std::end(kEnemyKinds), met) ||
          IsNamedAfter(key, kAchievementFamily) || IsNamedAfter(key, kHintFamily);
 }
 

@@ -43,6 +43,9 @@ BattleLayout ReadBattleLayout(const ContentReader& root);
 std::vector<Level> ReadLevels(const ContentReader& root);
 // The per-upgrade tables and the coin rewards (one per level of gm.levels, read first).
 void ReadTables(GameManager& gm, const ContentReader& root);
+// A challenge's waves and rewards (content/battle/challenges.json) in place of the levels' and
+// theirs, read after them: one challenge for each level.
+void ReadChallenges(GameManager& gm, const ContentReader& root);
 // The pairs of layers whose colliders meet, by name.
 std::vector<std::pair<int, int>> ReadMeetingLayers(const ContentReader& physics);
 void LoadClips(Engine& engine, const Assets& content, std::string_view file);
@@ -57,6 +60,14 @@ struct EndlessRecipe;
 EndlessRecipe ReadEndlessRecipe(const ContentReader& root);
 void SeedEndlessBattle(Engine& engine);
 std::vector<int> PlaceEndlessLevel(GameManager& gm, const Assets& content);
+
+// ---- progress kept beside the battle (battle_progress.cpp) ---------------------------------
+
+// The end notice keeps the level's best stars (the challenge's in a challenge), and the level
+// plate names a challenge.
+void BuildProgressMarks(BattleScene& s, GameManager& gm, UIManager& ui, bool challenge);
+// The bestiary's mark on a figure: its first switching on in a battle writes `key` (MetMark).
+void MarkMet(GameObject* figure, std::string key);
 
 // ---- HUD ---------------------------------------------------------------------------------
 

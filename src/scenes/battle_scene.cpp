@@ -8,6 +8,7 @@
 #include "battle/game_manager.h"
 #include "battle/object_pooling.h"
 #include "battle/ui_manager.h"
+#include "menu/challenge.h"
 #include "menu/escape_key.h"
 #include "menu/menu.h"
 #include "platform/animator.h"
@@ -89,6 +90,9 @@ void BuildBattleScene(Engine& engine, const AssetsDef& contentDef) {
   gm.levels = ReadLevels(levelsDoc.root());
   ChooseLevel(gm.levels);
   ReadTables(gm, tablesDoc.root());
+  // A challenge is the same battle with other waves and rewards.
+  const bool challenge = Challenge::Fought(engine.store());
+  if (challenge) ReadChallenges(gm, content.Open(kChallengesFile).root());
   std::vector<int> waveCoins = PlaceEndlessLevel(gm, content);
   const ContentReader tables = tablesDoc.root();
   const ContentReader hudLayout = hudDoc.root();
@@ -125,6 +129,7 @@ void BuildBattleScene(Engine& engine, const AssetsDef& contentDef) {
   BuildBattleAchievements(s, hud, content.Open("menu/achievements.json").root());
   BuildBattleLooks(s);
   BuildBattleSettings(s, hud, content.Open("menu/settings.json").root());
+  BuildProgressMarks(s, *s.gameManager, *s.uiManager, challenge);
   BuildTutorial(s);
   BuildScenery(s, pictures, rigsDoc.root(), layoutDoc.root(), layout);
   BuildKeyFocus(world, pictures, true);

@@ -19,6 +19,8 @@ class ObjectPooling;
 class UIManager;
 class UnitManager;
 
+// Each level's challenge: its waves and rewards, read in place of the level's.
+inline constexpr const char* kChallengesFile = "battle/challenges.json";
 inline constexpr float kBattleOrthographicSize =
     4.5f;  // 9 world units tall: a unit is ~60 px on 720
 

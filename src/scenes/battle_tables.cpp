@@ -113,6 +113,15 @@ std::vector<Level> ReadLevels(const ContentReader& root) {
   return levels;
 }
 
+void ReadChallenges(GameManager& gm, const ContentReader& root) {
+  const size_t levels = gm.levels.size();
+  gm.levels = ReadLevels(root);
+  if (gm.levels.size() != levels)
+    root.Member("levels").Fail("one challenge for each of the " + std::to_string(levels) +
+                               " levels of levels.json");
+  gm.coinReward = ReadTable<int>(root, "coinReward", levels);
+}
+
 void ReadTables(GameManager& gm, const ContentReader& root) {
   gm.castleHp = ReadTable<float>(root, "castleHp", kUpgradeLevels);
   gm.armySize = ReadTable<int>(root, "armySize", kUpgradeLevels, kMostArmy);

@@ -7,6 +7,7 @@
 #include "battle/effect_destroy.h"
 #include "battle/game_manager.h"
 #include "battle/ui_manager.h"
+#include "menu/progress_keys.h"
 #include "platform/layers.h"
 #include "platform/particles.h"
 #include "platform/physics2d.h"
@@ -119,6 +120,7 @@ void BuildHeroes(BattleScene& s, GameManager& gm) {
     GameObject* hero = s.world->Create("hero" + std::to_string(i));
     hero->layer = kLayerArcher;
     hero->SetActive(false);
+    MarkMet(hero, progress_keys::MetHero(i));
     s.heroes.push_back(hero);
     gm.hero.push_back(hero);
   }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "battle/game_manager.h"
+#include "menu/progress_keys.h"
 #include "platform/animator.h"
 #include "platform/layers.h"
 #include "platform/physics2d.h"
@@ -143,6 +144,11 @@ void BuildEnemyTemplates(BattleScene& s, GameManager& gm, Assets& pictures,
   s.bossTemplates = {Boss(world, pictures, rigs, "boss0", layout),
                      Boss(world, pictures, rigs, "boss1", layout)};
   gm.boss = s.bossTemplates;
+  // Before the copies are made, which carry the mark along.
+  MarkMet(s.goblinTemplate, progress_keys::MetEnemy(EnemyController::kGoblin));
+  MarkMet(s.sheildmanTemplate, progress_keys::MetEnemy(EnemyController::kSheildman));
+  MarkMet(s.enemyWitchTemplate, progress_keys::MetEnemy(EnemyController::kEnemyWitch));
+  for (GameObject* t : s.bossTemplates) MarkMet(t, progress_keys::MetEnemy(EnemyController::kBoss));
   // Each boss the level sends is a new copy of either template, made now so that the copy in
   // the middle of the battle allocates nothing.
   int bosses = 0;

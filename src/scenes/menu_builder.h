@@ -34,6 +34,8 @@ struct MenuTables {
   ContentDocument progress = {};      // the credits panel's progress buttons
   ContentDocument settings = {};      // the settings panel's layout
   ContentDocument achievements = {};  // the achievements' table
+  ContentDocument bestiary = {};
+  std::vector<int> challengeReward = {};  // a challenge's reward per level index
 };
 
 // Reads and checks every table the menu needs; throws ContentError naming the refused one.
@@ -77,6 +79,9 @@ class MenuBuilder {
   void BuildHeroPanel();
   void BuildCredits();
   void BuildCampaignEnd();
+  void BuildBestiary();  // menu_bestiary.cpp
+  void BuildMapStars(GameObject* roadMap);
+  void BuildBriefingStars(GameObject* briefing);
   void BuildEraseNotice();
   void BuildLoadingScreen();
   void BuildTitleNotice();

@@ -60,6 +60,7 @@ void MenuBuilder::Build() {
   BuildHeroPanel();
   BuildCredits();
   BuildCampaignEnd();
+  BuildBestiary();
   BuildCoins();
   // The loading screen, the title notice and the erase notice lie in front of the coins as well.
   canvas_ = ui_.Canvas("FrontCanvas");
@@ -151,6 +152,7 @@ void MenuBuilder::BuildMap() {
   const Vec2 back = At("map", "back");  // from the screen's bottom left, as the map is centred
   ui_.AddPictureButton(roadMap, "MapBack", "btn_back", {back.x - 640, back.y - 360}, Scale("back"),
                        {Call("LeaveMap")});
+  BuildMapStars(roadMap);
   roadMap->SetActive(false);
   menu_->roadMap = roadMap;
   roadMap_ = roadMap;
@@ -210,8 +212,10 @@ void MenuBuilder::BuildBriefing() {
   for (int i = 0; i < kHeroes; ++i)
     menu_->heroCanEquip.push_back(ui_.AddImage(p, "HeroCanEquip" + std::to_string(i), "hero_locked",
                                                UiBuilder::Point(row.At(i)), Scale("briefingHero")));
+  // Either button first tells the briefing which battle to build: the level or its challenge.
   ui_.AddTextButton(p, "BattleButton", "btn_wide_green", At("briefing", "play"), Scale("buy"),
-                    Say("briefing.battle"), {Call("PlayGame")});
+                    Say("briefing.battle"), {{p, "Choose", 0}, Call("PlayGame")});
+  BuildBriefingStars(p);
   ui_.AddTextButton(p, "BriefingClose", "btn_close", At("briefing", "close"), Scale("small"), "",
                     {Call("Exit", 3), Call("ScrollAgain")});
   for (int band = 0; band < 4; ++band)

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "menu/achievements.h"
+#include "scenes/battle_scene.h"
 #include "scenes/menu_builder.h"
 
 namespace korvane {
@@ -41,6 +42,13 @@ MenuTables ReadMenuTables(const Assets& tables) {
   t.settings = tables.Open("menu/settings.json");
   t.achievements = tables.Open("menu/achievements.json");
   ReadAchievements(t.achievements.root());
+  // The briefing shows a challenge's reward, which the challenge's battle pays.
+  const ContentDocument challenges = tables.Open(kChallengesFile);
+  const ContentReader paid = challenges.root().Array("coinReward", t.reward.size());
+  for (size_t i = 0; i < t.reward.size(); ++i) t.challengeReward.push_back(paid.At(i).AsInt(0));
+  t.bestiary = tables.Open("menu/bestiary.json");
+  t.bestiary.root().Array("enemies", progress_keys::kEnemyKindCount);
+  t.bestiary.root().Array("heroes", kHeroes);
   t.upgrades.root().Array("types", kUpgradeTypes);
   t.heroes.root().Array("heroes", kHeroes);
   return t;

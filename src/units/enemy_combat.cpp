@@ -22,9 +22,7 @@ namespace korvane {
 namespace {
 
 constexpr float kSearchRadius = 5;
-constexpr float kReach = 1;  // a blow lands only below this distance
-constexpr float kBossBlow = 0.3f;
-constexpr float kBlow = 0.05f;        // every other kind, and every kind on the castle
+constexpr float kReach = 1;           // a blow lands only below this distance
 constexpr float kWanderPause = 3;     // seconds of wandering after a lost target
 constexpr float kSearchAgain = 1.5f;  // the search's period once a target was lost
 

@@ -134,7 +134,7 @@ std::string EnemyController::StateName(int index, Act act) {
 void EnemyController::OnActivate() {
   if (index == kSheildman || index == kBoss) skeletonDie = false;
   PlayMove();
-  rootHealth = curretnHealth = index == kBoss ? 10.0f : 1.0f;
+  rootHealth = curretnHealth = index == kBoss ? kBossHealth : kHealth;
   attack = false;
   randomDir = Engine::Get().random().Range(0, 2);
   castle = nullptr;

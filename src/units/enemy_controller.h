@@ -22,11 +22,14 @@ class EnemyController : public Behaviour {
   KORVANE_CLASS(EnemyController)
  public:
   static constexpr int kGoblin = 0, kSheildman = 1, kEnemyWitch = 2, kBoss = 3;
-  static constexpr float kMarchStep = 0.009f;     // world units per frame
-  static constexpr float kCastStep = 0.00035f;    // a casting witch's creep per frame
-  static constexpr float kWanderDrift = 0.0009f;  // per half-step
-  static constexpr float kChaseSpeed = 0.5f;      // world units per second
-  static constexpr float kStrikeOffset = 0.75f;   // the striking spot beside the target
+  static constexpr float kMarchStep = 0.009f;            // world units per frame
+  static constexpr float kCastStep = 0.00035f;           // a casting witch's creep per frame
+  static constexpr float kWanderDrift = 0.0009f;         // per half-step
+  static constexpr float kChaseSpeed = 0.5f;             // world units per second
+  static constexpr float kStrikeOffset = 0.75f;          // the striking spot beside the target
+  static constexpr float kHealth = 1, kBossHealth = 10;  // full health, as a unit is switched on
+  static constexpr float kBlow = 0.05f;     // a blow on a unit, and any kind's on the castle
+  static constexpr float kBossBlow = 0.3f;  // a boss's blow on a unit
 
   // What an enemy does, each shown by an animator state of its own; only the witch casts.
   enum class Act { Move, Attack, Die, Spell };

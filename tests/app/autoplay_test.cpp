@@ -16,6 +16,7 @@
 
 #include "app/common/content_dirs.h"
 #include "app/sim/campaign.h"
+#include "app/sim/challenges.h"
 #include "app/sim/script_runner.h"
 #include "backends/headless/headless_host.h"
 #include "menu/menu.h"
@@ -185,6 +186,28 @@ TEST(CampaignTest, TheCommandPrintsItsTableAndKeepsAGivenStore) {
   EXPECT_EQ(out, "{\"key\":\"level\",\"value\":1}\n{\"key\":\"coin\",\"value\":50}\n");
   EXPECT_EQ(sim("campaign --attempts 0", out), 2)
       << "a campaign needs one battle per level at least";
+}
+
+// The bot plays the first challenge from the menu, through the briefing's Challenge button, as
+// docs/balance.md reports every challenge: won with every upgrade, lost with none.
+TEST(ChallengeTest, TheFirstChallengeFallsToEveryUpgradeAndHoldsAgainstNone) {
+  Game game(1);
+  CampaignOptions options;
+  options.levels = 1;
+  const std::vector<ChallengeResult> results = PlayChallenges(game.host(), options, 1);
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_TRUE(results[0].upgraded.won);
+  EXPECT_EQ(results[0].upgraded.coinsEarned, 150) << "the challenge's own reward";
+  EXPECT_TRUE(results[0].bare.over);
+  EXPECT_FALSE(results[0].bare.won);
+  EXPECT_EQ(game.host().engine().store().GetInt("challengestars0"), 0) << "a loss keeps none";
+
+  std::ostringstream table;
+  PrintChallenges(results, table);
+  EXPECT_NE(table.str().find("| 1 | won | "), std::string::npos) << table.str();
+  EXPECT_NE(table.str().find("1 of 1 challenges won with every upgrade and lost with none."),
+            std::string::npos)
+      << table.str();
 }
 
 }  // namespace

@@ -28,6 +28,14 @@ TEST_F(BattleEndWordsTest, AWinIsToldWithItsCoinsAndStarsAndALossPlainly) {
   ui().SetLoseNotice();
   gm().finishGameNotice->SetActive(true);
   EXPECT_EQ(words.Next(), "Level 2 lost.");
+
+  Challenge::level = 1;
+  Load(1, [](SettingsStore& s) { s.SetInt("stars1", 3); });
+  words = {};
+  Frames(kCountdownFrames + 2);
+  ui().SetLoseNotice();
+  gm().finishGameNotice->SetActive(true);
+  EXPECT_EQ(words.Next(), "Challenge 2 lost.") << "a challenge is told by its own name";
 }
 
 }  // namespace

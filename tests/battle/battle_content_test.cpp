@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "menu/challenge.h"
 #include "menu/endless_choice.h"
 #include "menu/menu.h"
 #include "platform/content_reader.h"
@@ -33,7 +35,8 @@ struct Case {
   const char* name;
   const char* file;  // battle/<file> is replaced
   void (*spoil)(nlohmann::json&);
-  const char* where;  // expected in the message after the file
+  const char* where;       // expected in the message after the file
+  bool challenge = false;  // read only when level 1's challenge is fought
 };
 
 const Case kCases[] = {
@@ -90,13 +93,20 @@ const Case kCases[] = {
      [](nlohmann::json& j) { j["witch"]["every"] = 0; }, "/witch/every"},
     {"no coins for a wave", "endless.json",
      [](nlohmann::json& j) { j["waveCoins"] = nlohmann::json::array(); }, "/waveCoins"},
+    {"a challenge short of the levels", "challenges.json",
+     [](nlohmann::json& j) { j["levels"].erase(19); }, "/levels", true},
+    {"challenge rewards short of the levels", "challenges.json",
+     [](nlohmann::json& j) { j["coinReward"].erase(3); }, "/coinReward", true},
+    {"a challenge's wave with no enemy", "challenges.json",
+     [](nlohmann::json& j) {
+       j["levels"][7]["wave"][0] = {{"goblin", 0}, {"sheleman", 0}, {"witch", 0}, {"boss", 0}};
+     },
+     "/levels/7/wave/0", true},
 };
 
 // An endless battle is built, so that its recipe is read too; the campaign's tables are read
-// before it.
+// before it. A challenge's table is read only for the challenge, of level 2 here.
 TEST(BattleContentTest, RefusedTablesNameTheFileAndTheEntry) {
-  EndlessChoice::mode = EndlessChoice::kEndless;
-  Menu::level = 19;
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     const fs::path overrides =
@@ -108,6 +118,10 @@ TEST(BattleContentTest, RefusedTablesNameTheFileAndTheEntry) {
 
     EngineDef def;
     def.store = std::make_unique<MemorySettingsStore>();
+    def.store->SetInt("stars1", 3);
+    EndlessChoice::mode = c.challenge ? EndlessChoice::kCampaign : EndlessChoice::kEndless;
+    Challenge::level = c.challenge ? 1 : -1;
+    Menu::level = c.challenge ? 1 : 19;
     Engine engine(std::move(def));
     RegisterGameScenes(engine, {kContent});
     RegisterBattleScene(engine, {kContent, overrides});
@@ -123,6 +137,7 @@ TEST(BattleContentTest, RefusedTablesNameTheFileAndTheEntry) {
     fs::remove_all(overrides);
   }
   EndlessChoice::mode = EndlessChoice::kCampaign;
+  Challenge::level = -1;
   Menu::level = 0;
 }
 
@@ -154,6 +169,28 @@ TEST(BattleContentTest, TheShippedTablesFitTheRules) {
     previous = size;
   }
   EXPECT_GT(bosses, 0);
+
+  // Each level's challenge has more waves than the level, each at least as large as the level's
+  // wave in its place, and pays more.
+  const nlohmann::json challenges = Read("challenges.json");
+  ASSERT_EQ(challenges["levels"].size(), levels.size());
+  const auto size = [](const nlohmann::json& w) {
+    return w["goblin"].get<int>() + w["sheleman"].get<int>() + w["witch"].get<int>() +
+           w["boss"].get<int>();
+  };
+  for (size_t i = 0; i < levels.size(); ++i) {
+    SCOPED_TRACE("challenge " + std::to_string(i + 1));
+    const nlohmann::json& waves = challenges["levels"][i]["wave"];
+    const nlohmann::json& own = levels[i]["wave"];
+    ASSERT_GT(waves.size(), own.size());
+    for (size_t w = 0; w < waves.size(); ++w) {
+      EXPECT_GE(size(waves[w]), size(own[std::min(w, own.size() - 1)])) << "wave " << w + 1;
+      for (const char* kind : {"goblin", "sheleman", "witch"})
+        EXPECT_LE(waves[w][kind].get<int>(), 10) << "a pool holds ten";
+    }
+    EXPECT_GT(challenges["coinReward"][i].get<int>(),
+              Read("tables.json")["coinReward"][i].get<int>());
+  }
 }
 
 }  // namespace

@@ -124,13 +124,16 @@ TEST_F(BattleMomentsTest, TheBattleMarksItsAchievementsAndToastsThemAtTheEnd) {
   EXPECT_TRUE(Showing("toastPlate"));
   EXPECT_EQ(TextOf(Object("toastText")->GetComponent<Text>()), "Achievement: Master merger");
   std::set<std::string> told;
-  for (int toast = 0; toast < 3; ++toast, Frames(Achievements::kToastFrames))
+  // The castle stands untouched, so the win's three stars, kept as the notice shows, count too.
+  for (int toast = 0; toast < 4; ++toast, Frames(Achievements::kToastFrames))
     told.insert(TextOf(Object("toastText")->GetComponent<Text>()));
-  EXPECT_EQ(told, (std::set<std::string>{"Achievement: Master merger", "Achievement: First victory",
-                                         "Achievement: Not one fallen"}));
+  EXPECT_EQ(told,
+            (std::set<std::string>{"Achievement: Master merger", "Achievement: First victory",
+                                   "Achievement: Not one fallen", "Achievement: Untouched walls"}));
   Leave();
   EXPECT_EQ(store().GetInt("achievementmerge3"), 1);
   EXPECT_EQ(store().GetInt("achievementnolosses"), 1);
+  EXPECT_EQ(store().GetInt("achievementthreestars"), 1);
   EXPECT_EQ(store().GetInt("achievementfirstwin"), 1) << "the win's own level key";
 }
 

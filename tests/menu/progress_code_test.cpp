@@ -62,6 +62,15 @@ TEST(ProgressCode, EveryStoreComesBackExactly) {
        {"musicvolume", 40},
        {"soundvolume", 100},
        {"stars3", 3}},
+      // Best stars, challenges' stars and the bestiary's kinds met are spelled out as well.
+      {{"challengestars0", 1},
+       {"challengestars19", 3},
+       {"level", 20},
+       {"metboss", 1},
+       {"metgoblin", 0},
+       {"methero3", 1},
+       {"stars0", 3},
+       {"stars19", 2}},
   };
   for (const ProgressEntries& entries : cases) {
     SCOPED_TRACE(EncodeProgress(entries));
@@ -231,9 +240,13 @@ TEST(ProgressCode, ValuesOutsidePlayAreBroughtToTheNearestValidOne) {
        {{"dailyverified", -2}, {"endlessbest", -1}, {"level", 20}},
        {{"dailyverified", 0}, {"endlessbest", 0}, {"level", 20}},
        {"dailyverified", "endlessbest"}},
+      {"stars past three or below none, kinds met twice",
+       {{"challengestars4", -1}, {"metwitch", 2}, {"methero1", 1}, {"stars0", 7}, {"stars19", 3}},
+       {{"challengestars4", 0}, {"metwitch", 1}, {"methero1", 1}, {"stars0", 3}, {"stars19", 3}},
+       {"challengestars4", "metwitch", "stars0"}},
       {"keys play never writes stay as they are",
-       {{"hero01", 1}, {"totalslot", -3}, {"zzz", INT_MIN}},
-       {{"hero01", 1}, {"totalslot", -3}, {"zzz", INT_MIN}},
+       {{"hero01", 1}, {"stars20", 9}, {"totalslot", -3}, {"zzz", INT_MIN}},
+       {{"hero01", 1}, {"stars20", 9}, {"totalslot", -3}, {"zzz", INT_MIN}},
        {}},
   };
   for (const Case& c : cases) {
@@ -374,9 +387,9 @@ TEST(ErasedProgress, NothingIsReplacedUnlessWhatItReplacesLasts) {
   EXPECT_FALSE(korvane::HasErasedProgress(aside));
 }
 
-// The store's keys are the named ones, the hero and stars families with an index as the game
-// spells it, and the achievement and hint families with a name; the progress code's own key
-// list is held to them when it is compiled.
+// The store's keys are the named ones, the numbered families with an index as the game spells
+// it, the enemy kinds' "met" keys, and the achievement and hint families with a name; the
+// progress code's own key list is held to them when it is compiled.
 TEST(ProgressKeysTest, StoreKeysAreTheNamedOnesAndTheFamilies) {
   struct Case {
     const char* key;
@@ -396,8 +409,15 @@ TEST(ProgressKeysTest, StoreKeysAreTheNamedOnesAndTheFamilies) {
                         {"musicvolume", true},
                         {"defeats", true},
                         {"stars19", true},
+                        {"stars0", true},
                         {"stars07", false},
                         {"stars", false},
+                        {"Stars1", false},
+                        {"challengestars19", true},
+                        {"metgoblin", true},
+                        {"methero3", true},
+                        {"metdragon", false},
+                        {"met", false},
                         {"achievementfirstwin", true},
                         {"achievement", false},
                         {"achievementFirst", false},

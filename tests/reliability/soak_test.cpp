@@ -128,7 +128,12 @@ std::vector<std::string> StoreFaults(const SettingsStore& store, const Setup& se
         keys::kMusicVolume, keys::kSoundVolume, keys::kColourSafeBars, keys::kFewerEffects})
     known.insert(std::string(k));
   for (std::string_view k : keys::kUpgrade) known.insert(std::string(k));
-  for (int i = 0; i < kHeroes; ++i) known.insert({keys::Hero(i), keys::UseHero(i)});
+  for (int i = 0; i < kHeroes; ++i)
+    known.insert({keys::Hero(i), keys::UseHero(i), keys::MetHero(i)});
+  std::set<std::string> stars;
+  for (int i = 0; i < kLevels; ++i) stars.insert({keys::Stars(i), keys::ChallengeStars(i)});
+  known.insert(stars.begin(), stars.end());
+  for (int i = 0; i < keys::kEnemyKindCount; ++i) known.insert(keys::MetEnemy(i));
   auto before = [&](const std::string& key) {
     for (const auto& [k, v] : setup.store)
       if (k == key) return v;
@@ -162,6 +167,9 @@ std::vector<std::string> StoreFaults(const SettingsStore& store, const Setup& se
       if (value < before(key)) fault(key, value, "fewer defeats than before");
     } else if (key == keys::kGameSpeed) {
       if (value != 1 && value != 2) fault(key, value, "not 1 or 2");
+    } else if (stars.count(key)) {
+      if (value < before(key) || value > keys::kTopStars)
+        fault(key, value, "best stars below the ones before or past 3");
     } else if (value != 0 && value != 1) {
       fault(key, value, "not 0 or 1");
     }

@@ -60,10 +60,11 @@ enum Op { kWin, kUpgrade, kBuyHero, kEquip, kErase, kImport, kRestore, kOps };
 constexpr const char* kOpNames[kOps] = {"win",   "upgrade", "hero-purchase", "equip",
                                         "erase", "import",  "restore"};
 
-// What the store holds before each operation: coins for every purchase, a hero to equip; the
-// restore's copy holds another progress.
-const korvane::ProgressEntries kBefore = {
-    {"Tutorial", 1}, {"coin", 30000}, {"hero1", 1}, {"level", 3}, {"usehero1", 1}};
+// What the store holds before each operation: coins for every purchase, a hero to equip (met in
+// a battle before, so the battle built for the win writes nothing of its own); the restore's
+// copy holds another progress.
+const korvane::ProgressEntries kBefore = {{"Tutorial", 1}, {"coin", 30000}, {"hero1", 1},
+                                          {"level", 3},    {"methero1", 1}, {"usehero1", 1}};
 const korvane::ProgressEntries kImported = {{"Tutorial", 1}, {"coin", 4321}, {"level", 9}};
 
 constexpr const char* kWaitCalls = "access,faccessat,faccessat2";

@@ -14,6 +14,7 @@
 
 #include "battle/drag_handeler.h"
 #include "battle/game_manager.h"
+#include "menu/challenge.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/scene_manager.h"
@@ -43,6 +44,7 @@ class KeyPlay : public ::testing::TestWithParam<std::pair<int, int>> {
     engine_->LoadSceneNow(kMenuSceneIndex);
     Frames(3);
   }
+  void TearDown() override { Challenge::level = -1; }
 
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine_->Frame();
@@ -120,6 +122,25 @@ TEST_P(KeyPlay, TitleToMapToBriefingToBattleAndACardDeployedByTheCursor) {
   Press("resume", 2);
   EXPECT_FALSE(GameManager::instance->pausePanel->activeSelf());
   EXPECT_GT(engine_->time().timeScale, 0);
+}
+
+// The map's bestiary and a briefing's challenge, by keys alone.
+TEST_P(KeyPlay, TheBestiaryAndAChallengeOpenByKeys) {
+  engine_->store().SetInt("stars1", 3);
+  engine_->store().SetInt("metboss", 1);
+  Key("enter", 5);
+  Press("PlayButton");
+  Press("BestiaryButton", 2);
+  Press("BestiaryEntry3", 2);
+  EXPECT_EQ(engine_->world().Find("BestiaryName")->GetComponent<Text>()->text, "Boss");
+  Key("escape", 2);
+  EXPECT_EQ(engine_->world().Find("BestiaryPanel"), nullptr) << "put away";
+  Press("Marker1");
+  Press("ChallengeButton", 1);
+  for (int i = 0; i < 600 && engine_->scenes().currentIndex() != kBattleSceneIndex; ++i) Frames(1);
+  ASSERT_EQ(engine_->scenes().currentIndex(), kBattleSceneIndex);
+  Frames(2);
+  EXPECT_EQ(engine_->world().Find("levelText")->GetComponent<Text>()->text, "Challenge 2");
 }
 
 TEST_P(KeyPlay, TheShopsBuyByKeysAndTheGamepadAndAPointerPressHidesTheFocus) {

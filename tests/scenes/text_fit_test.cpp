@@ -16,6 +16,8 @@
 #include "battle/ui_manager.h"
 #include "menu/achievements.h"
 #include "menu/achievements_panel.h"
+#include "menu/bestiary.h"
+#include "menu/challenge.h"
 #include "menu/menu.h"
 #include "menu/notice.h"
 #include "menu/progress_keys.h"
@@ -176,6 +178,15 @@ std::vector<int> LanguagesLongFirst() {
   return order;
 }
 
+// The bestiary with every kind and hero met, showing entry `index`.
+void OpenBestiaryAt(Engine& engine, Menu& menu, int index) {
+  menu.ToLevelSelect();
+  Bestiary& bestiary = Find<Bestiary>(engine);
+  for (const BestiaryEntry& entry : bestiary.entries) engine.store().SetInt(entry.key, 1);
+  bestiary.Open();
+  bestiary.Select(index);
+}
+
 TEST(TextFit, EveryMenuScreenInEveryLanguage) {
   struct Screen {
     const char* name;
@@ -201,6 +212,21 @@ TEST(TextFit, EveryMenuScreenInEveryLanguage) {
          m.ToLevelSelect();
          m.SelectLevel(19);
        }},
+      {"briefing with its challenge open",
+       [](Engine& e, Menu& m) {
+         e.store().SetInt(progress_keys::Stars(19), 3);
+         m.ToLevelSelect();
+         m.SelectLevel(19);
+       }},
+      {"bestiary, a kind not met",
+       [](Engine& e, Menu& m) {
+         m.ToLevelSelect();
+         Find<Bestiary>(e).Open();
+       }},
+      // The longest name, the longest enemy's line and the longest hero's line.
+      {"bestiary, the shieldman", [](Engine& e, Menu& m) { OpenBestiaryAt(e, m, 1); }},
+      {"bestiary, the enemy witch", [](Engine& e, Menu& m) { OpenBestiaryAt(e, m, 2); }},
+      {"bestiary, the knight", [](Engine& e, Menu& m) { OpenBestiaryAt(e, m, 4); }},
       {"upgrades and its refusal",
        [](Engine& e, Menu& m) {
          m.ArmyUpgrade();
@@ -261,6 +287,7 @@ TEST(TextFit, EveryBattleScreenInEveryLanguage) {
     std::string name;
     int tutorial;
     std::function<void(GameManager&)> open;
+    bool challenge = false;  // the level's challenge, named on the level plate
   };
   std::vector<Screen> screens = {
       {"tutorial", 0, [](GameManager&) {}},
@@ -283,6 +310,7 @@ TEST(TextFit, EveryBattleScreenInEveryLanguage) {
        }},
       {"boss bar", 1,
        [](GameManager&) { Find<BattleMoments>(Engine::Get()).bossBar->SetActive(true); }},
+      {"challenge field", 1, [](GameManager&) {}, true},
   };
   // The line below the top row and the lost battle's tip, each text of them in turn.
   for (const char* hint : {"moment.bossBanner", "moment.boss", "moment.reserve", "moment.locked"})
@@ -309,6 +337,8 @@ TEST(TextFit, EveryBattleScreenInEveryLanguage) {
     for (const Screen& screen : screens) {
       auto engine = Game(language, screen.tutorial);
       Menu::level = 19;
+      engine->store().SetInt(progress_keys::Stars(19), screen.challenge ? 3 : 0);
+      Challenge::level = screen.challenge ? 19 : -1;
       engine->LoadSceneNow(kBattleSceneIndex);
       Frames(*engine, 2);
       screen.open(*GameManager::instance);
@@ -317,6 +347,7 @@ TEST(TextFit, EveryBattleScreenInEveryLanguage) {
           *engine, std::string(kLanguages[static_cast<size_t>(language)].tag) + " " + screen.name);
     }
   Menu::level = 0;
+  Challenge::level = -1;
 }
 
 }  // namespace

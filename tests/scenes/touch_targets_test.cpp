@@ -165,6 +165,7 @@ std::unique_ptr<Engine> Game(int width, int height, int tutorial) {
   def.store->SetInt("Tutorial", tutorial);
   def.store->SetInt("coin", 5000);
   def.store->SetInt("level", 19);  // every marker of the map open, side by side
+  def.store->SetInt("stars0", 3);  // the first level's briefing offers its challenge
   auto engine = std::make_unique<Engine>(std::move(def));
   RegisterGameScenes(*engine, {KORVANE_SOURCE_DIR "/content"});
   return engine;
@@ -211,6 +212,12 @@ TEST(TouchTargets, EveryMenuScreenHasFingerSizedControlsApartAndOffTheEdge) {
        [](Menu& m) {
          m.ToLevelSelect();
          m.SelectLevel(0);
+       }},
+      {"bestiary",
+       [](Menu& m) {
+         m.ToLevelSelect();
+         Frames(Engine::Get(), 2);
+         PressCentreOf("BestiaryButton");
        }},
       {"upgrades", [](Menu& m) { m.ArmyUpgrade(); }},
       {"heroes", [](Menu& m) { m.HeroUpgrade(); }},

@@ -2,6 +2,7 @@
 
 #include "battle/game_manager.h"
 #include "battle/ui_manager.h"
+#include "menu/challenge.h"
 #include "menu/menu.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -19,13 +20,15 @@ std::string BattleEndWords::Next() {
   if (!appeared) return {};
   const Words& words = Engine::Get().words();
   const int level = Menu::level + 1;
-  if (!gm->win) return words.Fill("told.lost", {{"level", level}});
-  int stars = 0;
-  for (const Image* star : ui->stars) stars += star->sprite == ui->starFull ? 1 : 0;
-  return words.Fill("told.won", {{"level", level},
-                                 {"coins", ui->coinsEarned->text},
-                                 {"stars", stars},
-                                 {"most", static_cast<std::int64_t>(ui->stars.size())}});
+  // A challenge is told by its own name, as its level plate shows it.
+  const bool challenge = Challenge::Fought(Engine::Get().store());
+  if (!gm->win)
+    return words.Fill(challenge ? "told.challengeLost" : "told.lost", {{"level", level}});
+  return words.Fill(challenge ? "told.challengeWon" : "told.won",
+                    {{"level", level},
+                     {"coins", ui->coinsEarned->text},
+                     {"stars", ui->StarsShown()},
+                     {"most", static_cast<std::int64_t>(ui->stars.size())}});
 }
 
 }  // namespace korvane

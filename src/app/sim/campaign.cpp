@@ -10,6 +10,7 @@
 
 #include "app/sim/script_line.h"
 #include "battle/game_manager.h"
+#include "menu/challenge.h"
 #include "menu/menu.h"
 #include "menu/progress_keys.h"
 #include "platform/game_object.h"
@@ -131,7 +132,7 @@ void Campaign::Shop(LevelResult& result, int levelsWon) {
   bot_.Wait(kSlideFrames);
 }
 
-void Campaign::EnterBattle(int level) {
+void Campaign::EnterBattle(int level, const char* button) {
   bot_.Tap("PlayButton");
   bot_.Wait(2);
   const GameObject* marker = engine_.world().Find("Marker" + std::to_string(level));
@@ -151,7 +152,11 @@ void Campaign::EnterBattle(int level) {
     bot_.Drag(from, {from.x + shift, from.y}, kScrollMoves);
   }
   bot_.Tap(*marker);
-  bot_.Tap("BattleButton");
+  const GameObject* start = engine_.world().Find(button);
+  if (!start)
+    throw std::runtime_error("campaign: the briefing of level " + std::to_string(level + 1) +
+                             " shows no " + button);
+  bot_.Tap(*start);
   WaitForScene(kBattleSceneIndex);
 }
 
@@ -199,6 +204,17 @@ std::vector<LevelResult> Campaign::Run() {
     ToMenu();
   }
   return results;
+}
+
+BattleReport Campaign::PlayChallenge(int level) {
+  PastTitle();
+  EnterBattle(level, "ChallengeButton");
+  if (!Challenge::Fought(engine_.store()))
+    throw std::runtime_error("campaign: the challenge button of level " +
+                             std::to_string(level + 1) + " built the level's own battle");
+  const BattleReport report = bot_.PlayBattle(options_.battleSeconds);
+  ToMenu();
+  return report;
 }
 
 void PrintCampaign(const std::vector<LevelResult>& results, int levelCount, std::ostream& out) {

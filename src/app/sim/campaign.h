@@ -42,11 +42,15 @@ class Campaign {
   // Plays from the running menu scene; the results of the levels played, the last one lost
   // when the campaign gave up.
   std::vector<LevelResult> Run();
+  // One battle of a level's challenge from the running menu: through its marker and the
+  // briefing's Challenge button, and back to the menu after. Throws when the briefing offers no
+  // challenge or the battle built is not one.
+  BattleReport PlayChallenge(int level);
   int levelCount() const { return levelCount_; }  // levels the last run set out to play
 
  private:
   void Shop(LevelResult& result, int levelsWon);
-  void EnterBattle(int level);
+  void EnterBattle(int level, const char* button = "BattleButton");
   void ToMenu();
   void PastTitle();
   void WaitForScene(int index);

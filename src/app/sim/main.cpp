@@ -11,6 +11,7 @@
 #include "app/replay/replay_files.h"
 #include "app/replay/replay_state.h"
 #include "app/sim/campaign.h"
+#include "app/sim/challenges.h"
 #include "app/sim/script_runner.h"
 #include "backends/headless/headless_host.h"
 #include "platform/saved_text.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) try {
       ->check(CLI::ExistingFile);
   korvane::CampaignOptions campaignOptions;
   CLI::App* campaign = korvane::AddCampaignCommand(app, campaignOptions);
+  CLI::App* challenges = korvane::AddChallengesCommand(app, campaignOptions);
   std::string record, replayPath;
   app.add_option("--record", record,
                  "write a replay of each battle played to PATH, then PATH-2, PATH-3 ... (the "
@@ -43,7 +45,7 @@ int main(int argc, char** argv) try {
     def.screenHeight = screen.height;
     def.seed = options.seed;
     // A campaign starts from a fresh store unless it is given a settings file.
-    if (!campaign->parsed() || !options.settings.empty()) {
+    if ((!campaign->parsed() && !challenges->parsed()) || !options.settings.empty()) {
       const std::string path = korvane::ResolveSettingsPath(options.settings);
       def.store = std::make_unique<korvane::FileSettingsStore>(path);
       def.erasedProgress =
@@ -64,6 +66,8 @@ int main(int argc, char** argv) try {
     int code = 0;
     if (campaign->parsed()) {
       code = korvane::RunCampaign(host, std::move(campaignOptions), std::cout, std::cerr);
+    } else if (challenges->parsed()) {
+      code = korvane::RunChallenges(host, campaignOptions, options.seed, std::cout, std::cerr);
     } else {
       korvane::ScriptRunner runner(host, std::cout);
       if (recorder)
