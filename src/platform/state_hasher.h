@@ -1,6 +1,7 @@
 #pragma once
 // The replays' state hash, read straight from what objects tell (state_fields.h).
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -20,7 +21,13 @@ namespace korvane {
 // own type (Component::HashState, FieldInfo::hash) is called directly, not through the table.
 class StateHasher final : public StateFields {
  public:
-  std::uint64_t value() const { return hash_; }
+  // The lanes folded in order, then the count of words: each fold is one to one in the lane
+  // it takes, so a lane that differs changes the value.
+  std::uint64_t value() const {
+    std::uint64_t h = kSeed;
+    for (const std::uint64_t lane : lanes_) h = Mix(h, lane);
+    return Mix(h, words_);
+  }
 
   void Bool(std::string_view, bool value) override {
     Flush();
@@ -90,7 +97,8 @@ class StateHasher final : public StateFields {
 
  private:
   static constexpr std::uint64_t kBegin = 0x6b76726265676e31, kEnd = 0x6b7672656e646e31,
-                                 kNull = 0x6b7672206e756c6c;
+                                 kNull = 0x6b7672206e756c6c, kSeed = 0xcbf29ce484222325ULL;
+  static constexpr size_t kLanes = 4;
   // By memcpy: the browser build's library has no std::bit_cast.
   static std::uint64_t Bits(float f) {
     std::uint32_t bits;
@@ -98,10 +106,17 @@ class StateHasher final : public StateFields {
     return bits;
   }
   // Multiplying by an odd number and folding the high half down are both one to one, so a
-  // single word that differs always changes the hash.
+  // single word that differs always changes its lane.
+  static std::uint64_t Mix(std::uint64_t h, std::uint64_t w) {
+    h = (h ^ w) * 0x9e3779b97f4a7c15ULL;
+    return h ^ (h >> 29);
+  }
+  // The words go to the lanes in turn: a word waits only for the one told four before it, so
+  // the processor mixes four at once where one chain made each wait for the last
+  // (docs/performance.md).
   void Word(std::uint64_t w) {
-    hash_ = (hash_ ^ w) * 0x9e3779b97f4a7c15ULL;
-    hash_ ^= hash_ >> 29;
+    std::uint64_t& lane = lanes_[words_++ % kLanes];
+    lane = Mix(lane, w);
   }
   // Eight bytes a word; the last word holds the rest and, in its top byte, the length.
   void Bytes(std::string_view text) {
@@ -146,7 +161,8 @@ class StateHasher final : public StateFields {
     Open(pending_);
   }
 
-  std::uint64_t hash_ = 0xcbf29ce484222325ULL;
+  std::array<std::uint64_t, kLanes> lanes_ = {kSeed, kSeed ^ 1, kSeed ^ 2, kSeed ^ 3};
+  std::uint64_t words_ = 0;
   int depth_ = 0;
   std::string_view pending_;  // a record's name, hashed at its first field
   int pendingDepth_ = 0;      // that record's depth, 0 when none waits

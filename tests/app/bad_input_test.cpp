@@ -170,7 +170,7 @@ TEST_F(BadInputTest, ABadReplayIsRefusedNamingTheFileAndTheReason) {
   const Case cases[] = {
       {"absent.kvr", "", "cannot read"},
       {"text.kvr", "coin=5\n", "not a Korvane replay"},
-      {"cut.kvr", std::string("KVR\x02\x00\x01", 6), "damaged"},
+      {"cut.kvr", std::string("KVR\x03\x00\x01", 6), "damaged"},
       {"future.kvr", std::string("KVR\x07 later", 10), "format version 7"},
       // A 60 MB replay took 47 s and 3.9 GB before it was refused; a FIFO would hang the read.
       {"large.kvr", large, "larger than the 16 MB a replay may take"},

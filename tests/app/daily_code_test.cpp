@@ -127,6 +127,9 @@ TEST_F(DailyCodeTest, ForgedAndDamagedCodesAreRefusedWithTheReason) {
       {"a progress code", "1KZ0W-4R7M1", 2, "Refused: this is not a daily battle's code"},
       {"another version", "KVD" + Base32(std::string(1, '\x07') + "abcdefgh"), 2,
        "Refused: the code has format version 7"},
+      {"the first version, its end hash of one chain",
+       "KVD" + Base32(std::string(1, '\x01') + "abcdefgh"), 2,
+       "Refused: the code has format version 1; this build reads version 2"},
       {"too long", "KVD" + std::string(kMostDailyCodeChars, 'A'), 2,
        "Refused: the code is longer than"},
   };

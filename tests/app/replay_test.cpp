@@ -94,9 +94,11 @@ TEST(ReplayFormatTest, RefusesWhatItCannotPlayRight) {
       {"empty", "", "not a Korvane replay"},
       {"other file", "settings=1\n", "not a Korvane replay"},
       {"the first format, hashed from JSON dumps", Resealed("KVR\x01" + good.substr(4)),
-       "format version 1; this build reads version 2"},
-      {"a later version", Resealed("KVR\x03" + good.substr(4)),
-       "format version 3; this build reads version 2"},
+       "format version 1; this build reads version 3"},
+      {"the second format, hashed in one chain", Resealed("KVR\x02" + good.substr(4)),
+       "format version 2; this build reads version 3"},
+      {"a later version", Resealed("KVR\x04" + good.substr(4)),
+       "format version 4; this build reads version 3"},
       {"a byte changed", good.substr(0, 40) + char(good[40] ^ 1) + good.substr(41), "checksum"},
       {"cut short", good.substr(0, good.size() - 9), "checksum"},
       {"cut to its header", good.substr(0, 5), "ends early"},
@@ -309,7 +311,7 @@ TEST(ReplayTest, TheRunnerRecordsAndReplays) {
           out, err),
       2);
   EXPECT_NE(err.find("recorded with other content"), std::string::npos) << err;
-  std::ofstream(dir / "bad.kvr") << "KVR\x02 not much";
+  std::ofstream(dir / "bad.kvr") << "KVR\x03 not much";
   EXPECT_EQ(sim("replay '" + (dir / "bad.kvr").string() + "'", out, err), 2);
   EXPECT_NE(err.find("bad.kvr: the replay is damaged"), std::string::npos) << err;
   EXPECT_EQ(sim("replay '" + (dir / "none.kvr").string() + "'", out, err), 2);

@@ -51,7 +51,7 @@ test('a battle recorded headless ends on the same hash in the browser', async ()
       `${file}: the browser's game went elsewhere (${JSON.stringify(inPage)})`);
   }
   // A damaged one is refused with its reason, and the page goes on.
-  const damaged = await replayInPage(page, Buffer.from('KVR\x02 not much').toString('base64'));
+  const damaged = await replayInPage(page, Buffer.from('KVR\x03 not much').toString('base64'));
   assert.match(damaged.error, /the replay is damaged/);
   assert.equal((await page.evaluate(() => window.korvane.status())).started, false);
   assert.deepEqual(errors, []);

@@ -16,7 +16,7 @@
 namespace korvane {
 
 inline constexpr std::string_view kDailyCodePrefix = "KVD";
-inline constexpr int kDailyCodeVersion = 1;
+inline constexpr int kDailyCodeVersion = 2;
 inline constexpr size_t kMostDailyCodeChars = 256u << 10;  // about two hours of a busy battle
 
 struct DailyClaim {

@@ -16,7 +16,7 @@
 
 namespace korvane {
 
-inline constexpr int kReplayVersion = 2;
+inline constexpr int kReplayVersion = 3;
 inline constexpr int kReplayHashEvery = 60;  // frames between two recorded state hashes
 
 // The most a replay holds, read or recorded: two hours of frames (a battle takes minutes), half
