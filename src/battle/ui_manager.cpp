@@ -21,6 +21,22 @@
 
 namespace korvane {
 
+namespace {
+
+// The inks of the words drawn into notice_win_text and notice_lose_text.
+constexpr Color32 kVictoryInk{255, 246, 176, 255};
+constexpr Color32 kDefeatInk{232, 224, 216, 255};
+
+// Outside English the notice's word is the table's, in the ink of the picture it replaces; in
+// place, so the battle's last frame allocates nothing.
+void SayNoticeWord(Text* word, const char* key, Color32 ink) {
+  if (!word) return;
+  word->text.assign(Engine::Get().words().Text(key));
+  word->color = ink;
+}
+
+}  // namespace
+
 UIManager* UIManager::instance = nullptr;
 
 KORVANE_DEFINE_CLASS(UIManager) {
@@ -42,6 +58,7 @@ KORVANE_DEFINE_CLASS(UIManager) {
   KORVANE_FIELD(c, arrow);
   KORVANE_FIELD(c, doiCanh);
   KORVANE_FIELD(c, noticeText);
+  KORVANE_FIELD(c, noticeWord);
   KORVANE_FIELD(c, retryOrNextLevel);
   KORVANE_FIELD(c, coinsEarned);
   KORVANE_FIELD(c, stars);
@@ -136,10 +153,12 @@ void UIManager::SetWinNotice() {
   const float left = Castle::instance ? Castle::instance->health : full;
   DressNotice(winNotice, "notice.next", gm.coinReward[static_cast<size_t>(Menu::level)],
               StarsFor(left, full));
+  SayNoticeWord(noticeWord, "notice.victory", kVictoryInk);
 }
 
 void UIManager::SetLoseNotice() {
   DressNotice(loseNotice, "notice.retry", 0, 0);
+  SayNoticeWord(noticeWord, "notice.defeat", kDefeatInk);
 }
 
 void UIManager::SetSoundSpr(const Picture* spr) {

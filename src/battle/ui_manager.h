@@ -40,6 +40,7 @@ class UIManager : public Behaviour {
   Image* arrow = nullptr;
   Image* doiCanh = nullptr;
   Image* noticeText = nullptr;
+  Text* noticeWord = nullptr;  // outside English, the word over the notice's blank wording
   Text* retryOrNextLevel = nullptr;
   Text* coinsEarned = nullptr;  // the end notice's line of what the battle paid
   std::vector<Image*> stars;    // the end notice's three stars

@@ -8,6 +8,7 @@
 #include "menu/escape_key.h"
 #include "menu/settings_panel.h"
 #include "platform/animator.h"
+#include "platform/languages.h"
 #include "platform/named_calls.h"
 #include "platform/ui_elements.h"
 #include "platform/ui_events.h"
@@ -22,7 +23,8 @@ namespace korvane {
 
 namespace {
 
-constexpr Color32 kNoticeInk{74, 50, 34, 255};  // dark brown on the notice's cream board
+constexpr Color32 kNoticeInk{74, 50, 34, 255};    // dark brown on the notice's cream board
+constexpr Color32 kWordOutline{42, 27, 18, 255};  // the stroke of the words drawn in pictures
 
 // An animator on a HUD text that idles until a deployment refusal plays its state, and goes
 // back to idle when that ends, so the next refusal plays it again.
@@ -128,7 +130,17 @@ void BuildHud(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& 
 void BuildHudOverlays(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, Assets& pictures) {
   World& world = *s.world;
   gm.pausePanel = Shade(world, pictures, s.canvas, "PauseShade");
-  GameObject* pausePanel = hud.ImageElement("pausePanel", gm.pausePanel)->gameObject();
+  Image* panel = hud.ImageElement("pausePanel", gm.pausePanel);
+  GameObject* pausePanel = panel->gameObject();
+  // The pictures' words are English: another language writes its own over word-free ones.
+  const Words& words = s.engine->words();
+  const bool english = words.language() == kEnglish;
+  if (!english) {
+    panel->sprite = pictures.GetPicture("pause_panel_blank");
+    Text* title = hud.TextElement("pauseTitle", pausePanel);
+    title->text = words.Text("pause.title");
+    title->outline = kWordOutline;
+  }
   hud.ButtonElement("resume", pausePanel, s.manager, "Pause", 2);
   hud.ButtonElement("retry", pausePanel, s.manager, "Pause", 1);
   hud.ButtonElement("home", pausePanel, s.manager, "Pause", 3);
@@ -139,6 +151,12 @@ void BuildHudOverlays(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, 
   ui.noticeBoard = hud.ImageElement("noticeBoard", gm.finishGameNotice);
   ui.arrow = hud.ImageElement("arrow", gm.finishGameNotice);
   ui.noticeText = hud.ImageElement("noticeText", gm.finishGameNotice);
+  if (!english) {
+    ui.noticeText->enabled = false;
+    ui.noticeWord = hud.TextElement("noticeWord", ui.noticeText->gameObject());
+    ui.noticeWord->outline = kWordOutline;
+    ui.noticeWord->text.reserve(32);
+  }
   GameObject* retryOrNext =
       hud.ButtonElement("retryOrNext", gm.finishGameNotice, s.manager, "RetryNext", 0)
           ->gameObject();
@@ -164,7 +182,7 @@ void BuildHudOverlays(BattleScene& s, GameManager& gm, UIManager& ui, Hud& hud, 
   ui.starEmpty = pictures.GetPicture(star.String("picture", 1));
   GameObject* toMenu =
       hud.ButtonElement("toMenu", gm.finishGameNotice, s.manager, "ToMenu", 0)->gameObject();
-  hud.TextElement("toMenuText", toMenu)->text = s.engine->words().Text("notice.menu");
+  hud.TextElement("toMenuText", toMenu)->text = words.Text("notice.menu");
   gm.finishGameNotice->AddComponent<FadeIn>();
   gm.finishGameNotice->SetActive(false);
 

@@ -3,6 +3,7 @@
 
 #include "../fixtures/battle/battle_fixture.h"
 #include "battle/castle.h"
+#include "platform/languages.h"
 #include "platform/sprite_renderer.h"
 
 namespace korvane::testing {
@@ -126,6 +127,37 @@ TEST_F(BattleHudTest, TheTextsReadAsThePlayerSeesThem) {
   ui().SetLoseNotice();
   EXPECT_EQ(ui().retryOrNextLevel->text, "Retry");
   EXPECT_EQ(ui().noticeText->sprite->name, "notice_lose_text");
+}
+
+// English shows the words drawn into the notice's and the pause panel's pictures; another
+// language blanks them and writes the table's word in their place.
+TEST_F(BattleHudTest, TheNoticeAndPauseWordsAreTheTablesOutsideEnglish) {
+  struct Case {
+    const char* tag;
+    const char* victory;
+    const char* defeat;
+    const char* paused;
+  };
+  for (Case c :
+       {Case{"de", "SIEG", "NIEDERLAGE", "PAUSE"}, Case{"ru", "ПОБЕДА", "ПОРАЖЕНИЕ", "ПАУЗА"}}) {
+    SCOPED_TRACE(c.tag);
+    Load(0, [&](SettingsStore& s) { s.SetInt("language", LanguageByTag(c.tag) + 1); });
+    ASSERT_NE(ui().noticeWord, nullptr);
+    EXPECT_FALSE(ui().noticeText->enabled);
+    ui().SetWinNotice();
+    EXPECT_EQ(ui().noticeWord->text, c.victory);
+    ui().SetLoseNotice();
+    EXPECT_EQ(ui().noticeWord->text, c.defeat);
+    EXPECT_EQ(Object("pausePanel")->GetComponent<Image>()->sprite->name, "pause_panel_blank");
+    EXPECT_EQ(Object("pauseTitle")->GetComponent<Text>()->text, c.paused);
+  }
+  Load(0);
+  EXPECT_EQ(ui().noticeWord, nullptr);
+  EXPECT_TRUE(ui().noticeText->enabled);
+  ui().SetWinNotice();
+  EXPECT_EQ(ui().noticeText->sprite->name, "notice_win_text");
+  EXPECT_EQ(Object("pausePanel")->GetComponent<Image>()->sprite->name, "pause_panel");
+  EXPECT_EQ(Object("pauseTitle"), nullptr);
 }
 
 // The HUD grows with the screen as the menu does, while the field (the world's drop area) and
