@@ -22,7 +22,6 @@ namespace {
 constexpr std::string_view kDamaged = "the code is damaged: ";
 constexpr std::string_view kBase32 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
 constexpr size_t kChecksumBytes = 4;
-constexpr std::uint64_t kMaxScreen = 1 << 15;
 constexpr std::uint64_t kMaxDay = 1'000'000;  // past the year 4700
 constexpr std::uint64_t kMaxWaves = 100'000;
 constexpr std::string_view kModeName = "EndlessChoice.mode", kDayName = "EndlessChoice.day";
@@ -204,14 +203,7 @@ std::string ReadDailyCode(std::string_view text, Replay& r, DailyClaim& claim) {
   claim.waves = static_cast<int>(in.Var(kMaxWaves, "the waves"));
   r.seed = DailySeed(claim.day);
   r.random = Random(r.seed).state();  // the battle seeds itself from the day as it is built
-  r.clock = in.Signed();
-  r.clockFrame = in.Signed();
-  if (r.clock < 0 || r.clockFrame < 0) in.Fail("the clock is negative");
-  r.timeScale = in.Float();
-  if (!(r.timeScale >= 0 && r.timeScale <= 100)) in.Fail("the time scale is out of range");
-  r.screenWidth = static_cast<int>(in.Var(kMaxScreen, "the screen width"));
-  r.screenHeight = static_cast<int>(in.Var(kMaxScreen, "the screen height"));
-  if (r.screenWidth == 0 || r.screenHeight == 0) in.Fail("the screen has no size");
+  ReadClockAndScreen(in, r);
   for (size_t n = in.Count("the number of class-wide values"); n > 0 && in.error().empty(); --n) {
     std::string name = Name(in);
     if (name == kModeName || name == kDayName) in.Fail("it names the battle's mode or day twice");

@@ -140,4 +140,17 @@ class Reader {
 void WriteInputs(Writer& w, const std::vector<ReplayEvent>& events, bool ahead = false);
 void ReadInputs(Reader& in, int frames, std::vector<ReplayEvent>& events, bool ahead = false);
 
+// The clock, time scale and screen both a replay file and a daily code begin with, checked.
+inline void ReadClockAndScreen(Reader& in, Replay& r) {
+  constexpr std::uint64_t kMaxScreen = 1 << 15;
+  r.clock = in.Signed();
+  r.clockFrame = in.Signed();
+  if (r.clock < 0 || r.clockFrame < 0) in.Fail("the clock is negative");
+  r.timeScale = in.Float();
+  if (!(r.timeScale >= 0 && r.timeScale <= 100)) in.Fail("the time scale is out of range");
+  r.screenWidth = static_cast<int>(in.Var(kMaxScreen, "the screen width"));
+  r.screenHeight = static_cast<int>(in.Var(kMaxScreen, "the screen height"));
+  if (r.screenWidth == 0 || r.screenHeight == 0) in.Fail("the screen has no size");
+}
+
 }  // namespace korvane

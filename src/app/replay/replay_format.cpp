@@ -14,7 +14,6 @@ namespace {
 constexpr std::string_view kMagic = "KVR";
 constexpr size_t kChecksumBytes = 4;
 constexpr auto kMaxFrames = static_cast<std::uint64_t>(kReplayLimits.frames);
-constexpr std::uint64_t kMaxScreen = 1 << 15;
 constexpr float kMaxPosition = 1e6f;
 // An input's head byte: its kind in the low 3 bits, the frames since the last input above;
 // 31 there says the rest of the gap follows as a var.
@@ -159,14 +158,7 @@ std::string TryDecodeReplay(std::string_view bytes, Replay& r) {
   r.seed = in.Var();
   r.random.state = in.Fixed(8);
   r.random.inc = in.Fixed(8);
-  r.clock = in.Signed();
-  r.clockFrame = in.Signed();
-  if (r.clock < 0 || r.clockFrame < 0) in.Fail("the clock is negative");
-  r.timeScale = in.Float();
-  if (!(r.timeScale >= 0 && r.timeScale <= 100)) in.Fail("the time scale is out of range");
-  r.screenWidth = static_cast<int>(in.Var(kMaxScreen, "the screen width"));
-  r.screenHeight = static_cast<int>(in.Var(kMaxScreen, "the screen height"));
-  if (r.screenWidth == 0 || r.screenHeight == 0) in.Fail("the screen has no size");
+  ReadClockAndScreen(in, r);
   for (size_t n = in.Count("the number of class-wide values"); n > 0; --n) {
     std::string name = in.Text();
     r.statics.emplace_back(std::move(name), in.Text());
